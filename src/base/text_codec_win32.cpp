@@ -1,0 +1,33 @@
+// Code page 936 through the system's own converters.
+#include <windows.h>
+
+#include "base/text_codec.h"
+
+namespace vorrel {
+
+namespace {
+constexpr UINT kCodePage936 = 936;
+}
+
+std::string Cp936ToUtf8(std::string_view cp936) {
+  if (cp936.empty()) return {};
+  const int n = MultiByteToWideChar(kCodePage936, 0, cp936.data(), static_cast<int>(cp936.size()),
+                                    nullptr, 0);
+  std::u16string wide(n, u'\0');
+  MultiByteToWideChar(kCodePage936, 0, cp936.data(), static_cast<int>(cp936.size()),
+                      reinterpret_cast<wchar_t*>(wide.data()), n);
+  return Utf16ToUtf8(wide);
+}
+
+std::string Utf8ToCp936(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const std::u16string wide = Utf8ToUtf16(utf8);
+  const auto* w = reinterpret_cast<const wchar_t*>(wide.data());
+  const int wn = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(kCodePage936, 0, w, wn, nullptr, 0, "?", nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(kCodePage936, 0, w, wn, out.data(), n, "?", nullptr);
+  return out;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,119 @@
+#include "cli/check_command.h"
+
+#include <cstdio>
+
+#include "script/action_line.h"
+#include "script/script_file.h"
+
+namespace vorrel {
+
+namespace {
+
+std::string Hex(int code) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%02X", code);
+  return buf;
+}
+
+std::string DescribeKey(const std::string& name, int code) {
+  std::string s = "key=" + name + " code=" + std::to_string(code);
+  if (code == 0) return s + " (unknown key name: nothing is sent)";
+  return s + " (" + Hex(code) + ")";
+}
+
+std::string DescribeModifiers(int mask) {
+  std::string names;
+  const auto add = [&](int bit, const char* name) {
+    if (mask & bit) names += names.empty() ? name : std::string("+") + name;
+  };
+  add(kModCtrl, "Ctrl");
+  add(kModShift, "Shift");
+  add(kModAlt, "Alt");
+  return "modifiers=" + std::to_string(mask) + (names.empty() ? "" : " (" + names + ")");
+}
+
+std::string DescribeProblem(const ParsedAction& a, std::string_view line) {
+  using P = ParsedAction::Problem;
+  switch (a.problem) {
+    case P::kUnknownKind:
+      if (line.empty()) return "empty line";
+      return "unknown kind word \"" + (a.fields.empty() ? std::string() : a.fields[0]) + "\"";
+    case P::kTooFewFields:
+      return "too few fields: " + std::string(KindWord(a.kind)) + " reads " +
+             std::to_string(FieldsRead(a.kind)) + ", the line has " +
+             std::to_string(a.fields.size());
+    case P::kUnknownUnit:
+      return "unknown unit word \"" + a.fields[2] + "\" (毫秒, 秒钟, 分钟 or 小时)";
+    case P::kTooManyKeys:
+      return "combination \"" + a.fields[1] + "\" names more than three keys";
+    case P::kNoKey:
+      return "combination names no key";
+    case P::kNone:
+      break;
+  }
+  return {};
+}
+
+std::string DescribeValues(const ParsedAction& a) {
+  switch (a.kind) {
+    case ActionKind::kLeftClick:
+    case ActionKind::kLeftDoubleClick:
+    case ActionKind::kRightClick:
+    case ActionKind::kRightDoubleClick:
+    case ActionKind::kMove:
+    case ActionKind::kMiddleClick:
+      return "x=" + std::to_string(a.x) + " y=" + std::to_string(a.y);
+    case ActionKind::kKeyPress:
+      return DescribeKey(a.keyName, a.keyCode) + " count=" + std::to_string(a.count) +
+             (a.count <= 0 ? " (pressed once)" : "");
+    case ActionKind::kKeyDown:
+    case ActionKind::kKeyUp:
+      return DescribeKey(a.keyName, a.keyCode);
+    case ActionKind::kTypeCharacters:
+    case ActionKind::kSendText:
+      return "text=" + a.text;
+    case ActionKind::kKeyCombination:
+      return DescribeModifiers(a.combination.modifiers) + " " +
+             DescribeKey(a.combination.keyName, a.combination.keyCode);
+    case ActionKind::kDelay:
+      return "value=" + std::to_string(a.delayValue) + " unit=" + a.fields[2] + " (" +
+             std::to_string(a.millisecondsPerUnit) + " ms each)";
+    case ActionKind::kFindImage:
+      return "path=" + a.path + " click=" + a.clickWord + " direction=" +
+             std::to_string(a.direction);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string DescribeScriptLine(int number, std::string_view line) {
+  const ParsedAction a = ParseActionLine(line);
+  std::string s = std::to_string(number) + "\t";
+  if (!a.IsAction()) return s + "no action\t" + DescribeProblem(a, line);
+  s += KindWord(a.kind);
+  const std::string values = DescribeValues(a);
+  if (!values.empty()) s += "\t" + values;
+  return s;
+}
+
+void DescribeScript(std::string_view script, std::ostream& out) {
+  int number = 0;
+  for (std::string_view line : SplitScriptLines(script)) {
+    out << DescribeScriptLine(++number, line) << "\n";
+  }
+  if (number == 0) out << "(the script has no lines)\n";
+}
+
+int RunCheckCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string script, error;
+  if (!ReadScriptFile(path, script, error)) {
+    err << "vorrel-cli: cannot read script \"" << path << "\": " << error << "\n";
+    return 2;
+  }
+  DescribeScript(script, out);
+  return 0;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,161 @@
+#include "script/action_line.h"
+
+#include <array>
+
+#include "base/integer_text.h"
+#include "script/key_names.h"
+
+namespace vorrel {
+
+namespace {
+
+struct KindInfo {
+  ActionKind kind;
+  std::string_view word;
+  int fieldsRead;
+};
+
+constexpr std::array<KindInfo, 20> kKinds = {{
+    {ActionKind::kLeftClick, "鼠标左键单击", 3},
+    {ActionKind::kLeftDoubleClick, "鼠标左键双击", 3},
+    {ActionKind::kRightClick, "鼠标右键单击", 3},
+    {ActionKind::kRightDoubleClick, "鼠标右键双击", 3},
+    {ActionKind::kWheelDown, "鼠标中键下滚", 1},
+    {ActionKind::kWheelUp, "鼠标中键上滚", 1},
+    {ActionKind::kLeftDown, "鼠标左键按住", 1},
+    {ActionKind::kLeftUp, "鼠标左键松开", 1},
+    {ActionKind::kRightDown, "鼠标右键按住", 1},
+    {ActionKind::kRightUp, "鼠标右键松开", 1},
+    {ActionKind::kMove, "鼠标指针移动", 3},
+    {ActionKind::kMiddleClick, "鼠标中键单击", 3},
+    {ActionKind::kKeyPress, "键盘单个按键", 3},
+    {ActionKind::kTypeCharacters, "键盘输入字符", 2},
+    {ActionKind::kKeyDown, "键盘按键按住", 2},
+    {ActionKind::kKeyUp, "键盘按键松开", 2},
+    {ActionKind::kSendText, "键盘输入文本", 2},
+    {ActionKind::kKeyCombination, "键盘组合按键", 2},
+    {ActionKind::kDelay, "延时", 3},
+    {ActionKind::kFindImage, "找图", 4},
+}};
+
+constexpr std::string_view kKeySuffix = "键";
+
+}  // namespace
+
+std::vector<std::string_view> SplitSegments(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> segments;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      segments.push_back(text.substr(start));
+      break;
+    }
+    segments.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  return segments;
+}
+
+ActionKind KindFromWord(std::string_view word) {
+  for (const KindInfo& k : kKinds) {
+    if (k.word == word) return k.kind;
+  }
+  return ActionKind::kNone;
+}
+
+std::string_view KindWord(ActionKind kind) {
+  for (const KindInfo& k : kKinds) {
+    if (k.kind == kind) return k.word;
+  }
+  return {};
+}
+
+int FieldsRead(ActionKind kind) {
+  for (const KindInfo& k : kKinds) {
+    if (k.kind == kind) return k.fieldsRead;
+  }
+  return 0;
+}
+
+bool ReadCombination(std::string_view field, KeyCombination& out) {
+  const std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
+  if (parts.empty() || parts.size() > 3) return false;
+  out = {};
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i] == "Alt") out.modifiers |= kModAlt;
+    if (parts[i] == "Ctrl") out.modifiers |= kModCtrl;
+    if (parts[i] == "Shift") out.modifiers |= kModShift;
+  }
+  out.keyName = std::string(parts.back()) + std::string(kKeySuffix);
+  out.keyCode = KeyCodeFromName(out.keyName);
+  return true;
+}
+
+int64_t MillisecondsPerUnit(std::string_view unitWord) {
+  if (unitWord == "毫秒") return 1;
+  if (unitWord == "秒钟") return 1000;
+  if (unitWord == "分钟") return 60'000;
+  if (unitWord == "小时") return 3'600'000;
+  return 0;
+}
+
+ParsedAction ParseActionLine(std::string_view line) {
+  ParsedAction a;
+  const std::vector<std::string_view> fields = SplitFields(line);
+  a.fields.assign(fields.begin(), fields.end());
+  a.kind = fields.empty() ? ActionKind::kNone : KindFromWord(fields[0]);
+  if (a.kind == ActionKind::kNone) {
+    a.problem = ParsedAction::Problem::kUnknownKind;
+    return a;
+  }
+  if (static_cast<int>(fields.size()) < FieldsRead(a.kind)) {
+    a.problem = ParsedAction::Problem::kTooFewFields;
+    return a;
+  }
+  a.problem = ParsedAction::Problem::kNone;
+  switch (a.kind) {
+    case ActionKind::kLeftClick:
+    case ActionKind::kLeftDoubleClick:
+    case ActionKind::kRightClick:
+    case ActionKind::kRightDoubleClick:
+    case ActionKind::kMove:
+    case ActionKind::kMiddleClick:
+      a.x = ReadInteger32(fields[1]);
+      a.y = ReadInteger32(fields[2]);
+      break;
+    case ActionKind::kKeyPress:
+      a.count = ReadInteger32(fields[2]);
+      [[fallthrough]];
+    case ActionKind::kKeyDown:
+    case ActionKind::kKeyUp:
+      a.keyName = fields[1];
+      a.keyCode = KeyCodeFromName(fields[1]);
+      break;
+    case ActionKind::kTypeCharacters:
+    case ActionKind::kSendText:
+      a.text = fields[1];
+      break;
+    case ActionKind::kKeyCombination:
+      if (!ReadCombination(fields[1], a.combination)) {
+        a.problem = fields[1].empty() ? ParsedAction::Problem::kNoKey
+                                      : ParsedAction::Problem::kTooManyKeys;
+      }
+      break;
+    case ActionKind::kDelay:
+      a.delayValue = ReadInteger(fields[1]);
+      a.millisecondsPerUnit = MillisecondsPerUnit(fields[2]);
+      if (a.millisecondsPerUnit == 0) a.problem = ParsedAction::Problem::kUnknownUnit;
+      break;
+    case ActionKind::kFindImage:
+      a.path = fields[1];
+      a.clickWord = fields[2];
+      a.direction = ReadInteger32(fields[3]);
+      break;
+    default:
+      break;
+  }
+  return a;
+}
+
+}  // namespace vorrel

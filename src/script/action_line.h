@@ -1,0 +1,100 @@
+// The script format: one action per line, lines separated by CR LF, fields by
+// the ASCII comma, the first field a fixed kind word. Text here is UTF-8, so a
+// separator can never match inside a multi-byte character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorrel {
+
+// Cuts `text` at every `separator`. A final empty segment (the text ends with
+// the separator) is not a segment; every other segment counts, empty ones
+// included. An empty text has no segments.
+std::vector<std::string_view> SplitSegments(std::string_view text, std::string_view separator);
+
+inline std::vector<std::string_view> SplitScriptLines(std::string_view script) {
+  return SplitSegments(script, "\r\n");
+}
+inline std::vector<std::string_view> SplitFields(std::string_view line) {
+  return SplitSegments(line, ",");
+}
+
+// The kinds in the order a run tests them; kNone is any other first field.
+enum class ActionKind {
+  kNone = 0,
+  kLeftClick,
+  kLeftDoubleClick,
+  kRightClick,
+  kRightDoubleClick,
+  kWheelDown,
+  kWheelUp,
+  kLeftDown,
+  kLeftUp,
+  kRightDown,
+  kRightUp,
+  kMove,
+  kMiddleClick,
+  kKeyPress,
+  kTypeCharacters,
+  kKeyDown,
+  kKeyUp,
+  kSendText,
+  kKeyCombination,
+  kDelay,
+  kFindImage,
+};
+
+// Byte-for-byte comparison with the kind words: nothing is trimmed or folded.
+ActionKind KindFromWord(std::string_view word);
+std::string_view KindWord(ActionKind kind);
+// How many fields a kind reads, the kind word included.
+int FieldsRead(ActionKind kind);
+
+// Modifier mask values of a key combination.
+enum ModifierMask : int { kModAlt = 1, kModCtrl = 2, kModShift = 4 };
+
+struct KeyCombination {
+  int modifiers = 0;
+  std::string keyName;  // the last part with "键" appended again
+  int keyCode = 0;      // 0 when the name is not a known key
+};
+
+// Reads the combination field ("Ctrl键Shift键S键"): cut at every "键"; the last
+// part is the key, "Alt", "Ctrl" and "Shift" before it are modifiers, other
+// parts add nothing. Returns false for no parts or for four or more.
+bool ReadCombination(std::string_view field, KeyCombination& out);
+
+// Milliseconds per count of a unit word; 0 for any other text.
+int64_t MillisecondsPerUnit(std::string_view unitWord);
+
+// One line read as a run reads it.
+struct ParsedAction {
+  enum class Problem { kNone, kUnknownKind, kTooFewFields, kUnknownUnit, kTooManyKeys, kNoKey };
+
+  ActionKind kind = ActionKind::kNone;
+  Problem problem = Problem::kUnknownKind;
+  std::vector<std::string> fields;
+
+  int32_t x = 0, y = 0;         // point kinds
+  std::string keyName;          // single-key kinds
+  int keyCode = 0;              //   its code, 0 when unknown
+  int32_t count = 0;            // 键盘单个按键
+  std::string text;             // typed or sent text
+  KeyCombination combination;   // 键盘组合按键
+  int64_t delayValue = 0;       // 延时
+  int64_t millisecondsPerUnit = 0;
+  std::string path;             // 找图
+  std::string clickWord;
+  int32_t direction = 0;
+
+  bool IsAction() const { return problem == Problem::kNone; }
+};
+
+// A line with too few fields, an unknown unit word or an unusable key
+// combination is no action: it does nothing, and `problem` says why.
+ParsedAction ParseActionLine(std::string_view line);
+
+}  // namespace vorrel

@@ -1,0 +1,30 @@
+// Cases for the text codecs, shared by the native and the Windows tests so
+// both implementations are held to the same results.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorrel::testcases {
+
+struct Cp936Case {
+  std::string cp936;
+  std::string utf8;
+};
+
+inline std::vector<Cp936Case> Cp936RoundTrips() {
+  return {
+      {"", ""},
+      {"abc,123\r\n", "abc,123\r\n"},
+      // 鼠标左键单击 in code page 936
+      {"\xCA\xF3\xB1\xEA\xD7\xF3\xBC\xFC\xB5\xA5\xBB\xF7", "鼠标左键单击"},
+      // 中文 and the full-width comma, which is ordinary text
+      {"\xD6\xD0\xCE\xC4\xA3\xAC", "中文，"},
+      // 键 whose trail byte 0xFC is not ASCII, next to ASCII
+      {"Ctrl\xBC\xFC" "A\xBC\xFC", "Ctrl键A键"},
+      // A trail byte equal to an ASCII letter: 丂 is 0x81 0x40 ('@')
+      {"\x81\x40", "丂"},
+  };
+}
+
+}  // namespace vorrel::testcases

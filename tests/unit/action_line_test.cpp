@@ -1,0 +1,178 @@
+#include "script/action_line.h"
+
+#include <gtest/gtest.h>
+
+namespace vorrel {
+namespace {
+
+using Segments = std::vector<std::string_view>;
+
+TEST(ActionLine, SplittingLines) {
+  struct Case {
+    std::string text;
+    Segments lines;
+  } cases[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\r\n\r\nB", {"A", "", "B"}},
+      {"\r\nA", {"", "A"}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"A\rB\nC", {"A\rB\nC"}},  // a lone CR or LF separates nothing
+      {"A\n\r\nB", {"A\n", "B"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitScriptLines(c.text), c.lines) << c.text;
+}
+
+TEST(ActionLine, SplittingFields) {
+  struct Case {
+    std::string line;
+    Segments fields;
+  } cases[] = {
+      {"找图,a.bmp,左键单击,0,", {"找图", "a.bmp", "左键单击", "0"}},
+      {"a,,b", {"a", "", "b"}},
+      {",a", {"", "a"}},
+      {"a,,", {"a", ""}},
+      {",", {""}},
+      {"键盘输入文本,a，b", {"键盘输入文本", "a，b"}},  // the full-width comma is text
+      {" 鼠标左键单击 , 1", {" 鼠标左键单击 ", " 1"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitFields(c.line), c.fields) << c.line;
+}
+
+TEST(ActionLine, KindWordsMatchExactly) {
+  EXPECT_EQ(KindFromWord("鼠标左键单击"), ActionKind::kLeftClick);
+  EXPECT_EQ(KindFromWord("找图"), ActionKind::kFindImage);
+  EXPECT_EQ(KindFromWord("延时"), ActionKind::kDelay);
+  for (const char* word : {" 鼠标左键单击", "鼠标左键单击 ", "鼠标左键单击\r", "找 图", "", "Delay"}) {
+    EXPECT_EQ(KindFromWord(word), ActionKind::kNone) << word;
+  }
+  for (int k = 1; k <= 20; ++k) {
+    const auto kind = static_cast<ActionKind>(k);
+    EXPECT_EQ(KindFromWord(KindWord(kind)), kind);
+  }
+}
+
+TEST(ActionLine, PointLines) {
+  struct Case {
+    std::string line;
+    ActionKind kind;
+    int x, y;
+  } cases[] = {
+      {"鼠标左键单击,120,245", ActionKind::kLeftClick, 120, 245},
+      {"鼠标左键单击, 120 , 245", ActionKind::kLeftClick, 120, 245},
+      {"鼠标左键单击,x,y", ActionKind::kLeftClick, 0, 0},
+      {"鼠标右键双击,-5,12abc", ActionKind::kRightDoubleClick, -5, 12},
+      {"鼠标指针移动,1,2,extra,fields", ActionKind::kMove, 1, 2},
+      {"鼠标中键单击,7,8", ActionKind::kMiddleClick, 7, 8},
+  };
+  for (const auto& c : cases) {
+    const ParsedAction a = ParseActionLine(c.line);
+    ASSERT_TRUE(a.IsAction()) << c.line;
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.x, c.x) << c.line;
+    EXPECT_EQ(a.y, c.y) << c.line;
+  }
+}
+
+TEST(ActionLine, LinesThatAreNoAction) {
+  using P = ParsedAction::Problem;
+  struct Case {
+    std::string line;
+    P problem;
+  } cases[] = {
+      {"", P::kUnknownKind},
+      {" 鼠标左键单击,1,2", P::kUnknownKind},
+      {"鼠标左键单击 ,1,2", P::kUnknownKind},
+      {"鼠标左键单击,100", P::kTooFewFields},
+      {"延时,5", P::kTooFewFields},
+      {"键盘单个按键,A键", P::kTooFewFields},
+      {"找图,a.bmp,左键单击", P::kTooFewFields},
+      {"延时,5,天", P::kUnknownUnit},
+      {"键盘组合按键,Ctrl键Alt键Shift键A键", P::kTooManyKeys},
+      {"键盘组合按键,", P::kTooFewFields},
+      {"键盘组合按键,,x", P::kNoKey},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseActionLine(c.line).problem, c.problem) << c.line;
+}
+
+TEST(ActionLine, FixedSecondFieldsAreOptional) {
+  for (const char* line : {"鼠标中键下滚", "鼠标中键上滚,一次", "鼠标左键按住", "鼠标右键松开,已松开"}) {
+    EXPECT_TRUE(ParseActionLine(line).IsAction()) << line;
+  }
+}
+
+TEST(ActionLine, KeyboardLines) {
+  ParsedAction a = ParseActionLine("键盘单个按键,F5键,3");
+  EXPECT_EQ(a.keyCode, 0x74);
+  EXPECT_EQ(a.count, 3);
+  a = ParseActionLine("键盘按键按住,Foo键");
+  EXPECT_TRUE(a.IsAction());  // an unknown key name still runs, sending nothing
+  EXPECT_EQ(a.keyCode, 0);
+  a = ParseActionLine("键盘输入文本,a,b");
+  EXPECT_EQ(a.text, "a");  // cut at the first comma
+  a = ParseActionLine("键盘输入字符,你好 world");
+  EXPECT_EQ(a.kind, ActionKind::kTypeCharacters);
+  EXPECT_EQ(a.text, "你好 world");
+}
+
+TEST(ActionLine, Combinations) {
+  struct Case {
+    std::string field;
+    int modifiers;
+    std::string key;
+    int code;
+  } cases[] = {
+      {"Ctrl键A键", kModCtrl, "A键", 0x41},
+      {"Ctrl键Shift键S键", kModCtrl | kModShift, "S键", 0x53},
+      {"Ctrl键Ctrl键C键", kModCtrl, "C键", 0x43},
+      {"Win键A键", 0, "A键", 0x41},
+      {"Alt键F4键", kModAlt, "F4键", 0x73},
+      {"F5键", 0, "F5键", 0x74},           // a single key presses alone
+      {"ctrl键A键", 0, "A键", 0x41},       // modifiers are exact texts
+      {"Ctrl键A", kModCtrl, "A键", 0x41},  // the last part gets its 键 back
+  };
+  for (const auto& c : cases) {
+    KeyCombination k;
+    ASSERT_TRUE(ReadCombination(c.field, k)) << c.field;
+    EXPECT_EQ(k.modifiers, c.modifiers) << c.field;
+    EXPECT_EQ(k.keyName, c.key) << c.field;
+    EXPECT_EQ(k.keyCode, c.code) << c.field;
+  }
+  KeyCombination k;
+  EXPECT_FALSE(ReadCombination("Ctrl键Alt键Shift键A键", k));
+  EXPECT_FALSE(ReadCombination("", k));
+}
+
+TEST(ActionLine, DelayAndFindImage) {
+  ParsedAction a = ParseActionLine("延时,2,秒钟");
+  EXPECT_EQ(a.delayValue, 2);
+  EXPECT_EQ(a.millisecondsPerUnit, 1000);
+  EXPECT_EQ(ParseActionLine("延时,3,分钟").millisecondsPerUnit, 60000);
+  EXPECT_EQ(ParseActionLine("延时,1,小时").millisecondsPerUnit, 3600000);
+  EXPECT_EQ(ParseActionLine("延时,500,毫秒").millisecondsPerUnit, 1);
+  EXPECT_EQ(ParseActionLine("延时,99999999999,毫秒").delayValue, 99999999999);
+
+  a = ParseActionLine("找图,D:\\img\\ok.bmp,左键单击,0,");
+  ASSERT_TRUE(a.IsAction());
+  EXPECT_EQ(a.path, "D:\\img\\ok.bmp");
+  EXPECT_EQ(a.clickWord, "左键单击");
+  EXPECT_EQ(a.direction, 0);
+  // A path containing a comma cannot be expressed.
+  a = ParseActionLine("找图,C:\\a,b.bmp,左键单击,0,");
+  EXPECT_EQ(a.path, "C:\\a");
+  EXPECT_EQ(a.clickWord, "b.bmp");
+  EXPECT_EQ(a.direction, 0);
+}
+
+TEST(ActionLine, TwoAppendedFindImageLinesStayTwo) {
+  const std::string script = "找图,a.bmp,左键单击,0,\r\n找图,b.bmp,暂停任务,3,\r\n";
+  const auto lines = SplitScriptLines(script);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(ParseActionLine(lines[1]).direction, 3);
+  EXPECT_EQ(ParseActionLine(lines[1]).clickWord, "暂停任务");
+}
+
+}  // namespace
+}  // namespace vorrel
