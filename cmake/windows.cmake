@@ -1,10 +1,11 @@
 # Windows build (MinGW-w64 cross compiler): the two programs, the probe window
 # program and the Windows-side tests, which ctest runs under Wine.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_compile_options(-Wall -Wextra -municode)
+enable_language(RC)
+add_compile_options(-Wall -Wextra -Wno-restrict)  # GCC 12 false positive (PR 105329)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # One static exe: no libgcc, libstdc++ or winpthread DLL beside it.
-add_link_options(-static -static-libgcc -static-libstdc++ -municode)
+add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm)
 
@@ -15,18 +16,22 @@ target_link_libraries(vorrel_core PUBLIC ${WIN_SYSTEM_LIBS})
 add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/shell/vorrel_main_win32.cpp
                             ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
 target_link_libraries(vorrel PRIVATE vorrel_core)
+target_link_options(vorrel PRIVATE -municode)
 
 add_executable(vorrel-cli ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli_main_win32.cpp)
 target_link_libraries(vorrel-cli PRIVATE vorrel_core)
+target_link_options(vorrel-cli PRIVATE -municode)
 
 file(GLOB PROBE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/probe/*.cpp)
 add_executable(probe WIN32 ${PROBE_SOURCES})
 target_link_libraries(probe PRIVATE ${WIN_SYSTEM_LIBS})
+target_link_options(probe PRIVATE -municode)
 
 file(GLOB DEMO_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/demo/*.cpp)
 if(DEMO_SOURCES)
   add_executable(demo-target WIN32 ${DEMO_SOURCES})
   target_link_libraries(demo-target PRIVATE ${WIN_SYSTEM_LIBS})
+  target_link_options(demo-target PRIVATE -municode)
 endif()
 
 # GoogleTest from Debian's source package, compiled with this cross compiler.
@@ -38,11 +43,12 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 enable_testing()
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES})
-target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest)
+target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main)
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli)
 # Each test binary runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR); the
 # harness (tools/wine-session) provides display, prefix and locale.
-add_test(NAME win_tests COMMAND vorrel_win_tests --gtest_brief=1
-         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
+include(GoogleTest)
+gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)

@@ -21,7 +21,13 @@ std::string Cp936ToUtf8(std::string_view cp936) {
 
 std::string Utf8ToCp936(std::string_view utf8) {
   if (utf8.empty()) return {};
-  const std::u16string wide = Utf8ToUtf16(utf8);
+  // Code page 936 has no character outside the basic plane; map each such
+  // character to one '?' here, as the converter would make two of its halves.
+  std::u16string wide;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t cp = NextCodePoint(utf8, pos);
+    wide += cp >= 0x10000 ? u'?' : static_cast<char16_t>(cp);
+  }
   const auto* w = reinterpret_cast<const wchar_t*>(wide.data());
   const int wn = static_cast<int>(wide.size());
   const int n = WideCharToMultiByte(kCodePage936, 0, w, wn, nullptr, 0, "?", nullptr);

@@ -1,0 +1,193 @@
+// The probe: a window program with a fixed tree of child windows that
+// records every input-related message it receives, so tests can compare what
+// arrived with what should have been sent.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "probe_protocol.h"
+
+namespace {
+
+HANDLE g_log = INVALID_HANDLE_VALUE;
+std::map<HWND, std::string> g_names;
+std::vector<HWND> g_edits;
+WNDPROC g_editProc = nullptr;
+LARGE_INTEGER g_frequency;
+
+std::string ToUtf8(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
+  std::string s(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+void WriteLine(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(g_log, text.data(), (DWORD)text.size(), &written, nullptr);
+}
+
+bool IsRecorded(UINT msg) {
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+         msg == WM_NCHITTEST || msg == WM_IME_CHAR || msg >= 0xC000;
+}
+
+void Record(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!IsRecorded(msg)) return;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  const long long us = (long long)(now.QuadPart / g_frequency.QuadPart * 1000000 +
+                                   now.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "msg %lld %s %llu %X %llX %llX %c", us, g_names[hwnd].c_str(),
+                (unsigned long long)(ULONG_PTR)hwnd, msg, (unsigned long long)wp,
+                (unsigned long long)(ULONG_PTR)lp, InSendMessage() ? 'S' : 'P');
+  WriteLine(buf);
+}
+
+void PaintPicture(HWND hwnd) {
+  // A fixed picture with distinct detail, for image-search tests: colour
+  // bands, a checker block and a few single-pixel marks.
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  for (int y = 0; y < r.bottom; ++y) {
+    for (int x = 0; x < r.right; ++x) {
+      COLORREF c = RGB((x * 7) & 0xFF, (y * 11) & 0xFF, ((x ^ y) * 5) & 0xFF);
+      if (x >= 100 && x < 140 && y >= 30 && y < 70) c = ((x / 5 + y / 5) % 2) ? RGB(250, 250, 250) : RGB(10, 20, 30);
+      SetPixelV(dc, x, y, c);
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Record(hwnd, msg, wp, lp);
+  switch (msg) {
+    case probe::kDumpText:
+      for (HWND edit : g_edits) {
+        if (GetAncestor(edit, GA_ROOT) != hwnd) continue;
+        wchar_t text[4096];
+        GetWindowTextW(edit, text, 4096);
+        WriteLine("text " + g_names[edit] + " " + ToUtf8(text));
+      }
+      return 0;
+    case probe::kHang:
+      Sleep((DWORD)wp);
+      return 0;
+    case probe::kQuit:
+      ExitProcess(0);
+    case WM_PAINT:
+      if (g_names[hwnd].rfind("picture", 0) == 0) {
+        PaintPicture(hwnd);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      if (GetParent(hwnd) == nullptr) PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Record(hwnd, msg, wp, lp);
+  return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
+}
+
+std::wstring Arg(int argc, wchar_t** argv, const wchar_t* name, const wchar_t* fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::wcscmp(argv[i], name) == 0) return argv[i + 1];
+  }
+  return fallback;
+}
+
+void LogWindow(HWND hwnd, const std::string& name) {
+  g_names[hwnd] = name;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "window %s %llu %ld %ld %ld %ld", name.c_str(),
+                (unsigned long long)(ULONG_PTR)hwnd, origin.x, origin.y, r.right, r.bottom);
+  WriteLine(buf);
+}
+
+void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::string& suffix, int index) {
+  RECT outer{0, 0, probe::kTopClientWidth, probe::kTopClientHeight};
+  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  AdjustWindowRect(&outer, style, FALSE);
+  const int x = probe::kTopScreenX + (index % 8) * 20;
+  const int y = probe::kTopScreenY + (index % 8) * 20;
+  HWND top = CreateWindowExW(0, L"VorrelProbe", title.c_str(), style, x, y, outer.right - outer.left,
+                             outer.bottom - outer.top, nullptr, nullptr, inst, nullptr);
+  std::map<std::string, HWND> byName{{"top", top}};
+  std::vector<std::pair<HWND, std::string>> created{{top, "top" + suffix}};
+  for (const probe::ChildPlace& c : probe::kChildren) {
+    const std::string name = c.name;
+    DWORD childStyle = WS_CHILD | WS_CLIPSIBLINGS;
+    if (name != "hidden") childStyle |= WS_VISIBLE;
+    if (name == "disabled") childStyle |= WS_DISABLED;
+    const bool isEdit = name == "edit";
+    if (isEdit) childStyle |= WS_BORDER | ES_AUTOHSCROLL;
+    HWND child = CreateWindowExW(0, isEdit ? L"EDIT" : L"VorrelProbeChild", L"", childStyle, c.x, c.y,
+                                 c.width, c.height, byName[c.parent], nullptr, inst, nullptr);
+    if (isEdit) {
+      g_editProc = (WNDPROC)SetWindowLongPtrW(child, GWLP_WNDPROC, (LONG_PTR)EditProc);
+      g_edits.push_back(child);
+    }
+    byName[name] = child;
+    created.push_back({child, name + suffix});
+  }
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  UpdateWindow(top);
+  for (const auto& [hwnd, name] : created) LogWindow(hwnd, name);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const std::wstring title = Arg(argc, argv, L"--title", L"Vorrel Probe");
+  const std::wstring logPath = Arg(argc, argv, L"--log", L"probe.log");
+  const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
+  QueryPerformanceFrequency(&g_frequency);
+  g_log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (g_log == INVALID_HANDLE_VALUE) return 1;
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ProbeProc;
+  wc.hInstance = inst;
+  wc.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wc.lpszClassName = L"VorrelProbe";
+  RegisterClassW(&wc);
+  wc.lpszClassName = L"VorrelProbeChild";
+  wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+  RegisterClassW(&wc);
+
+  for (int i = 0; i < (windows < 1 ? 1 : windows); ++i) {
+    const bool many = windows > 1;
+    const std::wstring t = many ? title + L" " + std::to_wstring(i + 1) : title;
+    CreateProbeWindow(inst, t, many ? "#" + std::to_string(i + 1) : "", i);
+  }
+  WriteLine("ready");
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

@@ -1,0 +1,46 @@
+// What the probe window program and the Windows tests agree on.
+//
+// Command line: probe.exe --title TITLE --log FILE [--windows N]
+// The log starts with one line per window,
+//   window NAME HWND CLIENT_SCREEN_X CLIENT_SCREEN_Y WIDTH HEIGHT
+// (NAME is "top", "plain", "nested", "disabled", "hidden", "edit", "picture",
+// suffixed with "#i" for the i-th top-level window when N > 1), then "ready".
+// Every recorded message then adds
+//   msg MICROSECONDS NAME HWND MSG WPARAM LPARAM S|P
+// with MSG, WPARAM and LPARAM in hexadecimal, the time stamp taken from the
+// performance counter (comparable across processes), and S for a sent, P for
+// a posted or system-generated message. Recorded are mouse, keyboard and
+// character messages, WM_NCHITTEST and registered messages (0xC000 and up).
+#pragma once
+
+#include <windows.h>
+
+namespace probe {
+
+// Posted to a probe top-level window.
+constexpr UINT kDumpText = WM_APP + 1;  // log "text NAME UTF8TEXT" for the edit
+constexpr UINT kHang = WM_APP + 2;      // the probe's thread sleeps wParam ms
+constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
+
+// Client rectangles of the children (client coordinates of their parents).
+struct ChildPlace {
+  const char* name;
+  const char* parent;
+  int x, y, width, height;
+};
+
+constexpr int kTopClientWidth = 400;
+constexpr int kTopClientHeight = 300;
+constexpr int kTopScreenX = 40;   // outer left of the first top-level window
+constexpr int kTopScreenY = 40;
+
+constexpr ChildPlace kChildren[] = {
+    {"plain", "top", 10, 10, 200, 150},
+    {"nested", "plain", 20, 20, 80, 60},
+    {"disabled", "top", 220, 10, 80, 60},
+    {"hidden", "top", 220, 80, 80, 60},
+    {"edit", "top", 10, 170, 300, 24},
+    {"picture", "top", 220, 200, 160, 90},
+};
+
+}  // namespace probe

@@ -1,0 +1,72 @@
+// Starts the probe window program for a test and reads what it recorded.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorrel::testing {
+
+struct ProbeRecord {
+  long long microseconds = 0;
+  std::string window;  // the probe's name for the receiving window
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  bool sent = false;  // sent (SendMessage family) rather than posted
+};
+
+struct ProbeWindow {
+  HWND hwnd = nullptr;
+  POINT clientOrigin{};  // screen position of the client area's top-left
+  SIZE clientSize{};
+};
+
+// The folder of the running test executable (the probe is built beside it).
+std::wstring ExeDir();
+
+// A temporary file path unique to this process and call.
+std::wstring TempFilePath(const wchar_t* stem);
+
+class ProbeProcess {
+ public:
+  // Starts probe.exe and waits until it has created its windows.
+  explicit ProbeProcess(const std::wstring& title, int windows = 1);
+  ~ProbeProcess();
+  ProbeProcess(const ProbeProcess&) = delete;
+  ProbeProcess& operator=(const ProbeProcess&) = delete;
+
+  bool Ready() const { return ready_; }
+  const ProbeWindow& Window(const std::string& name) const;
+  HWND Hwnd(const std::string& name) const { return Window(name).hwnd; }
+  DWORD ProcessId() const { return pi_.dwProcessId; }
+
+  std::vector<ProbeRecord> Records() const;
+  // Polls the records until `done` accepts them or `timeoutMs` passes.
+  std::vector<ProbeRecord> WaitFor(const std::function<bool(const std::vector<ProbeRecord>&)>& done,
+                                   int timeoutMs = 5000) const;
+  // Waits until at least `count` records have arrived.
+  std::vector<ProbeRecord> WaitForCount(size_t count, int timeoutMs = 5000) const;
+
+  // The text of the probe's edit control in top-level window `top`.
+  std::string EditText(const std::string& top = "top") const;
+  void Hang(int milliseconds) const;
+  void Quit();
+
+ private:
+  std::vector<std::string> Lines() const;
+
+  std::wstring logPath_;
+  PROCESS_INFORMATION pi_{};
+  std::map<std::string, ProbeWindow> windows_;
+  bool ready_ = false;
+};
+
+// Records whose message lies in [first, last], in arrival order.
+std::vector<ProbeRecord> Only(const std::vector<ProbeRecord>& records, UINT first, UINT last);
+
+}  // namespace vorrel::testing
