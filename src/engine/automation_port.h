@@ -1,0 +1,54 @@
+// The operations a worker asks of the automation object bound to its window.
+// The engine owns this interface so the interpreter can be driven by a fake;
+// the real automation object is mapped onto it by a thin adapter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorrel {
+
+struct ImageSearch {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::string bitmapPath;
+  std::string colour;  // "RRGGBB" tolerance text
+  float similarity = 0.95f;
+  int direction = 0;
+};
+
+class AutomationPort {
+ public:
+  virtual ~AutomationPort() = default;
+
+  // 1 bound, 0 failed.
+  virtual int BindWindow(int64_t window, int displayMode, int mouseMode, int keyboardMode, int options,
+                         int extra) = 0;
+  virtual int UnbindWindow() = 0;
+
+  // Moves, pauses `waitMs` plus the object's random extra, then clicks.
+  virtual void LeftClickAt(int x, int y, int waitMs = 30) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LeftClick() = 0;
+  virtual void LeftDoubleClick() = 0;
+  virtual void RightClick() = 0;
+  virtual void RightDoubleClick() = 0;
+  virtual void LeftDown() = 0;
+  virtual void LeftUp() = 0;
+  virtual void RightDown() = 0;
+  virtual void RightUp() = 0;
+  virtual void MiddleClick() = 0;
+  virtual void WheelUp() = 0;
+  virtual void WheelDown() = 0;
+
+  virtual void KeyDown(int code) = 0;
+  virtual void KeyUp(int code) = 0;
+  virtual int KeyPress(int code, int count = 1) = 0;
+  virtual void KeyPressWithModifiers(int code, int modifiers) = 0;
+  virtual void TypeCharacters(const std::string& text, int intervalMs = 25) = 0;
+  virtual void SendText(const std::string& text) = 0;
+
+  // 1 found (x, y set to the found point), 0 not found.
+  virtual int FindImage(const ImageSearch& search, int& x, int& y) = 0;
+};
+
+}  // namespace vorrel

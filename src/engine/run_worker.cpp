@@ -1,0 +1,185 @@
+#include "engine/run_worker.h"
+
+#include <string_view>
+#include <vector>
+
+#include "base/integer_text.h"
+#include "base/real_text.h"
+#include "script/action_line.h"
+
+namespace vorrel {
+namespace {
+
+constexpr int kAfterBindMs = 20;
+constexpr int kAfterLineMs = 50;
+constexpr int kAroundImageMs = 50;
+
+// Products of a delay value and its unit, truncated toward zero and kept
+// inside 64 bits.
+int64_t TruncatedProduct(int64_t value, int64_t factor) {
+  const double product = static_cast<double>(value) * static_cast<double>(factor);
+  constexpr double kLimit = 9.2e18;
+  if (product >= kLimit) return static_cast<int64_t>(kLimit);
+  if (product <= -kLimit) return -static_cast<int64_t>(kLimit);
+  return static_cast<int64_t>(product);
+}
+
+class Interpreter {
+ public:
+  Interpreter(AutomationPort& automation, WorkerEnvironment& env, bool endless)
+      : a_(automation), env_(env), endless_(endless) {}
+
+  void RunPass() {
+    const std::string script = env_.controls.ScriptText();
+    for (std::string_view line : SplitScriptLines(script)) {
+      PausePoint(env_.wait, env_.pause);
+      RunLine(ParseActionLine(line));
+      Wait(kAfterLineMs);
+    }
+  }
+
+ private:
+  void Wait(int64_t ms) { WaitRoutine(env_.wait, ms, 0, &env_.pause); }
+
+  void RunLine(const ParsedAction& action) {
+    if (!action.IsAction()) return;  // unknown kinds, short lines: nothing
+    switch (action.kind) {
+      case ActionKind::kLeftClick:
+        if (endless_) {
+          a_.MoveTo(action.x, action.y);
+          a_.LeftClick();
+        } else {
+          a_.LeftClickAt(action.x, action.y);
+        }
+        break;
+      case ActionKind::kLeftDoubleClick:
+        a_.MoveTo(action.x, action.y);
+        a_.LeftDoubleClick();
+        break;
+      case ActionKind::kRightClick:
+        a_.MoveTo(action.x, action.y);
+        a_.RightClick();
+        break;
+      case ActionKind::kRightDoubleClick:
+        a_.MoveTo(action.x, action.y);
+        a_.RightDoubleClick();
+        break;
+      case ActionKind::kWheelDown: a_.WheelDown(); break;
+      case ActionKind::kWheelUp: a_.WheelUp(); break;
+      case ActionKind::kLeftDown: a_.LeftDown(); break;
+      case ActionKind::kLeftUp: a_.LeftUp(); break;
+      case ActionKind::kRightDown: a_.RightDown(); break;
+      case ActionKind::kRightUp: a_.RightUp(); break;
+      case ActionKind::kMove: a_.MoveTo(action.x, action.y); break;
+      case ActionKind::kMiddleClick:
+        a_.MoveTo(action.x, action.y);
+        a_.MiddleClick();
+        break;
+      case ActionKind::kKeyPress: a_.KeyPress(action.keyCode, action.count); break;
+      case ActionKind::kTypeCharacters: a_.TypeCharacters(action.text); break;
+      case ActionKind::kKeyDown: a_.KeyDown(action.keyCode); break;
+      case ActionKind::kKeyUp: a_.KeyUp(action.keyCode); break;
+      case ActionKind::kSendText: a_.SendText(action.text); break;
+      case ActionKind::kKeyCombination: RunCombination(action); break;
+      case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
+      case ActionKind::kFindImage: RunFindImage(action); break;
+      case ActionKind::kNone: break;
+    }
+  }
+
+  // A single key name presses that key alone; with modifier parts in front
+  // (recognised or not) the key is pressed with the mask they make.
+  void RunCombination(const ParsedAction& action) {
+    const KeyCombination& c = action.combination;
+    if (SplitSegments(action.fields[1], "键").size() == 1) {
+      a_.KeyPress(c.keyCode);
+    } else {
+      a_.KeyPressWithModifiers(c.keyCode, c.modifiers);
+    }
+  }
+
+  void RunDelay(int64_t value, int64_t perUnit) {
+    if (endless_) {
+      const int64_t ms = TruncatedProduct(value, perUnit);
+      Wait(ms < kLongestDelayMs ? ms : kLongestDelayMs);
+      return;
+    }
+    env_.controls.ShowCountdown("");
+    if (perUnit == 1) {
+      if (value < 1000) {
+        Wait(value);
+      } else {
+        // A negative remainder is never shown: the last step shows what is
+        // left before it, and the label is cleared right after.
+        for (int64_t left = value; left > 0; left -= 1000) {
+          env_.controls.ShowCountdown(FormatReal(static_cast<double>(left) / 1000.0));
+          Wait(1000);
+        }
+        if (value % 1000 == 0) env_.controls.ShowCountdown("0");
+      }
+    } else {
+      int64_t seconds = TruncatedProduct(value, perUnit / 1000);
+      env_.controls.ShowCountdown(std::to_string(seconds));
+      do {
+        Wait(1000);
+        --seconds;
+        if (seconds >= 0) env_.controls.ShowCountdown(std::to_string(seconds));
+      } while (seconds > 0);
+    }
+    env_.controls.ShowCountdown("");
+  }
+
+  void RunFindImage(const ParsedAction& action) {
+    ImageSearch search;
+    search.right = env_.screenWidth - 1;
+    search.bottom = env_.screenHeight - 1;
+    search.bitmapPath = action.path;
+    search.colour = "000000";
+    search.similarity = 0.95f;
+    search.direction = action.direction;
+    int x = 0, y = 0;
+    const int found = a_.FindImage(search, x, y);
+    Wait(kAroundImageMs);
+    if (found != 1) {
+      env_.log.Append("【找图失败】" + action.path);
+      return;
+    }
+    env_.log.Append("【找图成功】" + action.path);
+    a_.MoveTo(x, y);
+    Wait(kAroundImageMs);
+    if (action.clickWord == "左键单击") {
+      a_.LeftClick();
+    } else if (action.clickWord == "左键双击") {
+      a_.LeftDoubleClick();
+    } else if (action.clickWord == "右键单击") {
+      a_.RightClick();
+    }
+  }
+
+  AutomationPort& a_;
+  WorkerEnvironment& env_;
+  const bool endless_;
+};
+
+}  // namespace
+
+std::string StartLogText(int64_t window) { return "窗口【" + std::to_string(window) + "】执行开始了"; }
+std::string EndLogText(int64_t window) { return "窗口【" + std::to_string(window) + "】执行完成了"; }
+
+void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env) {
+  automation.BindWindow(window, 3, 2, 1, 0, 0);
+  WaitRoutine(env.wait, kAfterBindMs, 0, &env.pause);
+  env.log.Append(StartLogText(window));
+  if (env.controls.Endless()) {
+    Interpreter interpreter(automation, env, true);
+    while (env.controls.Endless()) interpreter.RunPass();
+  } else {
+    Interpreter interpreter(automation, env, false);
+    const int64_t passes = ReadInteger(env.controls.LoopCountText());
+    for (int64_t pass = 1; pass <= passes; ++pass) interpreter.RunPass();
+  }
+  automation.UnbindWindow();
+  env.log.Append(EndLogText(window));
+}
+
+}  // namespace vorrel

@@ -1,0 +1,32 @@
+// The worker routine: binds one window's automation object, replays the
+// script into it pass after pass, and logs its start and end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/automation_port.h"
+#include "engine/run_log.h"
+#include "engine/wait_routine.h"
+#include "engine/worker_controls.h"
+
+namespace vorrel {
+
+struct WorkerEnvironment {
+  WorkerControls& controls;
+  RunLog& log;
+  WaitPort& wait;
+  const PauseCount& pause;  // the worker thread's own count
+  int screenWidth = 0;      // primary screen, the find-image search area
+  int screenHeight = 0;
+};
+
+// The longest single wait of a delay line; longer ones are cut to it.
+constexpr int64_t kLongestDelayMs = 2147483647;
+
+std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
+std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
+
+void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env);
+
+}  // namespace vorrel

@@ -1,0 +1,29 @@
+// Threads as the run engine needs them: start one at once, ask whether it
+// has ended, and nudge it awake when its pause count changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vorrel {
+
+class ThreadPort {
+ public:
+  class Thread {
+   public:
+    virtual ~Thread() = default;  // releases the handle, never waits
+    // True once the routine has returned, and also when the query fails.
+    virtual bool HasEnded() = 0;
+    // Wakes the thread if it is waiting for messages.
+    virtual void Wake() = 0;
+    virtual uint32_t Id() const = 0;
+  };
+
+  virtual ~ThreadPort() = default;
+  // Starts `routine` on a new thread with the default stack size; null when
+  // the thread cannot be created.
+  virtual std::unique_ptr<Thread> Start(std::function<void()> routine) = 0;
+};
+
+}  // namespace vorrel

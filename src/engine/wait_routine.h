@@ -1,0 +1,30 @@
+// The one way the system waits: the calling thread keeps serving its window
+// messages, and a worker thread stops at its pause points while paused.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/wait_port.h"
+
+namespace vorrel {
+
+// How many pauses are outstanding for one worker; 0 lets it run.
+using PauseCount = std::atomic<int>;
+
+// How often a paused worker looks at its pause count again when nothing
+// wakes it earlier (resuming posts a wake-up message).
+constexpr int kPausePollMs = 50;
+
+// Returns at once when `pause` is 0; otherwise waits for messages or the poll
+// interval, serving the thread's messages, until it is 0 again.
+void PausePoint(WaitPort& port, const PauseCount& pause);
+
+// Waits count × unit milliseconds (unit: 0 ms, 1 s, 2 min, 3 h, any other
+// value milliseconds per count) and returns true. A count of 0 or less
+// returns at once. `pause` is the worker's count, or null on a thread that
+// is no worker; a worker stops at a pause point whenever it wakes for messages
+// and once more before returning. Time spent paused counts toward the wait.
+bool WaitRoutine(WaitPort& port, int64_t count, int64_t unit = 0, const PauseCount* pause = nullptr);
+
+}  // namespace vorrel

@@ -1,0 +1,50 @@
+// The thread objects of a run: one per row of the target list, 88 in all,
+// created at program start and never resized.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/thread_port.h"
+#include "engine/wait_routine.h"
+
+namespace vorrel {
+
+class WorkerThread {
+ public:
+  using Routine = std::function<void(const PauseCount&)>;
+
+  explicit WorkerThread(ThreadPort& port) : port_(&port) {}
+
+  // Starts `routine` unless this object's thread still runs (then starts
+  // nothing); true unless the thread could not be created. The routine gets
+  // the pause count it must honour.
+  bool Start(Routine routine);
+  // A paused thread counts as running. An ended thread is forgotten here.
+  bool IsRunning();
+  void Suspend();  // one more pause, if running
+  void Resume();   // one pause less, never below 0, if running
+
+  int PauseCountValue() const { return pause_.load(); }
+
+ private:
+  ThreadPort* port_;
+  std::unique_ptr<ThreadPort::Thread> thread_;
+  PauseCount pause_{0};
+};
+
+class WorkerThreadTable {
+ public:
+  static constexpr int kSize = 88;
+
+  explicit WorkerThreadTable(ThreadPort& port);
+  // Object `number`, 1 to kSize.
+  WorkerThread& At(int number) { return *threads_[number - 1]; }
+  bool AnyRunning();
+
+ private:
+  std::array<std::unique_ptr<WorkerThread>, kSize> threads_;
+};
+
+}  // namespace vorrel

@@ -1,0 +1,16 @@
+// The tidy-up a run applies to the script before it starts: blank lines
+// between lines go, and one leading and one trailing CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorrel {
+
+// Every line feed followed by white space up to a carriage return loses
+// everything from that line feed to the last such carriage return, which joins
+// the two line breaks into one. White space is space, tab, CR, LF, vertical
+// tab and form feed. Then one CR LF is dropped from each end, if present.
+std::string ScriptCleanup(std::string_view script);
+
+}  // namespace vorrel

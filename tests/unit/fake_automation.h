@@ -1,0 +1,83 @@
+// An automation object that records each call with the virtual time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/automation_port.h"
+
+namespace vorrel::testing {
+
+class FakeAutomation : public AutomationPort {
+ public:
+  explicit FakeAutomation(const int64_t* clock = nullptr) : clock_(clock) {}
+
+  struct Call {
+    int64_t time;
+    std::string what;
+  };
+  std::vector<Call> calls;
+  // Found points by bitmap path; other paths are not found.
+  std::map<std::string, std::pair<int, int>> images;
+  ImageSearch lastSearch;
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Call& c : calls) names.push_back(c.what);
+    return names;
+  }
+
+  int BindWindow(int64_t w, int d, int m, int k, int o, int e) override {
+    Record("BindWindow(" + Args({w, d, m, k, o, e}) + ")");
+    return 1;
+  }
+  int UnbindWindow() override { Record("UnbindWindow"); return 1; }
+  void LeftClickAt(int x, int y, int w) override { Record("LeftClickAt(" + Args({x, y, w}) + ")"); }
+  void MoveTo(int x, int y) override { Record("MoveTo(" + Args({x, y}) + ")"); }
+  void LeftClick() override { Record("LeftClick"); }
+  void LeftDoubleClick() override { Record("LeftDoubleClick"); }
+  void RightClick() override { Record("RightClick"); }
+  void RightDoubleClick() override { Record("RightDoubleClick"); }
+  void LeftDown() override { Record("LeftDown"); }
+  void LeftUp() override { Record("LeftUp"); }
+  void RightDown() override { Record("RightDown"); }
+  void RightUp() override { Record("RightUp"); }
+  void MiddleClick() override { Record("MiddleClick"); }
+  void WheelUp() override { Record("WheelUp"); }
+  void WheelDown() override { Record("WheelDown"); }
+  void KeyDown(int c) override { Record("KeyDown(" + Args({c}) + ")"); }
+  void KeyUp(int c) override { Record("KeyUp(" + Args({c}) + ")"); }
+  int KeyPress(int c, int n) override {
+    Record("KeyPress(" + Args({c, n}) + ")");
+    return n;
+  }
+  void KeyPressWithModifiers(int c, int m) override { Record("KeyPressWithModifiers(" + Args({c, m}) + ")"); }
+  void TypeCharacters(const std::string& t, int i) override {
+    Record("TypeCharacters(" + t + "," + std::to_string(i) + ")");
+  }
+  void SendText(const std::string& t) override { Record("SendText(" + t + ")"); }
+  int FindImage(const ImageSearch& s, int& x, int& y) override {
+    lastSearch = s;
+    Record("FindImage(" + s.bitmapPath + "," + std::to_string(s.direction) + ")");
+    auto it = images.find(s.bitmapPath);
+    if (it == images.end()) return 0;
+    x = it->second.first;
+    y = it->second.second;
+    return 1;
+  }
+
+ private:
+  static std::string Args(std::initializer_list<int64_t> values) {
+    std::string text;
+    for (int64_t v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+    return text;
+  }
+  void Record(std::string what) { calls.push_back({clock_ ? *clock_ : 0, std::move(what)}); }
+
+  const int64_t* clock_;
+};
+
+}  // namespace vorrel::testing

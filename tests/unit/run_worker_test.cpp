@@ -1,0 +1,253 @@
+#include "engine/run_worker.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_automation.h"
+#include "virtual_wait_port.h"
+
+namespace vorrel {
+namespace {
+
+using testing::FakeAutomation;
+using testing::VirtualWaitPort;
+
+class RecordingControls : public ControlsSnapshot {
+ public:
+  explicit RecordingControls(const int64_t& clock) : clock_(clock) {}
+  void ShowCountdown(const std::string& text) override {
+    shown.push_back({clock_, text});
+    ControlsSnapshot::ShowCountdown(text);
+  }
+  std::vector<std::pair<int64_t, std::string>> shown;
+
+ private:
+  const int64_t& clock_;
+};
+
+constexpr int64_t kWindow = 4242;
+
+LocalDateTime FixedTime() { return {2025, 3, 7, 9, 5, 12}; }
+
+struct Worker : ::testing::Test {
+  VirtualWaitPort wait;
+  RecordingControls controls{wait.now};
+  RunLog log{FixedTime};
+  PauseCount pause{0};
+  FakeAutomation automation{&wait.now};
+
+  void Run(const std::string& script, const std::string& loops = "1", bool endless = false) {
+    controls.SetScriptText(script);
+    controls.SetLoopCountText(loops);
+    controls.SetEndless(endless);
+    WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+    RunWorker(kWindow, automation, env);
+  }
+  // The calls between binding and unbinding.
+  std::vector<std::string> Body() const {
+    std::vector<std::string> names = automation.Names();
+    return {names.begin() + 1, names.end() - 1};
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const RunLogRow& r : log.Rows()) m.push_back(r.message);
+    return m;
+  }
+};
+
+struct LineCase {
+  std::string line;
+  bool endless;
+  std::vector<std::string> calls;
+};
+
+TEST_F(Worker, EachLineMakesItsCalls) {
+  const LineCase cases[] = {
+      {"鼠标左键单击,120,245", false, {"LeftClickAt(120,245,30)"}},
+      {"鼠标左键单击,120,245", true, {"MoveTo(120,245)", "LeftClick"}},
+      {"鼠标左键双击, 7 ,8", false, {"MoveTo(7,8)", "LeftDoubleClick"}},
+      {"鼠标右键单击,1,2", false, {"MoveTo(1,2)", "RightClick"}},
+      {"鼠标右键双击,1,2", true, {"MoveTo(1,2)", "RightDoubleClick"}},
+      {"鼠标中键下滚,一次", false, {"WheelDown"}},
+      {"鼠标中键上滚", false, {"WheelUp"}},
+      {"鼠标左键按住,不松开", false, {"LeftDown"}},
+      {"鼠标左键松开,已松开", false, {"LeftUp"}},
+      {"鼠标右键按住,不松开", false, {"RightDown"}},
+      {"鼠标右键松开,已松开", false, {"RightUp"}},
+      {"鼠标指针移动,x,y", false, {"MoveTo(0,0)"}},
+      {"鼠标中键单击,3,4", false, {"MoveTo(3,4)", "MiddleClick"}},
+      {"键盘单个按键,回车键,3", false, {"KeyPress(13,3)"}},
+      {"键盘单个按键,没有这个键,0", false, {"KeyPress(0,0)"}},
+      {"键盘输入字符,你好ab", false, {"TypeCharacters(你好ab,25)"}},
+      {"键盘按键按住,Ctrl键", false, {"KeyDown(17)"}},
+      {"键盘按键松开,Ctrl键", false, {"KeyUp(17)"}},
+      {"键盘输入文本,a,b", false, {"SendText(a)"}},
+      {"键盘组合按键,Ctrl键A键", false, {"KeyPressWithModifiers(65,2)"}},
+      {"键盘组合按键,Ctrl键Shift键S键", false, {"KeyPressWithModifiers(83,6)"}},
+      {"键盘组合按键,Ctrl键Ctrl键C键", false, {"KeyPressWithModifiers(67,2)"}},
+      {"键盘组合按键,Win键A键", false, {"KeyPressWithModifiers(65,0)"}},
+      {"键盘组合按键,F5键", false, {"KeyPress(116,1)"}},
+      {"键盘组合按键,Alt键Ctrl键Shift键A键", false, {}},
+      {" 鼠标左键单击,1,2", false, {}},
+      {"鼠标左键单击 ,1,2", false, {}},
+      {"鼠标左键单击,100", false, {}},
+      {"延时,5", false, {}},
+      {"", false, {}},
+      {"随便写点什么", false, {}},
+  };
+  for (const LineCase& c : cases) {
+    automation.calls.clear();
+    Run(c.line + "\r\n", "1", false);
+    if (c.endless) {
+      // One pass, then the box is found clear.
+      automation.calls.clear();
+      controls.SetScriptText(c.line);
+      controls.SetEndless(true);
+      wait.At(wait.now + 25, [this] { controls.SetEndless(false); });
+      WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+      RunWorker(kWindow, automation, env);
+    }
+    EXPECT_EQ(Body(), c.calls) << c.line;
+  }
+}
+
+TEST_F(Worker, BindsWaitsLogsAndPacesEveryLine) {
+  Run("鼠标中键上滚\r\n随便\r\n鼠标中键下滚\r\n", "1");
+  ASSERT_EQ(automation.calls.size(), 4u);
+  EXPECT_EQ(automation.calls[0].what, "BindWindow(4242,3,2,1,0,0)");
+  EXPECT_EQ(automation.calls[0].time, 0);
+  EXPECT_EQ(automation.calls[1].time, 20);   // after binding
+  EXPECT_EQ(automation.calls[2].time, 120);  // the line that did nothing still costs 50 ms
+  EXPECT_EQ(automation.calls[3].what, "UnbindWindow");
+  EXPECT_EQ(automation.calls[3].time, 170);
+  const std::vector<RunLogRow> rows = log.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].timeText, "2025年3月7日9时5分12秒");
+  EXPECT_EQ(rows[0].message, "窗口【4242】执行开始了");
+  EXPECT_EQ(rows[1].message, "窗口【4242】执行完成了");
+}
+
+TEST_F(Worker, CountedRunsTheLoopCountOfPasses) {
+  const std::pair<std::string, size_t> cases[] = {{"3", 3}, {" 2x", 2}, {"0", 0}, {"abc", 0}, {"", 0}, {"-4", 0}};
+  for (const auto& [loops, passes] : cases) {
+    automation.calls.clear();
+    log.Clear();
+    Run("鼠标中键上滚\r\n", loops);
+    EXPECT_EQ(Body().size(), passes) << loops;
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】执行完成了"}));
+  }
+}
+
+TEST_F(Worker, EndlessRunFinishesItsPassAfterTheBoxIsCleared) {
+  // Each pass takes 100 ms; the box is cleared in the middle of the third.
+  wait.At(20 + 250, [this] { controls.SetEndless(false); });
+  Run("鼠标中键上滚\r\n鼠标中键下滚\r\n", "1", true);
+  EXPECT_EQ(Body().size(), 6u);
+  EXPECT_EQ(automation.calls.back().time, 20 + 300);
+}
+
+TEST_F(Worker, ScriptEditedDuringEndlessRunIsPickedUpAtTheNextPass) {
+  wait.At(30, [this] { controls.SetScriptText("鼠标右键按住\r\n"); });
+  wait.At(200, [this] { controls.SetEndless(false); });
+  Run("鼠标左键按住\r\n鼠标左键松开\r\n", "1", true);
+  EXPECT_EQ(Body(), (std::vector<std::string>{"LeftDown", "LeftUp", "RightDown", "RightDown"}));
+}
+
+struct CountdownCase {
+  std::string line;
+  std::vector<std::pair<int64_t, std::string>> shown;  // times from the line's start
+  int64_t lineEnds;                                   // when the next line starts
+};
+
+TEST_F(Worker, CountedDelaysShowTheirCountdown) {
+  const CountdownCase cases[] = {
+      {"延时,2500,毫秒", {{0, ""}, {0, "2.5"}, {1000, "1.5"}, {2000, "0.5"}, {3000, ""}}, 3050},
+      {"延时,3000,毫秒", {{0, ""}, {0, "3"}, {1000, "2"}, {2000, "1"}, {3000, "0"}, {3000, ""}}, 3050},
+      {"延时,999,毫秒", {{0, ""}, {999, ""}}, 1049},
+      {"延时,-5,毫秒", {{0, ""}, {0, ""}}, 50},
+      {"延时,2,秒钟", {{0, ""}, {0, "2"}, {1000, "1"}, {2000, "0"}, {2000, ""}}, 2050},
+      {"延时,0,秒钟", {{0, ""}, {0, "0"}, {1000, ""}}, 1050},
+      {"延时,5,天", {}, 50},
+  };
+  for (const CountdownCase& c : cases) {
+    controls.shown.clear();
+    automation.calls.clear();
+    const int64_t start = wait.now + 20;
+    Run(c.line + "\r\n鼠标中键上滚\r\n");
+    std::vector<std::pair<int64_t, std::string>> shown;
+    for (auto [t, text] : controls.shown) shown.push_back({t - start, text});
+    EXPECT_EQ(shown, c.shown) << c.line;
+    EXPECT_EQ(automation.calls[1].time - start, c.lineEnds) << c.line;
+  }
+}
+
+TEST_F(Worker, MinutesCountDownBySeconds) {
+  Run("延时,3,分钟\r\n");
+  ASSERT_EQ(controls.shown.size(), 183u);
+  EXPECT_EQ(controls.shown[1].second, "180");
+  EXPECT_EQ(controls.shown[2].second, "179");
+  EXPECT_EQ(controls.shown[181].second, "0");
+  EXPECT_EQ(controls.shown[181].first - 20, 180'000);
+}
+
+TEST_F(Worker, EndlessDelaysWaitOnceWithoutCountdown) {
+  const std::pair<std::string, int64_t> cases[] = {
+      {"延时,2500,毫秒", 2500}, {"延时,0,秒钟", 0}, {"延时,2,分钟", 120'000},
+      {"延时,1,小时", 3'600'000}, {"延时,9999999,小时", kLongestDelayMs}, {"延时,-1,秒钟", 0}};
+  for (const auto& [line, waited] : cases) {
+    automation.calls.clear();
+    controls.shown.clear();
+    wait.At(wait.now + 21, [this] { controls.SetEndless(false); });
+    Run(line + "\r\n鼠标中键上滚\r\n", "1", true);
+    EXPECT_TRUE(controls.shown.empty()) << line;
+    EXPECT_EQ(automation.calls[1].time - automation.calls[0].time - 20, waited + 50) << line;
+  }
+}
+
+TEST_F(Worker, FindImageLogsAndActsOnTheFoundPoint) {
+  automation.images["C:\\img\\ok.bmp"] = {30, 40};
+  Run("找图,C:\\img\\ok.bmp,左键双击,2,\r\n找图,C:\\img\\no.bmp,左键单击,0,\r\n找图,C:\\img\\ok.bmp,暂停任务,0,\r\n");
+  EXPECT_EQ(Body(), (std::vector<std::string>{"FindImage(C:\\img\\ok.bmp,2)", "MoveTo(30,40)", "LeftDoubleClick",
+                                              "FindImage(C:\\img\\no.bmp,0)", "FindImage(C:\\img\\ok.bmp,0)",
+                                              "MoveTo(30,40)"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "【找图成功】C:\\img\\ok.bmp",
+                                                  "【找图失败】C:\\img\\no.bmp", "【找图成功】C:\\img\\ok.bmp",
+                                                  "窗口【4242】执行完成了"}));
+  EXPECT_EQ(automation.lastSearch.right, 1919);
+  EXPECT_EQ(automation.lastSearch.bottom, 1079);
+  EXPECT_EQ(automation.lastSearch.colour, "000000");
+  EXPECT_FLOAT_EQ(automation.lastSearch.similarity, 0.95f);
+  // Search, 50 ms, move, 50 ms, click.
+  EXPECT_EQ(automation.calls[2].time - automation.calls[1].time, 50);
+  EXPECT_EQ(automation.calls[3].time - automation.calls[2].time, 50);
+}
+
+TEST_F(Worker, PauseDuringAWaitCountsTowardIt) {
+  const std::tuple<int64_t, int64_t, int64_t> cases[] = {
+      // pause at, resume at, when the next line runs (from the delay's start)
+      {4000, 6000, 10'000},
+      {4000, 12'000, 12'000},
+  };
+  for (const auto& [pauseAt, resumeAt, next] : cases) {
+    automation.calls.clear();
+    const int64_t start = wait.now + 20;
+    wait.At(start + pauseAt, [this] { pause = 1; });
+    wait.At(start + resumeAt, [this] { pause = 0; });
+    wait.At(start + 1, [this] { controls.SetEndless(false); });
+    Run("延时,10,秒钟\r\n鼠标中键上滚\r\n", "1", true);
+    EXPECT_EQ(automation.calls[1].time - start, next + 50);
+  }
+}
+
+TEST_F(Worker, PausedWorkerRunsNoFurtherLineUntilEveryPauseIsResumed) {
+  wait.At(40, [this] { pause = 2; });
+  wait.At(500, [this] { pause = 1; });
+  wait.At(900, [this] { pause = 0; });
+  Run("鼠标中键上滚\r\n鼠标中键下滚\r\n");
+  ASSERT_EQ(automation.calls.size(), 4u);
+  EXPECT_EQ(automation.calls[1].time, 20);
+  EXPECT_GE(automation.calls[2].time, 900);
+  EXPECT_LT(automation.calls[2].time, 900 + kPausePollMs);
+}
+
+}  // namespace
+}  // namespace vorrel
