@@ -1,0 +1,250 @@
+#include "engine/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_automation.h"
+#include "virtual_wait_port.h"
+
+namespace vorrel {
+namespace {
+
+using testing::FakeAutomation;
+using testing::VirtualWaitPort;
+
+// Threads that run only when the test says so, and end when it says so.
+class ManualThreads : public ThreadPort {
+ public:
+  struct Record {
+    std::function<void()> routine;
+    bool ended = false;
+    int wakes = 0;
+  };
+  std::vector<std::shared_ptr<Record>> started;
+
+  std::unique_ptr<Thread> Start(std::function<void()> routine) override {
+    auto record = std::make_shared<Record>();
+    record->routine = std::move(routine);
+    started.push_back(record);
+    return std::make_unique<ManualThread>(record);
+  }
+  // Runs every started routine that has not run yet, to its end.
+  void RunAll() {
+    for (auto& r : started) {
+      if (r->ended) continue;
+      r->routine();
+      r->ended = true;
+    }
+  }
+  void EndAll() {
+    for (auto& r : started) r->ended = true;
+  }
+
+ private:
+  class ManualThread : public Thread {
+   public:
+    explicit ManualThread(std::shared_ptr<Record> r) : r_(std::move(r)) {}
+    bool HasEnded() override { return r_->ended; }
+    void Wake() override { ++r_->wakes; }
+    uint32_t Id() const override { return 1; }
+
+   private:
+    std::shared_ptr<Record> r_;
+  };
+};
+
+class Rows : public TargetList, public ScriptArea {
+ public:
+  std::vector<std::pair<std::string, std::string>> rows;  // id, handle
+  std::map<int, std::shared_ptr<FakeAutomation>> objects;
+  std::string script;
+
+  void AddRows(int n) {
+    for (int i = 1; i <= n; ++i) {
+      rows.push_back({std::to_string(i), std::to_string(1000 + i)});
+      objects[i] = std::make_shared<FakeAutomation>();
+    }
+  }
+  int RowCount() const override { return static_cast<int>(rows.size()); }
+  std::string IdText(int row) const override { return rows[row - 1].first; }
+  std::string HandleText(int row) const override { return rows[row - 1].second; }
+  std::shared_ptr<AutomationPort> Automation(int number) override {
+    auto it = objects.find(number);
+    return it == objects.end() ? nullptr : it->second;
+  }
+  std::string Text() const override { return script; }
+  void SetText(const std::string& text) override { script = text; }
+};
+
+class Shown : public RunMessages {
+ public:
+  std::vector<RunMessage> shown;
+  void Show(RunMessage m) override { shown.push_back(m); }
+};
+
+LocalDateTime FixedTime() { return {2025, 3, 7, 14, 0, 0}; }
+
+struct Run : ::testing::Test {
+  ManualThreads threads;
+  WorkerThreadTable table{threads};
+  Rows rows;
+  ControlsSnapshot controls;
+  RunLog log{FixedTime};
+  Shown messages;
+  VirtualWaitPort wait;
+  std::vector<std::shared_ptr<FakeAutomation>> made;
+  RunControl control{RunServices{table, rows, rows, controls, log, messages, wait,
+                                 [this] {
+                                   made.push_back(std::make_shared<FakeAutomation>());
+                                   return made.back();
+                                 },
+                                 800, 600}};
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const RunLogRow& r : log.Rows()) m.push_back(r.message);
+    return m;
+  }
+};
+
+TEST_F(Run, EmptyScriptAfterCleanupIsRefusedAndWrittenBack) {
+  rows.AddRows(1);
+  rows.script = "\r\n\r\n  \r\n\r\n";
+  control.StartRun();
+  EXPECT_EQ(rows.script, "");
+  EXPECT_EQ(messages.shown, std::vector<RunMessage>{RunMessage::kEmptyScript});
+  EXPECT_TRUE(threads.started.empty());
+  EXPECT_TRUE(log.Rows().empty());
+}
+
+TEST_F(Run, EmptyListIsRefusedAfterTheScriptWasCleaned) {
+  rows.script = "鼠标中键上滚\r\n\r\n鼠标中键下滚\r\n";
+  control.StartRun();
+  EXPECT_EQ(rows.script, "鼠标中键上滚\r\n鼠标中键下滚");
+  EXPECT_EQ(messages.shown, std::vector<RunMessage>{RunMessage::kEmptyList});
+  control.StartWorkers();
+  EXPECT_EQ(messages.shown.back(), RunMessage::kNoWindows);
+  EXPECT_TRUE(threads.started.empty());
+}
+
+TEST_F(Run, MessageTextsAreTheProgramsOwn) {
+  EXPECT_STREQ(TextOf(RunMessage::kEmptyScript).text, "请先在动作区添加相应的动作，再点击开始");
+  EXPECT_STREQ(TextOf(RunMessage::kEmptyList).title, "警告");
+  EXPECT_STREQ(TextOf(RunMessage::kNoWindows).text, "没有找到要操作的窗口");
+  EXPECT_STREQ(TextOf(RunMessage::kNoWindows).title, "友情提示");
+  EXPECT_FALSE(TextOf(RunMessage::kNoWindows).errorIcon);
+}
+
+TEST_F(Run, ThreeRowsStartThreeWorkersEachOnItsOwnWindowAndObject) {
+  rows.AddRows(3);
+  rows.script = "鼠标中键上滚\r\n";
+  controls.SetScriptText(rows.script);
+  control.StartRun();
+  ASSERT_EQ(threads.started.size(), 3u);
+  threads.RunAll();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【1001】执行开始了", "窗口【1001】执行完成了",
+                                                  "窗口【1002】执行开始了", "窗口【1002】执行完成了",
+                                                  "窗口【1003】执行开始了", "窗口【1003】执行完成了"}));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(rows.objects[i]->Names(),
+              (std::vector<std::string>{"BindWindow(" + std::to_string(1000 + i) + ",3,2,1,0,0)", "WheelUp",
+                                        "UnbindWindow"}));
+  }
+}
+
+TEST_F(Run, StartingAgainKeepsOneWorkerPerRowUntilItEnds) {
+  rows.AddRows(3);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 3u);
+  threads.started[1]->ended = true;
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 4u);
+  threads.EndAll();
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 7u);
+}
+
+TEST_F(Run, RowsBeyondTheTableAreNotStartedAndTheLogSaysSo) {
+  rows.AddRows(90);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 88u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"最多同时操作88个窗口，其余2个窗口没有启动"});
+}
+
+TEST_F(Run, RowWithoutObjectGetsAFreshOneAndBadNumbersAreLogged) {
+  rows.AddRows(2);
+  rows.objects.erase(2);
+  rows.rows.push_back({"7", "99"});
+  rows.script = "鼠标中键上滚";
+  controls.SetScriptText(rows.script);
+  control.StartRun();
+  threads.RunAll();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->Names().front(), "BindWindow(1002,3,2,1,0,0)");
+  EXPECT_EQ(Messages().front(), "第3行没有对应的窗口，没有启动");
+  EXPECT_EQ(threads.started.size(), 2u);
+}
+
+TEST_F(Run, PauseTwiceNeedsTwoResumes) {
+  rows.AddRows(2);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  control.PauseRun(kPausedText);
+  control.PauseRun(kPausedText);
+  EXPECT_EQ(table.At(1).PauseCountValue(), 2);
+  control.ResumeRun(kResumedByButtonText);
+  EXPECT_EQ(table.At(2).PauseCountValue(), 1);
+  control.ResumeRun(kResumedByButtonText);
+  control.ResumeRun(kResumedByButtonText);
+  EXPECT_EQ(table.At(2).PauseCountValue(), 0);
+  EXPECT_EQ(threads.started[0]->wakes, 5);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"执行暂停了", "执行暂停了", "脚本恢复执行", "脚本恢复执行",
+                                                  "脚本恢复执行"}));
+}
+
+TEST_F(Run, PauseWithNothingToPauseOnlyLogs) {
+  control.PauseRun(kPausedText);
+  rows.AddRows(1);
+  control.PauseRun(kPausedText);  // a row, but no worker running
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"执行暂停了", "执行暂停了"}));
+}
+
+TEST_F(Run, HotkeysActLikeTheirButtons) {
+  const HotkeyIds ids{11, 12, 13, 14};
+  int closed = 0;
+  const auto close = [&] { ++closed; };
+  control.ReceiveHotkey(11, ids, close);
+  EXPECT_EQ(messages.shown, std::vector<RunMessage>{RunMessage::kEmptyScript});
+  rows.AddRows(1);
+  rows.script = "鼠标中键上滚";
+  control.ReceiveHotkey(11, ids, close);
+  control.ReceiveHotkey(12, ids, close);
+  EXPECT_EQ(table.At(1).PauseCountValue(), 1);
+  control.ReceiveHotkey(13, ids, close);
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+  control.ReceiveHotkey(99, ids, close);
+  EXPECT_EQ(closed, 0);
+  control.ReceiveHotkey(14, ids, close);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(threads.started.size(), 1u);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"执行暂停了", "执行恢复了"}));
+}
+
+TEST_F(Run, EndedWorkerIsForgottenAndItsPauseCountCleared) {
+  rows.AddRows(1);
+  rows.script = "x";
+  control.StartRun();
+  table.At(1).Suspend();
+  EXPECT_TRUE(table.AnyRunning());
+  threads.EndAll();
+  EXPECT_FALSE(table.At(1).IsRunning());
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+  table.At(1).Suspend();
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+}
+
+}  // namespace
+}  // namespace vorrel
