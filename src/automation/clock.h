@@ -1,0 +1,29 @@
+// Time as the automation core sees it: precise sleeping, the processor's
+// time-stamp counter (the source of the random input delays) and a
+// millisecond clock. Tests use a virtual clock, so pauses are asserted
+// exactly without sleeping.
+#pragma once
+
+#include <cstdint>
+
+namespace vorrel {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Suspends the calling thread for `ms` milliseconds; -1 waits without end,
+  // other negative values and 0 return at once.
+  virtual void PreciseSleep(int ms) = 0;
+  virtual std::uint64_t TimeStampCounter() = 0;
+  virtual std::int64_t Milliseconds() = 0;
+};
+
+// The real clock (Windows build only): high-resolution waitable timers where
+// the system has them.
+Clock& SystemClock();
+
+// An integer in [low, high], both inclusive; low when low >= high. Drawn from
+// the time-stamp counter so that every call is cheap and lock-free.
+int RandomBetween(Clock& clock, int low, int high);
+
+}  // namespace vorrel

@@ -1,0 +1,114 @@
+// What the automation core needs from the window system. The Windows adapter
+// (window_system_win32.cpp) is thin; tests use a fake with a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vorrel {
+
+// A window handle as an integer, so portable code can hold and print it.
+using WindowHandle = std::uintptr_t;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// How a waiting send is made.
+enum SendFlags : unsigned {
+  kSendNormal = 0,
+  // The character byte is in the system's ANSI code page: the system converts
+  // it for a Unicode window (joining a lead and a trail byte) as it would for
+  // a program that speaks that code page.
+  kSendAnsi = 1,
+};
+
+struct SendOutcome {
+  bool delivered = false;  // processed within the time-out
+  std::intptr_t result = 0;
+};
+
+struct WindowOwner {
+  std::uint32_t threadId = 0;  // 0: no such window
+  std::uint32_t processId = 0;
+};
+
+// One record of real (injected) mouse input; flags are the system's
+// mouse-event flags, (x, y) screen or normalised absolute coordinates.
+struct RealMouseInput {
+  unsigned flags = 0;
+  int x = 0;
+  int y = 0;
+  int wheelData = 0;
+  bool alternate = false;  // the older cursor-position and mouse-event calls
+};
+
+struct RealKeyInput {
+  int virtualKey = 0;
+  int scanCode = 0;
+  bool keyUp = false;
+  bool extended = false;
+  bool legacy = false;  // the older key-event call
+  bool unicode = false;  // scanCode holds a UTF-16 unit to type
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // Delivery without waiting; failures are not reported.
+  virtual void Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // Sends and waits until the window has processed the message or the
+  // time-out has passed. A window that the system already knows to be hung
+  // gives up at once instead of costing the whole time-out again.
+  virtual SendOutcome Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                           int timeoutMs, unsigned flags) = 0;
+
+  virtual bool IsWindow(WindowHandle window) = 0;
+  virtual bool IsVisible(WindowHandle window) = 0;
+  virtual bool IsEnabled(WindowHandle window) = 0;
+  // Outer rectangle in screen coordinates; false when the window is gone.
+  virtual bool WindowRect(WindowHandle window, Rect& rect) = 0;
+  virtual WindowHandle FirstChild(WindowHandle window) = 0;
+  virtual WindowHandle NextSibling(WindowHandle window) = 0;
+  // The top-level window containing `window` (itself when top-level).
+  virtual WindowHandle RootWindow(WindowHandle window) = 0;
+  virtual WindowHandle DesktopWindow() = 0;
+  virtual WindowOwner Owner(WindowHandle window) = 0;
+  virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
+  virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
+
+  virtual Point CursorPosition() = 0;
+  virtual Point PrimaryScreenSize() = 0;
+  virtual unsigned RegisterMessage(std::string_view name) = 0;
+  // MAPVK_VK_TO_VSC of the system's keyboard layout.
+  virtual int MapVirtualKeyToScan(int virtualKey) = 0;
+  // The Caps Lock toggle as the calling thread sees it.
+  virtual bool CapsLockOn() = 0;
+  // The system's ANSI code page (936 on a Chinese Windows).
+  virtual int AnsiCodePage() = 0;
+
+  virtual void InjectMouse(const RealMouseInput& input) = 0;
+  virtual void InjectKey(const RealKeyInput& input) = 0;
+  // Handles the calling thread's queued messages without waiting.
+  virtual void PumpMessages() = 0;
+
+  // A blocking information box owned by the calling thread's active
+  // top-level window, captioned with the program's file name. UTF-8 text.
+  virtual void ShowInformation(std::string_view text) = 0;
+};
+
+// The real window system (Windows build only).
+WindowSystem& SystemWindowSystem();
+
+}  // namespace vorrel
