@@ -1,0 +1,76 @@
+// FindImage: looks for one or more template bitmaps inside the bound window
+// of an automation object and reports where the first one was found, as the
+// template's top-left corner in client coordinates of that window.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/graphics_port.h"
+#include "automation/template_bitmap.h"
+#include "automation/window_system.h"
+
+namespace vorrel {
+
+class AutomationObject;
+
+// The arguments of one call, in their order; the defaults are those of the
+// optional arguments.
+struct FindImageCall {
+  int left = 0;  // search rectangle, client coordinates, right/bottom inclusive
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  std::string paths;  // one path, or several joined by "|"
+  std::string colour = "050505";
+  float similarity = 0.95f;
+  int direction = 0;  // 0..3, see pixel_search.h
+  int timeoutMs = 0;  // 0: one attempt
+  int click = 0;      // non-zero: click the found point
+  int clickOffsetX = 0;
+  int clickOffsetY = 0;
+  int clickDelayMs = 0;
+  // Results
+  int foundX = -1;
+  int foundY = -1;
+  int foundIndex = 0;  // 1-based position in the path list
+  std::string foundPath;
+};
+
+// At most this many paths of a list are used.
+constexpr std::size_t kMaxTemplatePaths = 255;
+
+// What one call needs around it: the automation object's window, capture,
+// files, pacing and click. FindImage over an AutomationObject provides the
+// real one; tests provide a fake.
+class FindImageHost {
+ public:
+  virtual ~FindImageHost() = default;
+  virtual WindowHandle Window() = 0;
+  virtual bool Silent() = 0;
+  // The plug-in library's window capture with the binding's display mode.
+  virtual int Capture(Rect& rect, Image& image) = 0;
+  // false with a short reason when the file cannot be read.
+  virtual bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
+  virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes) = 0;
+  virtual void ShowMessage(std::string_view text) = 0;
+  virtual void Sleep(int ms) = 0;
+  virtual std::int64_t Milliseconds() = 0;
+  virtual int RandomBetween(int low, int high) = 0;
+  virtual void LeftClickAt(int x, int y) = 0;
+};
+
+// The paths of a list in order: split at "|", at most kMaxTemplatePaths.
+std::vector<std::string> SplitTemplatePaths(std::string_view paths);
+
+// 1 found (the call's results set), 0 not found.
+int FindImage(FindImageHost& host, FindImageCall& call);
+
+// The automation object's operation: capture through `graphics`, messages,
+// pauses and the click through the object.
+int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call);
+
+}  // namespace vorrel

@@ -1,0 +1,49 @@
+// FindImage as an operation of the automation object: its bound window and
+// display mode, its silence, its clock and its click.
+#include <string>
+
+#include "automation/automation_object.h"
+#include "automation/find_image.h"
+#include "automation/window_capture.h"
+#include "base/file_io.h"
+
+namespace vorrel {
+namespace {
+
+class ObjectHost final : public FindImageHost {
+ public:
+  ObjectHost(AutomationObject& object, GraphicsPort& graphics) : object_(object), graphics_(graphics) {}
+
+  WindowHandle Window() override { return object_.boundWindow; }
+  bool Silent() override { return object_.silent != 0; }
+  int Capture(Rect& rect, Image& image) override {
+    return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image);
+  }
+  bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
+    std::string text;
+    if (!ReadWholeFile(path, text, error)) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
+  }
+  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes) override {
+    return graphics_.Decode(bytes);
+  }
+  void ShowMessage(std::string_view text) override { object_.windows().ShowInformation(text); }
+  void Sleep(int ms) override { object_.PreciseSleep(ms); }
+  std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
+  int RandomBetween(int low, int high) override { return object_.RandomBetween(low, high); }
+  void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }
+
+ private:
+  AutomationObject& object_;
+  GraphicsPort& graphics_;
+};
+
+}  // namespace
+
+int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call) {
+  ObjectHost host(object, graphics);
+  return FindImage(host, call);
+}
+
+}  // namespace vorrel

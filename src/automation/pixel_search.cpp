@@ -1,0 +1,207 @@
+#include "automation/pixel_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <numeric>
+
+#include "automation/pixel_scan.h"
+
+namespace vorrel {
+namespace {
+
+// A compared pixel as the scan uses it: offset from the candidate position
+// and the range as low + span (span = high - low).
+struct PatternPixel {
+  int dx = 0;
+  int dy = 0;
+  std::uint8_t low[3] = {0, 0, 0};
+  std::uint8_t span[3] = {0, 0, 0};
+};
+
+PatternPixel ToPatternPixel(int dx, int dy, const ChannelRange& range) {
+  PatternPixel p;
+  p.dx = dx;
+  p.dy = dy;
+  for (int c = 0; c < 3; ++c) {
+    p.low[c] = range.low[c];
+    p.span[c] = static_cast<std::uint8_t>(range.high[c] - range.low[c]);
+  }
+  return p;
+}
+
+bool IsEmptyRange(const ChannelRange& range) {
+  return range.low[0] > range.high[0] || range.low[1] > range.high[1] || range.low[2] > range.high[2];
+}
+
+// How many pixels of the frame fall into a colour box, estimated from a
+// sample: a 16-level-per-channel histogram turned into a summed volume, so
+// each estimate is eight look-ups whatever the range's size.
+class ColourCensus {
+ public:
+  explicit ColourCensus(const Image& frame) {
+    constexpr std::size_t kWantedSamples = 1 << 15;
+    const std::size_t total = static_cast<std::size_t>(frame.width) * frame.height;
+    // An odd step keeps the sample from locking onto vertical stripes.
+    const std::size_t step = std::max<std::size_t>(1, total / kWantedSamples) | 1;
+    for (std::size_t i = 0; i < total; i += step) {
+      const std::uint8_t* p = frame.pixels.data() + 3 * i;
+      ++At(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
+    }
+    for (int b = 1; b <= 16; ++b)
+      for (int g = 1; g <= 16; ++g)
+        for (int r = 1; r <= 16; ++r)
+          At(b, g, r) += At(b - 1, g, r) + At(b, g - 1, r) + At(b, g, r - 1) - At(b - 1, g - 1, r) -
+                         At(b - 1, g, r - 1) - At(b, g - 1, r - 1) + At(b - 1, g - 1, r - 1);
+  }
+
+  int Estimate(const PatternPixel& p) const {
+    int lo[3], hi[3];
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = p.low[c] >> 4;
+      hi[c] = (p.low[c] + p.span[c]) >> 4;
+    }
+    auto s = [&](int b, int g, int r) { return table_[(b * 17 + g) * 17 + r]; };
+    const int B0 = lo[0], B1 = hi[0] + 1, G0 = lo[1], G1 = hi[1] + 1, R0 = lo[2], R1 = hi[2] + 1;
+    return s(B1, G1, R1) - s(B0, G1, R1) - s(B1, G0, R1) - s(B1, G1, R0) + s(B0, G0, R1) + s(B0, G1, R0) +
+           s(B1, G0, R0) - s(B0, G0, R0);
+  }
+
+ private:
+  int& At(int b, int g, int r) { return table_[(b * 17 + g) * 17 + r]; }
+  std::array<int, 17 * 17 * 17> table_{};
+};
+
+// Puts the pixels least likely to match first: the first one drives the
+// vector scan, the next ones reject wrong candidates after a compare or two.
+// Ranking every pixel of a large template would cost more than it saves, so
+// only an even spread of at most kRanked pixels is ranked; the rest follow
+// in template order.
+void OrderByRarity(std::vector<PatternPixel>& pixels, const Image& frame) {
+  constexpr std::size_t kRanked = 256;
+  const ColourCensus census(frame);
+  const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
+  std::vector<std::pair<int, std::size_t>> ranked;
+  for (std::size_t i = 0; i < pixels.size(); i += step) ranked.push_back({census.Estimate(pixels[i]), i});
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PatternPixel> ordered;
+  ordered.reserve(pixels.size());
+  std::vector<bool> taken(pixels.size(), false);
+  for (const auto& [estimate, index] : ranked) {
+    ordered.push_back(pixels[index]);
+    taken[index] = true;
+  }
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    if (!taken[i]) ordered.push_back(pixels[i]);
+  pixels.swap(ordered);
+}
+
+struct CheckedPixel {
+  std::ptrdiff_t offset;  // bytes from the candidate position
+  std::uint8_t low[3];
+  std::uint8_t span[3];
+};
+
+int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direction, int& outX, int& outY) {
+  if (frame.Empty() || pixels.empty() || direction < 0 || direction > 3) return 0;
+  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+  for (const PatternPixel& p : pixels) {
+    minDx = std::min(minDx, p.dx);
+    maxDx = std::max(maxDx, p.dx);
+    minDy = std::min(minDy, p.dy);
+    maxDy = std::max(maxDy, p.dy);
+  }
+  // Candidate positions with every compared pixel inside the frame; 64-bit
+  // so that offsets from a hostile point list cannot overflow.
+  const std::int64_t xFirst = -std::int64_t{minDx}, xLast = std::int64_t{frame.width} - 1 - maxDx;
+  const std::int64_t yFirst = -std::int64_t{minDy}, yLast = std::int64_t{frame.height} - 1 - maxDy;
+  if (xFirst > xLast || yFirst > yLast) return 0;
+
+  OrderByRarity(pixels, frame);
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
+  std::vector<CheckedPixel> rest;
+  rest.reserve(pixels.size() - 1);
+  for (std::size_t i = 1; i < pixels.size(); ++i) {
+    const PatternPixel& p = pixels[i];
+    rest.push_back({p.dy * stride + p.dx * 3, {p.low[0], p.low[1], p.low[2]}, {p.span[0], p.span[1], p.span[2]}});
+  }
+  const PatternPixel& lead = pixels.front();
+  const int columns = static_cast<int>(xLast - xFirst + 1);
+  const int rows = static_cast<int>(yLast - yFirst + 1);
+  const bool upward = direction == 1 || direction == 3;
+  const bool leftward = direction == 2 || direction == 3;
+  const std::uint8_t* data = frame.pixels.data();
+  const RowMatcher match = BestRowMatcher();
+  std::vector<std::int32_t> hits(columns);
+
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
+    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;  // candidate at column xFirst
+    const int found = match(data + rowStart + lead.dy * stride + lead.dx * 3, columns, lead.low, lead.span,
+                            hits.data());
+    for (int h = 0; h < found; ++h) {
+      const std::int32_t column = hits[leftward ? found - 1 - h : h];
+      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
+      bool all = true;
+      for (const CheckedPixel& c : rest) {
+        const std::uint8_t* v = candidate + c.offset;
+        if (static_cast<std::uint8_t>(v[0] - c.low[0]) > c.span[0] ||
+            static_cast<std::uint8_t>(v[1] - c.low[1]) > c.span[1] ||
+            static_cast<std::uint8_t>(v[2] - c.low[2]) > c.span[2]) {
+          all = false;
+          break;
+        }
+      }
+      if (all) {
+        outX = static_cast<int>(xFirst + column);
+        outY = static_cast<int>(y);
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
+  const int tolerance[3] = {t.blue, t.green, t.red};
+  ChannelRange range;
+  for (int c = 0; c < 3; ++c) {
+    if (tolerance[c] < 0) {  // nothing can match: low above high
+      range.low[c] = 255;
+      range.high[c] = 0;
+      continue;
+    }
+    range.low[c] = static_cast<std::uint8_t>(std::max(0, bgr[c] - std::min(tolerance[c], 255)));
+    range.high[c] = static_cast<std::uint8_t>(std::min(255, bgr[c] + std::min(tolerance[c], 255)));
+  }
+  return range;
+}
+
+int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
+  if (pattern.Empty() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
+  if (pattern.width > frame.width || pattern.height > frame.height) return 0;
+  std::vector<PatternPixel> pixels;
+  pixels.reserve(static_cast<std::size_t>(pattern.width) * pattern.height);
+  for (int row = 0; row < pattern.height; ++row)
+    for (int column = 0; column < pattern.width; ++column)
+      pixels.push_back(ToPatternPixel(column, row, RangeAround(pattern.At(column, row), tolerances)));
+  return FindPattern(frame, std::move(pixels), direction, x, y);
+}
+
+int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
+                int& x, int& y) {
+  if (IsEmptyRange(anchor)) return 0;
+  std::vector<PatternPixel> pixels;
+  pixels.reserve(points.size() + 1);
+  pixels.push_back(ToPatternPixel(0, 0, anchor));
+  for (const SearchPoint& p : points) {
+    if (IsEmptyRange(p.range)) return 0;
+    pixels.push_back(ToPatternPixel(p.dx, p.dy, p.range));
+  }
+  return FindPattern(frame, std::move(pixels), direction, x, y);
+}
+
+}  // namespace vorrel

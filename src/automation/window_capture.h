@@ -1,0 +1,30 @@
+// The window capture of our plug-in library: the client area of a window,
+// or a rectangle of it, as an Image.
+#pragma once
+
+#include <string>
+
+#include "automation/graphics_port.h"
+
+namespace vorrel {
+
+enum CaptureCode : int {
+  kCaptured = 1,
+  kCaptureNoWindow = -1,
+  kCaptureMinimised = -2,  // a minimised window has no client area to take
+  kCaptureOutside = -3,    // the rectangle lies outside the client area
+  kCaptureFailed = -4,     // the system gave no pixels
+};
+
+// `rect` is in client coordinates with right and bottom inclusive. It is
+// clipped to the client area and, on success, narrowed to what was captured.
+// An uncovered window is copied as shown; a covered one is drawn by the
+// system, falling back to what is shown when the system cannot draw it.
+// The display mode and the option are the binding's; every mode captures the
+// same way. Returns a CaptureCode.
+int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image);
+
+// Why a capture failed, for the user.
+std::string CaptureFailureReason(int code);
+
+}  // namespace vorrel
