@@ -10,11 +10,14 @@
 
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
+#include "cli/run_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vorrel-cli check SCRIPT\n";
+    "usage: vorrel-cli check SCRIPT\n"
+    "       vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless]\n"
+    "       vorrel-cli find KEYWORD\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "vorrel-cli: " << problem << "\n" << kUsage;
@@ -38,5 +41,8 @@ int wmain(int argc, wchar_t** argv) {
     std::cout.flush();
     return code;
   }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
+  if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
   return Usage("unknown command \"" + command + "\"");
 }

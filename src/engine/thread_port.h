@@ -27,3 +27,11 @@ class ThreadPort {
 };
 
 }  // namespace vorrel
+
+namespace vorrel {
+
+// Real threads (Windows build only). Each starts with a message queue, so a
+// wake-up posted to it right away is never lost.
+ThreadPort& SystemThreadPort();
+
+}  // namespace vorrel

@@ -21,3 +21,10 @@ class WindowTree {
 };
 
 }  // namespace vorrel
+
+namespace vorrel {
+
+// The real window system's tree (Windows build only).
+const WindowTree& SystemWindowTree();
+
+}  // namespace vorrel

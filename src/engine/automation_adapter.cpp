@@ -1,0 +1,70 @@
+#include "engine/automation_adapter.h"
+
+#include "automation/find_image.h"
+#include "base/file_io.h"
+
+namespace vorrel {
+
+AutomationAdapter::AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics,
+                                     Notice notice)
+    : object_(std::move(object)), graphics_(graphics), notice_(std::move(notice)) {
+  if (notice_) object_->silent = 1;
+}
+
+int AutomationAdapter::BindWindow(int64_t window, int displayMode, int mouseMode, int keyboardMode, int options,
+                                  int extra) {
+  const int bound =
+      object_->BindWindow(static_cast<std::intptr_t>(window), displayMode, mouseMode, keyboardMode, options, extra);
+  if (!bound && notice_) notice_("绑定窗口失败，窗口句柄：" + std::to_string(window));
+  return bound;
+}
+
+int AutomationAdapter::UnbindWindow() { return object_->UnbindWindow(); }
+void AutomationAdapter::LeftClickAt(int x, int y, int waitMs) { object_->LeftClickAt(x, y, waitMs); }
+void AutomationAdapter::MoveTo(int x, int y) { object_->MoveTo(x, y); }
+void AutomationAdapter::LeftClick() { object_->LeftClick(); }
+void AutomationAdapter::LeftDoubleClick() { object_->LeftDoubleClick(); }
+void AutomationAdapter::RightClick() { object_->RightClick(); }
+void AutomationAdapter::RightDoubleClick() { object_->RightDoubleClick(); }
+void AutomationAdapter::LeftDown() { object_->LeftDown(); }
+void AutomationAdapter::LeftUp() { object_->LeftUp(); }
+void AutomationAdapter::RightDown() { object_->RightDown(); }
+void AutomationAdapter::RightUp() { object_->RightUp(); }
+void AutomationAdapter::MiddleClick() { object_->MiddleClick(); }
+void AutomationAdapter::WheelUp() { object_->WheelUp(); }
+void AutomationAdapter::WheelDown() { object_->WheelDown(); }
+void AutomationAdapter::KeyDown(int code) { object_->KeyDown(code); }
+void AutomationAdapter::KeyUp(int code) { object_->KeyUp(code); }
+int AutomationAdapter::KeyPress(int code, int count) { return object_->KeyPress(code, count); }
+void AutomationAdapter::KeyPressWithModifiers(int code, int modifiers) {
+  object_->KeyPressWithModifiers(code, modifiers);
+}
+void AutomationAdapter::TypeCharacters(const std::string& text, int intervalMs) {
+  object_->TypeCharacters(text, intervalMs);
+}
+void AutomationAdapter::SendText(const std::string& text) { object_->SendText(text, 0, 0, 0); }
+
+int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
+  FindImageCall call;
+  call.left = search.left;
+  call.top = search.top;
+  call.right = search.right;
+  call.bottom = search.bottom;
+  call.paths = search.bitmapPath;
+  call.colour = search.colour;
+  call.similarity = search.similarity;
+  call.direction = search.direction;
+  if (vorrel::FindImage(*object_, graphics_, call) == 1) {
+    x = call.foundX;
+    y = call.foundY;
+    return 1;
+  }
+  // A silent object shows no box for a template it cannot read; say it here.
+  std::string bytes, error;
+  if (notice_ && !ReadWholeFile(search.bitmapPath, bytes, error)) {
+    notice_("找图失败：无法读取图片文件 " + search.bitmapPath + "（" + error + "）");
+  }
+  return 0;
+}
+
+}  // namespace vorrel

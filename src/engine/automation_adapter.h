@@ -1,0 +1,58 @@
+// The worker's view of a real automation object: each operation forwards to
+// the object. A runner without message boxes gets told instead, through
+// `notice`, what a box would have said.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "automation/automation_object.h"
+#include "automation/graphics_port.h"
+#include "engine/automation_port.h"
+
+namespace vorrel {
+
+class AutomationAdapter : public AutomationPort {
+ public:
+  using Notice = std::function<void(const std::string&)>;
+
+  // With a `notice`, the object runs silent and failures are reported
+  // through it; without one the object shows its own boxes.
+  AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics, Notice notice = nullptr);
+
+  AutomationObject& Object() { return *object_; }
+
+  int BindWindow(int64_t window, int displayMode, int mouseMode, int keyboardMode, int options, int extra) override;
+  int UnbindWindow() override;
+  void LeftClickAt(int x, int y, int waitMs) override;
+  void MoveTo(int x, int y) override;
+  void LeftClick() override;
+  void LeftDoubleClick() override;
+  void RightClick() override;
+  void RightDoubleClick() override;
+  void LeftDown() override;
+  void LeftUp() override;
+  void RightDown() override;
+  void RightUp() override;
+  void MiddleClick() override;
+  void WheelUp() override;
+  void WheelDown() override;
+  void KeyDown(int code) override;
+  void KeyUp(int code) override;
+  int KeyPress(int code, int count) override;
+  void KeyPressWithModifiers(int code, int modifiers) override;
+  void TypeCharacters(const std::string& text, int intervalMs) override;
+  void SendText(const std::string& text) override;
+  int FindImage(const ImageSearch& search, int& x, int& y) override;
+
+ private:
+  std::unique_ptr<AutomationObject> object_;
+  GraphicsPort& graphics_;
+  Notice notice_;
+};
+
+// A fresh object on the real window system (Windows build only).
+std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice = nullptr);
+
+}  // namespace vorrel

@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include "engine/wait_port.h"
+
+namespace vorrel {
+namespace {
+
+// Posted, sent, input, timer, paint and hotkey messages all end a wait.
+constexpr DWORD kWakeMask = 0xFF;
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+// A one-shot auto-reset waitable timer, high resolution where the system
+// has it. When no timer can be made, or waiting on it fails, the deadline is
+// kept by the tick count instead, so the wait still neither hangs nor ends
+// early.
+class Win32Timer : public WaitPort::Timer {
+ public:
+  explicit Win32Timer(int64_t milliseconds) : deadline_(GetTickCount64() + milliseconds) {
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer_) timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    if (timer_) {
+      LARGE_INTEGER due;
+      due.QuadPart = -10000LL * milliseconds;
+      if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) Drop();
+    }
+  }
+  ~Win32Timer() override { Drop(); }
+
+  bool WaitDueOrMessage() override {
+    if (timer_) {
+      const DWORD r = MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, kWakeMask, 0);
+      if (r == WAIT_OBJECT_0) return true;
+      if (r == WAIT_OBJECT_0 + 1) return false;
+      Drop();
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline_) return true;
+    const ULONGLONG left = deadline_ - now;
+    const DWORD r = MsgWaitForMultipleObjectsEx(0, nullptr, left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(left),
+                                                kWakeMask, 0);
+    return r == WAIT_TIMEOUT && GetTickCount64() >= deadline_;
+  }
+
+ private:
+  void Drop() {
+    if (timer_) CloseHandle(timer_);
+    timer_ = nullptr;
+  }
+
+  HANDLE timer_ = nullptr;
+  ULONGLONG deadline_;
+};
+
+class Win32WaitPort : public WaitPort {
+ public:
+  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override {
+    return std::make_unique<Win32Timer>(milliseconds);
+  }
+
+  void PumpMessages() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // The loop that owns the thread must still see it.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  void WaitMessageOrInterval(int milliseconds) override {
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), kWakeMask, 0);
+  }
+};
+
+}  // namespace
+
+WaitPort& SystemWaitPort() {
+  static Win32WaitPort port;
+  return port;
+}
+
+}  // namespace vorrel
