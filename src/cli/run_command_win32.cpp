@@ -6,6 +6,7 @@
 
 #include "cli/run_command.h"
 #include "engine/automation_adapter.h"
+#include "engine/fixed_targets.h"
 #include "engine/run_control.h"
 #include "engine/thread_port.h"
 #include "engine/wait_routine.h"
@@ -18,22 +19,6 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 constexpr int kFinishedPollMs = 50;
-
-class CliTargets : public TargetList, public ScriptArea {
- public:
-  CliTargets(std::vector<TargetRow> rows, std::string script) : rows_(std::move(rows)), script_(std::move(script)) {}
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
-  std::string IdText(int row) const override { return rows_[row - 1].id; }
-  std::string HandleText(int row) const override { return rows_[row - 1].handle; }
-  // Every worker gets a fresh object from the run's factory.
-  std::shared_ptr<AutomationPort> Automation(int) override { return nullptr; }
-  std::string Text() const override { return script_; }
-  void SetText(const std::string& text) override { script_ = text; }
-
- private:
-  std::vector<TargetRow> rows_;
-  std::string script_;
-};
 
 // Lines to stderr from any thread, never interleaved.
 class ErrorLines : public RunMessages {
@@ -94,7 +79,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return kExitUsage;
   }
 
-  CliTargets targets(std::move(rows), script);
+  FixedTargets targets(std::move(rows), script);
   ControlsSnapshot controls;
   controls.SetScriptText(script);
   controls.SetEndless(options.endless);

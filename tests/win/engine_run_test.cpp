@@ -1,0 +1,216 @@
+// Runs with real worker threads against probe windows: through the headless
+// runner as a user starts it, and in-process for pause and resume.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "base/file_io.h"
+#include "base/text_codec.h"
+#include "base/wide_win32.h"
+#include "cli_process.h"
+#include "engine/automation_adapter.h"
+#include "engine/fixed_targets.h"
+#include "engine/run_control.h"
+#include "probe_process.h"
+
+namespace vorrel::testing {
+namespace {
+
+std::wstring WriteScript(const std::string& utf8) {
+  const std::wstring path = TempFilePath(L"script");
+  std::string error;
+  EXPECT_TRUE(WriteWholeFile(Narrow(path), Utf8ToCp936(utf8), error)) << error;
+  return path;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
+std::wstring WideHandle(HWND h) { return Widen(Handle(h)); }
+
+std::vector<std::string> OutLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The message part of a run-log line; the time part must be a date.
+std::string Message(const std::string& line) {
+  const size_t tab = line.find('\t');
+  EXPECT_NE(line.find("年"), std::string::npos) << line;
+  return tab == std::string::npos ? line : line.substr(tab + 1);
+}
+
+size_t Position(const std::vector<std::string>& messages, const std::string& m) {
+  return std::find(messages.begin(), messages.end(), m) - messages.begin();
+}
+
+std::vector<ProbeRecord> Posted(const std::vector<ProbeRecord>& records, const std::string& top, std::set<UINT> msgs) {
+  std::vector<ProbeRecord> out;
+  for (const ProbeRecord& r : records) {
+    const bool mine = r.window.size() > top.size() && r.window.ends_with(top);
+    if (mine && !r.sent && msgs.count(r.msg)) out.push_back(r);
+  }
+  return out;
+}
+
+TEST(EngineRun, ThreeWindowsEachGetTheScriptInOrder) {
+  ProbeProcess probe(L"Engine three", 3);
+  ASSERT_TRUE(probe.Ready());
+  const std::wstring script = WriteScript("鼠标左键单击,50,50\r\n\r\n键盘单个按键,F5键,2\r\n");
+  std::wstring args = L"run " + Quoted(script) + L" --loops 2";
+  for (int i = 1; i <= 3; ++i) args += L" --hwnd " + WideHandle(probe.Hwnd("top#" + std::to_string(i)));
+  const CliResult r = RunCli(args);
+  ASSERT_EQ(r.exitCode, 0u) << r.err;
+  std::vector<std::string> messages;
+  for (const std::string& line : OutLines(r.out)) messages.push_back(Message(line));
+  ASSERT_EQ(messages.size(), 6u) << r.out;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string h = Handle(probe.Hwnd("top#" + std::to_string(i)));
+    EXPECT_LT(Position(messages, "窗口【" + h + "】执行开始了"), Position(messages, "窗口【" + h + "】执行完成了"));
+    EXPECT_LT(Position(messages, "窗口【" + h + "】执行完成了"), messages.size());
+  }
+  const auto records = probe.Records();
+  for (int i = 1; i <= 3; ++i) {
+    const std::string n = "#" + std::to_string(i);
+    const auto got = Posted(records, n, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP});
+    std::vector<std::pair<std::string, UINT>> seen;
+    for (const ProbeRecord& rec : got) seen.push_back({rec.window, rec.msg});
+    const std::vector<std::pair<std::string, UINT>> pass = {
+        {"plain" + n, WM_LBUTTONDOWN}, {"plain" + n, WM_LBUTTONUP}, {"top" + n, WM_KEYDOWN},
+        {"top" + n, WM_KEYUP},         {"top" + n, WM_KEYDOWN},     {"top" + n, WM_KEYUP}};
+    std::vector<std::pair<std::string, UINT>> twice = pass;
+    twice.insert(twice.end(), pass.begin(), pass.end());
+    EXPECT_EQ(seen, twice) << n;
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(40, 40));  // (50, 50) in the child's own coordinates
+    EXPECT_EQ(got[2].wParam, static_cast<WPARAM>(VK_F5));
+  }
+}
+
+TEST(EngineRun, RunnerRefusesWhatItCannotRun) {
+  const std::wstring blank = WriteScript("\r\n  \r\n\r\n");
+  const std::wstring good = WriteScript("鼠标中键上滚\r\n");
+  const std::pair<std::wstring, std::string> cases[] = {
+      {L"run", "run needs a script file"},
+      {L"run " + Quoted(good) + L" --loops x --hwnd 1", "--loops"},
+      {L"run no-such-script.txt --hwnd 1", "cannot read"},
+      {L"run " + Quoted(blank) + L" --hwnd 1", "请先在动作区添加相应的动作，再点击开始"},
+      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"", "请先在多线程窗口查找窗口，再点击开始"},
+  };
+  for (const auto& [args, error] : cases) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2u) << Narrow(args);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(EngineRun, FindListsTheWindowsOfAKeyword) {
+  ProbeProcess probe(L"Engine find probe");
+  ASSERT_TRUE(probe.Ready());
+  const CliResult r = RunCli(L"find \"ENGINE FIND probe\"");
+  EXPECT_EQ(r.exitCode, 0u);
+  EXPECT_EQ(r.out, "1\tEngine find probe\t" + Handle(probe.Hwnd("top")) + "\n");
+}
+
+TEST(EngineRun, EightyEightWindowsAreDrivenAndTheRestReported) {
+  ProbeProcess many(L"Engine many", 88);
+  ProbeProcess extra(L"Engine many more");
+  ASSERT_TRUE(many.Ready());
+  ASSERT_TRUE(extra.Ready());
+  const std::wstring script = WriteScript("鼠标左键单击,50,50\r\n");
+  const CliResult r = RunCli(L"run " + Quoted(script) + L" --keyword \"Engine many\"", 240000);
+  ASSERT_EQ(r.exitCode, 0u) << r.err;
+  std::vector<std::string> messages;
+  for (const std::string& line : OutLines(r.out)) messages.push_back(Message(line));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "最多同时操作88个窗口，其余1个窗口没有启动"), 1);
+  std::set<std::string> started;
+  for (const std::string& m : messages) {
+    if (m.ends_with("】执行开始了")) started.insert(m);
+  }
+  EXPECT_EQ(started.size(), 88u);
+  EXPECT_EQ(messages.size(), 88u * 2 + 1);
+  // Every started window got its click; the one left out got none.
+  std::vector<ProbeRecord> all = many.Records();
+  const auto more = extra.Records();
+  all.insert(all.end(), more.begin(), more.end());
+  std::set<HWND> clicked;
+  for (const ProbeRecord& rec : all) {
+    if (rec.msg == WM_LBUTTONDOWN) clicked.insert(GetAncestor(rec.hwnd, GA_ROOT));
+  }
+  EXPECT_EQ(clicked.size(), 88u);
+  for (HWND h : clicked) {
+    EXPECT_EQ(started.count("窗口【" + Handle(h) + "】执行开始了"), 1u) << Handle(h);
+  }
+}
+
+class Boxes : public RunMessages {
+ public:
+  void Show(RunMessage m) override { shown.push_back(m); }
+  std::vector<RunMessage> shown;
+};
+
+size_t Clicks(const ProbeProcess& probe) {
+  return Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN).size();
+}
+
+TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
+  ProbeProcess probe(L"Engine pause", 2);
+  ASSERT_TRUE(probe.Ready());
+  const HWND h1 = probe.Hwnd("top#1"), h2 = probe.Hwnd("top#2");
+  FixedTargets targets({{"1", "", Handle(h1)}, {"2", "", Handle(h2)}}, "鼠标左键单击,50,50\r\n");
+  ControlsSnapshot controls;
+  controls.SetScriptText("鼠标左键单击,50,50");
+  controls.SetEndless(true);
+  RunLog log;
+  Boxes boxes;
+  std::vector<std::string> notices;
+  WorkerThreadTable threads(SystemThreadPort());
+  RunControl control(RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
+                                 [&] { return NewSystemAutomation([&](const std::string& n) { notices.push_back(n); }); },
+                                 1280, 1024});
+  control.StartRun();
+  control.StartRun();  // the running workers stay the only ones
+  probe.WaitFor([](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= 6; }, 10000);
+  ASSERT_GE(Clicks(probe), 6u);
+
+  control.PauseRun(kPausedText);
+  control.PauseRun(kPausedText);
+  Sleep(300);  // a line in progress finishes
+  const size_t paused = Clicks(probe);
+  Sleep(700);
+  EXPECT_EQ(Clicks(probe), paused);
+  control.ResumeRun(kResumedByButtonText);
+  Sleep(700);
+  EXPECT_EQ(Clicks(probe), paused) << "one resume of two pauses must not continue";
+  control.ResumeRun(kResumedByButtonText);
+  probe.WaitFor([&](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= paused + 4; }, 10000);
+  EXPECT_GE(Clicks(probe), paused + 4);
+
+  controls.SetEndless(false);
+  for (int i = 0; i < 200 && threads.AnyRunning(); ++i) Sleep(50);
+  EXPECT_FALSE(threads.AnyRunning());
+  std::vector<std::string> messages;
+  for (const RunLogRow& row : log.Rows()) messages.push_back(row.message);
+  for (HWND h : {h1, h2}) {
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】执行开始了"), 1);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】执行完成了"), 1);
+  }
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 2);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 2);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(notices.empty());
+  // Both windows were driven, each by one worker.
+  std::set<std::string> receivers;
+  for (const ProbeRecord& r : Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) receivers.insert(r.window);
+  EXPECT_EQ(receivers, (std::set<std::string>{"plain#1", "plain#2"}));
+}
+
+}  // namespace
+}  // namespace vorrel::testing
