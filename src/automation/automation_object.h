@@ -145,6 +145,24 @@ class AutomationObject {
   PluginLibrary& plugin() { return plugin_; }
 
  private:
+  // Active and the target window (if any) still exists: a closed window
+  // makes every operation return at once instead of pausing for nothing.
+  bool Ready();
+  // The mode-table choice of every pointer operation.
+  void ActAtPointer(int button, int kind);
+  // A button operation: check, change the held state, act at the pointer.
+  void PressAtPointer(int stateKey, std::uint8_t state, int button, int kind);
+  // The child-window path: the receiver under the pointer and the pointer
+  // in its client coordinates.
+  bool ReceiverAtPointer(WindowHandle& receiver, Point& clientPoint);
+  void RealMouseAction(int button, int kind);
+  Point PointerOnScreen();
+  void SendKeyMessages(WindowHandle window, const std::string& downs, const std::string& ups, int delay, int extra,
+                       int wait);
+  void InjectKeys(const std::string& downs, const std::string& ups, int delay, int extra, bool legacy);
+  void TypeCharacter(char32_t character);
+  void TypeCharacterPaced(char32_t character, int interval);
+
   WindowSystem& windows_;
   Clock& clock_;
   PluginLibrary& plugin_;

@@ -59,6 +59,7 @@ struct RealKeyInput {
   bool keyUp = false;
   bool extended = false;
   bool legacy = false;  // the older key-event call
+  bool unicode = false;  // scanCode holds a UTF-16 unit to type
 };
 
 class WindowSystem {

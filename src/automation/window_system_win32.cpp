@@ -1,0 +1,149 @@
+// The window-system port over user32.
+#include <windows.h>
+
+#include <string>
+
+#include "automation/window_system.h"
+#include "base/wide_win32.h"
+
+namespace vorrel {
+
+namespace {
+
+HWND Hwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+WindowHandle Handle(HWND hwnd) { return reinterpret_cast<WindowHandle>(hwnd); }
+
+std::wstring ExecutableName() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring full = path;
+  const size_t slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  void Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    PostMessageW(Hwnd(window), message, wParam, lParam);
+  }
+
+  SendOutcome Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                   int timeoutMs, unsigned flags) override {
+    // SMTO_ABORTIFHUNG: a window the system already sees as hung (no message
+    // handled for five seconds) costs nothing more, instead of each send's
+    // full time-out.
+    const UINT how = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+    DWORD_PTR result = 0;
+    const UINT timeout = static_cast<UINT>(timeoutMs < 0 ? 0 : timeoutMs);
+    const LRESULT ok = (flags & kSendAnsi)
+                           ? SendMessageTimeoutA(Hwnd(window), message, wParam, lParam, how, timeout, &result)
+                           : SendMessageTimeoutW(Hwnd(window), message, wParam, lParam, how, timeout, &result);
+    return {ok != 0, static_cast<std::intptr_t>(result)};
+  }
+
+  bool IsWindow(WindowHandle window) override { return ::IsWindow(Hwnd(window)) != FALSE; }
+  bool IsVisible(WindowHandle window) override { return IsWindowVisible(Hwnd(window)) != FALSE; }
+  bool IsEnabled(WindowHandle window) override { return IsWindowEnabled(Hwnd(window)) != FALSE; }
+
+  bool WindowRect(WindowHandle window, Rect& rect) override {
+    RECT r;
+    if (!GetWindowRect(Hwnd(window), &r)) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+  }
+
+  WindowHandle FirstChild(WindowHandle window) override { return Handle(GetWindow(Hwnd(window), GW_CHILD)); }
+  WindowHandle NextSibling(WindowHandle window) override { return Handle(GetWindow(Hwnd(window), GW_HWNDNEXT)); }
+  WindowHandle RootWindow(WindowHandle window) override { return Handle(GetAncestor(Hwnd(window), GA_ROOT)); }
+  WindowHandle DesktopWindow() override { return Handle(GetDesktopWindow()); }
+
+  WindowOwner Owner(WindowHandle window) override {
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(Hwnd(window), &process);
+    return {thread, process};
+  }
+
+  bool ClientToScreen(WindowHandle window, Point& point) override {
+    POINT p{point.x, point.y};
+    if (!::ClientToScreen(Hwnd(window), &p)) return false;
+    point = {p.x, p.y};
+    return true;
+  }
+
+  bool ScreenToClient(WindowHandle window, Point& point) override {
+    POINT p{point.x, point.y};
+    if (!::ScreenToClient(Hwnd(window), &p)) return false;
+    point = {p.x, p.y};
+    return true;
+  }
+
+  Point CursorPosition() override {
+    POINT p{};
+    GetCursorPos(&p);
+    return {p.x, p.y};
+  }
+
+  Point PrimaryScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+  unsigned RegisterMessage(std::string_view name) override { return RegisterWindowMessageW(Widen(name).c_str()); }
+
+  int MapVirtualKeyToScan(int virtualKey) override {
+    return static_cast<int>(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
+  }
+
+  bool CapsLockOn() override { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
+  int AnsiCodePage() override { return static_cast<int>(GetACP()); }
+
+  void InjectMouse(const RealMouseInput& input) override {
+    if (input.alternate) {
+      SetCursorPos(input.x, input.y);
+      if (input.flags != 0) mouse_event(input.flags, 0, 0, static_cast<DWORD>(input.wheelData), 0);
+      return;
+    }
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = input.x;
+    in.mi.dy = input.y;
+    in.mi.mouseData = static_cast<DWORD>(input.wheelData);
+    in.mi.dwFlags = input.flags;
+    SendInput(1, &in, sizeof in);
+  }
+
+  void InjectKey(const RealKeyInput& input) override {
+    DWORD flags = (input.keyUp ? KEYEVENTF_KEYUP : 0) | (input.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    if (input.legacy && !input.unicode) {
+      keybd_event(static_cast<BYTE>(input.virtualKey), static_cast<BYTE>(input.scanCode), flags, 0);
+      return;
+    }
+    if (input.unicode) flags = KEYEVENTF_UNICODE | (input.keyUp ? KEYEVENTF_KEYUP : 0);
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = static_cast<WORD>(input.virtualKey);
+    in.ki.wScan = static_cast<WORD>(input.scanCode);
+    in.ki.dwFlags = flags;
+    SendInput(1, &in, sizeof in);
+  }
+
+  void PumpMessages() override {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+  }
+
+  void ShowInformation(std::string_view text) override {
+    HWND active = GetActiveWindow();
+    HWND owner = active ? GetAncestor(active, GA_ROOT) : nullptr;
+    MessageBoxW(owner, Widen(text).c_str(), ExecutableName().c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  }
+};
+
+}  // namespace
+
+WindowSystem& SystemWindowSystem() {
+  static Win32WindowSystem system;
+  return system;
+}
+
+}  // namespace vorrel
