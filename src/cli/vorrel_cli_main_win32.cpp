@@ -10,11 +10,13 @@
 
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
+#include "cli/findimage_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vorrel-cli check SCRIPT\n";
+    "usage: vorrel-cli check SCRIPT\n"
+    "       vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "vorrel-cli: " << problem << "\n" << kUsage;
@@ -38,5 +40,6 @@ int wmain(int argc, wchar_t** argv) {
     std::cout.flush();
     return code;
   }
+  if (command == "findimage") return vorrel::FindImageMain({args.begin() + 1, args.end()}, Usage);
   return Usage("unknown command \"" + command + "\"");
 }
