@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,8 +70,10 @@ std::vector<std::string> SplitTemplatePaths(std::string_view paths);
 // 1 found (the call's results set), 0 not found.
 int FindImage(FindImageHost& host, FindImageCall& call);
 
-// The automation object's operation: capture through `graphics`, messages,
-// pauses and the click through the object.
-int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call);
+// The automation object's operation: capture through `graphics`, pauses and
+// the click through the object; messages in the object's message box, or to
+// `report` when one is given (a console program has no one to click OK).
+int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
+              std::function<void(std::string_view)> report = {});
 
 }  // namespace vorrel

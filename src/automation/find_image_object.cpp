@@ -12,10 +12,11 @@ namespace {
 
 class ObjectHost final : public FindImageHost {
  public:
-  ObjectHost(AutomationObject& object, GraphicsPort& graphics) : object_(object), graphics_(graphics) {}
+  ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report)
+      : object_(object), graphics_(graphics), report_(std::move(report)) {}
 
   WindowHandle Window() override { return object_.boundWindow; }
-  bool Silent() override { return object_.silent != 0; }
+  bool Silent() override { return !report_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image);
   }
@@ -28,7 +29,10 @@ class ObjectHost final : public FindImageHost {
   std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes) override {
     return graphics_.Decode(bytes);
   }
-  void ShowMessage(std::string_view text) override { object_.windows().ShowInformation(text); }
+  void ShowMessage(std::string_view text) override {
+    if (report_) report_(text);
+    else object_.windows().ShowInformation(text);
+  }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
   int RandomBetween(int low, int high) override { return object_.RandomBetween(low, high); }
@@ -37,12 +41,14 @@ class ObjectHost final : public FindImageHost {
  private:
   AutomationObject& object_;
   GraphicsPort& graphics_;
+  std::function<void(std::string_view)> report_;
 };
 
 }  // namespace
 
-int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call) {
-  ObjectHost host(object, graphics);
+int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
+              std::function<void(std::string_view)> report) {
+  ObjectHost host(object, graphics, std::move(report));
   return FindImage(host, call);
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
+#include "cli/findimage_command.h"
 #include "cli/run_command.h"
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vorrel-cli check SCRIPT\n"
     "       vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless]\n"
-    "       vorrel-cli find KEYWORD\n";
+    "       vorrel-cli find KEYWORD\n"
+    "       vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "vorrel-cli: " << problem << "\n" << kUsage;
@@ -44,5 +46,6 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
   if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
+  if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
   return Usage("unknown command \"" + command + "\"");
 }

@@ -1,0 +1,217 @@
+// The system's graphics for the image search: GDI for window pixels, the
+// Windows Imaging Component for image files.
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstring>
+
+#include "automation/graphics_port.h"
+
+namespace vorrel {
+namespace {
+
+#ifndef PW_RENDERFULLCONTENT
+#define PW_RENDERFULLCONTENT 0x00000002
+#endif
+
+HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Whether anything shown lies above `window` within `area` (screen
+// coordinates): its own earlier siblings, then those of each ancestor, up to
+// the top-level windows above its root.
+bool SomethingAbove(HWND window, const RECT& area) {
+  for (HWND level = window; level != nullptr && level != GetDesktopWindow(); level = GetParent(level)) {
+    for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
+      RECT r;
+      if (IsWindowVisible(above) && !IsIconic(above) && GetWindowRect(above, &r) && Overlaps(r, area)) return true;
+    }
+    if (!(GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return false;
+}
+
+// A 24-bit top-down DIB section selected into a memory DC.
+class PixelBuffer {
+ public:
+  PixelBuffer(HDC like, int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(like);
+    bitmap_ = CreateDIBSection(like, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
+  }
+  ~PixelBuffer() {
+    if (old_) SelectObject(dc_, old_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+  }
+  PixelBuffer(const PixelBuffer&) = delete;
+  PixelBuffer& operator=(const PixelBuffer&) = delete;
+
+  bool Ok() const { return old_ != nullptr && bits_ != nullptr; }
+  HDC Dc() const { return dc_; }
+
+  // Cuts `area` (coordinates within the buffer) out as an Image.
+  Image Cut(const Rect& area) const {
+    GdiFlush();
+    Image image = MakeImage(area.right - area.left, area.bottom - area.top);
+    const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+    for (int row = 0; row < image.height; ++row) {
+      std::memcpy(image.At(0, row), bits_ + (area.top + row) * stride + static_cast<std::size_t>(area.left) * 3,
+                  image.Stride());
+    }
+    return image;
+  }
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  std::uint8_t* bits_ = nullptr;
+};
+
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T** Out() { return &p_; }
+  T* operator->() const { return p_; }
+  T* Get() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// COM for the calling thread (a worker may never have started it).
+class ComScope {
+ public:
+  ComScope() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
+  ~ComScope() {
+    if (started_) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  bool started_;
+};
+
+class SystemGraphicsPort final : public GraphicsPort {
+ public:
+  bool DescribeClient(WindowHandle window, ClientView& view) override {
+    const HWND hwnd = ToHwnd(window);
+    if (!IsWindow(hwnd)) return false;
+    view = {};
+    view.minimised = IsIconic(GetAncestor(hwnd, GA_ROOT)) != FALSE;
+    RECT client;
+    if (!GetClientRect(hwnd, &client)) return false;
+    view.width = client.right;
+    view.height = client.bottom;
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT shown;
+    IntersectRect(&shown, &onScreen, &screen);
+    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen) || SomethingAbove(hwnd, onScreen);
+    return true;
+  }
+
+  bool CopyShown(WindowHandle window, const Rect& area, Image& image) override {
+    const WindowDc source(ToHwnd(window));
+    if (!source.Get()) return false;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    PixelBuffer buffer(source.Get(), width, height);
+    if (!buffer.Ok() || !BitBlt(buffer.Dc(), 0, 0, width, height, source.Get(), area.left, area.top, SRCCOPY)) {
+      return false;
+    }
+    image = buffer.Cut({0, 0, width, height});
+    return true;
+  }
+
+  bool Render(WindowHandle window, const Rect& area, Image& image) override {
+    const HWND hwnd = ToHwnd(window);
+    RECT client;
+    if (!GetClientRect(hwnd, &client) || area.right > client.right || area.bottom > client.bottom) return false;
+    const WindowDc screen(nullptr);
+    PixelBuffer buffer(screen.Get(), client.right, client.bottom);
+    if (!buffer.Ok() || !PrintWindow(hwnd, buffer.Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT)) return false;
+    image = buffer.Cut(area);
+    return true;
+  }
+
+  std::optional<Image> Decode(std::span<const std::uint8_t> bytes) override {
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return std::nullopt;
+    const ComScope com;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICBitmapSource> converted;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.Out()))) ||
+        FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.Out())) ||
+        FAILED(decoder->GetFrame(0, frame.Out())) ||
+        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.Get(), converted.Out()))) {
+      return std::nullopt;
+    }
+    UINT width = 0, height = 0;
+    // Same bound as for bitmap files: nothing a screen could show is larger.
+    if (FAILED(converted->GetSize(&width, &height)) || width < 1 || height < 1 ||
+        static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 28)) {
+      return std::nullopt;
+    }
+    Image image = MakeImage(static_cast<int>(width), static_cast<int>(height));
+    if (FAILED(converted->CopyPixels(nullptr, static_cast<UINT>(image.Stride()), static_cast<UINT>(image.pixels.size()),
+                                     image.pixels.data()))) {
+      return std::nullopt;
+    }
+    return image;
+  }
+};
+
+}  // namespace
+
+GraphicsPort& SystemGraphics() {
+  static SystemGraphicsPort graphics;
+  return graphics;
+}
+
+}  // namespace vorrel

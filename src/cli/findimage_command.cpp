@@ -1,0 +1,99 @@
+#include "cli/findimage_command.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "automation/find_image.h"
+
+namespace vorrel {
+namespace {
+
+bool ReadWholeInteger(const std::string& text, long long low, long long high, long long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+bool ReadWholeReal(const std::string& text, float& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtof(text.c_str(), &end);
+  return *end == '\0';
+}
+
+}  // namespace
+
+std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::string>& args, std::string& error) {
+  FindImageOptions options;
+  bool haveWindow = false, haveBitmap = false;
+  for (std::size_t i = 0; i < args.size(); i += 2) {
+    const std::string& name = args[i];
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[i + 1];
+    long long number = 0;
+    if (name == "--hwnd") {
+      if (!ReadWholeInteger(value, 1, INTPTR_MAX, number)) {
+        error = "--hwnd takes a window handle in decimal, not \"" + value + "\"";
+        return std::nullopt;
+      }
+      options.window = static_cast<std::intptr_t>(number);
+      haveWindow = true;
+    } else if (name == "--bmp") {
+      options.bitmap = value;
+      haveBitmap = !value.empty();
+    } else if (name == "--direction") {
+      if (!ReadWholeInteger(value, 0, 3, number)) {
+        error = "--direction takes 0, 1, 2 or 3, not \"" + value + "\"";
+        return std::nullopt;
+      }
+      options.direction = static_cast<int>(number);
+    } else if (name == "--similarity") {
+      if (!ReadWholeReal(value, options.similarity) || !(options.similarity > 0) || options.similarity > 1) {
+        error = "--similarity takes a number above 0 and at most 1, not \"" + value + "\"";
+        return std::nullopt;
+      }
+    } else if (name == "--deviation") {
+      options.deviation = value;
+    } else {
+      error = "unknown option \"" + name + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!haveWindow || !haveBitmap) {
+    error = "findimage needs --hwnd and --bmp";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunFindImageCommand(const FindImageOptions& options, AutomationObject& object, GraphicsPort& graphics,
+                        std::ostream& out, std::ostream& err) {
+  object.silent = 1;
+  if (object.BindWindow(options.window, 3, 2, 1) != 1) {
+    err << "vorrel-cli: window " << options.window << " cannot be bound (no such window, or it does not answer)\n";
+    return 2;
+  }
+  FindImageCall call;
+  call.right = INT_MAX;  // the whole client area: the capture clips
+  call.bottom = INT_MAX;
+  call.paths = options.bitmap;
+  call.colour = options.deviation;
+  call.similarity = options.similarity;
+  call.direction = options.direction;
+  const int found = FindImage(object, graphics, call, [&err](std::string_view text) { err << text << "\n"; });
+  object.UnbindWindow();
+  if (found != 1) {
+    out << "not found\n";
+    return 1;
+  }
+  out << call.foundX << " " << call.foundY << "\n";
+  return 0;
+}
+
+}  // namespace vorrel

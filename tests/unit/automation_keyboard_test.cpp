@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "automation/window_messages.h"
+#include "automation_rig.h"
+
+namespace vorrel::testing {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+TEST(AutomationKeyboard, KeySequencesPauseAfterEveryDownAndBetweenUps) {
+  struct Case {
+    const char* name;
+    std::function<void(AutomationObject&)> act;
+    Steps expected;
+  } cases[] = {
+      {"KeyPress A twice", [](auto& o) { EXPECT_EQ(o.KeyPress(0x41, 2), 2); },
+       {"P keydown 65 @top", "pause", "P keyup 65 @top", "P keydown 65 @top", "pause", "P keyup 65 @top"}},
+      {"KeyPress count 0 is one press", [](auto& o) { EXPECT_EQ(o.KeyPress(0x0D, 0), 1); },
+       {"P keydown 13 @top", "pause", "P keyup 13 @top"}},
+      {"Ctrl+A", [](auto& o) { o.KeyPressWithModifiers(0x41, 2); },
+       {"P keydown 17 @top", "pause", "P keydown 65 @top", "pause", "P keyup 17 @top", "pause", "P keyup 65 @top"}},
+      {"Ctrl+Shift+S", [](auto& o) { o.KeyPressWithModifiers(0x53, 6); },
+       {"P keydown 17 @top", "pause", "P keydown 16 @top", "pause", "P keydown 83 @top", "pause",
+        "P keyup 17 @top", "pause", "P keyup 16 @top", "pause", "P keyup 83 @top"}},
+      {"Alt+A, then the unknown mask bits are ignored", [](auto& o) { o.KeyPressWithModifiers(0x41, 1 | 8); },
+       {"P keydown 18 @top", "pause", "P keydown 65 @top", "pause", "P keyup 18 @top", "pause", "P keyup 65 @top"}},
+      {"KeyDown Shift", [](auto& o) { o.KeyDown(0x10); }, {"P keydown 16 @top", "pause"}},
+      {"KeyUp Shift", [](auto& o) { o.KeyUp(0x10); }, {"P keyup 16 @top"}},
+      {"code 0 sends nothing", [](auto& o) { o.KeyPress(0); o.KeyDown(0); o.KeyPressWithModifiers(0, 2); }, {}},
+      {"code 257 sends nothing", [](auto& o) { o.KeyPress(257); o.KeyUp(-3); }, {}},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.BindTop();
+    rig.Take();
+    c.act(rig.object);
+    for (int ms : Sleeps(rig.fake.trace)) {
+      EXPECT_GE(ms, 25) << c.name;
+      EXPECT_LE(ms, 33) << c.name;
+    }
+    EXPECT_EQ(rig.Take(), c.expected) << c.name;
+  }
+}
+
+TEST(AutomationKeyboard, ScanCodesComeFromTheTableOrTheLayout) {
+  AutomationRig rig;
+  struct Case {
+    int code;
+    int scan;
+  } cases[] = {
+      {0xA3, 0x9D}, {0xA0, 0x2A}, {0x2E, 0xD3}, {0x6F, 0xB5}, {0x5E, 0xDE},
+      {0x41, (0x41 * 3) & 0x7F}, {0x141, (0x41 * 3) & 0x7F},  // the layout mapping, of the low byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(rig.object.KeyScanCode(c.code), c.scan) << c.code;
+  EXPECT_EQ(rig.object.KeyMessageLParam(0xA3, msg::kKeyDown), 0x009D0001);
+  EXPECT_EQ(static_cast<std::uint32_t>(rig.object.KeyMessageLParam(0xA3, msg::kKeyUp)), 0xC09D0001u);
+
+  rig.BindTop();
+  rig.Take();
+  rig.object.KeyPress(0xA3);
+  const auto messages = Messages(rig.fake.trace);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].lParam, 0x009D0001);
+  EXPECT_EQ(static_cast<std::uint32_t>(messages[1].lParam), 0xC09D0001u);
+}
+
+TEST(AutomationKeyboard, HeldKeysAreMarkedWithTheirSides) {
+  AutomationRig rig;
+  rig.BindTop();
+  rig.object.KeyDown(0x11);
+  for (int k : {0x11, 0xA2, 0xA3}) EXPECT_EQ(rig.object.keyState[k], 0x80) << k;
+  rig.object.KeyUp(0x11);
+  for (int k : {0x11, 0xA2, 0xA3}) EXPECT_EQ(rig.object.keyState[k], 0) << k;
+  rig.object.KeyDown(0x12);
+  EXPECT_EQ(rig.object.keyState[0xA5], 0x80);
+  rig.object.KeyDown(0x41);
+  rig.object.KeyPress(0x41);
+  EXPECT_EQ(rig.object.keyState[0x41], 0x80) << "KeyPress leaves the mark alone";
+  rig.object.KeyPressWithModifiers(0x41, 2);
+  EXPECT_EQ(rig.object.keyState[0x41], 0) << "KeyPressWithModifiers clears the key's own mark";
+}
+
+TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherCharactersAsBytes) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int codePage;
+    Steps expected;
+    std::vector<unsigned> sendFlags;  // of the character messages, in order
+  } cases[] = {
+      {"a, B, 1 and !", "aB1!", 936,
+       {"P keydown 65 @top", "pause", "P keyup 65 @top", "S char 66 @top", "P keydown 49 @top", "pause",
+        "P keyup 49 @top", "S char 33 @top"},
+       {kSendAnsi, kSendAnsi}},
+      {"a Chinese character is its lead and trail byte", "中", 936,
+       {"S char 214 @top", "S char 208 @top"}, {kSendAnsi, kSendAnsi}},
+      {"elsewhere it is its UTF-16 unit", "中", 1252, {"S char 20013 @top"}, {kSendNormal}},
+      {"a character code page 936 lacks goes as UTF-16 units", "😀", 936,
+       {"S char 55357 @top", "S char 56832 @top"}, {kSendNormal, kSendNormal}},
+      {"a question mark is a byte", "?", 936, {"S char 63 @top"}, {kSendAnsi}},
+      {"empty text", "", 936, {}, {}},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.fake.codePage = c.codePage;
+    rig.BindTop();
+    rig.Take();
+    rig.object.TypeCharacters(c.text);
+    std::vector<unsigned> flags;
+    for (const TraceEvent& e : Messages(rig.fake.trace)) {
+      if (e.message != msg::kChar) continue;
+      flags.push_back(e.flags);
+      EXPECT_EQ(e.lParam, 0) << c.name;
+      EXPECT_EQ(e.timeoutMs, 60000) << c.name;
+    }
+    EXPECT_EQ(rig.Take(), c.expected) << c.name;
+    EXPECT_EQ(flags, c.sendFlags) << c.name;
+  }
+}
+
+TEST(AutomationKeyboard, CapsLockIsTurnedOffFirstThenPausedForTheInterval) {
+  AutomationRig rig;
+  rig.fake.capsLock = true;
+  rig.BindTop();
+  rig.Take();
+  rig.object.TypeCharacters("Q", 40);
+  const std::vector<int> sleeps = Sleeps(rig.fake.trace);
+  EXPECT_EQ(rig.Take(), (Steps{"P keydown 20 @top", "pause", "P keyup 20 @top", "pause", "S char 81 @top"}));
+  ASSERT_EQ(sleeps.size(), 2u);
+  EXPECT_GE(sleeps[1], 40);
+  EXPECT_LE(sleeps[1], 48);
+}
+
+TEST(AutomationKeyboard, RealKeyInputInKeyboardModeZero) {
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 2, 0);
+  rig.Take();
+  rig.object.KeyPressWithModifiers(0xA3, 4);
+  ASSERT_EQ(rig.fake.keyInputs.size(), 4u);
+  const auto& k = rig.fake.keyInputs;
+  EXPECT_EQ(k[0].virtualKey, 0x10);
+  EXPECT_FALSE(k[0].keyUp);
+  EXPECT_EQ(k[1].virtualKey, 0xA3);
+  EXPECT_EQ(k[1].scanCode, 0x1D);
+  EXPECT_TRUE(k[1].extended);
+  EXPECT_TRUE(k[2].keyUp);
+  EXPECT_EQ(k[3].virtualKey, 0xA3);
+  EXPECT_TRUE(k[3].keyUp);
+  EXPECT_EQ(rig.Take(), (Steps{"pause", "pause", "pause"}));
+  rig.object.KeyDown(0x41);  // down only: no pause follows
+  EXPECT_TRUE(rig.Take().empty());
+}
+
+TEST(AutomationKeyboard, PacedTypingUsesShiftForCapitalsAndSymbols) {
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 2, 0);
+  rig.object.TypeCharacters("a_;中");
+  std::vector<std::pair<int, bool>> keys;
+  for (const RealKeyInput& k : rig.fake.keyInputs) keys.push_back({k.unicode ? -k.scanCode : k.virtualKey, k.keyUp});
+  const std::vector<std::pair<int, bool>> expected = {
+      {0x41, false}, {0x41, true}, {0x10, false}, {0xBD, false}, {0x10, true}, {0xBD, true},
+      {0xBA, false}, {0xBA, true}, {-0x4E2D, false}, {-0x4E2D, true},
+  };
+  EXPECT_EQ(keys, expected);
+}
+
+TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
+  AutomationRig rig;
+  rig.BindTop();
+  rig.Take();
+  EXPECT_EQ(rig.object.SendText("Aé中😀", 0), 1);
+  EXPECT_EQ(rig.Take(), (Steps{"S char 65 @top", "S char 233 @top", "S char 20013 @top", "S char 55357 @top",
+                               "S char 56832 @top"}));
+  EXPECT_EQ(rig.object.SendText("x", 0, rig.button, 0), 1);
+  EXPECT_EQ(rig.Take(), Steps{"S char 120 @button"});
+  EXPECT_EQ(rig.object.SendText("", 0), 0);
+  rig.fake.window(rig.top).hung = true;
+  EXPECT_EQ(rig.object.SendText("xy", 0), 0) << "a window that stops answering is a failure";
+  EXPECT_EQ(rig.Take(), Steps{"S char 120 @top"}) << "and the rest is not sent";
+}
+
+}  // namespace
+}  // namespace vorrel::testing

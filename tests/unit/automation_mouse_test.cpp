@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "automation/private_messages.h"
+#include "automation/window_messages.h"
+#include "automation_rig.h"
+
+namespace vorrel::testing {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// The two notifications that precede every mouse action on `button`.
+Steps Notified(Steps steps) {
+  steps.insert(steps.begin(), {"S cmd -18 @top", "S hittest 0 @button"});
+  return steps;
+}
+
+TEST(AutomationMouse, EveryOperationSendsItsSequenceWithPausesOfTheButtonDelay) {
+  struct Case {
+    const char* name;
+    std::function<void(AutomationObject&)> act;
+    Steps expected;
+  } cases[] = {
+      {"LeftClick", [](auto& o) { o.LeftClick(); }, Notified({"P ldown 1 @button", "pause", "P lup 0 @button"})},
+      {"LeftDoubleClick", [](auto& o) { o.LeftDoubleClick(); },
+       Notified({"P move 0 @button", "pause", "P ldown 1 @button", "pause", "P lup 0 @button", "pause",
+                 "P move 0 @button", "pause", "P ldbl 1 @button", "pause", "P lup 0 @button"})},
+      {"RightClick", [](auto& o) { o.RightClick(); }, Notified({"P rdown 2 @button", "pause", "P rup 0 @button"})},
+      {"RightDoubleClick", [](auto& o) { o.RightDoubleClick(); },
+       Notified({"P rdown 2 @button", "P rup 0 @button", "P rdbl 0 @button"})},
+      {"LeftDown", [](auto& o) { o.LeftDown(); }, Notified({"P ldown 1 @button"})},
+      {"LeftUp", [](auto& o) { o.LeftUp(); }, Notified({"P lup 0 @button"})},
+      {"RightDown", [](auto& o) { o.RightDown(); }, Notified({"P rdown 2 @button"})},
+      {"RightUp", [](auto& o) { o.RightUp(); }, Notified({"P rup 0 @button"})},
+      {"MiddleClick", [](auto& o) { o.MiddleClick(); }, Notified({"P mdown 16 @button", "pause", "P mup 0 @button"})},
+      {"WheelUp", [](auto& o) { o.WheelUp(); }, Notified({"P wheel " + std::to_string(120 << 16) + " @button"})},
+      {"WheelDown", [](auto& o) { o.WheelDown(); },
+       Notified({"P wheel " + std::to_string(0xFF88ll << 16) + " @button"})},
+      {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, Notified({"P move 0 @button"})},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.BindTop();
+    rig.object.MoveTo(20, 30);  // over the button, at its client point (10, 20)
+    rig.Take();
+    c.act(rig.object);
+    const auto trace = rig.fake.trace;
+    EXPECT_EQ(rig.Take(), c.expected) << c.name;
+    for (int ms : Sleeps(trace)) {
+      EXPECT_GE(ms, 25) << c.name;
+      EXPECT_LE(ms, 33) << c.name;
+    }
+    for (const TraceEvent& e : Messages(trace)) {
+      if (e.message == msg::kMouseWheel) {
+        EXPECT_EQ(e.lParam, PackedPoint(120, 230)) << c.name << ": the wheel carries the screen point";
+      } else if (e.message != CurrentPrivateMessages().command) {
+        EXPECT_EQ(e.lParam, PackedPoint(10, 20)) << c.name;
+      }
+    }
+  }
+}
+
+TEST(AutomationMouse, LeftClickAtMovesWaitsThirtyAndClicksTheChildInItsOwnCoordinates) {
+  AutomationRig rig;
+  rig.BindTop();
+  rig.Take();
+  rig.object.LeftClickAt(10, 20);  // screen (110, 220): the button's client (0, 10)
+  const auto trace = rig.fake.trace;
+  EXPECT_EQ(rig.Take(), (Steps{"S cmd -18 @top", "S hittest 0 @button", "P move 0 @button", "pause", "S cmd -18 @top",
+                               "S hittest 0 @button", "P ldown 1 @button", "pause", "P lup 0 @button"}));
+  const std::vector<int> sleeps = Sleeps(trace);
+  ASSERT_EQ(sleeps.size(), 2u);
+  EXPECT_GE(sleeps[0], 30);
+  EXPECT_LE(sleeps[0], 38);
+  EXPECT_GE(sleeps[1], 25);
+  EXPECT_LE(sleeps[1], 33);
+  for (const TraceEvent& e : Messages(trace)) {
+    if (e.message == CurrentPrivateMessages().command) {
+      EXPECT_EQ(e.lParam, static_cast<std::intptr_t>(rig.button));
+    } else {
+      EXPECT_EQ(e.lParam, PackedPoint(0, 10));
+    }
+  }
+  EXPECT_EQ(rig.object.pointerX, 10);
+  EXPECT_EQ(rig.object.pointerY, 20);
+}
+
+TEST(AutomationMouse, HeldKeysAndButtonsShowInLaterMessages) {
+  struct Case {
+    const char* name;
+    std::function<void(AutomationObject&)> act;
+    Steps expected;  // the posted messages only
+  } cases[] = {
+      {"Ctrl held: both click messages carry MK_CONTROL",
+       [](auto& o) { o.KeyDown(0x11); o.LeftClick(); }, {"P ldown 9 @button", "P lup 8 @button"}},
+      {"Ctrl held: the middle button carries no modifier",
+       [](auto& o) { o.KeyDown(0x11); o.MiddleClick(); }, {"P mdown 16 @button", "P mup 0 @button"}},
+      {"Shift held by KeyDown shows as MK_SHIFT",
+       [](auto& o) { o.KeyDown(0x10); o.RightClick(); }, {"P rdown 6 @button", "P rup 4 @button"}},
+      {"released Ctrl no longer shows",
+       [](auto& o) { o.KeyDown(0x11); o.KeyUp(0x11); o.LeftClick(); }, {"P ldown 1 @button", "P lup 0 @button"}},
+      {"a held right Ctrl is Ctrl too",
+       [](auto& o) { o.KeyDown(0xA3); o.LeftDown(); }, {"P ldown 9 @button"}},
+      {"a drag: the move carries MK_LBUTTON, the up does not",
+       [](auto& o) { o.LeftDown(); o.MoveTo(25, 35); o.LeftUp(); },
+       {"P ldown 1 @button", "P move 1 @button", "P lup 0 @button"}},
+      {"a held right button shows in a left click",
+       [](auto& o) { o.RightDown(); o.LeftClick(); }, {"P rdown 2 @button", "P ldown 3 @button", "P lup 2 @button"}},
+      {"the wheel carries held keys and buttons",
+       [](auto& o) { o.LeftDown(); o.KeyDown(0x11); o.WheelUp(); },
+       {"P ldown 1 @button", "P wheel " + std::to_string((120 << 16) | 9) + " @button"}},
+      {"the held button survives UnbindWindow and a new binding",
+       [](auto& o) { o.LeftDown(); o.UnbindWindow(); o.BindWindow(0x100, 3, 2, 1); o.MoveTo(20, 30); },
+       {"P ldown 1 @button", "P move 1 @button"}},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.BindTop();
+    rig.object.MoveTo(20, 30);
+    rig.Take();
+    c.act(rig.object);
+    Steps posted;
+    for (const std::string& s : rig.Take()) {
+      if (s.rfind("P ", 0) == 0 && s.find("key") == std::string::npos) posted.push_back(s);
+    }
+    EXPECT_EQ(posted, c.expected) << c.name;
+  }
+}
+
+TEST(AutomationMouse, TheReceiverIsTheNearestCornerAndTheLaterOnTies) {
+  // A second tree: top-level T (screen 0,0 - 300,300) with children A and B
+  // sharing their corner (B later), B's child C sharing it too, a hidden
+  // window H and a disabled window D nearer to their points than T.
+  struct Case {
+    const char* name;
+    Point screen;
+    std::string receiver;  // "" = none: nothing at all is sent
+  } cases[] = {
+      {"later sibling wins an equal distance", {60, 60}, "B"},
+      {"child wins over parent at equal distance", {30, 30}, "C"},
+      {"only the parent holds the point", {110, 110}, "A"},
+      {"hidden window is passed over", {210, 210}, "T"},
+      {"disabled window is passed over", {210, 110}, "T"},
+      {"edges count as inside", {50, 50}, "C"},
+      {"point outside every window", {400, 400}, ""},
+  };
+  for (const Case& c : cases) {
+    FakeSystem fake;
+    PluginLibrary plugin(fake);
+    AutomationObject object(fake, fake, plugin);
+    const WindowHandle t = fake.AddWindow(0, {0, 0, 300, 300});
+    const WindowHandle a = fake.AddWindow(t, {20, 20, 120, 120});
+    const WindowHandle b = fake.AddWindow(t, {20, 20, 100, 100});
+    const WindowHandle cc = fake.AddWindow(b, {20, 20, 50, 50});
+    const WindowHandle h = fake.AddWindow(t, {200, 200, 250, 250});
+    const WindowHandle d = fake.AddWindow(t, {200, 100, 250, 150});
+    fake.window(h).visible = false;
+    fake.window(d).enabled = false;
+    const std::map<WindowHandle, std::string> names = {{t, "T"}, {a, "A"}, {cc, "C"}, {b, "B"}};
+    object.BindWindow(static_cast<std::intptr_t>(t), 3, 2, 1);
+    fake.trace.clear();
+
+    object.MoveTo(c.screen.x, c.screen.y);  // T's client area is at the screen origin
+    const std::vector<TraceEvent> trace = fake.trace;
+    if (c.receiver.empty()) {
+      EXPECT_TRUE(trace.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(trace.size(), 3u) << c.name;
+    EXPECT_EQ(names.at(trace[2].window), c.receiver) << c.name;
+  }
+}
+
+TEST(AutomationMouse, OtherMessageModesAndRealInput) {
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 1, 1);  // mouse mode 1: the bound window itself
+  rig.object.MoveTo(20, 30);
+  rig.Take();
+  rig.object.LeftClick();
+  EXPECT_EQ(rig.Take(), (Steps{"S cmd -18 @top", "S hittest 0 @top", "P ldown 1 @top", "pause", "P lup 0 @top"}));
+
+  // Mouse mode 0: real input at the pointer's screen point, normalised to
+  // 0..65535 over the primary screen (1281 x 1025 in the fake).
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 0, 1);
+  rig.object.pointerX = 20;
+  rig.object.pointerY = 30;
+  rig.Take();
+  rig.object.RightClick();
+  ASSERT_EQ(rig.fake.mouseInputs.size(), 2u);
+  EXPECT_EQ(rig.fake.mouseInputs[0].flags, 0x8009u);
+  EXPECT_EQ(rig.fake.mouseInputs[1].flags, 0x8011u);
+  EXPECT_EQ(rig.fake.mouseInputs[0].x, (120 * 65535 + 1279) / 1280);
+  EXPECT_EQ(rig.fake.mouseInputs[0].y, (230 * 65535 + 1023) / 1024);
+  EXPECT_EQ(rig.Take(), Steps{"pause"});
+}
+
+TEST(AutomationMouse, NothingIsSentWhenInactiveOrTheWindowIsGone) {
+  const std::function<void(AutomationObject&)> operations[] = {
+      [](auto& o) { o.LeftClick(); },  [](auto& o) { o.LeftClickAt(5, 5); }, [](auto& o) { o.MoveTo(5, 5); },
+      [](auto& o) { o.WheelDown(); },  [](auto& o) { o.KeyPress(0x41); },   [](auto& o) { o.TypeCharacters("a中"); },
+      [](auto& o) { o.SendText("x", 0); },
+  };
+  for (const auto& operation : operations) {
+    AutomationRig unbound;
+    unbound.BindTop();
+    unbound.object.UnbindWindow();
+    unbound.Take();
+    operation(unbound.object);
+    EXPECT_TRUE(unbound.Take().empty());
+
+    AutomationRig closed;
+    closed.BindTop();
+    closed.fake.window(closed.top).alive = false;
+    closed.Take();
+    operation(closed.object);
+    EXPECT_TRUE(closed.Take().empty()) << "no message and no pause for a closed window";
+  }
+}
+
+}  // namespace
+}  // namespace vorrel::testing

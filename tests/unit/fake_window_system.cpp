@@ -1,0 +1,125 @@
+#include "fake_window_system.h"
+
+#include <algorithm>
+
+namespace vorrel::testing {
+
+FakeSystem::FakeSystem() { windows_[kDesktop] = FakeWindow{0, {}, {0, 0, 1280, 1024}, {0, 0}}; }
+
+WindowHandle FakeSystem::AddWindow(WindowHandle parent, Rect outer, int border) {
+  const WindowHandle handle = next_;
+  next_ += 0x10;
+  FakeWindow w;
+  w.parent = parent;
+  w.outer = outer;
+  w.clientOrigin = {outer.left + border, outer.top + border};
+  windows_[handle] = w;
+  if (parent != 0) windows_.at(parent).children.push_back(handle);
+  return handle;
+}
+
+bool FakeSystem::Alive(WindowHandle window) const {
+  const auto it = windows_.find(window);
+  return it != windows_.end() && it->second.alive;
+}
+
+void FakeSystem::Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (!Alive(window)) return;
+  trace.push_back({TraceEvent::kPost, nowMs, window, message, wParam, lParam, 0, 0});
+}
+
+SendOutcome FakeSystem::Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                             int timeoutMs, unsigned flags) {
+  if (!Alive(window)) return {};
+  trace.push_back({TraceEvent::kSend, nowMs, window, message, wParam, lParam, timeoutMs, flags});
+  if (windows_.at(window).hung) {
+    nowMs += timeoutMs;
+    return {};
+  }
+  return {true, 0};
+}
+
+bool FakeSystem::IsWindow(WindowHandle window) { return Alive(window); }
+bool FakeSystem::IsVisible(WindowHandle window) { return Alive(window) && windows_.at(window).visible; }
+bool FakeSystem::IsEnabled(WindowHandle window) { return Alive(window) && windows_.at(window).enabled; }
+
+bool FakeSystem::WindowRect(WindowHandle window, Rect& rect) {
+  if (!Alive(window)) return false;
+  rect = windows_.at(window).outer;
+  return true;
+}
+
+WindowHandle FakeSystem::FirstChild(WindowHandle window) {
+  if (!Alive(window) || windows_.at(window).children.empty()) return 0;
+  return windows_.at(window).children.front();
+}
+
+WindowHandle FakeSystem::NextSibling(WindowHandle window) {
+  if (!Alive(window)) return 0;
+  const auto& siblings = windows_.at(windows_.at(window).parent).children;
+  const auto it = std::find(siblings.begin(), siblings.end(), window);
+  return it + 1 == siblings.end() ? 0 : *(it + 1);
+}
+
+WindowHandle FakeSystem::RootWindow(WindowHandle window) {
+  if (!Alive(window)) return 0;
+  while (windows_.at(window).parent != 0) window = windows_.at(window).parent;
+  return window;
+}
+
+WindowOwner FakeSystem::Owner(WindowHandle window) {
+  if (!Alive(window)) return {};
+  return {windows_.at(window).threadId, windows_.at(window).processId};
+}
+
+bool FakeSystem::ClientToScreen(WindowHandle window, Point& point) {
+  if (!Alive(window)) return false;
+  point.x += windows_.at(window).clientOrigin.x;
+  point.y += windows_.at(window).clientOrigin.y;
+  return true;
+}
+
+bool FakeSystem::ScreenToClient(WindowHandle window, Point& point) {
+  if (!Alive(window)) return false;
+  point.x -= windows_.at(window).clientOrigin.x;
+  point.y -= windows_.at(window).clientOrigin.y;
+  return true;
+}
+
+unsigned FakeSystem::RegisterMessage(std::string_view name) {
+  // Process-wide like the system's: the same name, the same number.
+  static std::map<std::string, unsigned, std::less<>> numbers;
+  registeredNames.emplace_back(name);
+  auto it = numbers.find(name);
+  if (it == numbers.end()) it = numbers.emplace(std::string(name), 0xC100 + numbers.size()).first;
+  return it->second;
+}
+
+void FakeSystem::PreciseSleep(int ms) {
+  trace.push_back({TraceEvent::kSleep, nowMs, 0, 0, 0, 0, ms, 0});
+  if (ms > 0) nowMs += ms;
+}
+
+std::uint64_t FakeSystem::TimeStampCounter() {
+  // A 64-bit linear congruential walk: every half varies from call to call.
+  tsc = tsc * 6364136223846793005ull + 1442695040888963407ull;
+  return tsc;
+}
+
+std::vector<TraceEvent> Messages(const std::vector<TraceEvent>& trace) {
+  std::vector<TraceEvent> out;
+  for (const TraceEvent& e : trace) {
+    if (e.kind != TraceEvent::kSleep) out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<int> Sleeps(const std::vector<TraceEvent>& trace) {
+  std::vector<int> out;
+  for (const TraceEvent& e : trace) {
+    if (e.kind == TraceEvent::kSleep) out.push_back(e.timeoutMs);
+  }
+  return out;
+}
+
+}  // namespace vorrel::testing

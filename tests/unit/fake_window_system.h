@@ -1,0 +1,106 @@
+// A fake window system and virtual clock for the automation core: a tree of
+// windows with screen rectangles, and one trace of everything that was sent,
+// posted, injected or slept, in order, with the virtual time of each.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "automation/clock.h"
+#include "automation/window_system.h"
+
+namespace vorrel::testing {
+
+struct FakeWindow {
+  WindowHandle parent = 0;
+  std::vector<WindowHandle> children;
+  Rect outer;         // screen coordinates
+  Point clientOrigin;  // screen position of the client area's top-left
+  bool visible = true;
+  bool enabled = true;
+  bool alive = true;
+  bool hung = false;  // sends to it time out
+  bool unicode = true;
+  std::uint32_t threadId = 7;
+  std::uint32_t processId = 9;
+};
+
+struct TraceEvent {
+  enum Kind { kPost, kSend, kSleep } kind = kPost;
+  std::int64_t atMs = 0;
+  WindowHandle window = 0;
+  unsigned message = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+  int timeoutMs = 0;  // a send's time-out; a sleep's length
+  unsigned flags = 0;
+};
+
+class FakeSystem final : public WindowSystem, public Clock {
+ public:
+  FakeSystem();
+
+  // A window whose client area starts `border` pixels inside its outer
+  // rectangle (outer in screen coordinates).
+  WindowHandle AddWindow(WindowHandle parent, Rect outer, int border = 0);
+  FakeWindow& window(WindowHandle handle) { return windows_.at(handle); }
+
+  std::vector<TraceEvent> trace;
+  std::vector<RealMouseInput> mouseInputs;
+  std::vector<RealKeyInput> keyInputs;
+  std::vector<std::string> informationBoxes;
+  std::vector<std::string> registeredNames;
+  Point cursor{0, 0};
+  int codePage = 936;
+  bool capsLock = false;
+  std::int64_t nowMs = 0;
+  std::uint64_t tsc = 0x9E3779B97F4A7C15ull;
+
+  // WindowSystem
+  void Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+  SendOutcome Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                   int timeoutMs, unsigned flags) override;
+  bool IsWindow(WindowHandle window) override;
+  bool IsVisible(WindowHandle window) override;
+  bool IsEnabled(WindowHandle window) override;
+  bool WindowRect(WindowHandle window, Rect& rect) override;
+  WindowHandle FirstChild(WindowHandle window) override;
+  WindowHandle NextSibling(WindowHandle window) override;
+  WindowHandle RootWindow(WindowHandle window) override;
+  WindowHandle DesktopWindow() override { return kDesktop; }
+  WindowOwner Owner(WindowHandle window) override;
+  bool ClientToScreen(WindowHandle window, Point& point) override;
+  bool ScreenToClient(WindowHandle window, Point& point) override;
+  Point CursorPosition() override { return cursor; }
+  Point PrimaryScreenSize() override { return {1281, 1025}; }
+  unsigned RegisterMessage(std::string_view name) override;
+  // A stand-in layout mapping, distinct from every fixed table entry.
+  int MapVirtualKeyToScan(int virtualKey) override { return (virtualKey * 3) & 0x7F; }
+  bool CapsLockOn() override { return capsLock; }
+  int AnsiCodePage() override { return codePage; }
+  void InjectMouse(const RealMouseInput& input) override { mouseInputs.push_back(input); }
+  void InjectKey(const RealKeyInput& input) override { keyInputs.push_back(input); }
+  void PumpMessages() override {}
+  void ShowInformation(std::string_view text) override { informationBoxes.emplace_back(text); }
+
+  // Clock
+  void PreciseSleep(int ms) override;
+  std::uint64_t TimeStampCounter() override;
+  std::int64_t Milliseconds() override { return nowMs; }
+
+  static constexpr WindowHandle kDesktop = 0x10;
+
+ private:
+  bool Alive(WindowHandle window) const;
+
+  std::map<WindowHandle, FakeWindow> windows_;
+  WindowHandle next_ = 0x100;
+};
+
+// The trace without sleeps, and only the sleeps' lengths.
+std::vector<TraceEvent> Messages(const std::vector<TraceEvent>& trace);
+std::vector<int> Sleeps(const std::vector<TraceEvent>& trace);
+
+}  // namespace vorrel::testing

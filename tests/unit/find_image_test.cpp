@@ -1,0 +1,227 @@
+#include "automation/find_image.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "automation/bitmap_file.h"
+
+namespace vorrel {
+namespace {
+
+Image Pattern(int width, int height, int seed) {
+  Image image = MakeImage(width, height);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 37 + seed * 101);
+  return image;
+}
+
+void Place(Image& frame, const Image& part, int x, int y) {
+  for (int row = 0; row < part.height; ++row) std::copy_n(part.At(0, row), part.Stride(), frame.At(x, y + row));
+}
+
+// A window whose client area is `frame`, files in memory, a virtual clock.
+class FakeHost : public FindImageHost {
+ public:
+  Image frame = MakeImage(64, 48);
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  bool silent = false;
+  int captureCode = 1;
+  std::vector<std::string> messages;
+  std::vector<int> sleeps;
+  std::vector<Point> clicks;
+  std::vector<Rect> captureRects;
+  std::int64_t now = 1000;
+
+  WindowHandle Window() override { return 0x1234; }
+  bool Silent() override { return silent; }
+  int Capture(Rect& rect, Image& image) override {
+    captureRects.push_back(rect);
+    if (captureCode <= 0) return captureCode;
+    // Like the real capture: clip to the client area and narrow the rectangle.
+    rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, frame.width - 1),
+            std::min(rect.bottom, frame.height - 1)};
+    image = MakeImage(rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+    for (int row = 0; row < image.height; ++row)
+      std::copy_n(frame.At(rect.left, rect.top + row), image.Stride(), image.At(0, row));
+    return 1;
+  }
+  bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
+    auto it = files.find(path);
+    if (it == files.end()) {
+      error = "no such file";
+      return false;
+    }
+    bytes = it->second;
+    return true;
+  }
+  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t>) override { return std::nullopt; }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  void Sleep(int ms) override {
+    sleeps.push_back(ms);
+    now += ms;
+  }
+  std::int64_t Milliseconds() override { return now; }
+  int RandomBetween(int low, int high) override { return (low + high) / 2; }
+  void LeftClickAt(int x, int y) override { clicks.push_back({x, y}); }
+};
+
+FindImageCall Call(const std::string& paths, int direction = 0) {
+  FindImageCall call;
+  call.right = 1919;
+  call.bottom = 1079;
+  call.paths = paths;
+  call.colour = "000000";
+  call.direction = direction;
+  return call;
+}
+
+TEST(FindImage, ReportsTheTopLeftCornerInEveryDirection) {
+  FakeHost host;
+  const Image a = Pattern(5, 4, 1);
+  Place(host.frame, a, 7, 9);
+  Place(host.frame, a, 40, 30);
+  host.files["a.bmp"] = WriteBitmap24(a);
+  const Point expected[] = {{7, 9}, {40, 30}, {7, 9}, {40, 30}};
+  for (int direction = 0; direction < 4; ++direction) {
+    FindImageCall call = Call("a.bmp", direction);
+    ASSERT_EQ(FindImage(host, call), 1) << direction;
+    EXPECT_EQ(call.foundX, expected[direction].x) << direction;
+    EXPECT_EQ(call.foundY, expected[direction].y) << direction;
+    EXPECT_EQ(call.foundIndex, 1);
+    EXPECT_EQ(call.foundPath, "a.bmp");
+  }
+  EXPECT_TRUE(host.clicks.empty());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FindImage, TransparentCornersAreLeftOutAndTheCornerIsStillReported) {
+  FakeHost host;
+  Image t = Pattern(10, 10, 3);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      if (x == 0 || y == 0 || x == 9 || y == 9) std::fill_n(t.At(x, y), 3, 255);
+  Place(host.frame, t, 20, 11);
+  // Disturb the border in the frame: it is not compared.
+  for (int x = 20; x < 30; ++x) std::fill_n(host.frame.At(x, 11), 3, 0);
+  host.files["t.bmp"] = WriteBitmap24(t);
+  FindImageCall call = Call("t.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 20);
+  EXPECT_EQ(call.foundY, 11);
+}
+
+TEST(FindImage, ResultsAreInClientCoordinatesOfTheSearchRectangle) {
+  FakeHost host;
+  const Image a = Pattern(3, 3, 5);
+  Place(host.frame, a, 30, 20);
+  host.files["a.bmp"] = WriteBitmap24(a);
+  FindImageCall call = Call("a.bmp");
+  call.left = 25;
+  call.top = 15;
+  call.click = 1;
+  call.clickOffsetX = 2;
+  call.clickOffsetY = -1;
+  call.clickDelayMs = 40;
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 30);
+  EXPECT_EQ(call.foundY, 20);
+  EXPECT_EQ(host.sleeps, std::vector<int>{40});
+  ASSERT_EQ(host.clicks.size(), 1u);
+  EXPECT_EQ(host.clicks[0], (Point{32, 19}));
+  EXPECT_EQ(host.captureRects[0], (Rect{25, 15, 1919, 1079}));
+}
+
+TEST(FindImage, FirstListedPathThatIsFoundWins) {
+  FakeHost host;
+  const Image a = Pattern(4, 4, 1), b = Pattern(4, 4, 2);
+  Place(host.frame, b, 2, 2);
+  Place(host.frame, a, 50, 40);
+  host.files["a.bmp"] = WriteBitmap24(a);
+  host.files["b.bmp"] = WriteBitmap24(b);
+  FindImageCall call = Call("a.bmp|b.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundIndex, 1);
+  EXPECT_EQ(call.foundX, 50);
+  EXPECT_EQ(call.foundPath, "a.bmp");
+
+  // A missing file is reported and skipped; the next path is still searched.
+  call = Call("missing.bmp|b.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundIndex, 2);
+  EXPECT_EQ(call.foundX, 2);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("missing.bmp"), std::string::npos);
+
+  host.silent = true;
+  call = Call("missing.bmp");
+  EXPECT_EQ(FindImage(host, call), 0);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST(FindImage, NothingToFind) {
+  FakeHost host;
+  host.files["corrupt.bmp"] = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+  host.files["empty.bmp"] = {};
+  host.files["absent.bmp"] = WriteBitmap24(Pattern(4, 4, 9));
+  struct Case {
+    const char* paths;
+    std::size_t captures;
+  } cases[] = {{"", 0}, {"corrupt.bmp", 1}, {"empty.bmp", 1}, {"absent.bmp", 1}, {"|", 1}};
+  for (const Case& c : cases) {
+    host.captureRects.clear();
+    FindImageCall call = Call(c.paths);
+    call.foundX = call.foundY = 99;
+    call.foundIndex = 7;
+    EXPECT_EQ(FindImage(host, call), 0) << c.paths;
+    EXPECT_EQ(call.foundX, -1);
+    EXPECT_EQ(call.foundY, -1);
+    EXPECT_EQ(call.foundIndex, 0);
+    EXPECT_EQ(host.captureRects.size(), c.captures) << c.paths;
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FindImage, CaptureFailureIsReportedUnlessSilent) {
+  FakeHost host;
+  host.files["a.bmp"] = WriteBitmap24(Pattern(2, 2, 1));
+  host.captureCode = -2;
+  FindImageCall call = Call("a.bmp");
+  call.timeoutMs = 500;
+  EXPECT_EQ(FindImage(host, call), 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("最小化"), std::string::npos);
+  EXPECT_NE(host.messages[0].find(std::to_string(0x1234)), std::string::npos);
+  EXPECT_EQ(host.captureRects.size(), 1u);
+  host.silent = true;
+  EXPECT_EQ(FindImage(host, call), 0);
+  EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST(FindImage, KeepsLookingUntilTheTimeOut) {
+  FakeHost host;
+  host.files["a.bmp"] = WriteBitmap24(Pattern(3, 3, 4));
+  FindImageCall call = Call("a.bmp");
+  call.timeoutMs = 200;
+  EXPECT_EQ(FindImage(host, call), 0);
+  // Pauses of 65 ms (the fake's pick in 50..80) until 200 ms have passed.
+  EXPECT_EQ(host.sleeps, (std::vector<int>{65, 65, 65, 65}));
+  EXPECT_EQ(host.captureRects.size(), 4u);
+
+  // Found on a later attempt: the window changed meanwhile.
+  struct Appearing : FakeHost {
+    Image part = Pattern(3, 3, 4);
+    int Capture(Rect& rect, Image& image) override {
+      if (captureRects.size() == 2) Place(frame, part, 10, 10);
+      return FakeHost::Capture(rect, image);
+    }
+  } later;
+  later.files = host.files;
+  call = Call("a.bmp");
+  call.timeoutMs = 1000;
+  EXPECT_EQ(FindImage(later, call), 1);
+  EXPECT_EQ(later.captureRects.size(), 3u);
+  EXPECT_EQ(call.foundX, 10);
+}
+
+}  // namespace
+}  // namespace vorrel

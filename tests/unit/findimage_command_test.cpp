@@ -1,0 +1,167 @@
+#include "cli/findimage_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "automation/bitmap_file.h"
+#include "automation/find_image.h"
+#include "automation_rig.h"
+
+namespace vorrel::testing {
+namespace {
+
+// The bound window's client area shows `frame`.
+class FrameGraphics : public GraphicsPort {
+ public:
+  Image frame;
+  bool DescribeClient(WindowHandle, ClientView& view) override {
+    view = {frame.width, frame.height, false, false};
+    return true;
+  }
+  bool CopyShown(WindowHandle, const Rect& area, Image& image) override {
+    image = MakeImage(area.right - area.left, area.bottom - area.top);
+    for (int row = 0; row < image.height; ++row)
+      std::copy_n(frame.At(area.left, area.top + row), image.Stride(), image.At(0, row));
+    return true;
+  }
+  bool Render(WindowHandle window, const Rect& area, Image& image) override { return CopyShown(window, area, image); }
+  std::optional<Image> Decode(std::span<const std::uint8_t>) override { return std::nullopt; }
+};
+
+Image Mark() {
+  Image mark = MakeImage(4, 3);
+  for (std::size_t i = 0; i < mark.pixels.size(); ++i) mark.pixels[i] = static_cast<std::uint8_t>(40 + i * 9);
+  return mark;
+}
+
+std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const auto path = std::filesystem::temp_directory_path() / ("vorrel_" + std::to_string(::getpid()) + "_" + name);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return path.string();
+}
+
+struct FindImageCommandTest : ::testing::Test {
+  FindImageCommandTest() {
+    graphics.frame = MakeImage(400, 300);
+    const Image mark = Mark();
+    for (int row = 0; row < mark.height; ++row)
+      std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(15, 12 + row));
+    bitmap = WriteTemp("mark.bmp", WriteBitmap24(mark));
+  }
+  ~FindImageCommandTest() override { std::filesystem::remove(bitmap); }
+
+  int Run(const std::vector<std::string>& args) {
+    std::string error;
+    const auto options = ParseFindImageOptions(args, error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return -1;
+    return RunFindImageCommand(*options, rig.object, graphics, out, err);
+  }
+
+  AutomationRig rig;
+  FrameGraphics graphics;
+  std::string bitmap;
+  std::ostringstream out, err;
+};
+
+TEST_F(FindImageCommandTest, PrintsTheClientPointOfTheTemplate) {
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", bitmap, "--direction", "3"}), 0);
+  EXPECT_EQ(out.str(), "15 12\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(FindImageCommandTest, NotFoundAndWhy) {
+  const std::string corrupt = WriteTemp("corrupt.bmp", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0});
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", corrupt}), 1);
+  EXPECT_EQ(out.str(), "not found\n");
+  EXPECT_EQ(err.str(), "");
+  std::filesystem::remove(corrupt);
+
+  out.str("");
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", bitmap + ".missing"}), 1);
+  EXPECT_EQ(out.str(), "not found\n");
+  EXPECT_NE(err.str().find(bitmap + ".missing"), std::string::npos);
+
+  EXPECT_EQ(Run({"--hwnd", "987654", "--bmp", bitmap}), 2);
+  EXPECT_TRUE(rig.fake.informationBoxes.empty());  // a console command shows no message box
+}
+
+TEST(FindImageOptions, ReadsWhatTheUserTyped) {
+  std::string error;
+  auto options = ParseFindImageOptions(
+      {"--bmp", "a.bmp", "--hwnd", "66", "--direction", "2", "--similarity", "0.8", "--deviation", "0A0B0C"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->window, 66);
+  EXPECT_EQ(options->bitmap, "a.bmp");
+  EXPECT_EQ(options->direction, 2);
+  EXPECT_FLOAT_EQ(options->similarity, 0.8f);
+  EXPECT_EQ(options->deviation, "0A0B0C");
+  options = ParseFindImageOptions({"--hwnd", "66", "--bmp", "a.bmp"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_FLOAT_EQ(options->similarity, 0.95f);
+  EXPECT_EQ(options->deviation, "000000");
+  EXPECT_EQ(options->direction, 0);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--hwnd", "66"},
+      {"--bmp", "a.bmp"},
+      {"--hwnd", "x66", "--bmp", "a.bmp"},
+      {"--hwnd", "0", "--bmp", "a.bmp"},
+      {"--hwnd", "66", "--bmp", ""},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--direction", "4"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--direction", "1x"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--similarity", "0"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--similarity", "1.5"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--similarity", "high"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--colour", "000000"},
+      {"--hwnd", "66", "--bmp"},
+  };
+  for (const auto& args : bad) {
+    error.clear();
+    EXPECT_FALSE(ParseFindImageOptions(args, error)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// The object's operation: its bound window is captured, and a click on the
+// found point (plus the offset) reaches the child window under it.
+TEST(FindImageOnObject, ClicksThroughTheObject) {
+  AutomationRig rig;
+  rig.BindTop();
+  FrameGraphics graphics;
+  graphics.frame = MakeImage(400, 300);
+  const Image mark = Mark();
+  for (int row = 0; row < mark.height; ++row) std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(8, 6 + row));
+  const std::string path = WriteTemp("object.bmp", WriteBitmap24(mark));
+  FindImageCall call;
+  call.right = 1919;
+  call.bottom = 1079;
+  call.paths = path;
+  call.click = 1;
+  call.clickOffsetX = 2;
+  call.clickOffsetY = 4;  // (10, 10): the button's client (0, 0)
+  rig.Take();
+  ASSERT_EQ(FindImage(rig.object, graphics, call), 1);
+  std::filesystem::remove(path);
+  EXPECT_EQ(call.foundX, 8);
+  EXPECT_EQ(call.foundY, 6);
+  const std::vector<std::string> trace = rig.Take();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "P ldown 1 @button"), trace.end());
+  EXPECT_EQ(trace.back(), "P lup 0 @button");
+
+  call.paths = path;  // removed now: the object's message box tells
+  EXPECT_EQ(FindImage(rig.object, graphics, call), 0);
+  ASSERT_EQ(rig.fake.informationBoxes.size(), 1u);
+  EXPECT_NE(rig.fake.informationBoxes[0].find(path), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorrel::testing

@@ -1,0 +1,115 @@
+#include "automation/window_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorrel {
+namespace {
+
+// Records which way pixels were taken; each way can be made to fail.
+class FakeGraphics : public GraphicsPort {
+ public:
+  bool exists = true;
+  ClientView view{100, 80, false, false};
+  bool copyWorks = true;
+  bool renderWorks = true;
+  std::vector<std::string> calls;
+  std::vector<Rect> areas;
+
+  bool DescribeClient(WindowHandle, ClientView& v) override {
+    v = view;
+    return exists;
+  }
+  bool CopyShown(WindowHandle, const Rect& area, Image& image) override { return Take("copy", copyWorks, area, image); }
+  bool Render(WindowHandle, const Rect& area, Image& image) override { return Take("render", renderWorks, area, image); }
+  std::optional<Image> Decode(std::span<const std::uint8_t>) override { return std::nullopt; }
+
+ private:
+  bool Take(const char* how, bool works, const Rect& area, Image& image) {
+    calls.push_back(how);
+    areas.push_back(area);
+    if (works) image = MakeImage(area.right - area.left, area.bottom - area.top);
+    return works;
+  }
+};
+
+TEST(WindowCapture, ChoosesHowToTakeThePixels) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool covered, copyWorks, renderWorks;
+    int code;
+    Calls calls;
+  } cases[] = {
+      {"uncovered: copied as shown", false, true, true, kCaptured, {"copy"}},
+      {"covered: drawn by the system", true, true, true, kCaptured, {"render"}},
+      {"covered, cannot be drawn: what shows", true, true, false, kCaptured, {"render", "copy"}},
+      {"uncovered, copy fails: drawn", false, false, true, kCaptured, {"copy", "render"}},
+      {"nothing works", false, false, false, kCaptureFailed, {"copy", "render"}},
+      {"covered, nothing works", true, false, false, kCaptureFailed, {"render", "copy"}},
+  };
+  for (const Case& c : cases) {
+    FakeGraphics graphics;
+    graphics.view.covered = c.covered;
+    graphics.copyWorks = c.copyWorks;
+    graphics.renderWorks = c.renderWorks;
+    Rect rect{0, 0, 1919, 1079};
+    Image image;
+    EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), c.code) << c.what;
+    EXPECT_EQ(graphics.calls, c.calls) << c.what;
+    if (c.code == kCaptured) {
+      EXPECT_EQ(image.width, 100) << c.what;
+      EXPECT_EQ(image.height, 80) << c.what;
+      EXPECT_EQ(rect, (Rect{0, 0, 99, 79})) << c.what;
+    } else {
+      EXPECT_TRUE(image.Empty()) << c.what;
+      EXPECT_EQ(rect, (Rect{0, 0, 1919, 1079})) << c.what;
+    }
+  }
+}
+
+TEST(WindowCapture, ClipsTheRectangleToTheClientArea) {
+  struct Case {
+    Rect asked;
+    int code;
+    Rect narrowed;
+    Rect area;  // what was taken: right/bottom exclusive
+  } cases[] = {
+      {{-5, -5, 10, 10}, kCaptured, {0, 0, 10, 10}, {0, 0, 11, 11}},
+      {{20, 30, 40, 35}, kCaptured, {20, 30, 40, 35}, {20, 30, 41, 36}},
+      {{90, 70, 500, 500}, kCaptured, {90, 70, 99, 79}, {90, 70, 100, 80}},
+      {{99, 79, 99, 79}, kCaptured, {99, 79, 99, 79}, {99, 79, 100, 80}},
+      {{100, 0, 200, 10}, kCaptureOutside, {100, 0, 200, 10}, {}},
+      {{10, 10, 5, 20}, kCaptureOutside, {10, 10, 5, 20}, {}},
+  };
+  for (const Case& c : cases) {
+    FakeGraphics graphics;
+    Rect rect = c.asked;
+    Image image;
+    EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), c.code);
+    EXPECT_EQ(rect, c.narrowed);
+    if (c.code == kCaptured) {
+      ASSERT_EQ(graphics.areas.size(), 1u);
+      EXPECT_EQ(graphics.areas[0], c.area);
+    } else {
+      EXPECT_TRUE(graphics.calls.empty());
+    }
+  }
+}
+
+TEST(WindowCapture, MinimisedOrMissingWindowsAreNotCaptured) {
+  FakeGraphics graphics;
+  graphics.view.minimised = true;
+  Rect rect{0, 0, 10, 10};
+  Image image;
+  EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), kCaptureMinimised);
+  graphics.exists = false;
+  EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), kCaptureNoWindow);
+  EXPECT_TRUE(graphics.calls.empty());
+  EXPECT_EQ(CaptureFailureReason(kCaptureMinimised), "窗口已最小化");
+}
+
+}  // namespace
+}  // namespace vorrel
