@@ -7,6 +7,7 @@
 //   demo-target.exe --title TITLE --index I --report FILE
 //   demo-target.exe --write-template FILE.bmp   (the picture as a bitmap)
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,6 @@
 #include "engine/automation_adapter.h"
 
 #include "automation/find_image.h"
-#include "base/file_io.h"
 
 namespace vorrel {
 
@@ -54,17 +53,12 @@ int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
   call.colour = search.colour;
   call.similarity = search.similarity;
   call.direction = search.direction;
-  if (vorrel::FindImage(*object_, graphics_, call) == 1) {
-    x = call.foundX;
-    y = call.foundY;
-    return 1;
-  }
-  // A silent object shows no box for a template it cannot read; say it here.
-  std::string bytes, error;
-  if (notice_ && !ReadWholeFile(search.bitmapPath, bytes, error)) {
-    notice_("找图失败：无法读取图片文件 " + search.bitmapPath + "（" + error + "）");
-  }
-  return 0;
+  std::function<void(std::string_view)> report;
+  if (notice_) report = [this](std::string_view text) { notice_(std::string(text)); };
+  if (vorrel::FindImage(*object_, graphics_, call, report) != 1) return 0;
+  x = call.foundX;
+  y = call.foundY;
+  return 1;
 }
 
 }  // namespace vorrel
