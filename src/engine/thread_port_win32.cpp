@@ -1,3 +1,4 @@
+#include <process.h>
 #include <windows.h>
 
 #include "engine/thread_port.h"
@@ -5,7 +6,7 @@
 namespace vorrel {
 namespace {
 
-DWORD WINAPI ThreadMain(LPVOID parameter) {
+unsigned __stdcall ThreadMain(void* parameter) {
   std::unique_ptr<std::function<void()>> routine(static_cast<std::function<void()>*>(parameter));
   MSG msg;
   PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
@@ -31,8 +32,10 @@ class Win32ThreadPort : public ThreadPort {
  public:
   std::unique_ptr<Thread> Start(std::function<void()> routine) override {
     auto* parameter = new std::function<void()>(std::move(routine));
-    DWORD id = 0;
-    HANDLE handle = CreateThread(nullptr, 0, ThreadMain, parameter, 0, &id);
+    // Through the C runtime, so its per-thread data (and the thread_local
+    // objects of the code the worker calls) is set up and released properly.
+    unsigned id = 0;
+    HANDLE handle = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadMain, parameter, 0, &id));
     if (!handle) {
       delete parameter;
       return nullptr;

@@ -81,13 +81,13 @@ TEST(EngineRun, ThreeWindowsEachGetTheScriptInOrder) {
     std::vector<std::pair<std::string, UINT>> seen;
     for (const ProbeRecord& rec : got) seen.push_back({rec.window, rec.msg});
     const std::vector<std::pair<std::string, UINT>> pass = {
-        {"plain" + n, WM_LBUTTONDOWN}, {"plain" + n, WM_LBUTTONUP}, {"top" + n, WM_KEYDOWN},
+        {"nested" + n, WM_LBUTTONDOWN}, {"nested" + n, WM_LBUTTONUP}, {"top" + n, WM_KEYDOWN},
         {"top" + n, WM_KEYUP},         {"top" + n, WM_KEYDOWN},     {"top" + n, WM_KEYUP}};
     std::vector<std::pair<std::string, UINT>> twice = pass;
     twice.insert(twice.end(), pass.begin(), pass.end());
     EXPECT_EQ(seen, twice) << n;
     ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got[0].lParam, MAKELPARAM(40, 40));  // (50, 50) in the child's own coordinates
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(20, 20));  // (50, 50) in the innermost child's own coordinates
     EXPECT_EQ(got[2].wParam, static_cast<WPARAM>(VK_F5));
   }
 }
@@ -209,7 +209,7 @@ TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
   // Both windows were driven, each by one worker.
   std::set<std::string> receivers;
   for (const ProbeRecord& r : Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) receivers.insert(r.window);
-  EXPECT_EQ(receivers, (std::set<std::string>{"plain#1", "plain#2"}));
+  EXPECT_EQ(receivers, (std::set<std::string>{"nested#1", "nested#2"}));
 }
 
 }  // namespace
