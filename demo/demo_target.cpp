@@ -1,7 +1,7 @@
 // The demo target: a small window that shows what it receives, for `./x demo`.
 // A text box takes typed text, three counters count clicks, a picture can be
-// found by a find-image line and counts its clicks, and a line shows the last
-// key and combination. Every change is written to the report file (UTF-8) so
+// found by a find-image line and counts its clicks, and a line lists the keys
+// and combinations pressed. Every change is written to the report file (UTF-8) so
 // the demo can print what each window ended with.
 //
 //   demo-target.exe --title TITLE --index I --report FILE
@@ -40,7 +40,7 @@ Counter g_counters[] = {{L"按钮A", 10, 50}, {L"按钮B", 140, 50}, {L"按钮C"
 int g_pictureClicks = 0;
 int g_wheel = 0;
 bool g_ctrl = false, g_alt = false, g_shift = false;
-std::wstring g_lastKey = L"（无）";
+std::wstring g_keys;  // the keys pressed, in order
 HWND g_edit = nullptr, g_keyLine = nullptr, g_picture = nullptr, g_main = nullptr;
 std::wstring g_title = L"Vorrel 演示", g_reportPath;
 
@@ -61,7 +61,7 @@ void WriteReport() {
     r += std::wstring(L"  ") + c.caption + L": 单击 " + std::to_wstring(c.clicks) + L"，双击 " +
          std::to_wstring(c.doubles) + L"，右键 " + std::to_wstring(c.rightClicks) + L"\n";
   }
-  r += L"  图片: 单击 " + std::to_wstring(g_pictureClicks) + L"\n  最后按键: " + g_lastKey + L"\n  滚轮: " +
+  r += L"  图片: 单击 " + std::to_wstring(g_pictureClicks) + L"\n  按键: " + (g_keys.empty() ? L"（无）" : g_keys) + L"\n  滚轮: " +
        std::to_wstring(g_wheel) + L"\n";
   const std::string bytes = Utf8(r);
   HANDLE f = CreateFileW(g_reportPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -138,12 +138,15 @@ void OnKey(HWND hwnd, WPARAM vk, bool down) {
   if (vk == VK_MENU) { g_alt = down; return; }
   if (vk == VK_SHIFT) { g_shift = down; return; }
   if (!down) return;
+  // Plain letters and digits are typing: the text box shows them.
+  const bool typing = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+  if (typing && !g_ctrl && !g_alt) return;
   std::wstring name = KeyName(vk);
   if (g_shift) name = L"Shift+" + name;
   if (g_alt) name = L"Alt+" + name;
   if (g_ctrl) name = L"Ctrl+" + name;
-  g_lastKey = name;
-  SetWindowTextW(g_keyLine, (L"最后按键: " + g_lastKey).c_str());
+  g_keys += (g_keys.empty() ? L"" : L"、") + name;
+  SetWindowTextW(g_keyLine, (L"按键: " + g_keys).c_str());
   Changed(hwnd);
 }
 
@@ -239,7 +242,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     c.hwnd = CreateWindowExW(0, L"VorrelDemoCounter", c.caption, child, c.x, c.y, 120, 44, g_main, nullptr,
                              instance, &c);
   }
-  g_keyLine = CreateWindowExW(0, L"STATIC", L"最后按键: （无）", child, 10, 105, 380, 20, g_main, nullptr,
+  g_keyLine = CreateWindowExW(0, L"STATIC", L"按键: （无）", child, 10, 105, 380, 20, g_main, nullptr,
                               instance, nullptr);
   g_picture = CreateWindowExW(0, L"VorrelDemoPicture", L"", child, 10, 140, kPictureSize, kPictureSize, g_main,
                               nullptr, instance, nullptr);
