@@ -52,3 +52,9 @@ add_dependencies(vorrel_win_tests probe vorrel-cli)
 include(GoogleTest)
 gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
+
+# The worker benchmark needs real Windows threads, so it is a Windows program
+# run under Wine by `./x bench`.
+add_executable(vorrel-worker-bench ${PROJECT_SOURCE_DIR}/bench/worker_cpu_win32.cpp)
+target_link_libraries(vorrel-worker-bench PRIVATE vorrel_core)
+target_link_options(vorrel-worker-bench PRIVATE -municode)

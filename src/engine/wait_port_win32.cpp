@@ -8,6 +8,37 @@ namespace {
 // Posted, sent, input, timer, paint and hotkey messages all end a wait.
 constexpr DWORD kWakeMask = 0xFF;
 
+// A thread that has not looked at its queue for five seconds counts as hung,
+// and senders that give up on hung windows would then never reach a thread
+// that is only waiting. Looking at the queue this often keeps it answering.
+constexpr DWORD kLookAtQueueMs = 2000;
+
+// When the calling thread last looked at its queue.
+thread_local ULONGLONG lastLook = 0;
+
+void LookAtQueueIfDue() {
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastLook < kLookAtQueueMs) return;
+  lastLook = now;
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// Waits for `handle` (or only for messages when it is null) at most
+// `timeoutMs`, looking at the queue now and then without taking anything
+// from it. Returns what MsgWaitForMultipleObjectsEx returned last.
+DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    LookAtQueueIfDue();
+    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG left = now >= end ? 0 : end - now;
+    const DWORD slice = static_cast<DWORD>(left < kLookAtQueueMs ? left : kLookAtQueueMs);
+    const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, slice, kWakeMask, 0);
+    if (r != WAIT_TIMEOUT || slice == left) return r;
+  }
+}
+
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
@@ -31,7 +62,7 @@ class Win32Timer : public WaitPort::Timer {
 
   bool WaitDueOrMessage() override {
     if (timer_) {
-      const DWORD r = MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, kWakeMask, 0);
+      const DWORD r = WaitHandleOrMessage(timer_, INFINITE);
       if (r == WAIT_OBJECT_0) return true;
       if (r == WAIT_OBJECT_0 + 1) return false;
       Drop();
@@ -39,8 +70,7 @@ class Win32Timer : public WaitPort::Timer {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline_) return true;
     const ULONGLONG left = deadline_ - now;
-    const DWORD r = MsgWaitForMultipleObjectsEx(0, nullptr, left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(left),
-                                                kWakeMask, 0);
+    const DWORD r = WaitHandleOrMessage(nullptr, left);
     return r == WAIT_TIMEOUT && GetTickCount64() >= deadline_;
   }
 
@@ -61,6 +91,7 @@ class Win32WaitPort : public WaitPort {
   }
 
   void PumpMessages() override {
+    lastLook = GetTickCount64();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
@@ -74,7 +105,7 @@ class Win32WaitPort : public WaitPort {
   }
 
   void WaitMessageOrInterval(int milliseconds) override {
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), kWakeMask, 0);
+    WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds));
   }
 };
 

@@ -1,0 +1,128 @@
+// 88 real workers in an endless run of a one-line delay script: how much CPU
+// do they take while they wait? Also how close a worker's waits come to the
+// asked time. Run under Wine by `./x bench`; prints one line per figure.
+//
+//   vorrel-worker-bench.exe [SECONDS]   (default 10)
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/automation_adapter.h"
+#include "engine/fixed_targets.h"
+#include "engine/run_control.h"
+#include "targets/window_utility.h"
+
+namespace {
+
+using namespace vorrel;
+
+double Seconds(const FILETIME& ft) {
+  ULARGE_INTEGER v;
+  v.LowPart = ft.dwLowDateTime;
+  v.HighPart = ft.dwHighDateTime;
+  return static_cast<double>(v.QuadPart) / 1e7;
+}
+
+double ProcessCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  return Seconds(kernel) + Seconds(user);
+}
+
+double NowSeconds() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+class NoBoxes : public RunMessages {
+ public:
+  void Show(RunMessage m) override { std::printf("message: %s\n", TextOf(m).text); }
+};
+
+// The waits a worker makes, timed on a worker-like thread of its own.
+void MeasureWaitPrecision() {
+  const int asked[] = {20, 50, 1000};
+  for (int ms : asked) {
+    const int rounds = ms >= 1000 ? 3 : 40;
+    double total = 0, worst = 0;
+    for (int i = 0; i < rounds; ++i) {
+      const double start = NowSeconds();
+      WaitRoutine(SystemWaitPort(), ms);
+      const double over = (NowSeconds() - start) * 1000 - ms;
+      total += over;
+      if (over > worst) worst = over;
+    }
+    std::printf("WaitRoutine(%d ms): mean overshoot %.2f ms, worst %.2f ms (%d waits)\n", ms, total / rounds, worst,
+                rounds);
+  }
+}
+
+std::wstring ExeDir() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring dir = path;
+  return dir.substr(0, dir.find_last_of(L"\\/"));
+}
+
+bool StartTargets(PROCESS_INFORMATION& process, std::vector<TargetRow>& rows) {
+  const wchar_t* kTitle = L"Vorrel bench target";
+  std::wstring cmd = L"\"" + ExeDir() + L"\\probe.exe\" --title \"" + kTitle + L"\" --log NUL --windows 88";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) return false;
+  for (int i = 0; i < 200; ++i) {
+    rows = RowsForKeyword(SystemWindowTree(), "Vorrel bench target");
+    if (rows.size() == static_cast<size_t>(WorkerThreadTable::kSize)) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int seconds = argc > 1 ? _wtoi(argv[1]) : 10;
+  MeasureWaitPrecision();
+
+  // The targets are 88 windows of another program, as in a real run: the
+  // probe window program built beside this one.
+  PROCESS_INFORMATION targetProcess{};
+  std::vector<TargetRow> rows;
+  if (!StartTargets(targetProcess, rows)) {
+    std::printf("could not start 88 probe windows\n");
+    return 1;
+  }
+  const std::string script = "延时,1,秒钟";
+  FixedTargets targets(rows, script);
+  ControlsSnapshot controls;
+  controls.SetScriptText(script);
+  controls.SetEndless(true);
+  RunLog log;
+  NoBoxes boxes;
+  WorkerThreadTable threads(SystemThreadPort());
+  RunControl control(RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
+                                 [] { return NewSystemAutomation([](const std::string& n) {
+                                   std::printf("notice: %s\n", n.c_str());
+                                 }); },
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  control.StartRun();
+  WaitRoutine(SystemWaitPort(), 1000);  // all bound and waiting
+  const double cpu0 = ProcessCpuSeconds(), wall0 = NowSeconds();
+  WaitRoutine(SystemWaitPort(), seconds * 1000LL);
+  const double cpu = ProcessCpuSeconds() - cpu0, wall = NowSeconds() - wall0;
+  controls.SetEndless(false);
+  while (threads.AnyRunning()) WaitRoutine(SystemWaitPort(), 50);
+
+  int started = 0;
+  for (const RunLogRow& row : log.Rows()) started += row.message.ends_with("执行开始了");
+  TerminateProcess(targetProcess.hProcess, 0);
+  CloseHandle(targetProcess.hProcess);
+  CloseHandle(targetProcess.hThread);
+  std::printf("88 workers, endless run of \"%s\" for %.1f s: %d started, CPU %.3f s = %.2f%% of one core\n",
+              script.c_str(), wall, started, cpu, 100.0 * cpu / wall);
+  return 0;
+}
