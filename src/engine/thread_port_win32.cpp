@@ -1,18 +1,12 @@
-#include <process.h>
 #include <windows.h>
+#include <pthread.h>
+
+#include <thread>
 
 #include "engine/thread_port.h"
 
 namespace vorrel {
 namespace {
-
-unsigned __stdcall ThreadMain(void* parameter) {
-  std::unique_ptr<std::function<void()>> routine(static_cast<std::function<void()>*>(parameter));
-  MSG msg;
-  PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
-  (*routine)();
-  return 0;
-}
 
 class Win32Thread : public ThreadPort::Thread {
  public:
@@ -28,19 +22,30 @@ class Win32Thread : public ThreadPort::Thread {
   DWORD id_;
 };
 
+// Workers are made by the runtime's own thread library, not by bare
+// CreateThread or _beginthreadex: the C++ runtime (thread-safe statics,
+// thread_local objects) keeps per-thread records that only its own threads
+// set up and release correctly. Under Wine, 88 bare threads corrupted the
+// heap within a few runs.
 class Win32ThreadPort : public ThreadPort {
  public:
   std::unique_ptr<Thread> Start(std::function<void()> routine) override {
-    auto* parameter = new std::function<void()>(std::move(routine));
-    // Through the C runtime, so its per-thread data (and the thread_local
-    // objects of the code the worker calls) is set up and released properly.
-    unsigned id = 0;
-    HANDLE handle = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadMain, parameter, 0, &id));
-    if (!handle) {
-      delete parameter;
+    try {
+      std::thread thread([routine = std::move(routine)] {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
+        routine();
+      });
+      // A handle of our own, valid after the thread object lets go of it.
+      HANDLE handle = nullptr;
+      DuplicateHandle(GetCurrentProcess(), pthread_gethandle(thread.native_handle()), GetCurrentProcess(), &handle,
+                      0, FALSE, DUPLICATE_SAME_ACCESS);
+      thread.detach();
+      if (!handle) return nullptr;
+      return std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+    } catch (const std::system_error&) {
       return nullptr;
     }
-    return std::make_unique<Win32Thread>(handle, id);
   }
 };
 
