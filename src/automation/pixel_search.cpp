@@ -74,11 +74,11 @@ class ColourCensus {
 
 // Puts the pixels least likely to match first: the first one drives the
 // vector scan, the next ones reject wrong candidates after a compare or two.
-// Ranking every pixel of a large template would cost more than it saves, so
-// only an even spread of at most kRanked pixels is ranked; the rest follow
-// in template order.
+// An estimate is eight look-ups, so every pixel of a usual template is
+// ranked; of a huge one an even spread of kRanked pixels is, and the rest
+// follow in template order.
 void OrderByRarity(std::vector<PatternPixel>& pixels, const Image& frame) {
-  constexpr std::size_t kRanked = 256;
+  constexpr std::size_t kRanked = std::size_t{1} << 16;
   const ColourCensus census(frame);
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
   std::vector<std::pair<int, std::size_t>> ranked;
@@ -120,13 +120,15 @@ int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direct
 
   OrderByRarity(pixels, frame);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
+  // The two rarest pixels are tested by the vector scan; the rest here.
+  const PatternPixel& lead = pixels[0];
+  const PatternPixel& second = pixels.size() > 1 ? pixels[1] : pixels[0];
   std::vector<CheckedPixel> rest;
-  rest.reserve(pixels.size() - 1);
-  for (std::size_t i = 1; i < pixels.size(); ++i) {
+  rest.reserve(pixels.size());
+  for (std::size_t i = 2; i < pixels.size(); ++i) {
     const PatternPixel& p = pixels[i];
     rest.push_back({p.dy * stride + p.dx * 3, {p.low[0], p.low[1], p.low[2]}, {p.span[0], p.span[1], p.span[2]}});
   }
-  const PatternPixel& lead = pixels.front();
   const int columns = static_cast<int>(xLast - xFirst + 1);
   const int rows = static_cast<int>(yLast - yFirst + 1);
   const bool upward = direction == 1 || direction == 3;
@@ -134,12 +136,18 @@ int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direct
   const std::uint8_t* data = frame.pixels.data();
   const RowMatcher match = BestRowMatcher();
   std::vector<std::int32_t> hits(columns);
+  RangeProbe leadProbe, secondProbe;
+  std::copy_n(lead.low, 3, leadProbe.low);
+  std::copy_n(lead.span, 3, leadProbe.span);
+  std::copy_n(second.low, 3, secondProbe.low);
+  std::copy_n(second.span, 3, secondProbe.span);
 
   for (int r = 0; r < rows; ++r) {
     const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
     const std::ptrdiff_t rowStart = y * stride + xFirst * 3;  // candidate at column xFirst
-    const int found = match(data + rowStart + lead.dy * stride + lead.dx * 3, columns, lead.low, lead.span,
-                            hits.data());
+    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, columns, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
       const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
