@@ -3,7 +3,8 @@
 // edges. Every search case reports its time as a multiple of one memcpy of
 // the frame (x_memcpy) and how many times faster it is than OpenCV's
 // matchTemplate (TM_SQDIFF) on the same colour data (opencv_over_this), when
-// OpenCV is there.
+// OpenCV is there. Each case runs five times and reports the median, as
+// other programs share the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,22 +126,28 @@ double MemcpySeconds() {
 }
 
 #ifdef VORREL_HAVE_OPENCV
-double OpenCvSeconds(const Image& pattern) {
-  const cv::Mat frame(kHeight, kWidth, CV_8UC3, const_cast<std::uint8_t*>(Frame().pixels.data()));
-  const cv::Mat templ(pattern.height, pattern.width, CV_8UC3, const_cast<std::uint8_t*>(pattern.pixels.data()));
-  cv::Mat result;
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    cv::matchTemplate(frame, templ, result, cv::TM_SQDIFF);
-    best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-  }
-  return best;
+// matchTemplate's time depends on the sizes only, not on the pixels, so one
+// measurement serves every case.
+double OpenCvSeconds() {
+  static const double seconds = [] {
+    const Image pattern = AbsentIcon();
+    const cv::Mat frame(kHeight, kWidth, CV_8UC3, const_cast<std::uint8_t*>(Frame().pixels.data()));
+    const cv::Mat templ(pattern.height, pattern.width, CV_8UC3, const_cast<std::uint8_t*>(pattern.pixels.data()));
+    cv::Mat result;
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      cv::matchTemplate(frame, templ, result, cv::TM_SQDIFF);
+      best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+    }
+    return best;
+  }();
+  return seconds;
 }
 #endif
 
 template <class Search>
-void Measure(benchmark::State& state, const Image& pattern, int expectedFound, Search search) {
+void Measure(benchmark::State& state, int expectedFound, Search search) {
   int found = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -151,14 +158,12 @@ void Measure(benchmark::State& state, const Image& pattern, int expectedFound, S
   if (found != expectedFound) state.SkipWithError("the search gave the wrong answer");
   state.counters["x_memcpy"] = perIteration / MemcpySeconds();
 #ifdef VORREL_HAVE_OPENCV
-  state.counters["opencv_over_this"] = OpenCvSeconds(pattern) / perIteration;
-#else
-  (void)pattern;
+  state.counters["opencv_over_this"] = OpenCvSeconds() / perIteration;
 #endif
 }
 
 void Plain(benchmark::State& state, const Image& pattern, int expectedFound) {
-  Measure(state, pattern, expectedFound, [&] {
+  Measure(state, expectedFound, [&] {
     int x, y;
     return PlainSearch(Frame(), pattern, {12, 12, 12}, 0, x, y);
   });
@@ -167,11 +172,15 @@ void Plain(benchmark::State& state, const Image& pattern, int expectedFound) {
 // As FindImage searches: the form PrepareTemplate chooses.
 void Prepared(benchmark::State& state, const Image& pattern, int direction, int expectedFound) {
   const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", 0.95f, direction);
-  Measure(state, pattern, expectedFound, [&] {
+  Measure(state, expectedFound, [&] {
     int x, y;
     if (!prepared.pointForm) return PlainSearch(Frame(), pattern, {12, 12, 12}, direction, x, y);
     return PointSearch(Frame(), prepared.anchor, prepared.points, direction, x, y);
   });
+}
+
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.1);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -183,24 +192,24 @@ void BM_Memcpy(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * to.size()));
 }
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Apply(Repeated);
 
 void BM_PlainAbsent(benchmark::State& state) { Plain(state, AbsentIcon(), 0); }
-BENCHMARK(BM_PlainAbsent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAbsent)->Apply(Repeated);
 
 void BM_PlainPresent(benchmark::State& state) { Plain(state, PresentText(), 1); }
-BENCHMARK(BM_PlainPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPresent)->Apply(Repeated);
 
 void BM_PointTransparentPresent(benchmark::State& state) {
   Prepared(state, WithTransparentCorners(PresentText()), 0, 1);
 }
-BENCHMARK(BM_PointTransparentPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointTransparentPresent)->Apply(Repeated);
 
 void BM_DirectionAbsent(benchmark::State& state) { Prepared(state, AbsentIcon(), static_cast<int>(state.range(0)), 0); }
-BENCHMARK(BM_DirectionAbsent)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectionAbsent)->DenseRange(0, 3)->Apply(Repeated);
 
 void BM_Adversarial(benchmark::State& state) { Plain(state, Adversarial(), 0); }
-BENCHMARK(BM_Adversarial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Adversarial)->Apply(Repeated);
 
 // The vector row matcher alone over the whole frame, per instruction set.
 void BM_RowMatcher(benchmark::State& state) {

@@ -40,13 +40,15 @@ bool IsEmptyRange(const ChannelRange& range) {
 class ColourCensus {
  public:
   explicit ColourCensus(const Image& frame) {
-    constexpr std::size_t kWantedSamples = 1 << 15;
-    const std::size_t total = static_cast<std::size_t>(frame.width) * frame.height;
-    // An odd step keeps the sample from locking onto vertical stripes.
-    const std::size_t step = std::max<std::size_t>(1, total / kWantedSamples) | 1;
-    for (std::size_t i = 0; i < total; i += step) {
-      const std::uint8_t* p = frame.pixels.data() + 3 * i;
-      ++At(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
+    // Whole rows spread over the frame: read in sequence they cost a few
+    // per cent of the scan, where scattered single pixels would cost a
+    // cache miss each.
+    constexpr int kRows = 16;
+    const int rows = std::min(frame.height, kRows);
+    for (int i = 0; i < rows; ++i) {
+      const int y = static_cast<int>((2 * i + 1) * static_cast<std::int64_t>(frame.height) / (2 * rows));
+      const std::uint8_t* p = frame.At(0, y);
+      for (int x = 0; x < frame.width; ++x, p += 3) ++At(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
     }
     for (int b = 1; b <= 16; ++b)
       for (int g = 1; g <= 16; ++g)
