@@ -55,14 +55,8 @@ std::string DescribeProblem(const ParsedAction& a, std::string_view line) {
 }
 
 std::string DescribeValues(const ParsedAction& a) {
+  if (ReadsPoint(a.kind)) return "x=" + std::to_string(a.x) + " y=" + std::to_string(a.y);
   switch (a.kind) {
-    case ActionKind::kLeftClick:
-    case ActionKind::kLeftDoubleClick:
-    case ActionKind::kRightClick:
-    case ActionKind::kRightDoubleClick:
-    case ActionKind::kMove:
-    case ActionKind::kMiddleClick:
-      return "x=" + std::to_string(a.x) + " y=" + std::to_string(a.y);
     case ActionKind::kKeyPress:
       return DescribeKey(a.keyName, a.keyCode) + " count=" + std::to_string(a.count) +
              (a.count <= 0 ? " (pressed once)" : "");

@@ -78,6 +78,20 @@ int FieldsRead(ActionKind kind) {
   return 0;
 }
 
+bool ReadsPoint(ActionKind kind) {
+  switch (kind) {
+    case ActionKind::kLeftClick:
+    case ActionKind::kLeftDoubleClick:
+    case ActionKind::kRightClick:
+    case ActionKind::kRightDoubleClick:
+    case ActionKind::kMove:
+    case ActionKind::kMiddleClick:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ReadCombination(std::string_view field, KeyCombination& out) {
   const std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
   if (parts.empty() || parts.size() > 3) return false;
@@ -114,16 +128,12 @@ ParsedAction ParseActionLine(std::string_view line) {
     return a;
   }
   a.problem = ParsedAction::Problem::kNone;
+  if (ReadsPoint(a.kind)) {
+    a.x = ReadInteger32(fields[1]);
+    a.y = ReadInteger32(fields[2]);
+    return a;
+  }
   switch (a.kind) {
-    case ActionKind::kLeftClick:
-    case ActionKind::kLeftDoubleClick:
-    case ActionKind::kRightClick:
-    case ActionKind::kRightDoubleClick:
-    case ActionKind::kMove:
-    case ActionKind::kMiddleClick:
-      a.x = ReadInteger32(fields[1]);
-      a.y = ReadInteger32(fields[2]);
-      break;
     case ActionKind::kKeyPress:
       a.count = ReadInteger32(fields[2]);
       [[fallthrough]];

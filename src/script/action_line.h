@@ -52,6 +52,8 @@ ActionKind KindFromWord(std::string_view word);
 std::string_view KindWord(ActionKind kind);
 // How many fields a kind reads, the kind word included.
 int FieldsRead(ActionKind kind);
+// Kinds that read a point (x, y) from fields 2 and 3.
+bool ReadsPoint(ActionKind kind);
 
 // Modifier mask values of a key combination.
 enum ModifierMask : int { kModAlt = 1, kModCtrl = 2, kModShift = 4 };

@@ -2,8 +2,12 @@
 // both implementations are held to the same results.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "base/text_codec.h"
 
 namespace vorrel::testcases {
 
@@ -25,6 +29,17 @@ inline std::vector<Cp936Case> Cp936RoundTrips() {
       // A trail byte equal to an ASCII letter: 丂 is 0x81 0x40 ('@')
       {"\x81\x40", "丂"},
   };
+}
+
+// The checks both converters must pass.
+inline void ExpectCp936Conversions() {
+  for (const auto& c : Cp936RoundTrips()) {
+    EXPECT_EQ(Cp936ToUtf8(c.cp936), c.utf8) << c.utf8;
+    EXPECT_EQ(Utf8ToCp936(c.utf8), c.cp936) << c.utf8;
+  }
+  // A character code page 936 lacks becomes one '?', the rest stays.
+  EXPECT_EQ(Utf8ToCp936("a😀b"), "a?b");
+  EXPECT_EQ(Utf8ToCp936("한中"), "?\xD6\xD0");  // Hangul is not in code page 936
 }
 
 }  // namespace vorrel::testcases

@@ -7,20 +7,13 @@
 namespace vorrel {
 namespace {
 
-TEST(TextCodec, Cp936RoundTripsTheSharedCases) {
-  for (const auto& c : testcases::Cp936RoundTrips()) {
-    EXPECT_EQ(Cp936ToUtf8(c.cp936), c.utf8) << c.utf8;
-    EXPECT_EQ(Utf8ToCp936(c.utf8), c.cp936) << c.utf8;
-  }
-}
+TEST(TextCodec, Cp936RoundTripsTheSharedCases) { testcases::ExpectCp936Conversions(); }
 
 TEST(TextCodec, UndefinedBytesCostOnlyThemselves) {
   // 0xFF is no lead byte in code page 936; the text around it survives.
   const std::string decoded = Cp936ToUtf8("a\xFF" "b\xD6\xD0");
   EXPECT_EQ(decoded.front(), 'a');
   EXPECT_NE(decoded.find("b中"), std::string::npos);
-  // A character code page 936 lacks becomes '?', the rest stays.
-  EXPECT_EQ(Utf8ToCp936("a😀b"), "a?b");
 }
 
 TEST(TextCodec, Utf16RoundTripIncludingSurrogates) {

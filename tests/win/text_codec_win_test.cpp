@@ -9,13 +9,7 @@
 namespace vorrel {
 namespace {
 
-TEST(TextCodecWindows, Cp936RoundTripsTheSharedCases) {
-  for (const auto& c : testcases::Cp936RoundTrips()) {
-    EXPECT_EQ(Cp936ToUtf8(c.cp936), c.utf8) << c.utf8;
-    EXPECT_EQ(Utf8ToCp936(c.utf8), c.cp936) << c.utf8;
-  }
-  EXPECT_EQ(Utf8ToCp936("a😀b"), "a?b");
-}
+TEST(TextCodecWindows, Cp936RoundTripsTheSharedCases) { testcases::ExpectCp936Conversions(); }
 
 TEST(TextCodecWindows, SystemAnsiCodePageIs936UnderTheHarness) {
   // The harness runs Wine in a Chinese locale, as a Chinese Windows would be.

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes through everything that reads a script: decoding,
+// line and field splitting, kind and value reading, key-name lookup.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/text_codec.h"
+#include "script/action_line.h"
+#include "script/key_names.h"
+#include "script/script_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string script = vorrel::DecodeScriptBytes(bytes);
+  for (std::string_view line : vorrel::SplitScriptLines(script)) {
+    const vorrel::ParsedAction a = vorrel::ParseActionLine(line);
+    if (a.IsAction() && a.kind == vorrel::ActionKind::kKeyPress && a.keyCode != 0 &&
+        vorrel::KeyNameFromCode(a.keyCode).empty()) {
+      __builtin_trap();  // every code a name reads to has a name
+    }
+  }
+  // Raw bytes as a key name and as UTF-8: lookups and conversions must hold.
+  vorrel::KeyCodeFromName(bytes);
+  const std::u16string wide = vorrel::Utf8ToUtf16(bytes);
+  if (vorrel::Utf8ToUtf16(vorrel::Utf16ToUtf8(wide)) != wide) __builtin_trap();
+  vorrel::Utf8ToCp936(bytes);
+  return 0;
+}
