@@ -196,8 +196,10 @@ TEST_F(AutomationWin, AHungWindowOnlySlowsTheWorker) {
 
   // A window that the system sees as hung (no message handled for five
   // seconds) costs no waiting time at all, not 60 s per send.
+  // (The probe ends with the test: other probes starting meanwhile wait
+  // for the hung one.)
   probe.Hang(15000);
-  Sleep(6000);
+  Sleep(5500);
   start = GetTickCount();
   object.LeftClickAt(150, 100);
   object.KeyPress('A');
