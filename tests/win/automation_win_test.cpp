@@ -190,7 +190,9 @@ TEST_F(AutomationWin, AHungWindowOnlySlowsTheWorker) {
   Sleep(100);
   DWORD start = GetTickCount();
   object.LeftClickAt(150, 100);
-  EXPECT_LT(GetTickCount() - start, 20000u);
+  const DWORD slowed = GetTickCount() - start;
+  EXPECT_GE(slowed, 1000u) << "the first waiting send waits for the window";
+  EXPECT_LT(slowed, 5000u);
   auto records = probe.WaitFor([](const auto& r) { return !Only(r, WM_LBUTTONUP, WM_LBUTTONUP).empty(); });
   EXPECT_EQ(Posted(records, WM_LBUTTONDOWN, WM_LBUTTONUP).size(), 2u);
 
