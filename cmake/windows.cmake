@@ -52,3 +52,11 @@ add_dependencies(vorrel_win_tests probe vorrel-cli)
 include(GoogleTest)
 gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
+
+# The input-pacing benchmark: clicks into the probe and reports the gaps.
+add_executable(click-timing ${PROJECT_SOURCE_DIR}/bench/win/click_timing_main_win32.cpp
+                            ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+target_include_directories(click-timing PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(click-timing PRIVATE vorrel_core)
+target_link_options(click-timing PRIVATE -municode)
+add_dependencies(click-timing probe)
