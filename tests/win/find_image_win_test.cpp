@@ -96,12 +96,20 @@ class FindImageWin : public ::testing::Test {
     truncated.resize(60);
     corrupt_ = SaveFile(L"corrupt", truncated);
     wic_ = SaveFile(L"wic", Bitmap32(CutPicture(20, 50, 12, 8)));
+    Image cornered = CutPicture(20, 50, 12, 8);
+    for (auto [x, y] : {std::pair{0, 0}, {11, 0}, {0, 7}, {11, 7}}) {
+      std::uint8_t* p = cornered.At(x, y);
+      p[0] = 255, p[1] = 0, p[2] = 255;  // transparent: nowhere in the picture
+    }
+    transparent_ = SaveFile(L"transparent", WriteBitmap24(cornered));
     // The probe paints its picture after it reports ready; wait for it.
     ASSERT_TRUE(Find(gradient_, 0, 10000)) << "the picture never showed";
   }
 
   void TearDown() override {
-    for (const std::string& path : {checker_, gradient_, absent_, corrupt_, wic_}) DeleteFileW(Widen(path).c_str());
+    for (const std::string& path : {checker_, gradient_, absent_, corrupt_, wic_, transparent_}) {
+      DeleteFileW(Widen(path).c_str());
+    }
   }
 
   std::optional<Point> Find(const std::string& path, int direction, int timeoutMs = 0) {
@@ -128,7 +136,7 @@ class FindImageWin : public ::testing::Test {
 
   std::unique_ptr<ProbeProcess> probe_;
   HWND top_ = nullptr;
-  std::string checker_, gradient_, absent_, corrupt_, wic_;
+  std::string checker_, gradient_, absent_, corrupt_, wic_, transparent_;
 };
 
 TEST_F(FindImageWin, FindsTemplatesCutFromTheWindowInEveryDirection) {
@@ -137,6 +145,7 @@ TEST_F(FindImageWin, FindsTemplatesCutFromTheWindowInEveryDirection) {
     EXPECT_EQ(Find(checker_, direction), kCheckerFirst[direction]) << direction;
     EXPECT_EQ(Find(gradient_, direction), InTop(20, 50)) << direction;
     EXPECT_EQ(Find(wic_, direction), InTop(20, 50)) << direction;
+    EXPECT_EQ(Find(transparent_, direction), InTop(20, 50)) << direction;
     EXPECT_FALSE(Find(absent_, direction)) << direction;
     EXPECT_FALSE(Find(corrupt_, direction)) << direction;
   }
