@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <numeric>
 
 #include "automation/pixel_scan.h"
 
@@ -106,7 +105,7 @@ struct CheckedPixel {
 };
 
 int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direction, int& outX, int& outY) {
-  if (frame.Empty() || pixels.empty() || direction < 0 || direction > 3) return 0;
+  if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
   for (const PatternPixel& p : pixels) {
     minDx = std::min(minDx, p.dx);
@@ -191,7 +190,7 @@ ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
 }
 
 int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
-  if (pattern.Empty() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
+  if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
   if (pattern.width > frame.width || pattern.height > frame.height) return 0;
   std::vector<PatternPixel> pixels;
   pixels.reserve(static_cast<std::size_t>(pattern.width) * pattern.height);

@@ -46,6 +46,10 @@ TEST(PixelSearch, ImpossibleSearchesFindNothing) {
   EXPECT_EQ(PlainSearch(frame, MakeImage(1, 1), {-1, 0, 0}, 0, x, y), 0);
   EXPECT_EQ(PlainSearch(Image{}, MakeImage(1, 1), {}, 0, x, y), 0);
   EXPECT_EQ(PlainSearch(frame, MakeImage(1, 1), {}, 4, x, y), 0);
+  Image torn = MakeImage(4, 4);
+  torn.pixels.resize(5);  // sizes that claim more than the buffer holds
+  EXPECT_EQ(PlainSearch(torn, MakeImage(1, 1), {}, 0, x, y), 0);
+  EXPECT_EQ(PlainSearch(frame, torn, {}, 0, x, y), 0);
   const ChannelRange black;
   const SearchPoint far[] = {{1 << 30, -(1 << 30), black}};
   EXPECT_EQ(PointSearch(frame, black, far, 0, x, y), 0);
