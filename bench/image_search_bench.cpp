@@ -209,6 +209,17 @@ void BM_DirectionAbsent(benchmark::State& state) { Prepared(state, AbsentIcon(),
 BENCHMARK(BM_DirectionAbsent)->DenseRange(0, 3)->Apply(Repeated);
 
 void BM_Adversarial(benchmark::State& state) { Plain(state, Adversarial(), 0); }
+
+// White with one grey dot: the dot's colour is everywhere in the text, and
+// every other pixel matches wherever the document is blank, so wrong
+// candidates pass many compares unless the checks are spread out.
+void BM_SparseMark(benchmark::State& state) {
+  Image t = MakeImage(kTemplateSize, kTemplateSize);
+  Fill(t, 0, 0, kTemplateSize, kTemplateSize, 255, 255, 255);
+  Fill(t, 16, 16, 17, 17, 140, 140, 140);
+  Plain(state, t, 0);
+}
+BENCHMARK(BM_SparseMark)->Apply(Repeated);
 BENCHMARK(BM_Adversarial)->Apply(Repeated);
 
 // The vector row matcher alone over the whole frame, per instruction set.

@@ -73,25 +73,43 @@ class ColourCensus {
   std::array<int, 17 * 17 * 17> table_{};
 };
 
-// Puts the pixels least likely to match first: the first one drives the
+// Visits 0, 1, 2, ... in the order of their reversed bits: each prefix of
+// that order is spread evenly over the whole range.
+std::uint32_t SpreadKey(std::size_t index) {
+  std::uint32_t v = static_cast<std::uint32_t>(index), r = 0;
+  for (int bit = 0; bit < 32; ++bit, v >>= 1) r = (r << 1) | (v & 1);
+  return r;
+}
+
+// Puts the pixels least likely to match first: the first two drive the
 // vector scan, the next ones reject wrong candidates after a compare or two.
-// An estimate is eight look-ups, so every pixel of a usual template is
-// ranked; of a huge one an even spread of kRanked pixels is, and the rest
-// follow in template order.
+// Pixels of equally common colours (the background of a template) are
+// spread over the template, so a wrong candidate meets a differing pixel
+// early instead of walking along one row of background. An estimate is
+// eight look-ups, so every pixel of a usual template is ranked; of a huge
+// one an even spread of kRanked pixels is, and the rest follow in template
+// order.
 void OrderByRarity(std::vector<PatternPixel>& pixels, const Image& frame) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   const ColourCensus census(frame);
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
-  std::vector<std::pair<int, std::size_t>> ranked;
-  for (std::size_t i = 0; i < pixels.size(); i += step) ranked.push_back({census.Estimate(pixels[i]), i});
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  struct Ranked {
+    int estimate;
+    std::uint32_t spread;
+    std::size_t index;
+  };
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < pixels.size(); i += step)
+    ranked.push_back({census.Estimate(pixels[i]), SpreadKey(i / step), i});
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.estimate != b.estimate ? a.estimate < b.estimate : a.spread < b.spread;
+  });
   std::vector<PatternPixel> ordered;
   ordered.reserve(pixels.size());
   std::vector<bool> taken(pixels.size(), false);
-  for (const auto& [estimate, index] : ranked) {
-    ordered.push_back(pixels[index]);
-    taken[index] = true;
+  for (const Ranked& r : ranked) {
+    ordered.push_back(pixels[r.index]);
+    taken[r.index] = true;
   }
   for (std::size_t i = 0; i < pixels.size(); ++i)
     if (!taken[i]) ordered.push_back(pixels[i]);
