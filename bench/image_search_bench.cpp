@@ -3,8 +3,8 @@
 // edges. Every search case reports its time as a multiple of one memcpy of
 // the frame (x_memcpy) and how many times faster it is than OpenCV's
 // matchTemplate (TM_SQDIFF) on the same colour data (opencv_over_this), when
-// OpenCV is there. Each case runs five times and reports the median, as
-// other programs share the machine.
+// OpenCV is there. Each case runs five times and reports the median and the
+// fastest run, as other programs share the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -179,8 +179,10 @@ void Prepared(benchmark::State& state, const Image& pattern, int direction, int 
   });
 }
 
+// Five runs; the fastest is the one other programs disturbed least.
 void Repeated(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.1);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void BM_Memcpy(benchmark::State& state) {
