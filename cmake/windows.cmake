@@ -53,8 +53,18 @@ include(GoogleTest)
 gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
 
-# The worker benchmark needs real Windows threads, so it is a Windows program
-# run under Wine by `./x bench`.
-add_executable(vorrel-worker-bench ${PROJECT_SOURCE_DIR}/bench/worker_cpu_win32.cpp)
-target_link_libraries(vorrel-worker-bench PRIVATE vorrel_core)
-target_link_options(vorrel-worker-bench PRIVATE -municode)
+# The input-pacing benchmark: clicks into the probe and reports the gaps.
+add_executable(click-timing ${PROJECT_SOURCE_DIR}/bench/win/click_timing_main_win32.cpp
+                            ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+target_include_directories(click-timing PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(click-timing PRIVATE vorrel_core)
+target_link_options(click-timing PRIVATE -municode)
+add_dependencies(click-timing probe)
+
+# 88 real workers of an endless run while they wait: CPU and wait precision.
+add_executable(worker-cpu ${PROJECT_SOURCE_DIR}/bench/win/worker_cpu_main_win32.cpp
+                          ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+target_include_directories(worker-cpu PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(worker-cpu PRIVATE vorrel_core)
+target_link_options(worker-cpu PRIVATE -municode)
+add_dependencies(worker-cpu probe)

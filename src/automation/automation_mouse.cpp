@@ -224,6 +224,7 @@ void AutomationObject::SetPointer(int x, int y) {
 }
 
 void AutomationObject::MoveTo(int x, int y) {
+  if (!Ready()) return;
   if (smoothMove == 0) {
     SetPointer(x, y);
     return;

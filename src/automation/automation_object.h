@@ -9,7 +9,10 @@
 // works on this object's public fields and calls its operations.
 //
 // An object is used by one thread at a time. All fields are plain values
-// named as the system names them.
+// named as the system names them. The program builds objects over the real
+// system, AutomationObject(SystemWindowSystem(), SystemClock(),
+// SystemPluginLibrary()); tests build them over a fake window system and a
+// virtual clock.
 #pragma once
 
 #include <array>

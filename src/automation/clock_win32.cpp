@@ -2,7 +2,9 @@
 // thread. The system timer ticks every 15.6 ms by default, which would turn a
 // 25 ms pause into about 31 ms; a high-resolution timer is exact to well
 // below a millisecond. Where the system has none, the timer resolution is
-// raised to 1 ms for the process instead.
+// raised to 1 ms for the process instead. Each thread also learns how late
+// its timer wakes (a fraction of a millisecond, steady for a system) and asks
+// that much earlier, so pauses centre on the asked length without spinning.
 #include <windows.h>
 #include <timeapi.h>
 #include <x86intrin.h>
@@ -35,14 +37,35 @@ class ThreadTimer {
 
   bool Wait(int ms) {
     if (handle_ == nullptr) return false;
+    const double askedMs = ms - lateMs_ > 0 ? ms - lateMs_ : 0;
     LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(ms) * 10000;
+    due.QuadPart = -static_cast<LONGLONG>(askedMs * 10000);
+    const double start = NowMs();
     if (!SetWaitableTimer(handle_, &due, 0, nullptr, nullptr, FALSE)) return false;
-    return WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0;
+    if (WaitForSingleObject(handle_, INFINITE) != WAIT_OBJECT_0) return false;
+    const double late = NowMs() - start - askedMs;
+    // A slowly moving average, kept within what a timer's lateness can be:
+    // one pause delayed by a busy machine must not shorten the next ones.
+    lateMs_ = lateMs_ * 0.9 + (late < 0 ? 0 : late > kMaxLateMs ? kMaxLateMs : late) * 0.1;
+    return true;
   }
 
  private:
+  static constexpr double kMaxLateMs = 2.0;
+
+  static double NowMs() {
+    static const double ticksPerMs = [] {
+      LARGE_INTEGER f;
+      QueryPerformanceFrequency(&f);
+      return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / ticksPerMs;
+  }
+
   HANDLE handle_ = nullptr;
+  double lateMs_ = 0;
 };
 
 class Win32Clock final : public Clock {

@@ -16,6 +16,10 @@ struct Image {
   std::vector<std::uint8_t> pixels;  // width * height * 3 bytes
 
   bool Empty() const { return width < 1 || height < 1; }
+  // Not empty, and the buffer holds exactly the pixels the sizes claim.
+  bool Whole() const {
+    return !Empty() && pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+  }
   std::size_t Stride() const { return static_cast<std::size_t>(width) * 3; }
   const std::uint8_t* At(int x, int y) const { return pixels.data() + y * Stride() + static_cast<std::size_t>(x) * 3; }
   std::uint8_t* At(int x, int y) { return pixels.data() + y * Stride() + static_cast<std::size_t>(x) * 3; }

@@ -2,15 +2,21 @@
 
 namespace vorrel {
 
-int MatchRowScalar(const std::uint8_t* row, int count, const std::uint8_t low[3], const std::uint8_t span[3],
-                   std::int32_t* hits) {
+namespace {
+
+bool Inside(const RangeProbe& probe, int i) {
+  const std::uint8_t* p = probe.row + 3 * i;
+  return static_cast<std::uint8_t>(p[0] - probe.low[0]) <= probe.span[0] &&
+         static_cast<std::uint8_t>(p[1] - probe.low[1]) <= probe.span[1] &&
+         static_cast<std::uint8_t>(p[2] - probe.low[2]) <= probe.span[2];
+}
+
+}  // namespace
+
+int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t* p = row + 3 * i;
-    if (static_cast<std::uint8_t>(p[0] - low[0]) <= span[0] && static_cast<std::uint8_t>(p[1] - low[1]) <= span[1] &&
-        static_cast<std::uint8_t>(p[2] - low[2]) <= span[2]) {
-      hits[n++] = i;
-    }
+    if (Inside(first, i) && Inside(second, i)) hits[n++] = i;
   }
   return n;
 }

@@ -3,8 +3,9 @@
 // range bytes repeating with period 3. (v - low) wraps around below low, so
 // one unsigned max tells "inside" for both bounds. The byte results become a
 // bit mask in which pixel i owns bits 3i..3i+2; a pixel matches when all
-// three are set. Most blocks of a real capture have no match and cost a test
-// of one word.
+// three are set. Most blocks of a real capture fail the first probe and cost
+// three compares and a test; the second probe's bytes are only read for
+// blocks that pass.
 //
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
@@ -20,83 +21,124 @@ namespace {
 
 constexpr std::uint64_t kPixelBits = 0x249249249249ULL;  // bit 3i for i < 16
 
-// Appends the pixels of a 16-pixel block whose three channel bits are set.
-inline int EmitBlock(std::uint64_t byteMask, int first, std::int32_t* hits, int n) {
-  std::uint64_t m = byteMask & (byteMask >> 1) & (byteMask >> 2) & kPixelBits;
-  while (m != 0) {
-    hits[n++] = first + __builtin_ctzll(m) / 3;
-    m &= m - 1;
+// Bit 3i set when all three bytes of pixel i are (16-pixel block).
+inline std::uint64_t PixelMask(std::uint64_t byteMask) {
+  return byteMask & (byteMask >> 1) & (byteMask >> 2) & kPixelBits;
+}
+
+inline int Emit(std::uint64_t pixelMask, int first, std::int32_t* hits, int n) {
+  while (pixelMask != 0) {
+    hits[n++] = first + __builtin_ctzll(pixelMask) / 3;
+    pixelMask &= pixelMask - 1;
   }
   return n;
 }
 
-inline int ScalarTail(const std::uint8_t* row, int from, int count, const std::uint8_t low[3],
-                      const std::uint8_t span[3], std::int32_t* hits, int n) {
-  const int added = MatchRowScalar(row + 3 * from, count - from, low, span, hits + n);
+inline int ScalarTail(const RangeProbe& a, const RangeProbe& b, int from, int count, std::int32_t* hits, int n) {
+  RangeProbe restA = a, restB = b;
+  restA.row += 3 * from;
+  restB.row += 3 * from;
+  const int added = MatchRowScalar(restA, restB, count - from, hits + n);
   for (int i = n; i < n + added; ++i) hits[i] += from;
   return n + added;
 }
 
-void RepeatChannels(const std::uint8_t low[3], const std::uint8_t span[3], std::uint8_t* lows,
-                    std::uint8_t* spans, int bytes) {
+void RepeatChannels(const RangeProbe& probe, std::uint8_t* lows, std::uint8_t* spans, int bytes) {
   for (int i = 0; i < bytes; ++i) {
-    lows[i] = low[i % 3];
-    spans[i] = span[i % 3];
+    lows[i] = probe.low[i % 3];
+    spans[i] = probe.span[i % 3];
   }
+}
+
+struct Sse2Probe {
+  __m128i low[3];
+  __m128i span[3];
+};
+
+__attribute__((target("sse2"))) Sse2Probe LoadSse2(const RangeProbe& probe) {
+  alignas(16) std::uint8_t lows[48];
+  alignas(16) std::uint8_t spans[48];
+  RepeatChannels(probe, lows, spans, 48);
+  Sse2Probe v;
+  for (int k = 0; k < 3; ++k) {
+    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 16 * k));
+    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(spans + 16 * k));
+  }
+  return v;
+}
+
+// Pixel mask of the 16 pixels at q.
+__attribute__((target("sse2"))) inline std::uint64_t BlockSse2(const std::uint8_t* q, const Sse2Probe& v) {
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 3; ++k) {
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), v.low[k]);
+    const __m128i inside = _mm_cmpeq_epi8(_mm_max_epu8(d, v.span[k]), v.span[k]);
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inside))) << (16 * k);
+  }
+  return PixelMask(mask);
+}
+
+struct Avx2Probe {
+  __m256i low[3];
+  __m256i span[3];
+};
+
+__attribute__((target("avx2"))) Avx2Probe LoadAvx2(const RangeProbe& probe) {
+  alignas(32) std::uint8_t lows[96];
+  alignas(32) std::uint8_t spans[96];
+  RepeatChannels(probe, lows, spans, 96);
+  Avx2Probe v;
+  for (int k = 0; k < 3; ++k) {
+    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lows + 32 * k));
+    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(spans + 32 * k));
+  }
+  return v;
+}
+
+// Pixel masks of the 32 pixels at q: pixels 0..15 in `low`, 16..31 in `high`.
+__attribute__((target("avx2"))) inline void BlockAvx2(const std::uint8_t* q, const Avx2Probe& v, std::uint64_t& low,
+                                                      std::uint64_t& high) {
+  std::uint32_t m[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)), v.low[k]);
+    m[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(d, v.span[k]), v.span[k])));
+  }
+  // Bytes 0..47 hold pixels 0..15, bytes 48..95 pixels 16..31.
+  low = PixelMask(m[0] | static_cast<std::uint64_t>(m[1] & 0xFFFF) << 32);
+  high = PixelMask((m[1] >> 16) | static_cast<std::uint64_t>(m[2]) << 16);
 }
 
 }  // namespace
 
-__attribute__((target("sse2"))) int MatchRowSse2(const std::uint8_t* row, int count, const std::uint8_t low[3],
-                                                  const std::uint8_t span[3], std::int32_t* hits) {
-  alignas(16) std::uint8_t lows[48];
-  alignas(16) std::uint8_t spans[48];
-  RepeatChannels(low, span, lows, spans, 48);
-  __m128i lo[3], sp[3];
-  for (int k = 0; k < 3; ++k) {
-    lo[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 16 * k));
-    sp[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(spans + 16 * k));
-  }
+__attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, int count,
+                                                  std::int32_t* hits) {
+  const Sse2Probe a = LoadSse2(first), b = LoadSse2(second);
   int n = 0;
   int x = 0;
   for (; x + 16 <= count; x += 16) {
-    const std::uint8_t* q = row + 3 * x;
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 3; ++k) {
-      const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), lo[k]);
-      const __m128i inside = _mm_cmpeq_epi8(_mm_max_epu8(d, sp[k]), sp[k]);
-      mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inside))) << (16 * k);
-    }
-    if (mask != 0) n = EmitBlock(mask, x, hits, n);
+    std::uint64_t mask = BlockSse2(first.row + 3 * x, a);
+    if (mask == 0) continue;
+    mask &= BlockSse2(second.row + 3 * x, b);
+    n = Emit(mask, x, hits, n);
   }
-  return ScalarTail(row, x, count, low, span, hits, n);
+  return ScalarTail(first, second, x, count, hits, n);
 }
 
-__attribute__((target("avx2"))) int MatchRowAvx2(const std::uint8_t* row, int count, const std::uint8_t low[3],
-                                                  const std::uint8_t span[3], std::int32_t* hits) {
-  alignas(32) std::uint8_t lows[96];
-  alignas(32) std::uint8_t spans[96];
-  RepeatChannels(low, span, lows, spans, 96);
-  __m256i lo[3], sp[3];
-  for (int k = 0; k < 3; ++k) {
-    lo[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lows + 32 * k));
-    sp[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(spans + 32 * k));
-  }
+__attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count,
+                                                  std::int32_t* hits) {
+  const Avx2Probe a = LoadAvx2(first), b = LoadAvx2(second);
   int n = 0;
   int x = 0;
   for (; x + 32 <= count; x += 32) {
-    const std::uint8_t* q = row + 3 * x;
-    std::uint32_t m[3];
-    for (int k = 0; k < 3; ++k) {
-      const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)), lo[k]);
-      m[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(d, sp[k]), sp[k])));
-    }
-    if ((m[0] | m[1] | m[2]) == 0) continue;
-    // Bytes 0..47 hold pixels 0..15, bytes 48..95 pixels 16..31.
-    n = EmitBlock(m[0] | static_cast<std::uint64_t>(m[1] & 0xFFFF) << 32, x, hits, n);
-    n = EmitBlock((m[1] >> 16) | static_cast<std::uint64_t>(m[2]) << 16, x + 16, hits, n);
+    std::uint64_t low, high;
+    BlockAvx2(first.row + 3 * x, a, low, high);
+    if ((low | high) == 0) continue;
+    std::uint64_t low2, high2;
+    BlockAvx2(second.row + 3 * x, b, low2, high2);
+    n = Emit(low & low2, x, hits, n);
+    n = Emit(high & high2, x + 16, hits, n);
   }
-  return ScalarTail(row, x, count, low, span, hits, n);
+  return ScalarTail(first, second, x, count, hits, n);
 }
 
 }  // namespace vorrel

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <numeric>
 
 #include "automation/pixel_scan.h"
 
@@ -40,13 +39,15 @@ bool IsEmptyRange(const ChannelRange& range) {
 class ColourCensus {
  public:
   explicit ColourCensus(const Image& frame) {
-    constexpr std::size_t kWantedSamples = 1 << 15;
-    const std::size_t total = static_cast<std::size_t>(frame.width) * frame.height;
-    // An odd step keeps the sample from locking onto vertical stripes.
-    const std::size_t step = std::max<std::size_t>(1, total / kWantedSamples) | 1;
-    for (std::size_t i = 0; i < total; i += step) {
-      const std::uint8_t* p = frame.pixels.data() + 3 * i;
-      ++At(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
+    // Whole rows spread over the frame: read in sequence they cost a few
+    // per cent of the scan, where scattered single pixels would cost a
+    // cache miss each.
+    constexpr int kRows = 16;
+    const int rows = std::min(frame.height, kRows);
+    for (int i = 0; i < rows; ++i) {
+      const int y = static_cast<int>((2 * i + 1) * static_cast<std::int64_t>(frame.height) / (2 * rows));
+      const std::uint8_t* p = frame.At(0, y);
+      for (int x = 0; x < frame.width; ++x, p += 3) ++At(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
     }
     for (int b = 1; b <= 16; ++b)
       for (int g = 1; g <= 16; ++g)
@@ -72,25 +73,43 @@ class ColourCensus {
   std::array<int, 17 * 17 * 17> table_{};
 };
 
-// Puts the pixels least likely to match first: the first one drives the
+// Visits 0, 1, 2, ... in the order of their reversed bits: each prefix of
+// that order is spread evenly over the whole range.
+std::uint32_t SpreadKey(std::size_t index) {
+  std::uint32_t v = static_cast<std::uint32_t>(index), r = 0;
+  for (int bit = 0; bit < 32; ++bit, v >>= 1) r = (r << 1) | (v & 1);
+  return r;
+}
+
+// Puts the pixels least likely to match first: the first two drive the
 // vector scan, the next ones reject wrong candidates after a compare or two.
-// Ranking every pixel of a large template would cost more than it saves, so
-// only an even spread of at most kRanked pixels is ranked; the rest follow
-// in template order.
+// Pixels of equally common colours (the background of a template) are
+// spread over the template, so a wrong candidate meets a differing pixel
+// early instead of walking along one row of background. An estimate is
+// eight look-ups, so every pixel of a usual template is ranked; of a huge
+// one an even spread of kRanked pixels is, and the rest follow in template
+// order.
 void OrderByRarity(std::vector<PatternPixel>& pixels, const Image& frame) {
-  constexpr std::size_t kRanked = 256;
+  constexpr std::size_t kRanked = std::size_t{1} << 16;
   const ColourCensus census(frame);
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
-  std::vector<std::pair<int, std::size_t>> ranked;
-  for (std::size_t i = 0; i < pixels.size(); i += step) ranked.push_back({census.Estimate(pixels[i]), i});
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  struct Ranked {
+    int estimate;
+    std::uint32_t spread;
+    std::size_t index;
+  };
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < pixels.size(); i += step)
+    ranked.push_back({census.Estimate(pixels[i]), SpreadKey(i / step), i});
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.estimate != b.estimate ? a.estimate < b.estimate : a.spread < b.spread;
+  });
   std::vector<PatternPixel> ordered;
   ordered.reserve(pixels.size());
   std::vector<bool> taken(pixels.size(), false);
-  for (const auto& [estimate, index] : ranked) {
-    ordered.push_back(pixels[index]);
-    taken[index] = true;
+  for (const Ranked& r : ranked) {
+    ordered.push_back(pixels[r.index]);
+    taken[r.index] = true;
   }
   for (std::size_t i = 0; i < pixels.size(); ++i)
     if (!taken[i]) ordered.push_back(pixels[i]);
@@ -104,7 +123,7 @@ struct CheckedPixel {
 };
 
 int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direction, int& outX, int& outY) {
-  if (frame.Empty() || pixels.empty() || direction < 0 || direction > 3) return 0;
+  if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
   for (const PatternPixel& p : pixels) {
     minDx = std::min(minDx, p.dx);
@@ -120,13 +139,15 @@ int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direct
 
   OrderByRarity(pixels, frame);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
+  // The two rarest pixels are tested by the vector scan; the rest here.
+  const PatternPixel& lead = pixels[0];
+  const PatternPixel& second = pixels.size() > 1 ? pixels[1] : pixels[0];
   std::vector<CheckedPixel> rest;
-  rest.reserve(pixels.size() - 1);
-  for (std::size_t i = 1; i < pixels.size(); ++i) {
+  rest.reserve(pixels.size());
+  for (std::size_t i = 2; i < pixels.size(); ++i) {
     const PatternPixel& p = pixels[i];
     rest.push_back({p.dy * stride + p.dx * 3, {p.low[0], p.low[1], p.low[2]}, {p.span[0], p.span[1], p.span[2]}});
   }
-  const PatternPixel& lead = pixels.front();
   const int columns = static_cast<int>(xLast - xFirst + 1);
   const int rows = static_cast<int>(yLast - yFirst + 1);
   const bool upward = direction == 1 || direction == 3;
@@ -134,12 +155,18 @@ int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direct
   const std::uint8_t* data = frame.pixels.data();
   const RowMatcher match = BestRowMatcher();
   std::vector<std::int32_t> hits(columns);
+  RangeProbe leadProbe, secondProbe;
+  std::copy_n(lead.low, 3, leadProbe.low);
+  std::copy_n(lead.span, 3, leadProbe.span);
+  std::copy_n(second.low, 3, secondProbe.low);
+  std::copy_n(second.span, 3, secondProbe.span);
 
   for (int r = 0; r < rows; ++r) {
     const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
     const std::ptrdiff_t rowStart = y * stride + xFirst * 3;  // candidate at column xFirst
-    const int found = match(data + rowStart + lead.dy * stride + lead.dx * 3, columns, lead.low, lead.span,
-                            hits.data());
+    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, columns, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
       const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
@@ -181,7 +208,7 @@ ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
 }
 
 int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
-  if (pattern.Empty() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
+  if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
   if (pattern.width > frame.width || pattern.height > frame.height) return 0;
   std::vector<PatternPixel> pixels;
   pixels.reserve(static_cast<std::size_t>(pattern.width) * pattern.height);

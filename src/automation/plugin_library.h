@@ -1,7 +1,8 @@
 // Our own library of the window operations that the automation object hands
 // off as a whole: display preparation at binding and sending a whole text.
-// (Window capture and the two pixel searches of the image search join it
-// here.) One instance serves the whole process; it keeps no state between
+// The library's window capture and two pixel searches live beside it in
+// window_capture.h and pixel_search.h: they need the system's graphics and
+// no window state. One instance serves the whole process; it keeps no state between
 // calls, so any thread may call it.
 #pragma once
 

@@ -48,10 +48,7 @@ Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecod
   if (!systemDecoder) return {};
   std::optional<Image> image = systemDecoder(bytes);
   // Whatever the decoder hands back must hold the pixels it claims.
-  if (!image || image->Empty() ||
-      image->pixels.size() != static_cast<std::size_t>(image->width) * image->height * 3) {
-    return {};
-  }
+  if (!image || !image->Whole()) return {};
   return std::move(*image);
 }
 

@@ -15,8 +15,7 @@ int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /
 
   const Rect area{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
   auto fits = [&] {
-    return image.width == area.right - area.left && image.height == area.bottom - area.top &&
-           image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 3;
+    return image.Whole() && image.width == area.right - area.left && image.height == area.bottom - area.top;
   };
   bool ok = view.covered ? graphics.Render(window, area, image) && fits()
                          : graphics.CopyShown(window, area, image) && fits();

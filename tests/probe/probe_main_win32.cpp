@@ -53,18 +53,12 @@ void Record(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void PaintPicture(HWND hwnd) {
-  // A fixed picture with distinct detail, for image-search tests: colour
-  // bands, a checker block and a few single-pixel marks.
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT r;
   GetClientRect(hwnd, &r);
   for (int y = 0; y < r.bottom; ++y) {
-    for (int x = 0; x < r.right; ++x) {
-      COLORREF c = RGB((x * 7) & 0xFF, (y * 11) & 0xFF, ((x ^ y) * 5) & 0xFF);
-      if (x >= 100 && x < 140 && y >= 30 && y < 70) c = ((x / 5 + y / 5) % 2) ? RGB(250, 250, 250) : RGB(10, 20, 30);
-      SetPixelV(dc, x, y, c);
-    }
+    for (int x = 0; x < r.right; ++x) SetPixelV(dc, x, y, probe::PictureColour(x, y));
   }
   EndPaint(hwnd, &ps);
 }
@@ -146,6 +140,8 @@ void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::str
       g_edits.push_back(child);
     }
     byName[name] = child;
+    // Named before the first paint: Wine paints children inside UpdateWindow.
+    g_names[child] = name + suffix;
     created.push_back({child, name + suffix});
   }
   ShowWindow(top, SW_SHOWNOACTIVATE);

@@ -43,4 +43,18 @@ constexpr ChildPlace kChildren[] = {
     {"picture", "top", 220, 200, 160, 90},
 };
 
+// The picture painted in the "picture" child, pixel by pixel: colour
+// gradients with a 40 x 40 checker of 5-pixel squares at (100, 30), so a
+// template cut from the gradient occurs once and one cut from the checker
+// occurs many times.
+constexpr int kCheckerLeft = 100;
+constexpr int kCheckerTop = 30;
+constexpr int kCheckerSize = 40;
+inline COLORREF PictureColour(int x, int y) {
+  if (x >= kCheckerLeft && x < kCheckerLeft + kCheckerSize && y >= kCheckerTop && y < kCheckerTop + kCheckerSize) {
+    return ((x / 5 + y / 5) % 2) ? RGB(250, 250, 250) : RGB(10, 20, 30);
+  }
+  return RGB((x * 7) & 0xFF, (y * 11) & 0xFF, ((x ^ y) * 5) & 0xFF);
+}
+
 }  // namespace probe

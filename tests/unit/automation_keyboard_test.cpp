@@ -184,3 +184,31 @@ TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
 
 }  // namespace
 }  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST(AutomationDelivery, WaitForProcessingSendsEachMessageWithItsTimeOut) {
+  AutomationRig rig;
+  rig.BindTop();
+  rig.object.MoveTo(20, 30);
+  rig.object.waitForProcessing = 1;
+  rig.Take();
+  rig.object.LeftDoubleClick();
+  rig.object.WheelUp();
+  rig.object.KeyPress(0x41);
+  std::vector<std::pair<std::string, int>> delivered;  // message kind and time-out of the input messages
+  for (const TraceEvent& e : Messages(rig.fake.trace)) {
+    if (e.message == msg::kNcHitTest || e.message >= 0xC000) continue;
+    delivered.push_back({e.kind == TraceEvent::kSend ? "send" : "post", e.timeoutMs});
+  }
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"send", 60000}, {"send", 500}, {"send", 500}, {"send", 500}, {"send", 500}, {"send", 500},  // double click
+      {"post", 0},                                                                                 // wheel
+      {"send", 1000},  {"send", 1000},                                                             // key press
+  };
+  EXPECT_EQ(delivered, expected);
+}
+
+}  // namespace
+}  // namespace vorrel::testing

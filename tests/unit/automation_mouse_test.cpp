@@ -221,3 +221,42 @@ TEST(AutomationMouse, NothingIsSentWhenInactiveOrTheWindowIsGone) {
 
 }  // namespace
 }  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST(AutomationMouse, SteppedMovesAndJitterWhenSwitchedOn) {
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 1, 1);
+  rig.object.MoveTo(20, 30);
+  rig.object.smoothMove = 1;
+  rig.object.moveStep = 10;
+  rig.object.moveSpeedMin = 2;
+  rig.object.moveSpeedMax = 4;
+  rig.Take();
+  rig.object.MoveTo(60, 30);
+  std::vector<std::intptr_t> points;
+  for (const TraceEvent& e : Messages(rig.fake.trace)) {
+    if (e.message == msg::kMouseMove) points.push_back(e.lParam);
+  }
+  EXPECT_EQ(points, (std::vector<std::intptr_t>{PackedPoint(30, 30), PackedPoint(40, 30), PackedPoint(50, 30),
+                                                PackedPoint(60, 30)}));
+  const std::vector<int> sleeps = Sleeps(rig.fake.trace);
+  ASSERT_EQ(sleeps.size(), 3u);
+  for (int ms : sleeps) {
+    EXPECT_GE(ms, 2);
+    EXPECT_LE(ms, 4);
+  }
+
+  rig.object.smoothMove = 0;
+  rig.object.jitterX = 3;
+  for (int i = 0; i < 50; ++i) {
+    rig.object.MoveTo(100, 100);
+    EXPECT_GE(rig.object.pointerX, 100);
+    EXPECT_LE(rig.object.pointerX, 103);
+    EXPECT_EQ(rig.object.pointerY, 100);
+  }
+}
+
+}  // namespace
+}  // namespace vorrel::testing

@@ -89,7 +89,6 @@ bool FakeSystem::ScreenToClient(WindowHandle window, Point& point) {
 unsigned FakeSystem::RegisterMessage(std::string_view name) {
   // Process-wide like the system's: the same name, the same number.
   static std::map<std::string, unsigned, std::less<>> numbers;
-  registeredNames.emplace_back(name);
   auto it = numbers.find(name);
   if (it == numbers.end()) it = numbers.emplace(std::string(name), 0xC100 + numbers.size()).first;
   return it->second;

@@ -51,7 +51,6 @@ class FakeSystem final : public WindowSystem, public Clock {
   std::vector<RealMouseInput> mouseInputs;
   std::vector<RealKeyInput> keyInputs;
   std::vector<std::string> informationBoxes;
-  std::vector<std::string> registeredNames;
   Point cursor{0, 0};
   int codePage = 936;
   bool capsLock = false;

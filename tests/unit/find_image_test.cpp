@@ -75,6 +75,19 @@ FindImageCall Call(const std::string& paths, int direction = 0) {
   return call;
 }
 
+TEST(FindImage, SplitsThePathList) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(SplitTemplatePaths(""), List{});
+  EXPECT_EQ(SplitTemplatePaths("a.bmp"), List{"a.bmp"});
+  EXPECT_EQ(SplitTemplatePaths("a.bmp|C:\\图\\b.bmp"), (List{"a.bmp", "C:\\图\\b.bmp"}));
+  EXPECT_EQ(SplitTemplatePaths("a||b|"), (List{"a", "", "b", ""}));
+  std::string many = "p0";
+  for (int i = 1; i < 300; ++i) many += "|p" + std::to_string(i);
+  const List used = SplitTemplatePaths(many);
+  ASSERT_EQ(used.size(), kMaxTemplatePaths);
+  EXPECT_EQ(used.back(), "p254");
+}
+
 TEST(FindImage, ReportsTheTopLeftCornerInEveryDirection) {
   FakeHost host;
   const Image a = Pattern(5, 4, 1);

@@ -2,7 +2,7 @@
 // do they take while they wait? Also how close a worker's waits come to the
 // asked time. Run under Wine by `./x bench`; prints one line per figure.
 //
-//   vorrel-worker-bench.exe [SECONDS]   (default 10)
+//   worker-cpu.exe [SECONDS]   (default 10)
 #include <windows.h>
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "engine/automation_adapter.h"
 #include "engine/fixed_targets.h"
 #include "engine/run_control.h"
-#include "targets/window_utility.h"
+#include "probe_process.h"
 
 namespace {
 
@@ -61,27 +61,6 @@ void MeasureWaitPrecision() {
   }
 }
 
-std::wstring ExeDir() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring dir = path;
-  return dir.substr(0, dir.find_last_of(L"\\/"));
-}
-
-bool StartTargets(PROCESS_INFORMATION& process, std::vector<TargetRow>& rows) {
-  const wchar_t* kTitle = L"Vorrel bench target";
-  std::wstring cmd = L"\"" + ExeDir() + L"\\probe.exe\" --title \"" + kTitle + L"\" --log NUL --windows 88";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) return false;
-  for (int i = 0; i < 200; ++i) {
-    rows = RowsForKeyword(SystemWindowTree(), "Vorrel bench target");
-    if (rows.size() == static_cast<size_t>(WorkerThreadTable::kSize)) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -90,11 +69,15 @@ int wmain(int argc, wchar_t** argv) {
 
   // The targets are 88 windows of another program, as in a real run: the
   // probe window program built beside this one.
-  PROCESS_INFORMATION targetProcess{};
-  std::vector<TargetRow> rows;
-  if (!StartTargets(targetProcess, rows)) {
+  vorrel::testing::ProbeProcess probe(L"Vorrel bench target", WorkerThreadTable::kSize);
+  if (!probe.Ready()) {
     std::printf("could not start 88 probe windows\n");
     return 1;
+  }
+  std::vector<TargetRow> rows;
+  for (int i = 1; i <= WorkerThreadTable::kSize; ++i) {
+    rows.push_back({std::to_string(i), "",
+                    std::to_string(reinterpret_cast<intptr_t>(probe.Hwnd("top#" + std::to_string(i))))});
   }
   const std::string script = "延时,1,秒钟";
   FixedTargets targets(rows, script);
@@ -119,9 +102,6 @@ int wmain(int argc, wchar_t** argv) {
 
   int started = 0;
   for (const RunLogRow& row : log.Rows()) started += row.message.ends_with("执行开始了");
-  TerminateProcess(targetProcess.hProcess, 0);
-  CloseHandle(targetProcess.hProcess);
-  CloseHandle(targetProcess.hThread);
   std::printf("88 workers, endless run of \"%s\" for %.1f s: %d started, CPU %.3f s = %.2f%% of one core\n",
               script.c_str(), wall, started, cpu, 100.0 * cpu / wall);
   return 0;

@@ -1,0 +1,193 @@
+// The differential checks of the pixel searches, shared by the native and
+// the Windows tests so the 32-bit and 64-bit builds, whose vector code and
+// 64-bit arithmetic differ, are held to the same results.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "automation/pixel_scan.h"
+#include "automation/pixel_search.h"
+#include "automation/template_bitmap.h"
+
+namespace vorrel::testcases {
+
+inline RangeProbe Probe(const std::vector<std::uint8_t>& row, std::uint8_t l0, std::uint8_t l1, std::uint8_t l2,
+                 std::uint8_t s0, std::uint8_t s1, std::uint8_t s2) {
+  RangeProbe p;
+  p.row = row.data();
+  p.low[0] = l0, p.low[1] = l1, p.low[2] = l2;
+  p.span[0] = s0, p.span[1] = s1, p.span[2] = s2;
+  return p;
+}
+
+// The vector forms must report exactly the candidates the scalar form
+// reports, for every length (block boundaries and tails) and range
+// (including empty spans and ranges touching 0 and 255).
+inline void ExpectRowMatchersAgree() {
+  std::vector<RowMatcher> matchers = {MatchRowSse2};
+  if (ProcessorHasAvx2()) matchers.push_back(MatchRowAvx2);
+  std::mt19937 random(7);
+  auto byte = [&](int below) { return static_cast<std::uint8_t>(random() % below); };
+  for (int round = 0; round < 600; ++round) {
+    const int count = static_cast<int>(random() % 140);
+    // Few distinct values, so that ranges hit often and partly.
+    const int levels = 1 + static_cast<int>(random() % 6);
+    std::vector<std::uint8_t> rows[2];
+    for (auto& row : rows) {
+      row.resize(3 * count + 1);
+      for (auto& b : row) b = static_cast<std::uint8_t>((random() % levels) * 255 / std::max(1, levels - 1));
+    }
+    RangeProbe probes[2];
+    for (int k = 0; k < 2; ++k) {
+      std::uint8_t low[3], span[3];
+      for (int c = 0; c < 3; ++c) {
+        low[c] = random() % 4 == 0 ? 0 : byte(256);
+        span[c] = random() % 3 == 0 ? 0 : byte(256 - low[c]);
+      }
+      probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2]);
+    }
+    if (round % 4 == 0) probes[1] = probes[0];  // a one-pixel template
+    std::vector<std::int32_t> expected(count + 1), actual(count + 1);
+    const int n = MatchRowScalar(probes[0], probes[1], count, expected.data());
+    for (RowMatcher match : matchers) {
+      const int m = match(probes[0], probes[1], count, actual.data());
+      ASSERT_EQ(m, n) << "round " << round;
+      for (int i = 0; i < n; ++i) ASSERT_EQ(actual[i], expected[i]) << "round " << round;
+    }
+  }
+}
+
+// The plain reference: every candidate in the documented order, every pixel
+// compared channel by channel. Kept deliberately naive.
+struct Found {
+  bool found = false;
+  int x = -1;
+  int y = -1;
+  friend bool operator==(const Found&, const Found&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Found& f) {
+  return out << (f.found ? "found at " : "not found ") << f.x << "," << f.y;
+}
+
+template <class Matches>
+inline Found ReferenceScan(int xFirst, int xLast, int yFirst, int yLast, int direction, Matches matches) {
+  const bool upward = direction == 1 || direction == 3;
+  const bool leftward = direction == 2 || direction == 3;
+  for (int r = 0; r <= yLast - yFirst; ++r) {
+    const int y = upward ? yLast - r : yFirst + r;
+    for (int c = 0; c <= xLast - xFirst; ++c) {
+      const int x = leftward ? xLast - c : xFirst + c;
+      if (matches(x, y)) return {true, x, y};
+    }
+  }
+  return {};
+}
+
+inline Found ReferencePlain(const Image& frame, const Image& pattern, Tolerances t, int direction) {
+  if (pattern.Empty()) return {};
+  const int tolerance[3] = {t.blue, t.green, t.red};
+  return ReferenceScan(0, frame.width - pattern.width, 0, frame.height - pattern.height, direction, [&](int x, int y) {
+    for (int py = 0; py < pattern.height; ++py)
+      for (int px = 0; px < pattern.width; ++px)
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(frame.At(x + px, y + py)[c] - pattern.At(px, py)[c]) > tolerance[c]) return false;
+    return true;
+  });
+}
+
+inline bool Inside(const std::uint8_t* p, const ChannelRange& r) {
+  for (int c = 0; c < 3; ++c)
+    if (p[c] < r.low[c] || p[c] > r.high[c]) return false;
+  return true;
+}
+
+inline Found ReferencePoints(const Image& frame, const ChannelRange& anchor, const std::vector<SearchPoint>& points,
+                      int direction) {
+  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+  for (const SearchPoint& p : points) {
+    minDx = std::min(minDx, p.dx), maxDx = std::max(maxDx, p.dx);
+    minDy = std::min(minDy, p.dy), maxDy = std::max(maxDy, p.dy);
+  }
+  return ReferenceScan(-minDx, frame.width - 1 - maxDx, -minDy, frame.height - 1 - maxDy, direction,
+                       [&](int x, int y) {
+                         if (!Inside(frame.At(x, y), anchor)) return false;
+                         for (const SearchPoint& p : points)
+                           if (!Inside(frame.At(x + p.dx, y + p.dy), p.range)) return false;
+                         return true;
+                       });
+}
+
+inline Found Plain(const Image& frame, const Image& pattern, Tolerances t, int direction) {
+  Found f;
+  f.found = PlainSearch(frame, pattern, t, direction, f.x, f.y) == 1;
+  return f;
+}
+
+inline Found Points(const Image& frame, const PreparedTemplate& p, int direction) {
+  Found f;
+  f.found = PointSearch(frame, p.anchor, p.points, direction, f.x, f.y) == 1;
+  return f;
+}
+
+// A random picture of few colours, so that partial and full matches abound.
+inline Image RandomImage(std::mt19937& random, int width, int height, int levels) {
+  Image image = MakeImage(width, height);
+  for (auto& b : image.pixels) b = static_cast<std::uint8_t>((random() % levels) * 40 + random() % 3);
+  return image;
+}
+
+inline Image Cut(const Image& from, int x, int y, int width, int height) {
+  Image part = MakeImage(width, height);
+  for (int row = 0; row < height; ++row)
+    std::copy_n(from.At(x, y + row), 3 * width, part.At(0, row));
+  return part;
+}
+
+// For many random small frames, templates (with and without a transparent
+// colour), tolerances and directions, the searches return exactly what the
+// reference returns.
+inline void ExpectSearchesAgreeWithReference() {
+  std::mt19937 random(2024);
+  int found = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 3);
+    const int width = 1 + static_cast<int>(random() % 80);
+    const int height = 1 + static_cast<int>(random() % 20);
+    const Image frame = RandomImage(random, width, height, levels);
+    const int tw = 1 + static_cast<int>(random() % std::min(width, 5));
+    const int th = 1 + static_cast<int>(random() % std::min(height, 5));
+    Image pattern = random() % 2 ? Cut(frame, static_cast<int>(random() % (width - tw + 1)),
+                                       static_cast<int>(random() % (height - th + 1)), tw, th)
+                                 : RandomImage(random, tw, th, levels);
+    if (random() % 3 == 0) {  // a transparent colour in the corners
+      for (auto [x, y] : {std::pair{0, 0}, {tw - 1, 0}, {0, th - 1}, {tw - 1, th - 1}}) {
+        std::uint8_t* p = pattern.At(x, y);
+        p[0] = 1, p[1] = 2, p[2] = 3;
+      }
+    }
+    const int tolerance = static_cast<int>(random() % 4) * 3;
+    const Tolerances t{tolerance, tolerance + static_cast<int>(random() % 3), tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+
+    const float similarity = 1.0f - tolerance / 255.0f;
+    const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", similarity, 1 + round % 3);
+    ASSERT_TRUE(prepared.pointForm);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  // Both outcomes must be well represented for the comparison to mean much.
+  EXPECT_GT(found, 300);
+  EXPECT_LT(found, 1200);
+}
+
+}  // namespace vorrel::testcases

@@ -1,0 +1,227 @@
+// The automation object against the probe: real messages into another
+// process, real timers.
+#include <gtest/gtest.h>
+
+#include "automation/automation_object.h"
+#include "probe_process.h"
+
+namespace vorrel::testing {
+namespace {
+
+std::intptr_t Arg(HWND hwnd) { return reinterpret_cast<std::intptr_t>(hwnd); }
+
+std::vector<ProbeRecord> Posted(const std::vector<ProbeRecord>& records, UINT first, UINT last) {
+  std::vector<ProbeRecord> out;
+  for (const ProbeRecord& r : Only(records, first, last)) {
+    if (!r.sent) out.push_back(r);
+  }
+  return out;
+}
+
+// The real window system, except for the ANSI code page it reports.
+class CodePageOverride final : public WindowSystem {
+ public:
+  explicit CodePageOverride(int codePage) : codePage_(codePage) {}
+  void Post(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) override { real_.Post(w, m, wp, lp); }
+  SendOutcome Send(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp, int t, unsigned f) override {
+    return real_.Send(w, m, wp, lp, t, f);
+  }
+  bool IsWindow(WindowHandle w) override { return real_.IsWindow(w); }
+  bool IsVisible(WindowHandle w) override { return real_.IsVisible(w); }
+  bool IsEnabled(WindowHandle w) override { return real_.IsEnabled(w); }
+  bool WindowRect(WindowHandle w, Rect& r) override { return real_.WindowRect(w, r); }
+  WindowHandle FirstChild(WindowHandle w) override { return real_.FirstChild(w); }
+  WindowHandle NextSibling(WindowHandle w) override { return real_.NextSibling(w); }
+  WindowHandle RootWindow(WindowHandle w) override { return real_.RootWindow(w); }
+  WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
+  WindowOwner Owner(WindowHandle w) override { return real_.Owner(w); }
+  bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
+  bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
+  Point CursorPosition() override { return real_.CursorPosition(); }
+  Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
+  unsigned RegisterMessage(std::string_view name) override { return real_.RegisterMessage(name); }
+  int MapVirtualKeyToScan(int vk) override { return real_.MapVirtualKeyToScan(vk); }
+  bool CapsLockOn() override { return real_.CapsLockOn(); }
+  int AnsiCodePage() override { return codePage_; }
+  void InjectMouse(const RealMouseInput& i) override { real_.InjectMouse(i); }
+  void InjectKey(const RealKeyInput& i) override { real_.InjectKey(i); }
+  void PumpMessages() override { real_.PumpMessages(); }
+  void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
+
+ private:
+  WindowSystem& real_ = SystemWindowSystem();
+  int codePage_;
+};
+
+class AutomationWin : public ::testing::Test {
+ protected:
+  AutomationObject object{SystemWindowSystem(), SystemClock(), SystemPluginLibrary()};
+};
+
+TEST_F(AutomationWin, TheChildUnderThePointReceivesTheClickInItsOwnCoordinates) {
+  ProbeProcess probe(L"Automation click");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  object.LeftClickAt(150, 100);  // in "plain" (10, 10 of top), past "nested"
+  const auto records = probe.WaitFor([](const auto& r) { return !Only(r, WM_LBUTTONUP, WM_LBUTTONUP).empty(); });
+
+  const auto posted = Posted(records, WM_MOUSEFIRST, WM_MOUSELAST);
+  ASSERT_EQ(posted.size(), 3u);
+  const UINT expected[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP};
+  const WPARAM flags[] = {0, MK_LBUTTON, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(posted[i].window, "plain");
+    EXPECT_EQ(posted[i].msg, expected[i]);
+    EXPECT_EQ(posted[i].wParam, flags[i]);
+    EXPECT_EQ(posted[i].lParam, MAKELPARAM(140, 90));
+  }
+  // Generous bounds: the benchmark measures the precision.
+  EXPECT_GE(posted[1].microseconds - posted[0].microseconds, 29000);
+  EXPECT_GE(posted[2].microseconds - posted[1].microseconds, 24000);
+
+  std::vector<ProbeRecord> sent;
+  for (const ProbeRecord& r : records) {
+    if (r.sent && (r.msg == WM_NCHITTEST || r.msg >= 0xC000)) sent.push_back(r);
+  }
+  ASSERT_EQ(sent.size(), 4u);
+  for (size_t i = 0; i < 4; i += 2) {
+    EXPECT_EQ(sent[i].window, "top");
+    EXPECT_GE(sent[i].msg, 0xC000u);
+    EXPECT_EQ(static_cast<int>(sent[i].wParam), -18);
+    EXPECT_EQ(sent[i].lParam, Arg(probe.Hwnd("plain")));
+    EXPECT_EQ(sent[i + 1].window, "plain");
+    EXPECT_EQ(sent[i + 1].msg, static_cast<UINT>(WM_NCHITTEST));
+    EXPECT_EQ(sent[i + 1].lParam, MAKELPARAM(140, 90));
+  }
+}
+
+TEST_F(AutomationWin, WheelCarriesScreenCoordinatesAndRightDoubleClickThreeButtons) {
+  ProbeProcess probe(L"Automation wheel");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  object.MoveTo(5, 5);
+  object.WheelUp();
+  object.RightDoubleClick();
+  const auto records = probe.WaitFor([](const auto& r) { return !Only(r, WM_RBUTTONDBLCLK, WM_RBUTTONDBLCLK).empty(); });
+  const auto wheel = Posted(records, WM_MOUSEWHEEL, WM_MOUSEWHEEL);
+  ASSERT_EQ(wheel.size(), 1u);
+  const POINT origin = probe.Window("top").clientOrigin;
+  EXPECT_EQ(wheel[0].window, "top");
+  EXPECT_EQ(wheel[0].lParam, MAKELPARAM(origin.x + 5, origin.y + 5));
+  EXPECT_EQ(HIWORD(wheel[0].wParam), 120);
+  const auto buttons = Posted(records, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(buttons[0].msg, static_cast<UINT>(WM_RBUTTONDOWN));
+  EXPECT_EQ(buttons[1].msg, static_cast<UINT>(WM_RBUTTONUP));
+  EXPECT_EQ(buttons[2].msg, static_cast<UINT>(WM_RBUTTONDBLCLK));
+}
+
+TEST_F(AutomationWin, CtrlAKeepsItsOrderAndRightCtrlCarriesItsScanByte) {
+  ProbeProcess probe(L"Automation keys");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  object.KeyPressWithModifiers('A', 2);
+  object.KeyPress(VK_RCONTROL);
+  const auto records = probe.WaitFor([](const auto& r) { return Only(r, WM_KEYDOWN, WM_KEYUP).size() >= 6; });
+  const auto keys = Only(records, WM_KEYDOWN, WM_KEYUP);
+  ASSERT_EQ(keys.size(), 6u);
+  const std::pair<UINT, WPARAM> expected[] = {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'A'}, {WM_KEYUP, VK_CONTROL},
+                                              {WM_KEYUP, 'A'}, {WM_KEYDOWN, VK_RCONTROL}, {WM_KEYUP, VK_RCONTROL}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(keys[i].msg, expected[i].first) << i;
+    EXPECT_EQ(keys[i].wParam, expected[i].second) << i;
+    EXPECT_EQ(keys[i].window, "top");
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(keys[4].lParam), 0x009D0001u);
+  EXPECT_EQ(static_cast<std::uint32_t>(keys[5].lParam), 0xC09D0001u);
+}
+
+TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
+  ProbeProcess probe(L"Automation typing");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(GetACP(), 936u) << "the Wine session runs with code page 936";
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  object.TypeCharacters("a中B1!文");
+  EXPECT_EQ(probe.EditText(), "a中B1!文");
+}
+
+TEST_F(AutomationWin, TypedCharactersArriveOnASystemWithAnotherCodePage) {
+  ProbeProcess probe(L"Automation code page");
+  ASSERT_TRUE(probe.Ready());
+  CodePageOverride western(1252);
+  AutomationObject typist(western, SystemClock(), SystemPluginLibrary());
+  ASSERT_EQ(typist.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  typist.TypeCharacters("中é文€");
+  EXPECT_EQ(probe.EditText(), "中é文€");
+}
+
+TEST_F(AutomationWin, SendTextTypesAnyUnicodeText) {
+  ProbeProcess probe(L"Automation send text");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  EXPECT_EQ(object.SendText("Hello 世界 ☃ 😀", 0), 1);
+  EXPECT_EQ(probe.EditText(), "Hello 世界 ☃ 😀");
+}
+
+TEST_F(AutomationWin, AfterUnbindNothingIsSent) {
+  ProbeProcess probe(L"Automation unbind");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  EXPECT_EQ(object.UnbindWindow(), 1);
+  object.LeftClickAt(150, 100);
+  object.KeyPress('A');
+  object.TypeCharacters("x中");
+  const UINT marker = RegisterWindowMessageW(L"VorrelAutomationTestMarker");
+  PostMessageW(probe.Hwnd("top"), marker, 0, 0);
+  const auto records = probe.WaitFor([&](const auto& r) { return !Only(r, marker, marker).empty(); });
+  ASSERT_FALSE(Only(records, marker, marker).empty());
+  EXPECT_TRUE(Only(records, WM_MOUSEFIRST, WM_MOUSELAST).empty());
+  EXPECT_TRUE(Only(records, WM_KEYFIRST, WM_KEYLAST).empty());
+  EXPECT_TRUE(Only(records, WM_NCHITTEST, WM_NCHITTEST).empty());
+}
+
+TEST_F(AutomationWin, AHungWindowOnlySlowsTheWorker) {
+  ProbeProcess probe(L"Automation hang");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+
+  // A short hang: the waiting sends wait for it, then the click arrives.
+  probe.Hang(1500);
+  Sleep(100);
+  DWORD start = GetTickCount();
+  object.LeftClickAt(150, 100);
+  const DWORD slowed = GetTickCount() - start;
+  EXPECT_GE(slowed, 1000u) << "the first waiting send waits for the window";
+  EXPECT_LT(slowed, 5000u);
+  auto records = probe.WaitFor([](const auto& r) { return !Only(r, WM_LBUTTONUP, WM_LBUTTONUP).empty(); });
+  EXPECT_EQ(Posted(records, WM_LBUTTONDOWN, WM_LBUTTONUP).size(), 2u);
+
+  // A window that the system sees as hung (no message handled for five
+  // seconds) costs no waiting time at all, not 60 s per send.
+  // (The probe ends with the test: other probes starting meanwhile wait
+  // for the hung one.)
+  probe.Hang(15000);
+  Sleep(5500);
+  start = GetTickCount();
+  object.LeftClickAt(150, 100);
+  object.KeyPress('A');
+  EXPECT_LT(GetTickCount() - start, 3000u);
+}
+
+TEST_F(AutomationWin, AClosedWindowCostsNothing) {
+  ProbeProcess probe(L"Automation closed");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  probe.Quit();
+  ASSERT_FALSE(IsWindow(probe.Hwnd("top")));
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < 10; ++i) {
+    object.LeftClickAt(150, 100);
+    object.KeyPress('A');
+    object.TypeCharacters("ab中");
+  }
+  EXPECT_LT(GetTickCount() - start, 500u) << "ten rounds would pause at least 1.3 s on a live window";
+}
+
+}  // namespace
+}  // namespace vorrel::testing

@@ -1,0 +1,176 @@
+// The image search against a real window of another process: the probe's
+// picture child, searched in the client area of the probe's top-level window
+// through FindImage and through vorrel-cli findimage.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/automation_object.h"
+#include "automation/bitmap_file.h"
+#include "automation/clock.h"
+#include "automation/find_image.h"
+#include "automation/plugin_library.h"
+#include "base/file_io.h"
+#include "base/wide_win32.h"
+#include "cli_process.h"
+#include "probe_process.h"
+#include "probe_protocol.h"
+
+namespace vorrel::testing {
+namespace {
+
+const probe::ChildPlace& PicturePlace() {
+  for (const probe::ChildPlace& c : probe::kChildren)
+    if (std::string(c.name) == "picture") return c;
+  throw std::logic_error("the probe has no picture");
+}
+
+// A part of the probe's picture, as a template file would hold it.
+Image CutPicture(int x, int y, int width, int height) {
+  Image image = MakeImage(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const COLORREF c = probe::PictureColour(x + column, y + row);
+      std::uint8_t* p = image.At(column, row);
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
+    }
+  return image;
+}
+
+std::string SaveFile(const wchar_t* stem, const std::vector<std::uint8_t>& bytes) {
+  const std::string path = Narrow(TempFilePath(stem));
+  std::string error;
+  EXPECT_TRUE(WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error)) << error;
+  return path;
+}
+
+// The same picture as a 32-bit bitmap: not ours to read, the system decoder's.
+std::vector<std::uint8_t> Bitmap32(const Image& image) {
+  std::vector<std::uint8_t> file = WriteBitmap24(MakeImage(1, 1));
+  file.resize(54);
+  const std::uint32_t arraySize = static_cast<std::uint32_t>(image.width * image.height * 4);
+  const std::uint32_t fileSize = 54 + arraySize;
+  std::memcpy(file.data() + 2, &fileSize, 4);
+  std::memcpy(file.data() + 18, &image.width, 4);
+  std::memcpy(file.data() + 22, &image.height, 4);
+  file[28] = 32;
+  std::memcpy(file.data() + 34, &arraySize, 4);
+  for (int row = image.height - 1; row >= 0; --row)
+    for (int column = 0; column < image.width; ++column) {
+      const std::uint8_t* p = image.At(column, row);
+      file.insert(file.end(), {p[0], p[1], p[2], 0});
+    }
+  return file;
+}
+
+// Where a template cut at picture point (x, y) lies in the top-level
+// window's client area.
+Point InTop(int x, int y) { return {PicturePlace().x + x, PicturePlace().y + y}; }
+
+// One period of the checker, found at the copy nearest each starting corner.
+const Point kCheckerFirst[] = {InTop(100, 30), InTop(100, 60), InTop(130, 30), InTop(130, 60)};
+
+class FindImageWin : public ::testing::Test {
+ protected:
+  // Each test puts its probe at its own place, above every other window, so
+  // that the probes of tests running at the same time never cover it.
+  void StartProbe(const wchar_t* title, int screenX, int screenY) {
+    probe_ = std::make_unique<ProbeProcess>(title);
+    ASSERT_TRUE(probe_->Ready());
+    top_ = probe_->Hwnd("top");
+    SetWindowPos(top_, HWND_TOPMOST, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    checker_ = SaveFile(L"checker", WriteBitmap24(CutPicture(100, 30, 10, 10)));
+    gradient_ = SaveFile(L"gradient", WriteBitmap24(CutPicture(20, 50, 12, 8)));
+    Image absent = CutPicture(20, 50, 12, 8);
+    absent.At(5, 5)[1] ^= 0x80;
+    absent_ = SaveFile(L"absent", WriteBitmap24(absent));
+    std::vector<std::uint8_t> truncated = WriteBitmap24(CutPicture(20, 50, 12, 8));
+    truncated.resize(60);
+    corrupt_ = SaveFile(L"corrupt", truncated);
+    wic_ = SaveFile(L"wic", Bitmap32(CutPicture(20, 50, 12, 8)));
+    Image cornered = CutPicture(20, 50, 12, 8);
+    for (auto [x, y] : {std::pair{0, 0}, {11, 0}, {0, 7}, {11, 7}}) {
+      std::uint8_t* p = cornered.At(x, y);
+      p[0] = 255, p[1] = 0, p[2] = 255;  // transparent: nowhere in the picture
+    }
+    transparent_ = SaveFile(L"transparent", WriteBitmap24(cornered));
+    // The probe paints its picture after it reports ready; wait for it.
+    ASSERT_TRUE(Find(gradient_, 0, 10000)) << "the picture never showed";
+  }
+
+  void TearDown() override {
+    for (const std::string& path : {checker_, gradient_, absent_, corrupt_, wic_, transparent_}) {
+      DeleteFileW(Widen(path).c_str());
+    }
+  }
+
+  std::optional<Point> Find(const std::string& path, int direction, int timeoutMs = 0) {
+    AutomationObject object(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
+    object.silent = 1;
+    EXPECT_EQ(object.BindWindow(reinterpret_cast<std::intptr_t>(top_), 3, 2, 1), 1);
+    FindImageCall call;
+    call.right = GetSystemMetrics(SM_CXSCREEN) - 1;
+    call.bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+    call.paths = path;
+    call.colour = "000000";
+    call.direction = direction;
+    call.timeoutMs = timeoutMs;
+    const int found = FindImage(object, SystemGraphics(), call);
+    object.UnbindWindow();
+    if (found != 1) return std::nullopt;
+    return Point{call.foundX, call.foundY};
+  }
+
+  CliResult Cli(const std::string& path, const std::wstring& more = L"") {
+    return RunCli(L"findimage --hwnd " + std::to_wstring(reinterpret_cast<std::uintptr_t>(top_)) + L" --bmp \"" +
+                  Widen(path) + L"\"" + more);
+  }
+
+  std::unique_ptr<ProbeProcess> probe_;
+  HWND top_ = nullptr;
+  std::string checker_, gradient_, absent_, corrupt_, wic_, transparent_;
+};
+
+TEST_F(FindImageWin, FindsTemplatesCutFromTheWindowInEveryDirection) {
+  StartProbe(L"Find image", 560, 60);
+  for (int direction = 0; direction < 4; ++direction) {
+    EXPECT_EQ(Find(checker_, direction), kCheckerFirst[direction]) << direction;
+    EXPECT_EQ(Find(gradient_, direction), InTop(20, 50)) << direction;
+    EXPECT_EQ(Find(wic_, direction), InTop(20, 50)) << direction;
+    EXPECT_EQ(Find(transparent_, direction), InTop(20, 50)) << direction;
+    EXPECT_FALSE(Find(absent_, direction)) << direction;
+    EXPECT_FALSE(Find(corrupt_, direction)) << direction;
+  }
+}
+
+TEST_F(FindImageWin, CommandLinePrintsTheClientPoint) {
+  StartProbe(L"Find image cli", 560, 520);
+  for (int direction = 0; direction < 4; ++direction) {
+    const CliResult r = Cli(checker_, L" --direction " + std::to_wstring(direction));
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    const Point p = kCheckerFirst[direction];
+    EXPECT_EQ(r.out, std::to_string(p.x) + " " + std::to_string(p.y) + "\n") << direction;
+  }
+  CliResult r = Cli(gradient_, L" --similarity 1 --deviation 000000");
+  EXPECT_EQ(r.exitCode, 0u) << r.err;
+  EXPECT_EQ(r.out, std::to_string(InTop(20, 50).x) + " " + std::to_string(InTop(20, 50).y) + "\n");
+  for (const std::string& path : {absent_, corrupt_}) {
+    r = Cli(path);
+    EXPECT_EQ(r.exitCode, 1u) << path;
+    EXPECT_EQ(r.out, "not found\n") << path;
+  }
+  r = Cli(checker_, L" --direction 5");
+  EXPECT_EQ(r.exitCode, 2u);
+  EXPECT_NE(r.err.find("--direction"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace vorrel::testing

@@ -1,0 +1,133 @@
+// The system graphics adapter on windows of this process, where Wine can
+// also draw a covered window: what counts as covered, and that both ways of
+// taking pixels give the window's own picture.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "automation/graphics_port.h"
+#include "automation/window_capture.h"
+
+namespace vorrel {
+namespace {
+
+constexpr COLORREF kLeft = RGB(200, 30, 40);
+constexpr COLORREF kRight = RGB(20, 160, 90);
+
+// Left half one colour, right half another, whether painted or printed.
+void Draw(HWND hwnd, HDC dc) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  RECT left = r, right = r;
+  left.right = right.left = r.right / 2;
+  HBRUSH a = CreateSolidBrush(kLeft), b = CreateSolidBrush(kRight);
+  FillRect(dc, &left, a);
+  FillRect(dc, &right, b);
+  DeleteObject(a);
+  DeleteObject(b);
+}
+
+LRESULT CALLBACK HalvesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    Draw(hwnd, BeginPaint(hwnd, &ps));
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (msg == WM_PRINTCLIENT) {
+    Draw(hwnd, reinterpret_cast<HDC>(wp));
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND MakeWindow(int x, int y, int width, int height) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HalvesProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VorrelHalves";
+    return RegisterClassW(&wc);
+  }();
+  (void)atom;
+  HWND hwnd = CreateWindowExW(0, L"VorrelHalves", L"halves", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  UpdateWindow(hwnd);
+  return hwnd;
+}
+
+void Pump() {
+  MSG msg;
+  for (int i = 0; i < 20; ++i) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+}
+
+// Blue, green, red of the pixel at (x, y).
+COLORREF At(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return RGB(p[2], p[1], p[0]);
+}
+
+// The bottom-right corner of the screen: no probe window of the other tests
+// goes there, so tests running at the same time do not cover these.
+TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
+  HWND window = MakeWindow(1020, 880, 200, 100);
+  Pump();
+  GraphicsPort& graphics = SystemGraphics();
+  ClientView view;
+  ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
+  EXPECT_EQ(view.width, 200);
+  EXPECT_EQ(view.height, 100);
+  EXPECT_FALSE(view.minimised);
+  EXPECT_FALSE(view.covered);
+
+  Image shown;
+  ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(window), {0, 0, 200, 100}, shown));
+  EXPECT_EQ(At(shown, 10, 50), kLeft);
+  EXPECT_EQ(At(shown, 190, 50), kRight);
+
+  // A window made later lies above it, over its right half.
+  HWND cover = MakeWindow(1100, 900, 120, 40);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
+  EXPECT_TRUE(view.covered);
+  Image drawn;
+  ASSERT_TRUE(graphics.Render(reinterpret_cast<WindowHandle>(window), {100, 0, 200, 100}, drawn));
+  ASSERT_EQ(drawn.width, 100);
+  EXPECT_EQ(At(drawn, 60, 30), kRight);  // under the cover
+  EXPECT_EQ(At(drawn, 0, 0), kRight);
+
+  Rect rect{0, 0, 1919, 1079};
+  Image captured;
+  EXPECT_EQ(CaptureWindow(graphics, reinterpret_cast<WindowHandle>(window), rect, 3, 0, captured), kCaptured);
+  EXPECT_EQ(rect, (Rect{0, 0, 199, 99}));
+  EXPECT_EQ(At(captured, 160, 30), kRight);  // the window's own pixels, not the cover's
+
+  DestroyWindow(cover);
+  Pump();
+  ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
+  EXPECT_FALSE(view.covered);
+  DestroyWindow(window);
+  EXPECT_FALSE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
+}
+
+TEST(GraphicsWindows, OffScreenPartsCountAsCoveredAndMinimisedWindowsAreNotCaptured) {
+  HWND window = MakeWindow(-50, 200, 200, 100);
+  Pump();
+  ClientView view;
+  ASSERT_TRUE(SystemGraphics().DescribeClient(reinterpret_cast<WindowHandle>(window), view));
+  EXPECT_TRUE(view.covered);
+  ShowWindow(window, SW_MINIMIZE);
+  Pump();
+  Rect rect{0, 0, 100, 100};
+  Image image;
+  EXPECT_EQ(CaptureWindow(SystemGraphics(), reinterpret_cast<WindowHandle>(window), rect, 3, 0, image),
+            kCaptureMinimised);
+  DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace vorrel

@@ -1,0 +1,15 @@
+// The vector code as the Windows compilers build it (the 32-bit one has no
+// native 64-bit registers), held to the same results as the native build.
+#include <gtest/gtest.h>
+
+#include "pixel_search_cases.h"
+
+namespace vorrel {
+namespace {
+
+TEST(PixelSearchWindows, VectorFormsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(); }
+
+TEST(PixelSearchWindows, SearchesAgreeWithTheReference) { testcases::ExpectSearchesAgreeWithReference(); }
+
+}  // namespace
+}  // namespace vorrel
