@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/thread_port.h"
+#include "engine/wait_port.h"
 
 namespace vorrel {
 namespace {
@@ -35,6 +36,7 @@ class Win32ThreadPort : public ThreadPort {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
         routine();
+        ReleaseThreadWaitResources();
       });
       // A handle of our own, valid after the thread object lets go of it.
       HANDLE handle = nullptr;

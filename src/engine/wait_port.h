@@ -29,7 +29,9 @@ class WaitPort {
   virtual void WaitMessageOrInterval(int milliseconds) = 0;
 };
 
-// The port of the calling thread's system (Windows, or the native stand-in).
+// The port of the calling thread's system (Windows build only).
 WaitPort& SystemWaitPort();
+// Closes what the calling thread kept for its waits; threads call it last.
+void ReleaseThreadWaitResources();
 
 }  // namespace vorrel

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "engine/wait_port.h"
 
 namespace vorrel {
@@ -43,6 +45,36 @@ DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
+// Timers a thread has finished with, kept for its next waits: making and
+// closing a timer for every wait costs more than the wait itself, and 88
+// workers wait twice for every line. Plain values, so the runtime has no
+// per-thread destructor to run; ReleaseThreadWaitResources closes them.
+struct TimerPool {
+  HANDLE free[4];
+  int count;
+};
+thread_local TimerPool pool{};
+
+HANDLE TakeTimer() {
+  if (pool.count > 0) return pool.free[--pool.count];
+  static std::atomic<bool> highResolution{true};
+  HANDLE timer = nullptr;
+  if (highResolution.load()) {
+    timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer) highResolution.store(false);
+  }
+  return timer ? timer : CreateWaitableTimerW(nullptr, FALSE, nullptr);
+}
+
+// Only a timer whose signal was taken by the wait goes back to the pool.
+void GiveBackTimer(HANDLE timer) {
+  if (pool.count < 4) {
+    pool.free[pool.count++] = timer;
+  } else {
+    CloseHandle(timer);
+  }
+}
+
 // A one-shot auto-reset waitable timer, high resolution where the system
 // has it. When no timer can be made, or waiting on it fails, the deadline is
 // kept by the tick count instead, so the wait still neither hangs nor ends
@@ -50,20 +82,28 @@ DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
 class Win32Timer : public WaitPort::Timer {
  public:
   explicit Win32Timer(int64_t milliseconds) : deadline_(GetTickCount64() + milliseconds) {
-    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    if (!timer_) timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    timer_ = TakeTimer();
     if (timer_) {
       LARGE_INTEGER due;
       due.QuadPart = -10000LL * milliseconds;
       if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) Drop();
     }
   }
-  ~Win32Timer() override { Drop(); }
+  ~Win32Timer() override {
+    if (fired_) {
+      GiveBackTimer(timer_);
+    } else {
+      Drop();
+    }
+  }
 
   bool WaitDueOrMessage() override {
     if (timer_) {
       const DWORD r = WaitHandleOrMessage(timer_, INFINITE);
-      if (r == WAIT_OBJECT_0) return true;
+      if (r == WAIT_OBJECT_0) {
+        fired_ = true;
+        return true;
+      }
       if (r == WAIT_OBJECT_0 + 1) return false;
       Drop();
     }
@@ -81,6 +121,7 @@ class Win32Timer : public WaitPort::Timer {
   }
 
   HANDLE timer_ = nullptr;
+  bool fired_ = false;
   ULONGLONG deadline_;
 };
 
@@ -110,6 +151,10 @@ class Win32WaitPort : public WaitPort {
 };
 
 }  // namespace
+
+void ReleaseThreadWaitResources() {
+  while (pool.count > 0) CloseHandle(pool.free[--pool.count]);
+}
 
 WaitPort& SystemWaitPort() {
   static Win32WaitPort port;
