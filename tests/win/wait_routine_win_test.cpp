@@ -1,0 +1,92 @@
+// The wait on a real thread: it serves the thread's messages while it waits,
+// and a thread that only waits still answers senders that skip hung windows
+// (a window whose thread has not looked at its queue for five seconds and is
+// not waiting on it right now).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/wait_routine.h"
+
+namespace vorrel::testing {
+namespace {
+
+struct CountingWindow {
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_APP) ++handled;
+    return DefWindowProcW(h, m, w, l);
+  }
+  CountingWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = L"VorrelWaitTestWindow";
+    RegisterClassW(&wc);
+    hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    handled = 0;
+  }
+  ~CountingWindow() { DestroyWindow(hwnd); }
+  HWND hwnd;
+  static inline int handled = 0;
+};
+
+double Milliseconds(ULONGLONG since) { return static_cast<double>(GetTickCount64() - since); }
+
+TEST(WaitRoutineWin, ServesMessagesWhileWaitingAndNoneForNoWait) {
+  CountingWindow window;
+  PostMessageW(window.hwnd, WM_APP, 0, 0);
+  EXPECT_TRUE(WaitRoutine(SystemWaitPort(), 0));
+  EXPECT_TRUE(WaitRoutine(SystemWaitPort(), -5));
+  EXPECT_EQ(CountingWindow::handled, 0);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(WaitRoutine(SystemWaitPort(), 200));
+  EXPECT_EQ(CountingWindow::handled, 1);
+  EXPECT_GE(Milliseconds(start), 190);  // tick granularity
+  EXPECT_LT(Milliseconds(start), 2000);
+}
+
+TEST(WaitRoutineWin, AThreadThatOnlyWaitsIsNotTakenForHung) {
+  CountingWindow window;
+  // Six seconds of short waits that end by their timers, never by a message.
+  const ULONGLONG start = GetTickCount64();
+  while (Milliseconds(start) < 6000) WaitRoutine(SystemWaitPort(), 20);
+  bool delivered = false;
+  std::thread sender([&] {
+    DWORD_PTR result = 0;
+    delivered = SendMessageTimeoutW(window.hwnd, WM_APP, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  });
+  // Busy for a moment, not waiting: the send arrives now. A queue nobody has
+  // looked at for five seconds would count as hung, and the send would fail.
+  Sleep(300);
+  const ULONGLONG waitStart = GetTickCount64();
+  while (CountingWindow::handled == 0 && Milliseconds(waitStart) < 5000) WaitRoutine(SystemWaitPort(), 50);
+  sender.join();
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(CountingWindow::handled, 1);
+}
+
+TEST(WaitRoutineWin, PausedWorkerWaitsUntilResumedAndTimeCountsTowardTheWait) {
+  PauseCount pause{0};
+  std::atomic<ULONGLONG> ended{0};
+  std::atomic<DWORD> workerId{0};
+  const ULONGLONG start = GetTickCount64();
+  std::thread worker([&] {
+    workerId = GetCurrentThreadId();
+    WaitRoutine(SystemWaitPort(), 400, 0, &pause);
+    ended = GetTickCount64();
+  });
+  Sleep(100);
+  pause = 1;
+  Sleep(700);  // the 400 ms run out while paused
+  EXPECT_EQ(ended, 0u);
+  pause = 0;
+  PostThreadMessageW(workerId, WM_NULL, 0, 0);
+  worker.join();
+  EXPECT_GE(ended.load() - start, 790u);
+  EXPECT_LT(ended.load() - start, 3000u);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
