@@ -80,6 +80,8 @@ inline constexpr const char* kResumedByHotkeyText = "执行恢复了";
 std::string TooManyRowsText(int rows);
 std::string NoWindowForRowText(int row);
 
+// Workers use the services given here, so a RunControl (and what its
+// services refer to) must outlive every worker it starts.
 class RunControl {
  public:
   explicit RunControl(RunServices services) : s_(std::move(services)) {}
