@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "automation/driver_call_thread_win32.h"
 #include "automation/window_system.h"
 #include "base/wide_win32.h"
 
@@ -79,7 +80,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   Point CursorPosition() override {
     POINT p{};
-    GetCursorPos(&p);
+    RunOnDriverCallThread([&p] { GetCursorPos(&p); });
     return {p.x, p.y};
   }
 
@@ -88,7 +89,9 @@ class Win32WindowSystem final : public WindowSystem {
   unsigned RegisterMessage(std::string_view name) override { return RegisterWindowMessageW(Widen(name).c_str()); }
 
   int MapVirtualKeyToScan(int virtualKey) override {
-    return static_cast<int>(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
+    UINT scan = 0;
+    RunOnDriverCallThread([&] { scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC); });
+    return static_cast<int>(scan);
   }
 
   bool CapsLockOn() override { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
