@@ -53,18 +53,17 @@ include(GoogleTest)
 gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
 
-# The input-pacing benchmark: clicks into the probe and reports the gaps.
-add_executable(click-timing ${PROJECT_SOURCE_DIR}/bench/win/click_timing_main_win32.cpp
-                            ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
-target_include_directories(click-timing PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(click-timing PRIVATE vorrel_core)
-target_link_options(click-timing PRIVATE -municode)
-add_dependencies(click-timing probe)
-
+# Benchmarks that need real windows and threads: Windows programs that
+# drive the probe, run under Wine by ./x bench.
+function(add_wine_benchmark name source)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/win/${source}
+                         ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
+  target_link_libraries(${name} PRIVATE vorrel_core)
+  target_link_options(${name} PRIVATE -municode)
+  add_dependencies(${name} probe)
+endfunction()
+# Input pacing: clicks into the probe, the gaps as they arrive.
+add_wine_benchmark(click-timing click_timing_main_win32.cpp)
 # 88 real workers of an endless run while they wait: CPU and wait precision.
-add_executable(worker-cpu ${PROJECT_SOURCE_DIR}/bench/win/worker_cpu_main_win32.cpp
-                          ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
-target_include_directories(worker-cpu PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(worker-cpu PRIVATE vorrel_core)
-target_link_options(worker-cpu PRIVATE -municode)
-add_dependencies(worker-cpu probe)
+add_wine_benchmark(worker-cpu worker_cpu_main_win32.cpp)
