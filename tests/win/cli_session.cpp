@@ -1,5 +1,7 @@
 #include "cli_session.h"
 
+#include <cstdio>
+
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -11,12 +13,28 @@ ULONGLONG Now() {
   return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime;
 }
 
+// A console of this process's own for the children to share. Under Wine a
+// test started from a shell is attached to a console that cannot carry
+// control events; the standard handles keep pointing where they did.
+bool OwnConsole() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE),
+               err = GetStdHandle(STD_ERROR_HANDLE);
+  FreeConsole();
+  const bool made = AllocConsole() != FALSE;
+  if (!made) std::fprintf(stderr, "AllocConsole: error %lu\n", GetLastError());
+  SetStdHandle(STD_INPUT_HANDLE, in);
+  SetStdHandle(STD_OUTPUT_HANDLE, out);
+  SetStdHandle(STD_ERROR_HANDLE, err);
+  return made;
+}
+
 }  // namespace
 
 CliSession::CliSession(const std::wstring& arguments) {
   // Ctrl+Break travels through a console: give this process one (the child
   // shares it) if it has none.
-  if (!GetConsoleWindow()) AllocConsole();
+  static const bool haveConsole = OwnConsole();
+  (void)haveConsole;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE outWrite = nullptr, errWrite = nullptr;
   CreatePipe(&outRead_, &outWrite, &sa, 0);
@@ -92,7 +110,12 @@ std::string CliSession::Err() const {
   return err_;
 }
 
-bool CliSession::SendBreak() const { return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi_.dwProcessId) != FALSE; }
+bool CliSession::SendBreak() const {
+  if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi_.dwProcessId)) return true;
+  std::fprintf(stderr, "GenerateConsoleCtrlEvent: error %lu, console window %p\n", GetLastError(),
+               static_cast<void*>(GetConsoleWindow()));
+  return false;
+}
 
 bool CliSession::WaitExit(DWORD timeoutMs) {
   if (!pi_.hProcess || WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
