@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "script/action_line.h"
+#include "cli/script_input.h"
 #include "script/script_file.h"
 
 namespace vorrel {
@@ -80,34 +81,61 @@ std::string DescribeValues(const ParsedAction& a) {
   }
 }
 
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
-std::string DescribeScriptLine(int number, std::string_view line) {
-  const ParsedAction a = ParseActionLine(line);
+std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally, const FileExists& exists) {
   std::string s = std::to_string(number) + "\t";
-  if (!a.IsAction()) return s + "no action\t" + DescribeProblem(a, line);
+  if (IsBlankLine(line)) return s + "blank\ta run removes it";
+  const ParsedAction a = ParseActionLine(line);
+  if (!a.IsAction()) {
+    ++tally.noActions;
+    return s + "no action\t" + DescribeProblem(a, line);
+  }
+  ++tally.actions;
   s += KindWord(a.kind);
   const std::string values = DescribeValues(a);
-  if (!values.empty()) s += "\t" + values;
+  const std::vector<std::string> warnings = LineWarnings(a, exists);
+  if (!values.empty() || !warnings.empty()) s += "\t" + values;
+  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + warnings[i];
+  tally.warnings += static_cast<int>(warnings.size());
   return s;
 }
 
-void DescribeScript(std::string_view script, std::ostream& out) {
+CheckTally DescribeScript(const DecodedScript& script, std::ostream& out, const FileExists& exists) {
+  CheckTally tally;
   int number = 0;
-  for (std::string_view line : SplitScriptLines(script)) {
-    out << DescribeScriptLine(++number, line) << "\n";
+  for (std::string_view line : SplitScriptLines(script.text)) {
+    out << DescribeScriptLine(++number, line, tally, exists) << "\n";
   }
-  if (number == 0) out << "(the script has no lines)\n";
+  std::string reading;
+  if (script.encoding == ScriptEncoding::kUtf8) reading = "read as UTF-8";
+  if (script.encoding == ScriptEncoding::kUtf8WithBom) reading = "read as UTF-8 (with byte-order mark)";
+  if (script.lfLineEnds) {
+    reading += std::string(reading.empty() ? "read" : ",") + " with LF line ends as line breaks (no CR LF in the file)";
+  }
+  if (!reading.empty()) out << reading << "\n";
+  out << (number == 0 ? "the script has no lines: " : "") << Plural(tally.actions, "action", "actions") << ", "
+      << Plural(tally.noActions, "line does nothing", "lines do nothing") << ", "
+      << Plural(tally.warnings, "warning", "warnings") << "\n";
+  return tally;
 }
 
 int RunCheckCommand(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::string script, error;
-  if (!ReadScriptFile(path, script, error)) {
-    err << "vorrel-cli: cannot read script \"" << path << "\": " << error << "\n";
+  DecodedScript script;
+  std::string error;
+  if (!ReadScriptForCommand(path, script, error)) {
+    err << "vorrel-cli: " << error << "\n";
     return 2;
   }
-  DescribeScript(script, out);
-  return 0;
+  return DescribeScript(script, out).Clean() ? 0 : 1;
 }
 
 }  // namespace vorrel

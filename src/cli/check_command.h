@@ -1,21 +1,40 @@
 // `vorrel-cli check SCRIPT`: shows line by line what a run will do with a
-// script, so a user can see why a line does nothing.
+// script, so a user can see why a line does nothing, and serves as a gate a
+// scheduled job runs before `run`.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "cli/line_warnings.h"
+#include "script/script_file.h"
+
 namespace vorrel {
 
-// One report line (without line break) for line `number` of a script.
-std::string DescribeScriptLine(int number, std::string_view line);
+struct CheckTally {
+  int actions = 0;
+  int noActions = 0;  // lines that do nothing (blank lines not counted: a run removes them)
+  int warnings = 0;
+  bool Clean() const { return actions > 0 && noActions == 0 && warnings == 0; }
+};
 
-// Writes the report of a whole script text to `out`.
-void DescribeScript(std::string_view script, std::ostream& out);
+// One report line (without line break) for line `number` of a script:
+// number, kind word or "no action" or "blank", the values a run uses or why
+// the line does nothing, and a fourth column "warning: ..." when there is
+// something to warn about. Adds the line to `tally`.
+std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally,
+                               const FileExists& exists = FileExistsOnDisk);
 
-// The command: exit code 0, or 2 with a one-line error when the file cannot
-// be read.
+// Writes the report of a whole script: one line per script line, a line on
+// how the file was read when it was not plain code page 936 with CR LF, and
+// the closing count.
+CheckTally DescribeScript(const DecodedScript& script, std::ostream& out,
+                          const FileExists& exists = FileExistsOnDisk);
+
+// The command: exit code 0 when every line is a clean action, 1 when a line
+// does nothing or has a warning (or there is no action at all), 2 when the
+// file cannot be read.
 int RunCheckCommand(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace vorrel

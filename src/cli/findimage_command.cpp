@@ -1,10 +1,12 @@
 #include "cli/findimage_command.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "automation/find_image.h"
+#include "base/file_io.h"
 
 namespace vorrel {
 namespace {
@@ -22,6 +24,33 @@ bool ReadWholeReal(const std::string& text, float& value) {
   char* end = nullptr;
   value = std::strtof(text.c_str(), &end);
   return *end == '\0';
+}
+
+bool IsSixHexDigits(const std::string& text) {
+  if (text.size() != 6) return false;
+  for (char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Why a template that was read could never be found: it does not decode, or
+// it is larger than the client area. Empty for a real miss (and for files
+// that cannot be read: the search has said so already).
+std::string TemplateProblem(const std::string& path, GraphicsPort& graphics, WindowHandle window) {
+  std::string bytes, error;
+  if (!ReadWholeFile(path, bytes, error)) return {};
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const Image image = DecodeTemplate(data, [&graphics](std::span<const std::uint8_t> b) { return graphics.Decode(b); });
+  if (image.Empty()) return "cannot decode " + path + " (not an image format this system reads)";
+  ClientView view;
+  if (!graphics.DescribeClient(window, view) || view.minimised) return {};
+  if (image.width > view.width || image.height > view.height) {
+    return "template " + path + " is " + std::to_string(image.width) + "×" + std::to_string(image.height) +
+           ", larger than the window's client area " + std::to_string(view.width) + "×" +
+           std::to_string(view.height);
+  }
+  return {};
 }
 
 }  // namespace
@@ -59,6 +88,10 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
         return std::nullopt;
       }
     } else if (name == "--deviation") {
+      if (!IsSixHexDigits(value)) {
+        error = "--deviation takes six hexadecimal digits RRGGBB, not \"" + value + "\"";
+        return std::nullopt;
+      }
       options.deviation = value;
     } else {
       error = "unknown option \"" + name + "\"";
@@ -86,12 +119,17 @@ int RunFindImageCommand(const FindImageOptions& options, AutomationObject& objec
   call.colour = options.deviation;
   call.similarity = options.similarity;
   call.direction = options.direction;
-  const int found = FindImage(object, graphics, call, [&err](std::string_view text) { err << text << "\n"; });
-  object.UnbindWindow();
+  const int found = FindImage(object, graphics, call, [&err](std::string_view text) { err << "vorrel-cli: " << text << "\n"; });
   if (found != 1) {
+    for (const std::string& path : SplitTemplatePaths(options.bitmap)) {
+      const std::string problem = TemplateProblem(path, graphics, options.window);
+      if (!problem.empty()) err << "vorrel-cli: " << problem << "\n";
+    }
+    object.UnbindWindow();
     out << "not found\n";
     return 1;
   }
+  object.UnbindWindow();
   out << call.foundX << " " << call.foundY << "\n";
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "cli/run_command.h"
 
+#include <cstdio>
+
+#include "engine/worker_thread.h"
 #include "targets/window_utility.h"
 
 namespace vorrel {
@@ -12,6 +15,8 @@ bool IsDecimal(const std::string& text) {
   }
   return true;
 }
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -27,17 +32,25 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
     }
     if (a == "--keyword") {
       options.keywords.push_back(args[++i]);
+    } else if (a == "--all-windows") {
+      options.allWindows = true;
     } else if (a == "--hwnd") {
       const std::string& v = args[++i];
-      if (!IsDecimal(v)) {
-        error = "--hwnd takes a window handle in decimal, not \"" + v + "\"";
+      if (!IsDecimal(v) || std::stoll(v) == 0) {
+        error = "--hwnd takes a window handle in decimal, not " + Quote(v);
         return false;
       }
       options.windows.push_back(std::stoll(v));
     } else if (a == "--loops") {
       options.loops = args[++i];
       if (!IsDecimal(options.loops)) {
-        error = "--loops takes a whole number, not \"" + options.loops + "\"";
+        error = "--loops takes a whole number, not " + Quote(options.loops);
+        return false;
+      }
+      // The program reads a count of 0 as "run no pass": every window would
+      // log its start and end and nothing else.
+      if (std::stoll(options.loops) == 0) {
+        error = "--loops 0 runs no pass: give 1 or more, or --endless";
         return false;
       }
       loopsGiven = true;
@@ -49,7 +62,7 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
     } else if (options.scriptPath.empty()) {
       options.scriptPath = a;
     } else {
-      error = "only one script file, not also \"" + a + "\"";
+      error = "only one script file, not also " + Quote(a);
       return false;
     }
   }
@@ -60,6 +73,12 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
   if (loopsGiven && options.endless) {
     error = "--loops and --endless exclude each other";
     return false;
+  }
+  for (const std::string& keyword : options.keywords) {
+    if (keyword.empty() && !options.allWindows) {
+      error = "--keyword \"\" takes every window that has a title; add --all-windows if that is meant";
+      return false;
+    }
   }
   return true;
 }
@@ -76,10 +95,68 @@ std::vector<TargetRow> CollectTargets(const WindowTree& tree, const RunOptions& 
   return rows;
 }
 
+bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std::function<bool(int64_t)>& isWindow,
+                    std::vector<TargetRow>& rows, std::string& error, std::vector<std::string>& notes) {
+  rows.clear();
+  notes.clear();
+  if (options.keywords.empty() && options.windows.empty()) {
+    error = "no target window: give --keyword or --hwnd";
+    return false;
+  }
+  for (int64_t window : options.windows) {
+    if (!isWindow(window)) {
+      error = "--hwnd " + std::to_string(window) + " is not a window";
+      return false;
+    }
+  }
+  std::vector<std::string> unmatched;
+  for (const std::string& keyword : options.keywords) {
+    if (RowsForKeyword(tree, keyword).empty()) unmatched.push_back(keyword);
+  }
+  rows = CollectTargets(tree, options);
+  if (rows.empty()) {
+    error = "no window title contains " + Quote(unmatched.front());
+    for (size_t i = 1; i < unmatched.size(); ++i) error += (i + 1 == unmatched.size() ? " or " : ", ") + Quote(unmatched[i]);
+    return false;
+  }
+  for (const std::string& keyword : unmatched) notes.push_back("no window title contains " + Quote(keyword));
+  return true;
+}
+
+std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows) {
+  std::vector<std::string> lines;
+  for (size_t i = WorkerThreadTable::kSize; i < rows.size(); ++i) {
+    lines.push_back("window " + rows[i].handle + " " + Quote(OneLineTitle(rows[i].title)) +
+                    " not started: at most " + std::to_string(WorkerThreadTable::kSize) + " windows are driven");
+  }
+  return lines;
+}
+
 std::string RunLogLine(const RunLogRow& row) { return row.timeText + "\t" + row.message; }
 
+std::string OneLineTitle(const std::string& title) {
+  std::string out;
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void WriteFoundRows(const std::vector<TargetRow>& rows, std::ostream& out) {
-  for (const TargetRow& row : rows) out << row.id << '\t' << row.title << '\t' << row.handle << '\n';
+  for (const TargetRow& row : rows) out << row.id << '\t' << OneLineTitle(row.title) << '\t' << row.handle << '\n';
 }
 
 }  // namespace vorrel

@@ -1,8 +1,10 @@
-// `vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless]`
-// and `vorrel-cli find KEYWORD`: a GUI run without the GUI.
+// `vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]...
+// [--loops N | --endless]` and `vorrel-cli find KEYWORD`: a GUI run without
+// the GUI.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ namespace vorrel {
 struct RunOptions {
   std::string scriptPath;
   std::vector<std::string> keywords;
+  bool allWindows = false;  // lets an empty keyword take every titled window
   std::vector<int64_t> windows;
   std::string loops = "1";
   bool endless = false;
@@ -28,14 +31,28 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
 // handle, duplicates removed, numbered from 1.
 std::vector<TargetRow> CollectTargets(const WindowTree& tree, const RunOptions& options);
 
+// The targets of a run, checked: false with `error` set when a --hwnd is no
+// window or nothing is left to run on. `notes` gets a line for each keyword
+// that found no window while others did.
+bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std::function<bool(int64_t)>& isWindow,
+                    std::vector<TargetRow>& rows, std::string& error, std::vector<std::string>& notes);
+
+// The rows beyond the worker table, one line each: handle and title.
+std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows);
+
 // "<date-time text>\t<message>"
 std::string RunLogLine(const RunLogRow& row);
+
+// A title on one line: tabs and line breaks (and other control characters)
+// written as \t, \r, \n, \xHH, so a row of `find` keeps its three columns.
+std::string OneLineTitle(const std::string& title);
 
 // `find`: one "ID\ttitle\thandle" line per row the search would add.
 void WriteFoundRows(const std::vector<TargetRow>& rows, std::ostream& out);
 
-// The run itself (Windows build only): exit code 0 when every worker has
-// ended, 2 on bad usage, an unreadable or empty script, or no targets.
+// The commands themselves (Windows build only). `run`: 0 when every worker
+// has ended, 130 when Ctrl+C ended the run, 2 on bad usage, an unreadable or
+// actionless script, or no targets. `find`: 0, or 1 when no window matches.
 int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

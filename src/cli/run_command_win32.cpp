@@ -1,23 +1,24 @@
 // The run and find commands over the real window system and real threads.
 #include <windows.h>
 
-#include <atomic>
 #include <mutex>
 
+#include "cli/console_win32.h"
 #include "cli/run_command.h"
+#include "cli/script_input.h"
+#include "cli/usage.h"
 #include "engine/automation_adapter.h"
 #include "engine/fixed_targets.h"
+#include "engine/program_exit.h"
 #include "engine/run_control.h"
 #include "engine/thread_port.h"
 #include "engine/wait_routine.h"
 #include "script/script_cleanup.h"
-#include "script/script_file.h"
 
 namespace vorrel {
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
 constexpr int kFinishedPollMs = 50;
 
 // Lines to stderr from any thread, never interleaved.
@@ -29,6 +30,8 @@ class ErrorLines : public RunMessages {
     err_ << "vorrel-cli: " << text << '\n';
     err_.flush();
   }
+  // StartRun's refusals: the runner checks the script and the targets
+  // first, with messages of its own, so these only show if that changes.
   void Show(RunMessage message) override { Line(TextOf(message).text); }
 
  private:
@@ -36,21 +39,60 @@ class ErrorLines : public RunMessages {
   std::mutex mutex_;
 };
 
-// The first Ctrl+C or Ctrl+Break of an endless run clears "无限次数", so each
-// worker ends after its pass; a second one (or any in a counted run) ends the
-// program at once.
-std::atomic<int> interrupts{0};
-ControlsSnapshot* interruptible = nullptr;
-ErrorLines* interruptLines = nullptr;
+bool IsAWindow(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; }
 
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (interrupts.fetch_add(1) == 0 && interruptible && interruptible->Endless()) {
-    interruptible->SetEndless(false);
-    if (interruptLines) interruptLines->Line("stopping after the current pass; press Ctrl+C again to end at once");
-    return TRUE;
+// Everything a run's workers use. It is made once and never destroyed: when
+// the second Ctrl+C ends the process, workers may still be parked inside it.
+struct Run {
+  Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const std::string& script,
+      const RunOptions& options)
+      : errors(err), targets(std::move(rows), script), threads(SystemThreadPort()),
+        control(RunServices{threads, targets, targets, controls, log, errors, SystemWaitPort(),
+                            [this] { return NewSystemAutomation([this](const std::string& text) { errors.Line(text); }); },
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending}) {
+    controls.SetScriptText(script);
+    controls.SetEndless(options.endless);
+    controls.SetLoopCountText(options.loops);
+    log.SetListener([&out](int64_t index, const RunLogRow& row) {
+      if (index < 0) return;
+      out << RunLogLine(row) << '\n';
+      out.flush();
+    });
   }
-  ExitProcess(kExitInterrupted);
+
+  ErrorLines errors;
+  FixedTargets targets;
+  ControlsSnapshot controls;
+  RunLog log;
+  RunEnding ending;
+  WorkerThreadTable threads;
+  RunControl control;
+};
+
+// Runs until every worker has ended; Ctrl+C once lets each finish its pass,
+// twice ends the process here after every worker has let go of its input.
+int DriveRun(Run& run) {
+  TakeOverInterrupts(GetCurrentThreadId());
+  run.control.StartRun();
+  bool finishing = false;
+  for (;;) {
+    const int interrupts = Interrupts();
+    if (interrupts >= 1 && !finishing) {
+      finishing = true;
+      run.ending.FinishPasses();
+      run.errors.Line("stopping after the current pass; press Ctrl+C again to end at once");
+    }
+    if (interrupts >= 2) {
+      const int stuck = StopWorkersForExit(run.threads, run.ending, SystemWaitPort());
+      if (stuck > 0) {
+        run.errors.Line(std::to_string(stuck) + " window(s) did not answer in time; keys they hold may stay down");
+      }
+      EndConsoleProcess(kExitInterrupted);
+    }
+    if (!run.threads.AnyRunning()) break;
+    WaitRoutine(SystemWaitPort(), kFinishedPollMs);
+  }
+  return finishing ? kExitInterrupted : 0;
 }
 
 }  // namespace
@@ -61,60 +103,47 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   std::string problem;
   if (!ParseRunArguments(args, options, problem)) {
     errors.Line(problem);
+    err << CommandUsage("run");
     return kExitUsage;
   }
-  std::string script;
-  if (!ReadScriptFile(options.scriptPath, script, problem)) {
-    errors.Line("cannot read " + options.scriptPath + ": " + problem);
+  DecodedScript decoded;
+  if (!ReadScriptForCommand(options.scriptPath, decoded, problem)) {
+    errors.Line(problem);
     return kExitUsage;
   }
-  script = ScriptCleanup(script);
-  if (script.empty()) {
-    errors.Show(RunMessage::kEmptyScript);
+  const std::string script = ScriptCleanup(decoded.text);
+  if (!HasAction(script)) {
+    errors.Line("the script has no actions (vorrel-cli check " + options.scriptPath + " shows why)");
     return kExitUsage;
   }
-  std::vector<TargetRow> rows = CollectTargets(SystemWindowTree(), options);
-  if (rows.empty()) {
-    errors.Show(RunMessage::kEmptyList);
+  std::vector<TargetRow> rows;
+  std::vector<std::string> notes;
+  if (!ResolveTargets(SystemWindowTree(), options, IsAWindow, rows, problem, notes)) {
+    errors.Line(problem);
     return kExitUsage;
   }
+  for (const std::string& note : notes) errors.Line(note);
+  for (const std::string& line : NotStartedLines(rows)) errors.Line(line);
 
-  FixedTargets targets(std::move(rows), script);
-  ControlsSnapshot controls;
-  controls.SetScriptText(script);
-  controls.SetEndless(options.endless);
-  controls.SetLoopCountText(options.loops);
-  RunLog log;
-  log.SetListener([&out](int64_t index, const RunLogRow& row) {
-    if (index < 0) return;
-    out << RunLogLine(row) << '\n';
-    out.flush();
-  });
-  WorkerThreadTable threads(SystemThreadPort());
-  RunControl control(RunServices{
-      threads, targets, targets, controls, log, errors, SystemWaitPort(),
-      [&errors] { return NewSystemAutomation([&errors](const std::string& text) { errors.Line(text); }); },
-      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-
-  interruptible = &controls;
-  interruptLines = &errors;
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-  control.StartRun();
-  while (threads.AnyRunning()) WaitRoutine(SystemWaitPort(), kFinishedPollMs);
-  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-  interruptible = nullptr;
-  interruptLines = nullptr;
-  return 0;
+  // Never destroyed (see Run); a process runs one run.
+  Run* run = new Run(out, err, std::move(rows), script, options);
+  const int code = DriveRun(*run);
+  return code;
 }
 
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
-    err << "vorrel-cli: find takes one keyword\n";
+    err << "vorrel-cli: find takes one keyword\n" << CommandUsage("find");
     return kExitUsage;
   }
   RunOptions options;
   options.keywords = args;
-  WriteFoundRows(CollectTargets(SystemWindowTree(), options), out);
+  const std::vector<TargetRow> rows = CollectTargets(SystemWindowTree(), options);
+  if (rows.empty()) {
+    err << "vorrel-cli: no window title contains \"" << args[0] << "\"\n";
+    return 1;
+  }
+  WriteFoundRows(rows, out);
   out.flush();
   return 0;
 }

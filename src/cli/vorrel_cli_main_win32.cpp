@@ -1,51 +1,70 @@
 // vorrel-cli: the headless side of Vorrel. Output is UTF-8.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
+#include "cli/console_win32.h"
 #include "cli/findimage_command.h"
 #include "cli/run_command.h"
+#include "cli/usage.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vorrel-cli check SCRIPT\n"
-    "       vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless]\n"
-    "       vorrel-cli find KEYWORD\n"
-    "       vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n";
+std::string usageCommand;  // the command whose usage a usage error prints
 
 int Usage(const std::string& problem) {
-  std::cerr << "vorrel-cli: " << problem << "\n" << kUsage;
+  std::cerr << "vorrel-cli: " << problem << "\n" << vorrel::CommandUsage(usageCommand);
+  std::cerr.flush();
   return 2;
+}
+
+int Help(const std::string& command) {
+  std::cout << (command.empty() ? vorrel::HelpText() : vorrel::CommandUsage(command));
+  std::cout.flush();
+  return 0;
+}
+
+int Dispatch(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage("no command given");
+  const std::string& command = args[0];
+  if (vorrel::IsHelpWord(command)) return Help(args.size() > 1 ? args[1] : "");
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  usageCommand = command;
+  for (const std::string& word : rest) {
+    // "-h" may be a keyword or a title; only the first word after the command asks for help.
+    if (vorrel::IsHelpWord(word) && &word == &rest.front()) return Help(command);
+  }
+  if (command == "check") {
+    if (rest.size() != 1) return Usage("check takes one script file");
+    const int code = vorrel::RunCheckCommand(rest[0], std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+  }
+  if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
+  if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
+  if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
+  usageCommand.clear();
+  return Usage("unknown command \"" + command + "\"");
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  SetConsoleOutputCP(CP_UTF8);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  vorrel::BeginConsoleSession();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(vorrel::Narrow(argv[i]));
-  if (args.empty()) return Usage("no command given");
-
-  const std::string& command = args[0];
-  if (command == "check") {
-    if (args.size() != 2) return Usage("check takes one script file");
-    const int code = vorrel::RunCheckCommand(args[1], std::cout, std::cerr);
-    std::cout.flush();
-    return code;
+  int code = 2;
+  try {
+    code = Dispatch(args);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vorrel-cli: out of memory\n";
   }
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
-  if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
-  if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
-  return Usage("unknown command \"" + command + "\"");
+  std::cout.flush();
+  vorrel::EndConsoleSession();
+  return code;
 }

@@ -1,6 +1,7 @@
 #include "engine/automation_adapter.h"
 
 #include "automation/find_image.h"
+#include "automation/held_input.h"
 
 namespace vorrel {
 
@@ -42,6 +43,7 @@ void AutomationAdapter::TypeCharacters(const std::string& text, int intervalMs) 
   object_->TypeCharacters(text, intervalMs);
 }
 void AutomationAdapter::SendText(const std::string& text) { object_->SendText(text, 0, 0, 0); }
+int AutomationAdapter::ReleaseHeldInput() { return vorrel::ReleaseHeldInput(*object_); }
 
 int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
   FindImageCall call;

@@ -57,8 +57,9 @@ void RunControl::StartWorkers() {
     const int64_t window = ReadInteger(s_.targets.HandleText(number));
     std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
     if (!automation) automation = s_.newAutomation();
-    thread.Start([this, window, automation](const PauseCount& pause) {
-      WorkerEnvironment env{s_.controls, s_.log, s_.wait, pause, s_.screenWidth, s_.screenHeight};
+    thread.Start([this, window, automation, slot = i](const PauseCount& pause) {
+      WorkerEnvironment env{s_.controls, s_.log,          s_.wait,   pause,
+                            s_.screenWidth, s_.screenHeight, s_.ending, slot};
       RunWorker(window, *automation, env);
     });
   }

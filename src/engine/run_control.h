@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/automation_port.h"
+#include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "engine/wait_port.h"
 #include "engine/worker_controls.h"
@@ -70,6 +71,9 @@ struct RunServices {
   std::function<std::shared_ptr<AutomationPort>()> newAutomation;
   int screenWidth = 0;
   int screenHeight = 0;
+  // Signals that end this control's workers early (the runner's Ctrl+C, the
+  // end of the program); none when the run only ends by itself.
+  RunEnding* ending = nullptr;
 };
 
 // Log texts of the run commands.

@@ -1,5 +1,6 @@
 #include "engine/run_worker.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,22 +25,56 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
   return static_cast<int64_t>(product);
 }
 
+// The worker's side of ending the program. Its waits go through here: a
+// paused worker waits for messages at its pause points, and when the program
+// is ending that is where it lets go of its keys and buttons, on its own
+// thread, between two automation operations.
+class WorkerWaits : public WaitPort {
+ public:
+  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env) : a_(automation), env_(env) {}
+
+  bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
+  bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || env_.ending->Exiting()); }
+
+  // Once per worker: the ups of what it holds, then the signal the ending
+  // thread waits for.
+  void LetGo() {
+    if (letGo_ || !env_.ending) return;
+    letGo_ = true;
+    a_.ReleaseHeldInput();
+    env_.ending->NoteReleased(env_.slot);
+  }
+
+  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return env_.wait.StartTimer(milliseconds); }
+  void PumpMessages() override { env_.wait.PumpMessages(); }
+  void WaitMessageOrInterval(int milliseconds) override {
+    if (Exiting()) LetGo();
+    env_.wait.WaitMessageOrInterval(milliseconds);
+  }
+
+ private:
+  AutomationPort& a_;
+  WorkerEnvironment& env_;
+  bool letGo_ = false;
+};
+
 class Interpreter {
  public:
-  Interpreter(AutomationPort& automation, WorkerEnvironment& env, bool endless)
-      : a_(automation), env_(env), endless_(endless) {}
+  Interpreter(AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
+      : a_(automation), env_(env), waits_(waits), endless_(endless) {}
 
   void RunPass() {
     const std::string script = env_.controls.ScriptText();
     for (std::string_view line : SplitScriptLines(script)) {
-      PausePoint(env_.wait, env_.pause);
+      PausePoint(waits_, env_.pause);
+      if (waits_.Exiting()) return;
       RunLine(ParseActionLine(line));
       Wait(kAfterLineMs);
     }
   }
 
  private:
-  void Wait(int64_t ms) { WaitRoutine(env_.wait, ms, 0, &env_.pause); }
+  void Wait(int64_t ms) { WaitRoutine(waits_, ms, 0, &env_.pause); }
 
   void RunLine(const ParsedAction& action) {
     if (!action.IsAction()) return;  // unknown kinds, short lines: nothing
@@ -158,6 +193,7 @@ class Interpreter {
 
   AutomationPort& a_;
   WorkerEnvironment& env_;
+  WorkerWaits& waits_;
   const bool endless_;
 };
 
@@ -167,16 +203,24 @@ std::string StartLogText(int64_t window) { return "窗口【" + std::to_string(w
 std::string EndLogText(int64_t window) { return "窗口【" + std::to_string(window) + "】执行完成了"; }
 
 void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env) {
+  WorkerWaits waits(automation, env);
   automation.BindWindow(window, 3, 2, 1, 0, 0);
-  WaitRoutine(env.wait, kAfterBindMs, 0, &env.pause);
+  WaitRoutine(waits, kAfterBindMs, 0, &env.pause);
+  if (waits.Exiting()) return;  // bound, but nothing sent yet
   env.log.Append(StartLogText(window));
   if (env.controls.Endless()) {
-    Interpreter interpreter(automation, env, true);
-    while (env.controls.Endless()) interpreter.RunPass();
+    Interpreter interpreter(automation, env, waits, true);
+    while (env.controls.Endless() && !waits.Finishing()) interpreter.RunPass();
   } else {
-    Interpreter interpreter(automation, env, false);
+    Interpreter interpreter(automation, env, waits, false);
     const int64_t passes = ReadInteger(env.controls.LoopCountText());
-    for (int64_t pass = 1; pass <= passes; ++pass) interpreter.RunPass();
+    for (int64_t pass = 1; pass <= passes && !waits.Finishing(); ++pass) interpreter.RunPass();
+  }
+  if (waits.Exiting()) {
+    // The program is ending: no unbinding, no end line, only nothing left
+    // held down.
+    waits.LetGo();
+    return;
   }
   automation.UnbindWindow();
   env.log.Append(EndLogText(window));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/automation_port.h"
+#include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
@@ -19,6 +20,10 @@ struct WorkerEnvironment {
   const PauseCount& pause;  // the worker thread's own count
   int screenWidth = 0;      // primary screen, the find-image search area
   int screenHeight = 0;
+  // The run's ending signals and this worker's slot in the thread table;
+  // without them the worker only ends when its passes are done.
+  RunEnding* ending = nullptr;
+  int slot = 0;
 };
 
 // The longest single wait of a delay line; longer ones are cut to it.
@@ -27,6 +32,9 @@ constexpr int64_t kLongestDelayMs = 2147483647;
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
 
+// When the program ends during the run (RunEnding::BeginExit), the worker
+// lets go of every key and button it holds down at its next pause point,
+// runs no further line, and neither unbinds nor logs its end.
 void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env);
 
 }  // namespace vorrel

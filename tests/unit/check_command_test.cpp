@@ -7,6 +7,11 @@
 namespace vorrel {
 namespace {
 
+// Only "ok.bmp" and "b.bmp" exist.
+bool SomeFiles(const std::string& path) { return path == "ok.bmp" || path == "b.bmp"; }
+
+std::string Describe(const std::string& line, CheckTally& tally) { return DescribeScriptLine(1, line, tally, SomeFiles); }
+
 TEST(CheckCommand, DescribesEachLine) {
   struct Case {
     std::string line;
@@ -15,38 +20,101 @@ TEST(CheckCommand, DescribesEachLine) {
       {"鼠标左键单击,120,245", "1\t鼠标左键单击\tx=120 y=245"},
       {"鼠标中键下滚,一次", "1\t鼠标中键下滚"},
       {"键盘单个按键,F5键,3", "1\t键盘单个按键\tkey=F5键 code=116 (0x74) count=3"},
-      {"键盘按键按住,Foo键", "1\t键盘按键按住\tkey=Foo键 code=0 (unknown key name: nothing is sent)"},
-      {"键盘组合按键,Ctrl键Shift键S键",
-       "1\t键盘组合按键\tmodifiers=6 (Ctrl+Shift) key=S键 code=83 (0x53)"},
+      {"键盘组合按键,Ctrl键Shift键S键", "1\t键盘组合按键\tmodifiers=6 (Ctrl+Shift) key=S键 code=83 (0x53)"},
       {"延时,2,秒钟", "1\t延时\tvalue=2 unit=秒钟 (1000 ms each)"},
-      {"找图,a.bmp,左键单击,0,", "1\t找图\tpath=a.bmp click=左键单击 direction=0"},
+      {"找图,ok.bmp,左键单击,0,", "1\t找图\tpath=ok.bmp click=左键单击 direction=0"},
+      {"找图,ok.bmp|b.bmp,暂停任务,3,", "1\t找图\tpath=ok.bmp|b.bmp click=暂停任务 direction=3"},
       {"点击,1,2", "1\tno action\tunknown kind word \"点击\""},
-      {"", "1\tno action\tempty line"},
+      {"", "1\tblank\ta run removes it"},
+      {" \t", "1\tblank\ta run removes it"},
       {"鼠标左键单击,100", "1\tno action\ttoo few fields: 鼠标左键单击 reads 3, the line has 2"},
       {"延时,5,天", "1\tno action\tunknown unit word \"天\" (毫秒, 秒钟, 分钟 or 小时)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DescribeScriptLine(1, c.line), c.report);
+  for (const auto& c : cases) {
+    CheckTally tally;
+    EXPECT_EQ(Describe(c.line, tally), c.report);
+    EXPECT_EQ(tally.warnings, 0) << c.line;
+  }
 }
 
-TEST(CheckCommand, NumbersLinesOfAScript) {
-  std::ostringstream out;
-  DescribeScript("鼠标左键单击,1,2\r\n\r\n延时,1,秒钟\r\n", out);
-  EXPECT_EQ(out.str(),
-            "1\t鼠标左键单击\tx=1 y=2\n2\tno action\tempty line\n3\t延时\tvalue=1 unit=秒钟 (1000 ms each)\n");
+TEST(CheckCommand, WarnsWhereALineWillNotDoWhatItSays) {
+  struct Case {
+    std::string line;
+    std::string report;
+    int warnings;
+  } cases[] = {
+      {"鼠标左键单击,abc,def",
+       "1\t鼠标左键单击\tx=0 y=0\twarning: x \"abc\" is not a number (reads 0); y \"def\" is not a number (reads 0)", 2},
+      {"鼠标指针移动,12px, 30", "1\t鼠标指针移动\tx=12 y=30\twarning: x \"12px\" is not a number (reads 12)", 1},
+      {"鼠标左键单击,,5", "1\t鼠标左键单击\tx=0 y=5\twarning: x \"\" is not a number (reads 0)", 1},
+      {"键盘单个按键,F5键,two", "1\t键盘单个按键\tkey=F5键 code=116 (0x74) count=0 (pressed once)\t"
+                                "warning: count \"two\" is not a number (reads 0)", 1},
+      {"键盘按键按住,Foo键", "1\t键盘按键按住\tkey=Foo键 code=0 (unknown key name: nothing is sent)\t"
+                             "warning: key name \"Foo键\" is not in the key table (nothing is sent)", 1},
+      {"键盘组合按键,Ctlr键A键", "1\t键盘组合按键\tmodifiers=0 key=A键 code=65 (0x41)\t"
+                                 "warning: \"Ctlr\" is not Alt, Ctrl or Shift (adds no modifier)", 1},
+      {"延时,-3,秒钟", "1\t延时\tvalue=-3 unit=秒钟 (1000 ms each)\twarning: delay -3 is below 0", 1},
+      {"延时,soon,秒钟", "1\t延时\tvalue=0 unit=秒钟 (1000 ms each)\twarning: delay \"soon\" is not a number (reads 0)", 1},
+      {"找图,gone.bmp|ok.bmp,左键单击,0,",
+       "1\t找图\tpath=gone.bmp|ok.bmp click=左键单击 direction=0\twarning: template \"gone.bmp\" does not exist", 1},
+      {"找图,ok.bmp,左键单击,7,", "1\t找图\tpath=ok.bmp click=左键单击 direction=7\twarning: direction 7 is not 0, 1, 2 or 3", 1},
+      {"找图,ok.bmp,左键单击,up,",
+       "1\t找图\tpath=ok.bmp click=左键单击 direction=0\twarning: direction \"up\" is not a number (reads 0)", 1},
+      {"找图,,左键单击,0,", "1\t找图\tpath= click=左键单击 direction=0\twarning: no template path", 1},
+  };
+  for (const auto& c : cases) {
+    CheckTally tally;
+    EXPECT_EQ(Describe(c.line, tally), c.report);
+    EXPECT_EQ(tally.warnings, c.warnings) << c.line;
+    EXPECT_EQ(tally.actions, 1) << c.line;
+  }
 }
 
-TEST(CheckCommand, ReadsACodePage936FileAndReportsUnreadableOnes) {
+TEST(CheckCommand, NumbersLinesSaysHowTheFileWasReadAndCounts) {
+  struct Case {
+    std::string bytes;
+    std::string report;
+    bool clean;
+  } cases[] = {
+      {"鼠标左键单击,1,2\r\n\r\n延时,1,秒钟\r\n",
+       "1\t鼠标左键单击\tx=1 y=2\n2\tblank\ta run removes it\n3\t延时\tvalue=1 unit=秒钟 (1000 ms each)\n"
+       "read as UTF-8\n2 actions, 0 lines do nothing, 0 warnings\n",
+       true},
+      {"鼠标中键上滚\n点击\n鼠标左键单击,x,1\n",
+       "1\t鼠标中键上滚\n2\tno action\tunknown kind word \"点击\"\n"
+       "3\t鼠标左键单击\tx=0 y=1\twarning: x \"x\" is not a number (reads 0)\n"
+       "read as UTF-8, with LF line ends as line breaks (no CR LF in the file)\n"
+       "2 actions, 1 line does nothing, 1 warning\n",
+       false},
+      {"", "the script has no lines: 0 actions, 0 lines do nothing, 0 warnings\n", false},
+      {"\r\n\r\n", "1\tblank\ta run removes it\n2\tblank\ta run removes it\n0 actions, 0 lines do nothing, 0 warnings\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    const CheckTally tally = DescribeScript(DecodeScriptFile(c.bytes), out, SomeFiles);
+    EXPECT_EQ(out.str(), c.report);
+    EXPECT_EQ(tally.Clean(), c.clean) << c.report;
+  }
+}
+
+TEST(CheckCommand, ExitCodesMakeItAGate) {
   std::ostringstream out, err;
-  EXPECT_EQ(RunCheckCommand(VORREL_TEST_DATA "/sample_script.txt", out, err), 0);
+  EXPECT_EQ(RunCheckCommand(VORREL_TEST_DATA "/sample_script.txt", out, err), 1);  // it holds a line that does nothing
   EXPECT_NE(out.str().find("1\t鼠标左键单击\tx=120 y=245"), std::string::npos) << out.str();
   EXPECT_TRUE(err.str().empty());
 
-  std::ostringstream out2, err2;
-  EXPECT_EQ(RunCheckCommand(VORREL_TEST_DATA "/no_such_file.txt", out2, err2), 2);
-  EXPECT_TRUE(out2.str().empty());
-  EXPECT_NE(err2.str().find("cannot read script"), std::string::npos);
-  EXPECT_EQ(err2.str().back(), '\n');
-  EXPECT_EQ(err2.str().find('\n'), err2.str().size() - 1);  // one line
+  const std::pair<std::string, std::string> unreadable[] = {
+      {VORREL_TEST_DATA "/no_such_file.txt", "vorrel-cli: cannot read script \"" VORREL_TEST_DATA "/no_such_file.txt\""},
+      {VORREL_TEST_DATA, "vorrel-cli: \"" VORREL_TEST_DATA "\" is a folder, not a file\n"},
+  };
+  for (const auto& [path, message] : unreadable) {
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunCheckCommand(path, out2, err2), 2);
+    EXPECT_TRUE(out2.str().empty());
+    EXPECT_EQ(err2.str().rfind(message, 0), 0u) << err2.str();
+    EXPECT_EQ(err2.str().find('\n'), err2.str().size() - 1);  // one line
+  }
 }
 
 }  // namespace

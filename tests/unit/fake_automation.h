@@ -59,6 +59,10 @@ class FakeAutomation : public AutomationPort {
     Record("TypeCharacters(" + t + "," + std::to_string(i) + ")");
   }
   void SendText(const std::string& t) override { Record("SendText(" + t + ")"); }
+  int ReleaseHeldInput() override {
+    Record("ReleaseHeldInput");
+    return 0;
+  }
   int FindImage(const ImageSearch& s, int& x, int& y) override {
     lastSearch = s;
     Record("FindImage(" + s.bitmapPath + "," + std::to_string(s.direction) + ")");

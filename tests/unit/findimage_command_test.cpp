@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,8 +81,31 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
                                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0});
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", corrupt}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(err.str(), "vorrel-cli: cannot decode " + corrupt + " (not an image format this system reads)\n");
   std::filesystem::remove(corrupt);
+
+  // Larger than the 400 x 300 client area: it can never be found.
+  out.str("");
+  err.str("");
+  const std::string wide = WriteTemp("wide.bmp", WriteBitmap24(MakeImage(401, 20)));
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", wide}), 1);
+  EXPECT_EQ(out.str(), "not found\n");
+  EXPECT_EQ(err.str(), "vorrel-cli: template " + wide + " is 401×20, larger than the window's client area 400×300\n");
+  std::filesystem::remove(wide);
+
+  // A real miss says nothing more.
+  out.str("");
+  err.str("");
+  Image white = MakeImage(4, 3);
+  std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{250});
+  const std::string absent = WriteTemp("absent.bmp", WriteBitmap24(white));
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", absent + "|" + bitmap + "x"}), 1);
+  EXPECT_EQ(out.str(), "not found\n");
+  const std::string said = err.str();
+  EXPECT_EQ(said.find("vorrel-cli: 找图失败：无法读取图片文件 " + bitmap + "x"), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  std::filesystem::remove(absent);
+  err.str("");
 
   out.str("");
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", bitmap + ".missing"}), 1);
@@ -122,6 +146,10 @@ TEST(FindImageOptions, ReadsWhatTheUserTyped) {
       {"--hwnd", "66", "--bmp", "a.bmp", "--similarity", "high"},
       {"--hwnd", "66", "--bmp", "a.bmp", "--colour", "000000"},
       {"--hwnd", "66", "--bmp"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", "12345"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", "1234567"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", "0G0000"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", ""},
   };
   for (const auto& args : bad) {
     error.clear();

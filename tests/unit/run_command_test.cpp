@@ -4,42 +4,54 @@
 
 #include <sstream>
 
+#include "cli/usage.h"
+
 namespace vorrel {
 namespace {
 
 TEST(RunArguments, ReadsScriptTargetsAndPasses) {
   RunOptions o;
   std::string error;
-  ASSERT_TRUE(ParseRunArguments({"s.txt", "--keyword", "记事本", "--hwnd", "123", "--keyword", "", "--loops", "3"},
-                                o, error))
+  ASSERT_TRUE(ParseRunArguments(
+      {"s.txt", "--keyword", "记事本", "--hwnd", "123", "--keyword", "", "--all-windows", "--loops", "3"}, o, error))
       << error;
   EXPECT_EQ(o.scriptPath, "s.txt");
   EXPECT_EQ(o.keywords, (std::vector<std::string>{"记事本", ""}));
+  EXPECT_TRUE(o.allWindows);
   EXPECT_EQ(o.windows, std::vector<int64_t>{123});
   EXPECT_EQ(o.loops, "3");
   EXPECT_FALSE(o.endless);
   ASSERT_TRUE(ParseRunArguments({"--endless", "s.txt"}, o, error));
   EXPECT_TRUE(o.endless);
   EXPECT_EQ(o.loops, "1");
+  ASSERT_TRUE(ParseRunArguments({"s.txt", "--loops", "007"}, o, error));
+  EXPECT_EQ(o.loops, "007");
 }
 
-TEST(RunArguments, RefusesBadUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--loops", "2"},
-      {"s.txt", "--loops"},
-      {"s.txt", "--loops", "two"},
-      {"s.txt", "--loops", "-1"},
-      {"s.txt", "--hwnd", "0x12"},
-      {"s.txt", "--loops", "2", "--endless"},
-      {"s.txt", "t.txt"},
-      {"s.txt", "--fast"},
+TEST(RunArguments, RefusesBadUsageWithItsReason) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "run needs a script file"},
+      {{"--loops", "2"}, "run needs a script file"},
+      {{"s.txt", "--loops"}, "--loops needs a value"},
+      {{"s.txt", "--loops", "two"}, "--loops takes a whole number, not \"two\""},
+      {{"s.txt", "--loops", "-1"}, "--loops takes a whole number, not \"-1\""},
+      {{"s.txt", "--loops", "0"}, "--loops 0 runs no pass: give 1 or more, or --endless"},
+      {{"s.txt", "--loops", "000"}, "--loops 0 runs no pass: give 1 or more, or --endless"},
+      {{"s.txt", "--hwnd", "0x12"}, "--hwnd takes a window handle in decimal, not \"0x12\""},
+      {{"s.txt", "--hwnd", "0"}, "--hwnd takes a window handle in decimal, not \"0\""},
+      {{"s.txt", "--loops", "2", "--endless"}, "--loops and --endless exclude each other"},
+      {{"s.txt", "t.txt"}, "only one script file, not also \"t.txt\""},
+      {{"s.txt", "--fast"}, "unknown option --fast"},
+      {{"s.txt", "--keyword", ""},
+       "--keyword \"\" takes every window that has a title; add --all-windows if that is meant"},
+      {{"s.txt", "--keyword", "a", "--keyword", ""},
+       "--keyword \"\" takes every window that has a title; add --all-windows if that is meant"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, reason] : cases) {
     RunOptions o;
     std::string error;
     EXPECT_FALSE(ParseRunArguments(args, o, error)) << ::testing::PrintToString(args);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, reason) << ::testing::PrintToString(args);
   }
 }
 
@@ -49,7 +61,7 @@ class TwoWindows : public WindowTree {
   int64_t FirstChild(int64_t w) const override { return w == 1 ? 10 : 0; }
   int64_t NextSibling(int64_t w) const override { return w == 10 ? 20 : 0; }
   bool IsVisible(int64_t) const override { return true; }
-  std::string Title(int64_t w) const override { return w == 10 ? "Probe A" : w == 20 ? "Probe B" : ""; }
+  std::string Title(int64_t w) const override { return w == 10 ? "Probe A" : w == 20 ? "Probe\tB\r\n2" : ""; }
   std::string ClassName(int64_t) const override { return "C"; }
   uint32_t ProcessId(int64_t) const override { return 1; }
   std::string ProcessImagePath(uint32_t) const override { return ""; }
@@ -57,12 +69,83 @@ class TwoWindows : public WindowTree {
 
 TEST(RunTargets, KeywordRowsThenHandlesWithoutDuplicates) {
   RunOptions o;
-  o.keywords = {"probe b", "PROBE"};
+  o.keywords = {"probe\tb", "PROBE"};
   o.windows = {10, 77};
   std::ostringstream out;
   WriteFoundRows(CollectTargets(TwoWindows(), o), out);
-  EXPECT_EQ(out.str(), "1\tProbe B\t20\n2\tProbe A\t10\n3\t\t77\n");
+  EXPECT_EQ(out.str(), "1\tProbe\\tB\\r\\n2\t20\n2\tProbe A\t10\n3\t\t77\n");
   EXPECT_EQ(RunLogLine({"2025年3月7日14时", "执行暂停了"}), "2025年3月7日14时\t执行暂停了");
+}
+
+TEST(RunTargets, ResolvesOrSaysWhyThereIsNothingToRunOn) {
+  const auto isWindow = [](int64_t w) { return w == 10 || w == 20 || w == 77; };
+  struct Case {
+    std::vector<std::string> keywords;
+    std::vector<int64_t> windows;
+    std::string error;  // empty: resolves
+    size_t rows;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{}, {}, "no target window: give --keyword or --hwnd", 0, {}},
+      {{"nothing"}, {}, "no window title contains \"nothing\"", 0, {}},
+      {{"x", "y", "z"}, {}, "no window title contains \"x\", \"y\" or \"z\"", 0, {}},
+      {{"probe"}, {78}, "--hwnd 78 is not a window", 0, {}},
+      {{"nothing"}, {77}, "", 1, {"no window title contains \"nothing\""}},
+      {{"a", "nothing"}, {}, "", 1, {"no window title contains \"nothing\""}},
+      {{"probe"}, {10}, "", 2, {}},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.keywords = c.keywords;
+    o.windows = c.windows;
+    std::vector<TargetRow> rows;
+    std::string error;
+    std::vector<std::string> notes;
+    EXPECT_EQ(ResolveTargets(TwoWindows(), o, isWindow, rows, error, notes), c.error.empty()) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(rows.size(), c.rows) << c.error;
+    EXPECT_EQ(notes, c.notes) << c.error;
+  }
+}
+
+TEST(RunTargets, RowsBeyondTheTableAreNamed) {
+  std::vector<TargetRow> rows;
+  for (int i = 1; i <= 90; ++i) rows.push_back({std::to_string(i), "W" + std::to_string(i), std::to_string(1000 + i)});
+  rows[89].title = "two\nlines";
+  EXPECT_EQ(NotStartedLines(rows),
+            (std::vector<std::string>{"window 1089 \"W89\" not started: at most 88 windows are driven",
+                                      "window 1090 \"two\\nlines\" not started: at most 88 windows are driven"}));
+  rows.resize(88);
+  EXPECT_TRUE(NotStartedLines(rows).empty());
+}
+
+TEST(OneLineTitle, KeepsTextAndEscapesControlCharacters) {
+  EXPECT_EQ(OneLineTitle("记事本 - a\\b.txt"), "记事本 - a\\b.txt");
+  EXPECT_EQ(OneLineTitle("a\tb\rc\nd\x01"), "a\\tb\\rc\\nd\\x01");
+}
+
+TEST(Usage, HelpNamesEveryCommandAndOption) {
+  const std::string help = HelpText();
+  for (const char* word : {"check SCRIPT", "run SCRIPT", "find KEYWORD", "findimage --hwnd H", "--keyword TEXT",
+                           "--all-windows", "--hwnd N", "--loops N", "--endless", "--bmp PATH", "--direction D",
+                           "--similarity S", "--deviation RRGGBB", "Ctrl+C", "130", "-h, --help, /?"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  for (const char* word : {"help", "-h", "--help", "/?"}) EXPECT_TRUE(IsHelpWord(word)) << word;
+  for (const char* word : {"", "h", "-help", "/h", "HELP"}) EXPECT_FALSE(IsHelpWord(word)) << word;
+}
+
+TEST(Usage, ACommandsUsageHoldsOnlyThatCommand) {
+  const std::string run = CommandUsage("run");
+  EXPECT_NE(run.find("--loops N"), std::string::npos);
+  EXPECT_EQ(run.find("findimage"), std::string::npos);
+  const std::string findimage = CommandUsage("findimage");
+  EXPECT_NE(findimage.find("--deviation RRGGBB"), std::string::npos);
+  EXPECT_EQ(findimage.find("--loops"), std::string::npos);
+  const std::string unknown = CommandUsage("frobnicate");
+  for (const char* word : {"check", "run", "find", "findimage", "help"}) {
+    EXPECT_NE(unknown.find(std::string("vorrel-cli ") + word), std::string::npos) << word;
+  }
 }
 
 }  // namespace

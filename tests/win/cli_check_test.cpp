@@ -13,7 +13,7 @@ namespace {
 
 TEST(CliCheck, DescribesTheSampleScript) {
   const CliResult r = RunCli(L"check tests\\data\\sample_script.txt");
-  EXPECT_EQ(r.exitCode, 0u) << r.err;
+  EXPECT_EQ(r.exitCode, 1u) << r.err;  // the sample holds lines that do nothing
   EXPECT_EQ(r.out.rfind("1\t鼠标左键单击\tx=120 y=245\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\t键盘输入文本\ttext=你好，Vorrel\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\tno action\tunknown kind word \"点击\"\n"), std::string::npos) << r.out;

@@ -99,15 +99,19 @@ TEST(EngineRun, RunnerRefusesWhatItCannotRun) {
       {L"run", "run needs a script file"},
       {L"run " + Quoted(good) + L" --loops x --hwnd 1", "--loops"},
       {L"run no-such-script.txt --hwnd 1", "cannot read"},
-      {L"run " + Quoted(blank) + L" --hwnd 1", "请先在动作区添加相应的动作，再点击开始"},
-      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"", "请先在多线程窗口查找窗口，再点击开始"},
+      {L"run " + Quoted(blank) + L" --hwnd 1", "the script has no actions"},
+      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"", "no window title contains"},
   };
   for (const auto& [args, error] : cases) {
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 2u) << Narrow(args);
     EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.find("vorrel-cli: "), 0u) << r.err;
     EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // One line, then the command's usage for a usage error.
+    const size_t firstLineEnd = r.err.find('\n');
+    const bool usage = r.err.find("usage:\n") != std::string::npos;
+    EXPECT_EQ(usage ? r.err.find("usage:\n") : r.err.size(), firstLineEnd + 1) << r.err;
   }
 }
 
@@ -130,6 +134,12 @@ TEST(EngineRun, EightyEightWindowsAreDrivenAndTheRestReported) {
   std::vector<std::string> messages;
   for (const std::string& line : OutLines(r.out)) messages.push_back(Message(line));
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "最多同时操作88个窗口，其余1个窗口没有启动"), 1);
+  // The one window left out is named on standard error, and was not started.
+  const size_t named = r.err.find("vorrel-cli: window ");
+  ASSERT_NE(named, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" not started: at most 88 windows are driven\n", named), std::string::npos) << r.err;
+  const std::string leftOut = r.err.substr(named + 19, r.err.find(' ', named + 19) - named - 19);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + leftOut + "】执行开始了"), 0) << leftOut;
   std::set<std::string> started;
   for (const std::string& m : messages) {
     if (m.ends_with("】执行开始了")) started.insert(m);

@@ -1,0 +1,31 @@
+#include "cli/script_input.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "script/action_line.h"
+
+namespace vorrel {
+
+bool ReadScriptForCommand(const std::string& path, DecodedScript& script, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(std::filesystem::path(std::u8string(path.begin(), path.end())), ignored)) {
+    error = "\"" + path + "\" is a folder, not a file";
+    return false;
+  }
+  std::string reason;
+  if (!ReadScriptFile(path, script, reason)) {
+    error = "cannot read script \"" + path + "\": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool HasAction(const std::string& script) {
+  for (std::string_view line : SplitScriptLines(script)) {
+    if (ParseActionLine(line).IsAction()) return true;
+  }
+  return false;
+}
+
+}  // namespace vorrel

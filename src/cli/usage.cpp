@@ -1,0 +1,73 @@
+#include "cli/usage.h"
+
+namespace vorrel {
+namespace {
+
+struct CommandHelp {
+  const char* name;
+  const char* synopsis;
+  const char* what;
+  const char* options;  // one line per option, already indented
+};
+
+constexpr CommandHelp kCommands[] = {
+    {"check", "vorrel-cli check SCRIPT",
+     "show what a run does with each line of SCRIPT; exit 0 when every line is a clean action,\n"
+     "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
+     ""},
+    {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]",
+     "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output",
+     "    --keyword TEXT   every window whose title contains TEXT (any case); may be given again\n"
+     "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
+     "    --hwnd N         the window with handle N (decimal); may be given again\n"
+     "    --loops N        run the script N times, N at least 1 (default 1)\n"
+     "    --endless        run the script again and again until Ctrl+C\n"
+     "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
+     "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
+     "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},
+    {"find", "vorrel-cli find KEYWORD",
+     "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
+     "    ID, title, handle; exit 1 when there is none",
+     ""},
+    {"findimage",
+     "vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]",
+     "look for a template bitmap in window H's client area; print \"x y\" and exit 0, or\n"
+     "    \"not found\" and exit 1; exit 2 on bad options or a window that cannot be bound",
+     "    --hwnd H         the window, its handle in decimal\n"
+     "    --bmp PATH       the template (BMP, PNG, JPEG); several joined by |\n"
+     "    --direction D    scan order 0 to 3 (default 0: rows top to bottom, each left to right)\n"
+     "    --similarity S   above 0 and at most 1 (default 0.95, as a run)\n"
+     "    --deviation RRGGBB  extra tolerance per colour channel, six hex digits (default 000000)"},
+};
+
+std::string Describe(const CommandHelp& c) {
+  std::string text = "  " + std::string(c.synopsis) + "\n    " + c.what + "\n";
+  if (*c.options) text += std::string(c.options) + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string text =
+      "vorrel-cli: runs Vorrel scripts without the program's window\n"
+      "usage:\n";
+  for (const CommandHelp& c : kCommands) text += Describe(c);
+  text += "  vorrel-cli help\n    this text (also -h, --help, /?; \"vorrel-cli COMMAND --help\" for one command)\n";
+  return text;
+}
+
+std::string CommandUsage(std::string_view command) {
+  for (const CommandHelp& c : kCommands) {
+    if (command == c.name) return "usage:\n" + Describe(c);
+  }
+  std::string text = "usage:";
+  for (const CommandHelp& c : kCommands) text += std::string("\n  ") + c.synopsis;
+  return text + "\n  vorrel-cli help\n";
+}
+
+bool IsHelpWord(std::string_view word) {
+  return word == "help" || word == "-h" || word == "--help" || word == "/?";
+}
+
+}  // namespace vorrel

@@ -1,0 +1,40 @@
+#include "engine/program_exit.h"
+
+#include <vector>
+
+#include "engine/wait_routine.h"
+
+namespace vorrel {
+namespace {
+
+constexpr int kExitPollMs = 20;
+
+bool IsSlot(int slot) { return slot >= 1 && slot <= WorkerThreadTable::kSize; }
+
+}  // namespace
+
+void RunEnding::NoteReleased(int slot) {
+  if (IsSlot(slot)) released_[slot].store(true);
+}
+
+bool RunEnding::Released(int slot) const { return IsSlot(slot) && released_[slot].load(); }
+
+int StopWorkersForExit(WorkerThreadTable& threads, RunEnding& ending, WaitPort& wait, int patienceMs) {
+  ending.BeginExit();
+  std::vector<int> waiting;
+  for (int slot = 1; slot <= WorkerThreadTable::kSize; ++slot) {
+    WorkerThread& thread = threads.At(slot);
+    if (!thread.IsRunning()) continue;
+    // Stops the worker at its next pause point and wakes it from a wait.
+    thread.Suspend();
+    waiting.push_back(slot);
+  }
+  for (int waited = 0;; waited += kExitPollMs) {
+    std::erase_if(waiting, [&](int slot) { return ending.Released(slot) || !threads.At(slot).IsRunning(); });
+    if (waiting.empty() || waited >= patienceMs) break;
+    WaitRoutine(wait, kExitPollMs);
+  }
+  return static_cast<int>(waiting.size());
+}
+
+}  // namespace vorrel
