@@ -36,6 +36,14 @@ void SetTimeout(HINTERNET handle, DWORD option, unsigned ms) {
   InternetSetOptionW(handle, option, &value, sizeof(value));
 }
 
+// Windows hands a session's time-outs down to its connections and requests;
+// Wine takes them only where they are set, so every handle gets them.
+void SetTimeouts(HINTERNET handle, const HttpLimits& limits) {
+  SetTimeout(handle, INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectTimeoutMs);
+  SetTimeout(handle, INTERNET_OPTION_SEND_TIMEOUT, limits.sendTimeoutMs);
+  SetTimeout(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, limits.receiveTimeoutMs);
+}
+
 InternetHandle OpenSession(const HttpRequestPlan& plan, const HttpLimits& limits) {
   const std::wstring agent = Widen(plan.userAgent);
   const std::wstring proxy = Widen(plan.proxyList);
@@ -43,10 +51,7 @@ InternetHandle OpenSession(const HttpRequestPlan& plan, const HttpLimits& limits
                              ? InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), L"", 0)
                              : InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   if (!session) return session;
-  // Set on the session, they hold for its connections and requests too.
-  SetTimeout(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectTimeoutMs);
-  SetTimeout(session.get(), INTERNET_OPTION_SEND_TIMEOUT, limits.sendTimeoutMs);
-  SetTimeout(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, limits.receiveTimeoutMs);
+  SetTimeouts(session.get(), limits);
   DWORD retries = 1;
   InternetSetOptionW(session.get(), INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof(retries));
   return session;
@@ -94,9 +99,11 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
                                              static_cast<INTERNET_PORT>(plan.port), L"", L"",
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return {};
+  SetTimeouts(connection.get(), limits);
   InternetHandle request(HttpOpenRequestW(connection.get(), Widen(plan.method).c_str(), Widen(plan.path).c_str(),
                                           L"HTTP/1.1", nullptr, nullptr, RequestFlags(plan.flags), 0));
   if (!request) return {};
+  SetTimeouts(request.get(), limits);
 
   const std::wstring headers = Widen(plan.headers);
   // A failed send shows as no body: the reads below find nothing to read.
