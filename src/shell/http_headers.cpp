@@ -46,7 +46,7 @@ std::vector<std::string> CookieItems(std::string_view cookies) {
   std::vector<std::string> items;
   for (std::string_view part : SplitAt(TrimBlanks(cookies), "; ")) {
     part = TrimBlanks(part);
-    if (!part.empty() && part.back() == ';') part = TrimBlanks(part.substr(0, part.size() - 1));
+    while (!part.empty() && part.back() == ';') part = TrimBlanks(part.substr(0, part.size() - 1));
     if (!part.empty()) items.emplace_back(part);
   }
   return items;

@@ -99,6 +99,7 @@ TEST(MergeCookies, ServerCookiesFirstThenTheCallersOthers) {
       {"", "", ""},
       {"a=1; keep=2;", "a=deleted; n=1", "n=1; keep=2"},     // deleted cookies go
       {"x=deleted", "", ""},
+      {"a=1;;", "b=2 ;", "b=2; a=1"},                        // trailing semicolons, any number
       {"a=1; a=1; c=3", "", "a=1; c=3"},                    // repeated items go, first kept
       {"a=1", "s=1; s=1", "s=1; a=1"},
       {"  a=1 ; b = 2  ", "b=9", "b=9; a=1"},               // names compared trimmed
