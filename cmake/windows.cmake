@@ -13,6 +13,15 @@ add_library(vorrel_core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
 target_include_directories(vorrel_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/shared)
 target_link_libraries(vorrel_core PUBLIC ${WIN_SYSTEM_LIBS})
 
+# Addresses of the info document and the tutorial page, fixed at build time.
+# The defaults are placeholders under ".invalid", which never resolves: a
+# build meant for users sets the real ones. VORREL_INFO_URL and
+# VORREL_TUTORIAL_URL in the environment override them at run time.
+set(InfoDocumentUrl "http://info.vorrel.invalid/vorrel-info.txt" CACHE STRING "Address of the info document (plain HTTP)")
+set(TutorialPageUrl "http://info.vorrel.invalid/tutorial.html" CACHE STRING "Address of the video tutorial page")
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/shell/info_document_win32.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             "VORREL_INFO_DOCUMENT_URL=\"${InfoDocumentUrl}\"" "VORREL_TUTORIAL_PAGE_URL=\"${TutorialPageUrl}\"")
+
 add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/shell/vorrel_main_win32.cpp
                             ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
 target_link_libraries(vorrel PRIVATE vorrel_core)
@@ -44,7 +53,7 @@ enable_testing()
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES})
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main)
+target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32)  # ws2_32: the loopback HTTP server
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli)
 # Each test binary runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR); the

@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes through the text the HTTP client and the info
+// document's readers take from outside: addresses, tags, header and cookie
+// texts, the document itself.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/http_headers.h"
+#include "shell/http_request.h"
+#include "shell/http_text.h"
+#include "shell/http_url.h"
+#include "shell/info_document.h"
+
+namespace {
+
+// Splits the input at the first three NUL bytes into four texts, so one
+// input drives functions that take several.
+std::string_view Take(std::string_view& rest) {
+  const size_t cut = rest.find('\0');
+  const std::string_view part = rest.substr(0, cut);
+  rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  return part;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const std::string_view a = Take(rest);
+  const std::string_view b = Take(rest);
+  const std::string_view c = Take(rest);
+  const std::string_view d = rest;
+
+  const std::string between = vorrel::TextBetween(a, b, c, static_cast<int>(d.size()) - 2, !d.empty() && d[0] & 1);
+  if (between.size() > a.size()) __builtin_trap();  // always a piece of the text
+
+  const std::string path = vorrel::UrlPath(a);
+  if (path.empty() || path[0] != '/') __builtin_trap();
+  vorrel::UrlHost(a);
+  vorrel::UrlPort(a);
+
+  const std::string merged = vorrel::MergeCookies(b, c);
+  if (vorrel::MergeCookies(merged, "") != merged) __builtin_trap();  // merging is settled after one pass
+  vorrel::CollectSetCookies(d);
+  const std::string normalised = vorrel::NormaliseHeaderNames(d);
+  if (vorrel::NormaliseHeaderNames(normalised) != normalised) __builtin_trap();
+
+  vorrel::HttpRequestOptions options;
+  options.methodIndex = static_cast<int>(size % 10) - 1;
+  options.extraHeaders = std::string(b);
+  options.bodyText = std::string(c);
+  std::string cookies(c);
+  options.cookies = &cookies;
+  const vorrel::HttpRequestPlan plan = vorrel::PlanHttpRequest(a, options);
+  vorrel::DeliverHttpResults(plan, vorrel::ResponseHeaderText(d), options);
+
+  const std::string text = vorrel::Utf8ToLocalText(d);
+  if (vorrel::Utf8ToLocalText(text) != text) __builtin_trap();  // repaired text is well-formed
+  const vorrel::InfoDocument document{text};
+  vorrel::HelpText(document);
+  vorrel::AdvertisementLink(document);
+  vorrel::CaptionWithSuffix(a, document);
+  return 0;
+}
