@@ -167,6 +167,19 @@ TEST(AutomationKeyboard, PacedTypingUsesShiftForCapitalsAndSymbols) {
   EXPECT_EQ(keys, expected);
 }
 
+TEST(AutomationKeyboard, KeyboardModeTwoNeverTypesIntoTheFocusedWindow) {
+  // Real input reaches whatever window has the focus, which is the user's
+  // own: only mode 0 asks for it. Mode 2 hands characters without a key to
+  // the bound window as messages.
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 2, 2);
+  rig.Take();
+  rig.object.TypeCharacters("中é");
+  EXPECT_TRUE(rig.fake.keyInputs.empty());
+  EXPECT_EQ(rig.Take(), (Steps{"S char 214 @top", "S char 208 @top", "pause", "S char 168 @top", "S char 166 @top",
+                               "pause"}));
+}
+
 TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
   AutomationRig rig;
   rig.BindTop();

@@ -15,6 +15,7 @@ TEST(CheckCommand, DescribesEachLine) {
       {"鼠标左键单击,120,245", "1\t鼠标左键单击\tx=120 y=245"},
       {"鼠标中键下滚,一次", "1\t鼠标中键下滚"},
       {"键盘单个按键,F5键,3", "1\t键盘单个按键\tkey=F5键 code=116 (0x74) count=3"},
+      {"键盘单个按键,A键,", "1\t键盘单个按键\tkey=A键 code=65 (0x41) count=0 (pressed once)"},
       {"键盘按键按住,Foo键", "1\t键盘按键按住\tkey=Foo键 code=0 (unknown key name: nothing is sent)"},
       {"键盘组合按键,Ctrl键Shift键S键",
        "1\t键盘组合按键\tmodifiers=6 (Ctrl+Shift) key=S键 code=83 (0x53)"},
