@@ -53,8 +53,13 @@ TEST(WaitRoutineWin, ServesMessagesThatWereSeenButNotTakenBeforeTheWait) {
   // thread, or the wait's own look) must not hide it from the wait: it is
   // served at once, not after the wait has run out.
   CountingWindow window;
-  PostMessageW(window.hwnd, WM_APP, 0, 0);
+  // What a new window brings with it comes and goes first (under Wine,
+  // messages of the thread's input method window), so that only our
+  // message could end the wait early.
+  WaitRoutine(SystemWaitPort(), 500);
   MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  PostMessageW(window.hwnd, WM_APP, 0, 0);
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
   std::atomic<int> handledDuringWait{-1};
   std::atomic<bool> done{false};
