@@ -53,12 +53,24 @@ class Win32ThreadPort : public ThreadPort {
         if (run) routine();
         ReleaseThreadWaitResources();
       });
-      // A handle of our own, valid after the thread object lets go of it.
-      HANDLE handle = duplicate_(pthread_gethandle(thread.native_handle()));
+      // A handle of our own, valid after the thread object lets go of it,
+      // and the object that keeps it, both made before the thread may go.
+      std::unique_ptr<Thread> tracked;
+      try {
+        if (HANDLE handle = duplicate_(pthread_gethandle(thread.native_handle()))) {
+          try {
+            tracked = std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+          } catch (...) {
+            CloseHandle(handle);
+            throw;
+          }
+        }
+      } catch (...) {
+        tracked = nullptr;
+      }
       thread.detach();
-      gate->set_value(handle != nullptr);
-      if (!handle) return nullptr;
-      return std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+      gate->set_value(tracked != nullptr);
+      return tracked;
     } catch (const std::system_error&) {
       return nullptr;
     }
