@@ -85,11 +85,11 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   controls.SetEndless(options.endless);
   controls.SetLoopCountText(options.loops);
   RunLog log;
-  RunLogFollower printer(log, [&out](const RunLogRow& row) {
+  log.SetListener([&out](int64_t index, const RunLogRow& row) {
+    if (index < 0) return;
     out << RunLogLine(row) << '\n';
     out.flush();
   });
-  log.SetChangeNotifier([&printer](size_t) { printer.CatchUp(); });
   WorkerThreadTable threads(SystemThreadPort());
   RunControl control(RunServices{
       threads, targets, targets, controls, log, errors, SystemWaitPort(),

@@ -112,9 +112,10 @@ std::vector<RunLogRow> RunLog::Rows() const {
   return rows;
 }
 
-uint64_t RunLog::RowsSince(uint64_t next, std::vector<RunLogRow>& rows) const {
+uint64_t RunLog::RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence) const {
   std::lock_guard lock(mutex_);
   const uint64_t first = appended_ - entries_.size();
+  if (firstSequence) *firstSequence = std::max(next, first);
   for (uint64_t sequence = std::max(next, first); sequence < appended_; ++sequence) {
     rows.push_back(RowLocked(entries_[static_cast<size_t>(sequence - first)]));
   }
@@ -128,11 +129,29 @@ size_t RunLog::MemoryBytes() const {
   return bytes;
 }
 
-void RunLogFollower::CatchUp() {
-  std::lock_guard lock(mutex_);
-  std::vector<RunLogRow> rows;
-  next_ = log_.RowsSince(next_, rows);
-  for (const RunLogRow& row : rows) write_(row);
+void RunLog::SetListener(Listener listener) {
+  // Whichever appending thread comes first hands over every row not yet
+  // handed over, under the follower's own lock: rows leave in log order,
+  // and the log's lock is never held while the listener runs.
+  struct Follower {
+    std::mutex mutex;
+    uint64_t next = 0;
+    Listener listener;
+  };
+  auto follower = std::make_shared<Follower>();
+  follower->listener = std::move(listener);
+  {
+    std::lock_guard lock(mutex_);
+    follower->next = appended_;
+  }
+  SetChangeNotifier([this, follower](size_t) {
+    std::lock_guard lock(follower->mutex);
+    std::vector<RunLogRow> rows;
+    uint64_t sequence = 0;
+    follower->next = RowsSince(follower->next, rows, &sequence);
+    if (!follower->listener) return;
+    for (const RunLogRow& row : rows) follower->listener(static_cast<int64_t>(sequence++), row);
+  });
 }
 
 RunLog& TheRunLog() {

@@ -35,6 +35,10 @@ class RunLog {
   // released, so it may read the log; a window posts itself a message here
   // and reads the rows when it handles it.
   using ChangeNotifier = std::function<void(size_t rowCount)>;
+  // Gets every row once, in log order: `sequence` numbers all rows ever
+  // appended (see RowsSince). Called outside the log's lock, never twice at
+  // once; a clear is not told.
+  using Listener = std::function<void(int64_t sequence, const RunLogRow& row)>;
 
   // At most this many rows, the dropped-rows row included.
   static constexpr size_t kMaxRows = 1'000'000;
@@ -47,6 +51,10 @@ class RunLog {
   void Append(std::string_view message);
   void Clear();
   void SetChangeNotifier(ChangeNotifier notifier);
+  // For a reader that writes the log out as it grows (the runner): rows
+  // appended from now on go to `listener`. Made with the change notifier,
+  // so it replaces any notifier set before.
+  void SetListener(Listener listener);
 
   size_t Size() const;
   // False when `index` is past the end (the log may have been cleared).
@@ -62,7 +70,7 @@ class RunLog {
   // whose number is `next` or later, in order, and returns the number the
   // next append will get: a reader that passes it back next time sees each
   // row once.
-  uint64_t RowsSince(uint64_t next, std::vector<RunLogRow>& rows) const;
+  uint64_t RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence = nullptr) const;
 
  private:
   struct Entry {
@@ -92,22 +100,6 @@ class RunLog {
   uint64_t appended_ = 0;    // rows appended since the log was made
   uint64_t dropped_ = 0;     // rows dropped since the last clear
   uint64_t droppedWhen_ = 0;
-};
-
-// Hands every row of a log to `write` once, in log order, from whichever
-// thread calls CatchUp; the runner prints the log this way. Calls are
-// serialised, so `write` never runs twice at once.
-class RunLogFollower {
- public:
-  RunLogFollower(const RunLog& log, std::function<void(const RunLogRow&)> write)
-      : log_(log), write_(std::move(write)) {}
-  void CatchUp();
-
- private:
-  const RunLog& log_;
-  std::function<void(const RunLogRow&)> write_;
-  std::mutex mutex_;
-  uint64_t next_ = 0;
 };
 
 // The program's one log and its two commands.

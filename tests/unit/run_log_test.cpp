@@ -138,11 +138,11 @@ TEST(RunLog, AMillionRowsAtMostAndTheirTextFreedWithThem) {
   EXPECT_LT(log.MemoryBytes(), log.Size() * (message.size() + 24) + (2u << 20));
 }
 
-TEST(RunLogFollower, HandsOverEveryRowOnceInOrder) {
+TEST(RunLog, AListenerGetsEveryRowOnceInOrderFromManyThreads) {
   RunLog log(Noon, 1000, 100);
-  std::vector<std::string> written;
-  RunLogFollower follower(log, [&written](const RunLogRow& row) { written.push_back(row.message); });
-  log.SetChangeNotifier([&follower](size_t) { follower.CatchUp(); });
+  log.Append("before");  // rows from before the listener are not told
+  std::vector<std::pair<int64_t, std::string>> written;
+  log.SetListener([&written](int64_t sequence, const RunLogRow& row) { written.push_back({sequence, row.message}); });
   constexpr int kThreads = 8, kRows = 500;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
@@ -154,7 +154,9 @@ TEST(RunLogFollower, HandsOverEveryRowOnceInOrder) {
   // Rows dropped from the log had been written before they went.
   ASSERT_EQ(written.size(), size_t{kThreads} * kRows);
   std::vector<int> next(kThreads, 0);
-  for (const std::string& m : written) {
+  for (size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(written[i].first, static_cast<int64_t>(i + 1));
+    const std::string& m = written[i].second;
     const int t = m[0] - '0';
     ASSERT_EQ(m, std::to_string(t) + ":" + std::to_string(next[t]));
     ++next[t];
@@ -162,7 +164,7 @@ TEST(RunLogFollower, HandsOverEveryRowOnceInOrder) {
   // After a clear only new rows follow.
   log.Clear();
   log.Append("after");
-  EXPECT_EQ(written.back(), "after");
+  EXPECT_EQ(written.back().second, "after");
   EXPECT_EQ(written.size(), size_t{kThreads} * kRows + 1);
 }
 
