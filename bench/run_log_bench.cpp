@@ -2,6 +2,9 @@
 // slowing down and keep each row small.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +38,44 @@ void BM_AppendRunLogMillionFrom8Threads(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AppendRunLogMillionFrom8Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Resident memory of this process in bytes (Linux), 0 where unknown.
+size_t ResidentBytes() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%lu %lu", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// An endless run of 88 workers writes about 15 million rows a day: the log
+// keeps the newest million, so its memory stays flat however long it runs.
+void BM_AppendRunLogTenMillionFrom8Threads(benchmark::State& state) {
+  constexpr int kThreads = 8;
+  constexpr int kRows = 10'000'000;
+  size_t bytes = 0, rows = 0, residentGrowth = 0;
+  for (auto _ : state) {
+    const size_t residentBefore = ResidentBytes();
+    RunLog log;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&log, t] {
+        const std::string message = "窗口【" + std::to_string(1'000'000 + t) + "】执行开始了";
+        for (int i = 0; i < kRows / kThreads; ++i) log.Append(message);
+      });
+    }
+    for (auto& th : threads) th.join();
+    bytes = log.MemoryBytes();
+    rows = log.Size();
+    residentGrowth = ResidentBytes() - residentBefore;
+  }
+  state.counters["rows_appended"] = kRows;
+  state.counters["rows_kept"] = static_cast<double>(rows);
+  state.counters["log_MiB"] = static_cast<double>(bytes) / (1 << 20);
+  state.counters["resident_growth_MiB"] = static_cast<double>(residentGrowth) / (1 << 20);
+}
+BENCHMARK(BM_AppendRunLogTenMillionFrom8Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // What the list view asks for each visible row.
 void BM_RunLogRowRead(benchmark::State& state) {

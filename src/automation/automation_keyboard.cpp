@@ -188,13 +188,18 @@ void AutomationObject::TypeCharacter(char32_t character) {
     KeyPress(static_cast<int>(character), 1);
     return;
   }
+  SendCharacterMessages(character);
+}
+
+void AutomationObject::SendCharacterMessages(char32_t character) {
   // A code-page-936 system joins a lead and a trail byte for a Unicode
   // window and hands an ANSI window the bytes it expects. Elsewhere the
   // bytes would be read in another code page, and a character that code page
-  // 936 lacks has no bytes at all: those go as UTF-16 units, which the
-  // system converts for an ANSI window itself.
-  const std::string bytes = Utf8ToCp936(Utf8Of(character));
-  const bool expressible = !(bytes == "?" && character != U'?');
+  // 936 lacks has no bytes of its own (a look-alike or '?' would be a
+  // different character): those go as UTF-16 units, which the system
+  // converts for an ANSI window itself.
+  std::string bytes;
+  const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
   if (windows_.AnsiCodePage() == kCodePage936 && expressible) {
     for (unsigned char b : bytes) SendInputWaiting(targetWindow, msg::kChar, b, 0, 0, kSendAnsi);
     return;
@@ -204,7 +209,12 @@ void AutomationObject::TypeCharacter(char32_t character) {
 
 void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
   const TypedKey key = UsLayoutKey(character);
-  if (key.virtualKey == 0) {
+  if (key.virtualKey == 0 && keyboardMode != 0) {
+    // Only real input (mode 0) may go to whatever window has the focus,
+    // which is the user's own: elsewhere the bound window gets the
+    // character as a message.
+    SendCharacterMessages(character);
+  } else if (key.virtualKey == 0) {
     // Characters without a key: their UTF-16 units as typed characters.
     for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
       windows_.InjectKey({0, unit, false, false, false, true});

@@ -40,6 +40,15 @@ bool IsBitmap24(std::span<const std::uint8_t> bytes) {
   return bytes.size() > kHeadersSize && bytes[0] == 'B' && bytes[1] == 'M' && ReadU16(bytes, 28) == 24;
 }
 
+std::optional<ImageSize> BitmapSize(std::span<const std::uint8_t> bytes) {
+  if (!IsBitmap24(bytes) || ReadU32(bytes, 14) < kInfoHeaderSize) return std::nullopt;
+  const std::int64_t width = ReadI32(bytes, 18);
+  const std::int64_t signedHeight = ReadI32(bytes, 22);
+  const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+  if (width < 1 || height < 1 || height > 0x7FFFFFFF) return std::nullopt;
+  return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
 std::optional<Image> ReadBitmap24(std::span<const std::uint8_t> bytes) {
   if (!IsBitmap24(bytes)) return std::nullopt;
   const std::uint32_t infoSize = ReadU32(bytes, 14);

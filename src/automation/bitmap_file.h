@@ -18,6 +18,10 @@ namespace vorrel {
 // else is for the system's image decoder.
 bool IsBitmap24(std::span<const std::uint8_t> bytes);
 
+// The size a 24-bit bitmap's header claims (IsBitmap24 bytes with a
+// usable information header), without reading its pixels.
+std::optional<ImageSize> BitmapSize(std::span<const std::uint8_t> bytes);
+
 // Decodes a 24-bit bitmap file, bottom-up or top-down, with row padding.
 // nullopt for anything malformed: sizes that are zero, negative beyond the
 // top-down sign, too large to address, or a pixel array the file does not

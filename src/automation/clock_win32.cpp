@@ -4,7 +4,9 @@
 // below a millisecond. Where the system has none, the timer resolution is
 // raised to 1 ms for the process instead. Each thread also learns how late
 // its timer wakes (a fraction of a millisecond, steady for a system) and asks
-// that much earlier, so pauses centre on the asked length without spinning.
+// that much earlier, so pauses end close to the asked length; a pause never
+// ends before it, though: when the timer wakes early, the last fraction of a
+// millisecond passes yielding the processor.
 #include <windows.h>
 #include <timeapi.h>
 #include <x86intrin.h>
@@ -35,23 +37,43 @@ class ThreadTimer {
   ThreadTimer(const ThreadTimer&) = delete;
   ThreadTimer& operator=(const ThreadTimer&) = delete;
 
-  bool Wait(int ms) {
-    if (handle_ == nullptr) return false;
-    const double askedMs = ms - lateMs_ > 0 ? ms - lateMs_ : 0;
-    LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(askedMs * 10000);
+  // Suspends the thread at least `ms` milliseconds (ms > 0).
+  void Wait(int ms) {
     const double start = NowMs();
-    if (!SetWaitableTimer(handle_, &due, 0, nullptr, nullptr, FALSE)) return false;
-    if (WaitForSingleObject(handle_, INFINITE) != WAIT_OBJECT_0) return false;
-    const double late = NowMs() - start - askedMs;
-    // A slowly moving average, kept within what a timer's lateness can be:
-    // one pause delayed by a busy machine must not shorten the next ones.
-    lateMs_ = lateMs_ * 0.9 + (late < 0 ? 0 : late > kMaxLateMs ? kMaxLateMs : late) * 0.1;
-    return true;
+    const double end = start + ms;
+    const double askedMs = ms - lateMs_ > 0 ? ms - lateMs_ : 0;
+    if (SleepOnTimer(askedMs)) {
+      const double late = NowMs() - start - askedMs;
+      // A slowly moving average, kept within what a timer's lateness can be:
+      // one pause delayed by a busy machine must not shorten the next ones.
+      lateMs_ = lateMs_ * 0.9 + (late < 0 ? 0 : late > kMaxLateMs ? kMaxLateMs : late) * 0.1;
+    } else {
+      Sleep(static_cast<DWORD>(ms));
+    }
+    // What is left is a fraction of a millisecond when the timer woke before
+    // its usual lateness; more only when the timer failed or woke far too
+    // early, which a further sleep covers.
+    for (double left = end - NowMs(); left > 0; left = end - NowMs()) {
+      if (left > kYieldMs) {
+        if (!SleepOnTimer(left - kYieldMs)) Sleep(1);
+      } else {
+        SwitchToThread();
+      }
+    }
   }
 
  private:
   static constexpr double kMaxLateMs = 2.0;
+  // The remainder that passes yielding rather than on the timer.
+  static constexpr double kYieldMs = 1.0;
+
+  bool SleepOnTimer(double ms) {
+    if (handle_ == nullptr) return false;
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(ms * 10000);
+    if (!SetWaitableTimer(handle_, &due, 0, nullptr, nullptr, FALSE)) return false;
+    return WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0;
+  }
 
   static double NowMs() {
     static const double ticksPerMs = [] {
@@ -77,7 +99,7 @@ class Win32Clock final : public Clock {
     }
     if (ms <= 0) return;
     thread_local ThreadTimer timer;
-    if (!timer.Wait(ms)) Sleep(static_cast<DWORD>(ms));
+    timer.Wait(ms);
   }
 
   std::uint64_t TimeStampCounter() override { return __rdtsc(); }

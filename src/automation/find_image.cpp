@@ -1,5 +1,6 @@
 #include "automation/find_image.h"
 
+#include <new>
 #include <optional>
 
 #include "automation/pixel_search.h"
@@ -12,21 +13,29 @@ namespace {
 struct CallTemplate {
   bool loaded = false;
   bool usable = false;  // read (it may still hold no decodable image)
-  Image image;
+  Image image;          // plain form only: the point form needs its points alone
   PreparedTemplate prepared;
 };
 
-void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, CallTemplate& t) {
+// A template is decoded for the first capture of the call: one larger than
+// that capture can never match it and is not decoded at all.
+void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, ImageSize frame,
+                  CallTemplate& t) {
   t.loaded = true;
-  std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!host.ReadFile(path, bytes, error)) {
-    if (!host.Silent()) host.ShowMessage("找图失败：无法读取图片文件 " + path + "（" + error + "）");
-    return;
+  {
+    std::vector<std::uint8_t> bytes;
+    if (!host.ReadFile(path, bytes, error)) {
+      if (!host.Silent()) host.ShowMessage("找图失败：无法读取图片文件 " + path + "（" + error + "）");
+      return;
+    }
+    t.usable = true;
+    t.image = DecodeTemplate(
+        bytes, [&host](std::span<const std::uint8_t> b, ImageSize largest) { return host.DecodeWithSystem(b, largest); },
+        frame);
   }
-  t.usable = true;
-  t.image = DecodeTemplate(bytes, [&host](std::span<const std::uint8_t> b) { return host.DecodeWithSystem(b); });
   t.prepared = PrepareTemplate(t.image, call.colour, call.similarity, call.direction);
+  if (t.prepared.pointForm) t.image = Image{};
 }
 
 // Searches one prepared template in the capture; the position is the
@@ -56,10 +65,9 @@ std::vector<std::string> SplitTemplatePaths(std::string_view paths) {
   return list;
 }
 
-int FindImage(FindImageHost& host, FindImageCall& call) {
-  call.foundX = -1;
-  call.foundY = -1;
-  call.foundIndex = 0;
+namespace {
+
+int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& current) {
   const std::vector<std::string> paths = SplitTemplatePaths(call.paths);
   if (paths.empty()) return 0;
   const Tolerances tolerances = ColourTolerances(call.colour, call.similarity);
@@ -81,7 +89,8 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
       // An empty entry ("a||b") names no file: there is nothing to look for.
       if (paths[i].empty()) continue;
       CallTemplate& t = templates[i];
-      if (!t.loaded) LoadTemplate(host, paths[i], call, t);
+      current = paths[i];
+      if (!t.loaded) LoadTemplate(host, paths[i], call, {frame.width, frame.height}, t);
       if (!t.usable) continue;
       const std::optional<Point> at = Search(frame, t, tolerances, call.direction);
       if (!at) continue;
@@ -98,6 +107,31 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
     if (call.timeoutMs < 1) return 0;
     host.Sleep(host.RandomBetween(50, 80));
     if (host.Milliseconds() - start >= call.timeoutMs) return 0;
+  }
+}
+
+}  // namespace
+
+int FindImage(FindImageHost& host, FindImageCall& call) {
+  call.foundX = -1;
+  call.foundY = -1;
+  call.foundIndex = 0;
+  // A huge template or capture may not fit in memory, above all in the
+  // 32-bit program. The worker must go on: the search failed, nothing more.
+  std::string current;
+  try {
+    return FindImageOrThrow(host, call, current);
+  } catch (const std::bad_alloc&) {
+    call.foundX = -1;
+    call.foundY = -1;
+    call.foundIndex = 0;
+    call.foundPath.clear();
+    try {
+      if (!host.Silent()) host.ShowMessage("找图失败：内存不足，无法查找图片 " + current);
+    } catch (const std::bad_alloc&) {
+      // Not even the message fits: the failed search is all there is to say.
+    }
+    return 0;
   }
 }
 

@@ -57,7 +57,8 @@ class FindImageHost {
   virtual int Capture(Rect& rect, Image& image) = 0;
   // false with a short reason when the file cannot be read.
   virtual bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
-  virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes) = 0;
+  // Nothing larger than `largest` is decoded.
+  virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void Sleep(int ms) = 0;
   virtual std::int64_t Milliseconds() = 0;
@@ -68,7 +69,8 @@ class FindImageHost {
 // The paths of a list in order: split at "|", at most kMaxTemplatePaths.
 std::vector<std::string> SplitTemplatePaths(std::string_view paths);
 
-// 1 found (the call's results set), 0 not found.
+// 1 found (the call's results set), 0 not found. Running out of memory
+// while loading or searching counts as not found, with a message.
 int FindImage(FindImageHost& host, FindImageCall& call);
 
 // The automation object's operation: capture through `graphics`, pauses and

@@ -21,13 +21,10 @@ class ObjectHost final : public FindImageHost {
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image);
   }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
-    std::string text;
-    if (!ReadWholeFile(path, text, error)) return false;
-    bytes.assign(text.begin(), text.end());
-    return true;
+    return ReadWholeFile(path, bytes, error);
   }
-  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes) override {
-    return graphics_.Decode(bytes);
+  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) override {
+    return graphics_.Decode(bytes, largest);
   }
   void ShowMessage(std::string_view text) override {
     if (report_) report_(text);

@@ -35,8 +35,10 @@ class GraphicsPort {
   // Has the system draw the window's client area off screen, so covered
   // parts come out too, then cuts `area` out of it.
   virtual bool Render(WindowHandle window, const Rect& area, Image& image) = 0;
-  // Any image format the system reads, as a 24-bit Image; nullopt otherwise.
-  virtual std::optional<Image> Decode(std::span<const std::uint8_t> bytes) = 0;
+  // Any image format the system reads, as a 24-bit Image; nullopt otherwise,
+  // and also for a picture larger than `largest`, which is then never
+  // decoded.
+  virtual std::optional<Image> Decode(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
 };
 
 // The real one (Windows build only).

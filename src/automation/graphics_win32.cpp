@@ -174,7 +174,7 @@ class SystemGraphicsPort final : public GraphicsPort {
     return true;
   }
 
-  std::optional<Image> Decode(std::span<const std::uint8_t> bytes) override {
+  std::optional<Image> Decode(std::span<const std::uint8_t> bytes, ImageSize largest) override {
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return std::nullopt;
     const ComScope com;
     ComPtr<IWICImagingFactory> factory;
@@ -195,7 +195,8 @@ class SystemGraphicsPort final : public GraphicsPort {
     UINT width = 0, height = 0;
     // Same bound as for bitmap files: nothing a screen could show is larger.
     if (FAILED(converted->GetSize(&width, &height)) || width < 1 || height < 1 ||
-        static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 28)) {
+        static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 28) ||
+        width > static_cast<UINT>(largest.width) || height > static_cast<UINT>(largest.height)) {
       return std::nullopt;
     }
     Image image = MakeImage(static_cast<int>(width), static_cast<int>(height));

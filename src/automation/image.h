@@ -25,6 +25,15 @@ struct Image {
   std::uint8_t* At(int x, int y) { return pixels.data() + y * Stride() + static_cast<std::size_t>(x) * 3; }
 };
 
+// The width and height of a picture, without its pixels.
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Larger than any picture: no limit.
+constexpr ImageSize kAnySize{0x7FFFFFFF, 0x7FFFFFFF};
+
 // A blank (black) image of the given size; sizes below 1 give an empty one.
 Image MakeImage(int width, int height);
 

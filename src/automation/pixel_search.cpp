@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "automation/pixel_scan.h"
 
@@ -81,51 +82,56 @@ std::uint32_t SpreadKey(std::size_t index) {
   return r;
 }
 
-// Puts the pixels least likely to match first: the first two drive the
-// vector scan, the next ones reject wrong candidates after a compare or two.
-// Pixels of equally common colours (the background of a template) are
-// spread over the template, so a wrong candidate meets a differing pixel
-// early instead of walking along one row of background. An estimate is
-// eight look-ups, so every pixel of a usual template is ranked; of a huge
-// one an even spread of kRanked pixels is, and the rest follow in template
-// order.
-void OrderByRarity(std::vector<PatternPixel>& pixels, const Image& frame) {
+// The order in which the compared pixels are tested: those least likely to
+// match first. The first two drive the vector scan, the next ones reject
+// wrong candidates after a compare or two. Pixels of equally common colours
+// (the background of a template) are spread over the template, so a wrong
+// candidate meets a differing pixel early instead of walking along one row of
+// background. An estimate is eight look-ups, so every pixel of a usual
+// template is ranked; of a huge one an even spread of kRanked pixels is, and
+// the rest follow in template order. `visit` gets each pixel index once, in
+// that order; nothing per pixel is copied here.
+template <typename PixelAt, typename Visit>
+void VisitByRarity(std::size_t count, const PixelAt& pixelAt, const Image& frame, const Visit& visit) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   const ColourCensus census(frame);
-  const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
+  const std::size_t step = (count + kRanked - 1) / kRanked;
   struct Ranked {
     int estimate;
     std::uint32_t spread;
     std::size_t index;
   };
   std::vector<Ranked> ranked;
-  for (std::size_t i = 0; i < pixels.size(); i += step)
-    ranked.push_back({census.Estimate(pixels[i]), SpreadKey(i / step), i});
+  ranked.reserve((count + step - 1) / step);
+  for (std::size_t i = 0; i < count; i += step) ranked.push_back({census.Estimate(pixelAt(i)), SpreadKey(i / step), i});
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     return a.estimate != b.estimate ? a.estimate < b.estimate : a.spread < b.spread;
   });
-  std::vector<PatternPixel> ordered;
-  ordered.reserve(pixels.size());
-  std::vector<bool> taken(pixels.size(), false);
-  for (const Ranked& r : ranked) {
-    ordered.push_back(pixels[r.index]);
-    taken[r.index] = true;
-  }
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    if (!taken[i]) ordered.push_back(pixels[i]);
-  pixels.swap(ordered);
+  for (const Ranked& r : ranked) visit(r.index);
+  if (step == 1) return;
+  for (std::size_t i = 0; i < count; ++i)
+    if (i % step != 0) visit(i);
 }
 
+// A compared pixel other than the two of the vector scan, 12 bytes: a
+// large template has millions.
 struct CheckedPixel {
-  std::ptrdiff_t offset;  // bytes from the candidate position
+  std::int32_t offset;  // bytes from the candidate position
   std::uint8_t low[3];
   std::uint8_t span[3];
 };
 
-int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direction, int& outX, int& outY) {
-  if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
+// The compared pixels are read one at a time through `pixelAt` (index ->
+// PatternPixel): a plain template gives them from its image, the point form
+// from its list, so neither is copied whole.
+template <typename PixelAt>
+int FindPattern(const Image& frame, std::size_t count, const PixelAt& pixelAt, int direction, int& outX, int& outY) {
+  if (!frame.Whole() || count == 0 || direction < 0 || direction > 3) return 0;
+  // Offsets inside the frame are kept in 32 bits; no screen comes near.
+  if (frame.pixels.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
-  for (const PatternPixel& p : pixels) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PatternPixel p = pixelAt(i);
     minDx = std::min(minDx, p.dx);
     maxDx = std::max(maxDx, p.dx);
     minDy = std::min(minDy, p.dy);
@@ -137,17 +143,23 @@ int FindPattern(const Image& frame, std::vector<PatternPixel> pixels, int direct
   const std::int64_t yFirst = -std::int64_t{minDy}, yLast = std::int64_t{frame.height} - 1 - maxDy;
   if (xFirst > xLast || yFirst > yLast) return 0;
 
-  OrderByRarity(pixels, frame);
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
   // The two rarest pixels are tested by the vector scan; the rest here.
-  const PatternPixel& lead = pixels[0];
-  const PatternPixel& second = pixels.size() > 1 ? pixels[1] : pixels[0];
+  PatternPixel lead, second;
+  std::size_t visited = 0;
   std::vector<CheckedPixel> rest;
-  rest.reserve(pixels.size());
-  for (std::size_t i = 2; i < pixels.size(); ++i) {
-    const PatternPixel& p = pixels[i];
-    rest.push_back({p.dy * stride + p.dx * 3, {p.low[0], p.low[1], p.low[2]}, {p.span[0], p.span[1], p.span[2]}});
-  }
+  rest.reserve(count > 2 ? count - 2 : 0);
+  VisitByRarity(count, pixelAt, frame, [&](std::size_t i) {
+    const PatternPixel p = pixelAt(i);
+    if (visited == 0) lead = p;
+    if (visited == 1) second = p;
+    if (visited >= 2) {
+      rest.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
+                      {p.span[0], p.span[1], p.span[2]}});
+    }
+    ++visited;
+  });
+  if (count == 1) second = lead;
   const int columns = static_cast<int>(xLast - xFirst + 1);
   const int rows = static_cast<int>(yLast - yFirst + 1);
   const bool upward = direction == 1 || direction == 3;
@@ -210,25 +222,25 @@ ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
 int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
   if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
   if (pattern.width > frame.width || pattern.height > frame.height) return 0;
-  std::vector<PatternPixel> pixels;
-  pixels.reserve(static_cast<std::size_t>(pattern.width) * pattern.height);
-  for (int row = 0; row < pattern.height; ++row)
-    for (int column = 0; column < pattern.width; ++column)
-      pixels.push_back(ToPatternPixel(column, row, RangeAround(pattern.At(column, row), tolerances)));
-  return FindPattern(frame, std::move(pixels), direction, x, y);
+  const std::size_t width = static_cast<std::size_t>(pattern.width);
+  const auto pixelAt = [&](std::size_t i) {
+    const int column = static_cast<int>(i % width), row = static_cast<int>(i / width);
+    return ToPatternPixel(column, row, RangeAround(pattern.At(column, row), tolerances));
+  };
+  return FindPattern(frame, width * static_cast<std::size_t>(pattern.height), pixelAt, direction, x, y);
 }
 
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
                 int& x, int& y) {
   if (IsEmptyRange(anchor)) return 0;
-  std::vector<PatternPixel> pixels;
-  pixels.reserve(points.size() + 1);
-  pixels.push_back(ToPatternPixel(0, 0, anchor));
-  for (const SearchPoint& p : points) {
+  for (const SearchPoint& p : points)
     if (IsEmptyRange(p.range)) return 0;
-    pixels.push_back(ToPatternPixel(p.dx, p.dy, p.range));
-  }
-  return FindPattern(frame, std::move(pixels), direction, x, y);
+  const auto pixelAt = [&](std::size_t i) {
+    if (i == 0) return ToPatternPixel(0, 0, anchor);
+    const SearchPoint& p = points[i - 1];
+    return ToPatternPixel(p.dx, p.dy, p.range);
+  };
+  return FindPattern(frame, points.size() + 1, pixelAt, direction, x, y);
 }
 
 }  // namespace vorrel

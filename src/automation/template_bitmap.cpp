@@ -40,15 +40,23 @@ Tolerances ColourTolerances(std::string_view colour, float similarity) {
           static_cast<int>(v & 0xFF) + base};
 }
 
-Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder) {
+namespace {
+
+bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.width && size.height <= largest.height; }
+
+}  // namespace
+
+Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder,
+                     ImageSize largest) {
   if (bytes.size() < 20) return {};
   if (IsBitmap24(bytes)) {
+    if (const std::optional<ImageSize> size = BitmapSize(bytes); size && !Fits(*size, largest)) return {};
     if (std::optional<Image> image = ReadBitmap24(bytes)) return std::move(*image);
   }
   if (!systemDecoder) return {};
-  std::optional<Image> image = systemDecoder(bytes);
+  std::optional<Image> image = systemDecoder(bytes, largest);
   // Whatever the decoder hands back must hold the pixels it claims.
-  if (!image || !image->Whole()) return {};
+  if (!image || !image->Whole() || !Fits({image->width, image->height}, largest)) return {};
   return std::move(*image);
 }
 
@@ -74,6 +82,13 @@ PreparedTemplate PrepareTemplate(const Image& image, std::string_view colour, fl
   if (!transparent && direction == 0) return prepared;
 
   prepared.pointForm = true;
+  // Exactly as many points as there are compared pixels: a vector grown by
+  // doubling would hold up to twice that for a large template.
+  std::size_t compared = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (!transparent || ColourAt(image, x, y) != *transparent) ++compared;
+  prepared.points.reserve(compared > 0 ? compared - 1 : 0);
   bool haveAnchor = false;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

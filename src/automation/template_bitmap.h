@@ -21,13 +21,17 @@ namespace vorrel {
 // means no extra.
 Tolerances ColourTolerances(std::string_view colour, float similarity);
 
-// The system's image decoder: any format it reads, as a 24-bit Image.
-using SystemImageDecoder = std::function<std::optional<Image>(std::span<const std::uint8_t>)>;
+// The system's image decoder: any format it reads, as a 24-bit Image; it
+// decodes nothing larger than the given size.
+using SystemImageDecoder = std::function<std::optional<Image>(std::span<const std::uint8_t>, ImageSize)>;
 
 // The Image in a template file's bytes. Fewer than 20 bytes are nothing; a
 // 24-bit bitmap is read here; anything else goes to `systemDecoder` (which
-// may be empty). An Image that is Empty() is never found.
-Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder);
+// may be empty). An Image that is Empty() is never found. A template larger
+// than `largest` (the captured area) could never match: it is refused from
+// its header, before its pixels take any memory.
+Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder,
+                     ImageSize largest = kAnySize);
 
 struct PreparedTemplate {
   bool pointForm = false;

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,20 +10,59 @@
 
 namespace vorrel {
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+namespace {
+
+template <typename Buffer>
+bool ReadInto(const std::string& path, Buffer& bytes, std::string& error, std::size_t maxBytes) {
+  // Not blocking: opening a pipe without a writer would wait for one.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = kNotARegularFileText;
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    close(fd);
+    error = kFileTooLargeText;
+    return false;
+  }
   bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) error = "read error";
-  return ok;
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+      close(fd);
+      error = kFileTooLargeText;
+      return false;
+    }
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, std::size_t maxBytes) {
+  return ReadInto(path, bytes, error, maxBytes);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
+                   std::size_t maxBytes) {
+  return ReadInto(path, bytes, error, maxBytes);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

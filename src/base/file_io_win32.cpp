@@ -23,21 +23,65 @@ std::string LastErrorText() {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+namespace {
+
+template <typename Buffer>
+bool ReadInto(const std::string& path, Buffer& bytes, std::string& error, std::size_t maxBytes) {
+  // The device namespace (\\.\pipe\..., \\.\COM1, \\.\PhysicalDrive0) names no file.
+  const auto slash = [&path](std::size_t i) { return path[i] == '\\' || path[i] == '/'; };
+  if (path.size() >= 4 && slash(0) && slash(1) && path[2] == '.' && slash(3)) {
+    error = kNotARegularFileText;
+    return false;
+  }
   HANDLE h = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = LastErrorText();
     return false;
   }
+  // A console, a pipe or a serial port is no disk file; a folder or a
+  // volume opened as a device has no ordinary file information.
+  BY_HANDLE_FILE_INFORMATION info;
+  LARGE_INTEGER size;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) || !GetFileSizeEx(h, &size)) {
+    CloseHandle(h);
+    error = kNotARegularFileText;
+    return false;
+  }
+  if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+    CloseHandle(h);
+    error = kFileTooLargeText;
+    return false;
+  }
   bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buf[65536];
   DWORD got = 0;
   bool ok = true;
-  while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr)) && got > 0) bytes.append(buf, got);
+  while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr)) && got > 0) {
+    // The file may grow while it is read.
+    if (bytes.size() + got > maxBytes) {
+      CloseHandle(h);
+      error = kFileTooLargeText;
+      return false;
+    }
+    bytes.insert(bytes.end(), buf, buf + got);
+  }
   if (!ok) error = LastErrorText();
   CloseHandle(h);
   return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, std::size_t maxBytes) {
+  return ReadInto(path, bytes, error, maxBytes);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
+                   std::size_t maxBytes) {
+  return ReadInto(path, bytes, error, maxBytes);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

@@ -18,8 +18,12 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // define becomes U+FFFD, so the rest of the text survives.
 std::string Cp936ToUtf8(std::string_view cp936);
 // UTF-8 to code page 936 bytes. A character that code page 936 cannot
-// express becomes '?'.
+// express becomes '?', never a look-alike ("best fit") character.
 std::string Utf8ToCp936(std::string_view utf8);
+// The same, false when some character could not be expressed (the bytes
+// then hold '?' in its place): what is saved or typed must be the text
+// itself, so callers that care can refuse instead.
+bool TryUtf8ToCp936(std::string_view utf8, std::string& cp936);
 
 // Decodes one code point at `pos`, advancing `pos`; malformed input yields
 // U+FFFD and advances by one byte.

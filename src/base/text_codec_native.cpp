@@ -42,21 +42,36 @@ std::string Cp936ToUtf8(std::string_view cp936) {
   return Convert("UTF-8", "CP936", cp936, "\xEF\xBF\xBD", 1);
 }
 
-std::string Utf8ToCp936(std::string_view utf8) {
+bool TryUtf8ToCp936(std::string_view utf8, std::string& cp936) {
   // Convert one character at a time so an unmappable one costs only itself.
-  std::string out;
+  // A character counts only when its bytes read back as itself, as with the
+  // system's converter told to use no look-alikes.
+  cp936.clear();
+  bool exact = true;
   size_t pos = 0;
   while (pos < utf8.size()) {
     const size_t start = pos;
     const char32_t cp = NextCodePoint(utf8, pos);
     if (cp < 0x80) {
-      out += static_cast<char>(cp);
+      cp936 += static_cast<char>(cp);
       continue;
     }
-    std::string one = Convert("CP936", "UTF-8", utf8.substr(start, pos - start), "?", 4);
-    out += one.empty() ? std::string("?") : one;
+    const std::string_view one = utf8.substr(start, pos - start);
+    const std::string bytes = Convert("CP936", "UTF-8", one, "", 4);
+    if (cp != 0xFFFD && !bytes.empty() && Cp936ToUtf8(bytes) == one) {
+      cp936 += bytes;
+    } else {
+      cp936 += '?';
+      exact = false;
+    }
   }
-  return out;
+  return exact;
+}
+
+std::string Utf8ToCp936(std::string_view utf8) {
+  std::string cp936;
+  TryUtf8ToCp936(utf8, cp936);
+  return cp936;
 }
 
 }  // namespace vorrel

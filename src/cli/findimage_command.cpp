@@ -41,7 +41,9 @@ std::string TemplateProblem(const std::string& path, GraphicsPort& graphics, Win
   std::string bytes, error;
   if (!ReadWholeFile(path, bytes, error)) return {};
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const Image image = DecodeTemplate(data, [&graphics](std::span<const std::uint8_t> b) { return graphics.Decode(b); });
+  const Image image = DecodeTemplate(data, [&graphics](std::span<const std::uint8_t> b, ImageSize largest) {
+    return graphics.Decode(b, largest);
+  });
   if (image.Empty()) return "cannot decode " + path + " (not an image format this system reads)";
   ClientView view;
   if (!graphics.DescribeClient(window, view) || view.minimised) return {};

@@ -1,6 +1,8 @@
-// The run log: time-stamped lines from workers and run commands, kept until
-// cleared. Appends come from any thread under one lock; the list view shows
-// the store virtually, so a million rows cost memory, not time.
+// The run log: time-stamped lines from workers and run commands. Appends come
+// from any thread under one lock; the list view shows the store virtually, so
+// a million rows cost memory, not time. An endless run would grow the log
+// without end, so it keeps the newest rows only: older ones are dropped in
+// blocks, and a first row says how many went.
 #pragma once
 
 #include <cstddef>
@@ -22,46 +24,82 @@ struct RunLogRow {
   std::string message;
 };
 
+// "较早的N行日志已删除": the first row once older rows have been dropped.
+std::string DroppedRowsText(uint64_t dropped);
+
 class RunLog {
  public:
   using Clock = std::function<LocalDateTime()>;
-  // Called under the log's lock, so rows arrive in order: `index` of the
-  // new row, or -1 after the log was cleared. Must be quick (post a
-  // message, write a line) and must not call back into the log.
-  using Listener = std::function<void(int64_t index, const RunLogRow& row)>;
+  // Told after every append and clear, with the row count as it was then.
+  // It runs on the thread that changed the log, after the log's lock is
+  // released, so it may read the log; a window posts itself a message here
+  // and reads the rows when it handles it.
+  using ChangeNotifier = std::function<void(size_t rowCount)>;
+  // Gets every row once, in log order: `sequence` numbers all rows ever
+  // appended (see RowsSince). Called outside the log's lock, never twice at
+  // once; a clear is not told.
+  using Listener = std::function<void(int64_t sequence, const RunLogRow& row)>;
 
-  explicit RunLog(Clock clock = NowLocal);
+  // At most this many rows, the dropped-rows row included.
+  static constexpr size_t kMaxRows = 1'000'000;
+  // Rows dropped at once when the log is full: dropping one row per append
+  // would move the view's rows on every line.
+  static constexpr size_t kDropRows = size_t{1} << 16;
+
+  explicit RunLog(Clock clock = NowLocal, size_t maxRows = kMaxRows, size_t dropRows = kDropRows);
 
   void Append(std::string_view message);
   void Clear();
+  void SetChangeNotifier(ChangeNotifier notifier);
+  // For a reader that writes the log out as it grows (the runner): rows
+  // appended from now on go to `listener`. Made with the change notifier,
+  // so it replaces any notifier set before.
   void SetListener(Listener listener);
 
   size_t Size() const;
   // False when `index` is past the end (the log may have been cleared).
   bool Row(size_t index, RunLogRow& row) const;
   std::vector<RunLogRow> Rows() const;
+  // How many older rows have been dropped since the last clear.
+  uint64_t DroppedRows() const;
   // Bytes held for the rows, text and bookkeeping together.
   size_t MemoryBytes() const;
 
+  // Every row appended since the log was made has a sequence number, 0, 1,
+  // 2, ..., kept across clears. Adds to `rows` the message rows still held
+  // whose number is `next` or later, in order, and returns the number the
+  // next append will get: a reader that passes it back next time sees each
+  // row once.
+  uint64_t RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence = nullptr) const;
+
  private:
   struct Entry {
-    uint64_t when;        // PackDateTime
-    uint32_t chunk;
+    uint64_t when;    // PackDateTime
+    uint32_t chunk;   // chunk number, counted from the first chunk ever made
     uint32_t offset;
     uint32_t length;
   };
   RunLogRow RowLocked(const Entry& e) const;
+  void DropOldestLocked(uint64_t when);
+  std::shared_ptr<const ChangeNotifier> NotifierLocked() const { return notifier_; }
 
   static constexpr size_t kChunkBytes = 1 << 20;
 
-  Clock clock_;
+  const Clock clock_;
+  const size_t maxRows_;
+  const size_t dropRows_;
   mutable std::mutex mutex_;
-  Listener listener_;
+  std::shared_ptr<const ChangeNotifier> notifier_;
   std::deque<Entry> entries_;
-  // Message bytes in fixed chunks: growing never moves earlier text.
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  std::vector<size_t> chunkSizes_;
-  size_t used_ = 0;  // bytes used in the last chunk
+  // Message bytes in fixed chunks: growing never moves earlier text, and
+  // dropping old rows frees whole chunks.
+  std::deque<std::unique_ptr<char[]>> chunks_;
+  std::deque<size_t> chunkSizes_;
+  uint32_t firstChunk_ = 0;  // the number of chunks_.front()
+  size_t used_ = 0;          // bytes used in the last chunk
+  uint64_t appended_ = 0;    // rows appended since the log was made
+  uint64_t dropped_ = 0;     // rows dropped since the last clear
+  uint64_t droppedWhen_ = 0;
 };
 
 // The program's one log and its two commands.

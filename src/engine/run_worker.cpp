@@ -110,7 +110,7 @@ class Interpreter {
         a_.MoveTo(action.x, action.y);
         a_.MiddleClick();
         break;
-      case ActionKind::kKeyPress: a_.KeyPress(action.keyCode, action.count); break;
+      case ActionKind::kKeyPress: PressKey(action.keyCode, action.count); break;
       case ActionKind::kTypeCharacters: a_.TypeCharacters(action.text); break;
       case ActionKind::kKeyDown: a_.KeyDown(action.keyCode); break;
       case ActionKind::kKeyUp: a_.KeyUp(action.keyCode); break;
@@ -119,6 +119,24 @@ class Interpreter {
       case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
       case ActionKind::kFindImage: RunFindImage(action); break;
       case ActionKind::kNone: break;
+    }
+  }
+
+  // The presses of a count go one at a time with a pause point between
+  // them, so a line with a huge count (2147483647 presses take years) still
+  // stops when the run is paused. A count of 0 or less presses once, and an
+  // unknown key sends nothing, as the object itself decides.
+  void PressKey(int code, int32_t count) {
+    if (count <= 1 || code < 1 || code > 256) {
+      a_.KeyPress(code, count);
+      return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      if (i > 0) {
+        PausePoint(waits_, env_.pause);
+        if (waits_.Exiting()) return;  // the program is ending: stop pressing
+      }
+      a_.KeyPress(code, 1);
     }
   }
 

@@ -34,4 +34,10 @@ namespace vorrel {
 // wake-up posted to it right away is never lost.
 ThreadPort& SystemThreadPort();
 
+// The same with another way of making the handle a thread object keeps
+// (a HANDLE in, a HANDLE of our own out, null when none can be made), so
+// tests can see what happens when none can.
+using HandleDuplicator = std::function<void*(void*)>;
+std::unique_ptr<ThreadPort> MakeSystemThreadPort(HandleDuplicator duplicate);
+
 }  // namespace vorrel

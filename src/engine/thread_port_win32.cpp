@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <pthread.h>
 
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "engine/thread_port.h"
@@ -28,34 +30,73 @@ class Win32Thread : public ThreadPort::Thread {
 // thread_local objects) keeps per-thread records that only its own threads
 // set up and release correctly. Under Wine, 88 bare threads corrupted the
 // heap within a few runs.
+//
+// The handle we keep is made after the thread starts, so the thread waits
+// at a gate until it is: a thread whose handle could not be made is never
+// tracked, and must then end without running its routine.
 class Win32ThreadPort : public ThreadPort {
  public:
+  explicit Win32ThreadPort(HandleDuplicator duplicate) : duplicate_(std::move(duplicate)) {}
+
   std::unique_ptr<Thread> Start(std::function<void()> routine) override {
     try {
-      std::thread thread([routine = std::move(routine)] {
+      auto gate = std::make_shared<std::promise<bool>>();
+      std::thread thread([routine = std::move(routine), go = gate->get_future()]() mutable {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
-        routine();
+        bool run = false;
+        try {
+          run = go.get();
+        } catch (const std::future_error&) {
+          // The starting thread failed before it decided: not tracked.
+        }
+        if (run) routine();
         ReleaseThreadWaitResources();
       });
-      // A handle of our own, valid after the thread object lets go of it.
-      HANDLE handle = nullptr;
-      DuplicateHandle(GetCurrentProcess(), pthread_gethandle(thread.native_handle()), GetCurrentProcess(), &handle,
-                      0, FALSE, DUPLICATE_SAME_ACCESS);
+      // A handle of our own, valid after the thread object lets go of it,
+      // and the object that keeps it, both made before the thread may go.
+      std::unique_ptr<Thread> tracked;
+      try {
+        if (HANDLE handle = duplicate_(pthread_gethandle(thread.native_handle()))) {
+          try {
+            tracked = std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+          } catch (...) {
+            CloseHandle(handle);
+            throw;
+          }
+        }
+      } catch (...) {
+        tracked = nullptr;
+      }
       thread.detach();
-      if (!handle) return nullptr;
-      return std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+      gate->set_value(tracked != nullptr);
+      return tracked;
     } catch (const std::system_error&) {
       return nullptr;
     }
   }
+
+ private:
+  HandleDuplicator duplicate_;
 };
+
+HANDLE DuplicateForProcess(HANDLE handle) {
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
+  }
+  return copy;
+}
 
 }  // namespace
 
 ThreadPort& SystemThreadPort() {
-  static Win32ThreadPort port;
+  static Win32ThreadPort port(DuplicateForProcess);
   return port;
+}
+
+std::unique_ptr<ThreadPort> MakeSystemThreadPort(HandleDuplicator duplicate) {
+  return std::make_unique<Win32ThreadPort>(std::move(duplicate));
 }
 
 }  // namespace vorrel

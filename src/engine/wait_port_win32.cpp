@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/wait_port.h"
+#include "engine/wait_routine.h"
 
 namespace vorrel {
 namespace {
@@ -17,6 +18,10 @@ constexpr DWORD kLookAtQueueMs = 2000;
 
 // When the calling thread last looked at its queue.
 thread_local ULONGLONG lastLook = 0;
+// A quit message was put back for the loop that owns the thread. It stays in
+// the queue, so a wait that wakes for anything already there would never
+// sleep again; until that loop takes it, only new messages end a wait.
+thread_local bool quitPending = false;
 
 void LookAtQueueIfDue() {
   const ULONGLONG now = GetTickCount64();
@@ -28,7 +33,11 @@ void LookAtQueueIfDue() {
 
 // Waits for `handle` (or only for messages when it is null) at most
 // `timeoutMs`, looking at the queue now and then without taking anything
-// from it. Returns what MsgWaitForMultipleObjectsEx returned last.
+// from it. Messages already in the queue end the wait too, also those that
+// a look at the queue (ours, or any other peek of the thread) has seen:
+// without MWMO_INPUTAVAILABLE only messages that arrived since the last look
+// would, and a message seen but not taken would wait for the timer. Returns
+// what MsgWaitForMultipleObjectsEx returned last.
 DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
@@ -36,7 +45,8 @@ DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
     const ULONGLONG now = GetTickCount64();
     const ULONGLONG left = now >= end ? 0 : end - now;
     const DWORD slice = static_cast<DWORD>(left < kLookAtQueueMs ? left : kLookAtQueueMs);
-    const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, slice, kWakeMask, 0);
+    const DWORD flags = quitPending ? 0 : MWMO_INPUTAVAILABLE;
+    const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, slice, kWakeMask, flags);
     if (r != WAIT_TIMEOUT || slice == left) return r;
   }
 }
@@ -85,7 +95,7 @@ class Win32Timer : public WaitPort::Timer {
     timer_ = TakeTimer();
     if (timer_) {
       LARGE_INTEGER due;
-      due.QuadPart = -10000LL * milliseconds;
+      due.QuadPart = RelativeDueTime(milliseconds);
       if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) Drop();
     }
   }
@@ -138,6 +148,7 @@ class Win32WaitPort : public WaitPort {
       if (msg.message == WM_QUIT) {
         // The loop that owns the thread must still see it.
         PostQuitMessage(static_cast<int>(msg.wParam));
+        quitPending = true;
         return;
       }
       TranslateMessage(&msg);

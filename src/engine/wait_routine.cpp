@@ -22,13 +22,22 @@ void PausePoint(WaitPort& port, const PauseCount& pause) {
   }
 }
 
+int64_t WaitMilliseconds(int64_t count, int64_t unit) {
+  const int64_t perCount = MillisecondsPerCount(unit);
+  if (count <= 0 || perCount <= 0) return 0;
+  if (count > kLongestWaitMs / perCount) return kLongestWaitMs;
+  return count * perCount;
+}
+
+int64_t RelativeDueTime(int64_t milliseconds) {
+  if (milliseconds < 0) milliseconds = 0;
+  if (milliseconds > kLongestWaitMs) milliseconds = kLongestWaitMs;
+  return -10'000 * milliseconds;
+}
+
 bool WaitRoutine(WaitPort& port, int64_t count, int64_t unit, const PauseCount* pause) {
-  if (count <= 0) return true;
-  const double product = static_cast<double>(count) * static_cast<double>(MillisecondsPerCount(unit));
-  if (product < 1) return true;
-  // Far beyond any real wait; keeps the timer arithmetic inside 64 bits.
-  constexpr double kLongest = 1e15;
-  const int64_t milliseconds = static_cast<int64_t>(product < kLongest ? product : kLongest);
+  const int64_t milliseconds = WaitMilliseconds(count, unit);
+  if (milliseconds <= 0) return true;
   std::unique_ptr<WaitPort::Timer> timer = port.StartTimer(milliseconds);
   while (!timer->WaitDueOrMessage()) {
     port.PumpMessages();

@@ -20,6 +20,19 @@ constexpr int kPausePollMs = 50;
 // interval, serving the thread's messages, until it is 0 again.
 void PausePoint(WaitPort& port, const PauseCount& pause);
 
+// The longest wait, in milliseconds: about 29,000 years, and the most whose
+// due time still fits the timer's signed 64-bit count of 100 ns units.
+constexpr int64_t kLongestWaitMs = INT64_MAX / 10'000;
+
+// count × unit milliseconds (unit as for WaitRoutine), at most
+// kLongestWaitMs; 0 when the product is 0 or less.
+int64_t WaitMilliseconds(int64_t count, int64_t unit);
+
+// The due time of a timer `milliseconds` from now, as the system's timers
+// take it: negative, in 100 ns units. `milliseconds` is cut to 0 ..
+// kLongestWaitMs first.
+int64_t RelativeDueTime(int64_t milliseconds);
+
 // Waits count × unit milliseconds (unit: 0 ms, 1 s, 2 min, 3 h, any other
 // value milliseconds per count) and returns true. A count of 0 or less
 // returns at once. `pause` is the worker's count, or null on a thread that

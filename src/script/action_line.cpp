@@ -78,6 +78,14 @@ int FieldsRead(ActionKind kind) {
   return 0;
 }
 
+int FieldsRequired(ActionKind kind) {
+  // The keyboard editor writes "键盘单个按键,A键," when its count box is
+  // empty, and the trailing comma adds no field: the count then reads as an
+  // empty field does, 0, which presses once.
+  if (kind == ActionKind::kKeyPress) return 2;
+  return FieldsRead(kind);
+}
+
 bool ReadsPoint(ActionKind kind) {
   switch (kind) {
     case ActionKind::kLeftClick:
@@ -123,7 +131,7 @@ ParsedAction ParseActionLine(std::string_view line) {
     a.problem = ParsedAction::Problem::kUnknownKind;
     return a;
   }
-  if (static_cast<int>(fields.size()) < FieldsRead(a.kind)) {
+  if (static_cast<int>(fields.size()) < FieldsRequired(a.kind)) {
     a.problem = ParsedAction::Problem::kTooFewFields;
     return a;
   }
@@ -135,7 +143,8 @@ ParsedAction ParseActionLine(std::string_view line) {
   }
   switch (a.kind) {
     case ActionKind::kKeyPress:
-      a.count = ReadInteger32(fields[2]);
+      // The count read from a missing field is that of an empty one.
+      a.count = fields.size() > 2 ? ReadInteger32(fields[2]) : 0;
       [[fallthrough]];
     case ActionKind::kKeyDown:
     case ActionKind::kKeyUp:

@@ -52,6 +52,9 @@ ActionKind KindFromWord(std::string_view word);
 std::string_view KindWord(ActionKind kind);
 // How many fields a kind reads, the kind word included.
 int FieldsRead(ActionKind kind);
+// How many fields a line of the kind needs to be an action: as many as it
+// reads, except that the count of 键盘单个按键 may be missing.
+int FieldsRequired(ActionKind kind);
 // Kinds that read a point (x, y) from fields 2 and 3.
 bool ReadsPoint(ActionKind kind);
 

@@ -40,6 +40,16 @@ inline void ExpectCp936Conversions() {
   // A character code page 936 lacks becomes one '?', the rest stays.
   EXPECT_EQ(Utf8ToCp936("a😀b"), "a?b");
   EXPECT_EQ(Utf8ToCp936("한中"), "?\xD6\xD0");  // Hangul is not in code page 936
+  // Characters the code page lacks but has look-alikes for (À for à, ² for
+  // 2, ¢ for the full-width ￠, ª for a): never the look-alike.
+  EXPECT_EQ(Utf8ToCp936("À²¢ª|é"), "????|\xA8\xA6");
+  std::string bytes;
+  for (const char* lacking : {"À", "²", "¢", "ª", "Ā", "😀", "한"}) {
+    EXPECT_FALSE(TryUtf8ToCp936(std::string("a") + lacking, bytes)) << lacking;
+    EXPECT_EQ(bytes, "a?") << lacking;
+  }
+  EXPECT_TRUE(TryUtf8ToCp936("中é文€ ?", bytes));
+  EXPECT_EQ(bytes, "\xD6\xD0\xA8\xA6\xCE\xC4\x80 ?");
 }
 
 }  // namespace vorrel::testcases

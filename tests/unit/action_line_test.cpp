@@ -87,7 +87,8 @@ TEST(ActionLine, LinesThatAreNoAction) {
       {"鼠标左键单击 ,1,2", P::kUnknownKind},
       {"鼠标左键单击,100", P::kTooFewFields},
       {"延时,5", P::kTooFewFields},
-      {"键盘单个按键,A键", P::kTooFewFields},
+      {"键盘单个按键", P::kTooFewFields},
+      {"键盘单个按键,A键", P::kNone},  // a missing count reads as an empty one
       {"找图,a.bmp,左键单击", P::kTooFewFields},
       {"延时,5,天", P::kUnknownUnit},
       {"键盘组合按键,Ctrl键Alt键Shift键A键", P::kTooManyKeys},
@@ -107,6 +108,14 @@ TEST(ActionLine, KeyboardLines) {
   ParsedAction a = ParseActionLine("键盘单个按键,F5键,3");
   EXPECT_EQ(a.keyCode, 0x74);
   EXPECT_EQ(a.count, 3);
+  // The editor writes an empty count box as "键盘单个按键,A键,": the count
+  // reads 0, which presses once.
+  for (const char* line : {"键盘单个按键,A键,", "键盘单个按键,A键", "键盘单个按键,A键,,"}) {
+    a = ParseActionLine(line);
+    EXPECT_TRUE(a.IsAction()) << line;
+    EXPECT_EQ(a.keyCode, 0x41) << line;
+    EXPECT_EQ(a.count, 0) << line;
+  }
   a = ParseActionLine("键盘按键按住,Foo键");
   EXPECT_TRUE(a.IsAction());  // an unknown key name still runs, sending nothing
   EXPECT_EQ(a.keyCode, 0);

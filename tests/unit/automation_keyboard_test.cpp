@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "automation/window_messages.h"
 #include "automation_rig.h"
@@ -65,6 +66,27 @@ TEST(AutomationKeyboard, ScanCodesComeFromTheTableOrTheLayout) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].lParam, 0x009D0001);
   EXPECT_EQ(static_cast<std::uint32_t>(messages[1].lParam), 0xC09D0001u);
+}
+
+TEST(AutomationKeyboard, EveryScanByteOfTheKeyScanCodeTable) {
+  // The table of the keyboard's scan bytes, copied as it is written down:
+  // 22 keys whose byte is fixed (extended keys carry 0x80).
+  const std::map<int, int> table = {
+      {0xA0, 0x2A}, {0xA1, 0x36}, {0xA2, 0x1D}, {0xA3, 0x9D}, {0xA4, 0x38}, {0xA5, 0xB8},
+      {0x90, 0xC5}, {0x24, 0xC7}, {0x5B, 0xDB}, {0x5C, 0xDC}, {0x5E, 0xDE}, {0x26, 0xC8},
+      {0x21, 0xC9}, {0x25, 0xCB}, {0x27, 0xCD}, {0x23, 0xCF}, {0x28, 0xD0}, {0x22, 0xD1},
+      {0x2D, 0xD2}, {0x2E, 0xD3}, {0x5D, 0xDD}, {0x6F, 0xB5},
+  };
+  ASSERT_EQ(table.size(), 22u);
+  AutomationRig rig;
+  // Every other code takes the layout's byte for its low byte (the fake
+  // layout maps v to (v * 3) & 0x7F, which no table byte equals by chance
+  // for these codes).
+  for (int code = 0; code <= 0x1FF; ++code) {
+    const auto row = table.find(code);
+    const int expected = row != table.end() ? row->second : ((code & 0xFF) * 3) & 0x7F;
+    EXPECT_EQ(rig.object.KeyScanCode(code), expected) << "code " << code;
+  }
 }
 
 TEST(AutomationKeyboard, HeldKeysAreMarkedWithTheirSides) {
@@ -165,6 +187,19 @@ TEST(AutomationKeyboard, PacedTypingUsesShiftForCapitalsAndSymbols) {
       {0xBA, false}, {0xBA, true}, {-0x4E2D, false}, {-0x4E2D, true},
   };
   EXPECT_EQ(keys, expected);
+}
+
+TEST(AutomationKeyboard, KeyboardModeTwoNeverTypesIntoTheFocusedWindow) {
+  // Real input reaches whatever window has the focus, which is the user's
+  // own: only mode 0 asks for it. Mode 2 hands characters without a key to
+  // the bound window as messages.
+  AutomationRig rig;
+  rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 2, 2);
+  rig.Take();
+  rig.object.TypeCharacters("中é");
+  EXPECT_TRUE(rig.fake.keyInputs.empty());
+  EXPECT_EQ(rig.Take(), (Steps{"S char 214 @top", "S char 208 @top", "pause", "S char 168 @top", "S char 166 @top",
+                               "pause"}));
 }
 
 TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@ class FakeAutomation : public AutomationPort {
   // Found points by bitmap path; other paths are not found.
   std::map<std::string, std::pair<int, int>> images;
   ImageSearch lastSearch;
+  // Runs after each KeyPress is recorded.
+  std::function<void()> onKeyPress;
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -52,6 +55,7 @@ class FakeAutomation : public AutomationPort {
   void KeyUp(int c) override { Record("KeyUp(" + Args({c}) + ")"); }
   int KeyPress(int c, int n) override {
     Record("KeyPress(" + Args({c, n}) + ")");
+    if (onKeyPress) onKeyPress();
     return n;
   }
   void KeyPressWithModifiers(int c, int m) override { Record("KeyPressWithModifiers(" + Args({c, m}) + ")"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 
 #include "automation/bitmap_file.h"
 
@@ -54,7 +55,18 @@ class FakeHost : public FindImageHost {
     bytes = it->second;
     return true;
   }
-  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t>) override { return std::nullopt; }
+  // Files starting "IMG" decode through the "system" to `systemImage`, as
+  // far as the size allows; the largest size asked for is kept.
+  Image systemImage;
+  std::vector<ImageSize> decodeLimits;
+  bool decodeRunsOutOfMemory = false;
+  std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) override {
+    if (bytes.size() < 3 || bytes[0] != 'I' || bytes[1] != 'M' || bytes[2] != 'G') return std::nullopt;
+    decodeLimits.push_back(largest);
+    if (decodeRunsOutOfMemory) throw std::bad_alloc();
+    if (systemImage.width > largest.width || systemImage.height > largest.height) return std::nullopt;
+    return systemImage;
+  }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   void Sleep(int ms) override {
     sleeps.push_back(ms);
@@ -208,6 +220,60 @@ TEST(FindImage, CaptureFailureIsReportedUnlessSilent) {
   host.silent = true;
   EXPECT_EQ(FindImage(host, call), 0);
   EXPECT_EQ(host.messages.size(), 1u);
+}
+
+std::vector<std::uint8_t> SystemFormatFile() {
+  std::vector<std::uint8_t> bytes(40, 0);
+  bytes[0] = 'I';
+  bytes[1] = 'M';
+  bytes[2] = 'G';
+  return bytes;
+}
+
+TEST(FindImage, TemplatesLargerThanTheCaptureAreNeverDecoded) {
+  FakeHost host;
+  host.systemImage = Pattern(4, 4, 6);
+  Place(host.frame, host.systemImage, 3, 5);
+  host.files["a.img"] = SystemFormatFile();
+  FindImageCall call = Call("a.img");
+  call.left = 62;  // the capture is 2 x 48: the 4 x 4 template cannot be in it
+  ASSERT_EQ(FindImage(host, call), 0);
+  call = Call("a.img");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 3);
+  EXPECT_EQ(call.foundY, 5);
+  ASSERT_EQ(host.decodeLimits.size(), 2u);
+  EXPECT_EQ(host.decodeLimits[0].width, 2);
+  EXPECT_EQ(host.decodeLimits[0].height, 48);
+  EXPECT_EQ(host.decodeLimits[1].width, 64);
+
+  // A bitmap's header says its size: 65 x 2 is too wide for 64 x 48.
+  host.files["wide.bmp"] = WriteBitmap24(Pattern(65, 2, 1));
+  call = Call("wide.bmp", 1);
+  EXPECT_EQ(FindImage(host, call), 0);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FindImage, RunningOutOfMemoryIsANotFoundWithAMessage) {
+  FakeHost host;
+  host.systemImage = Pattern(4, 4, 6);
+  Place(host.frame, host.systemImage, 3, 5);
+  host.files["a.img"] = SystemFormatFile();
+  host.decodeRunsOutOfMemory = true;
+  FindImageCall call = Call("a.img");
+  EXPECT_EQ(FindImage(host, call), 0);
+  EXPECT_EQ(call.foundIndex, 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "找图失败：内存不足，无法查找图片 a.img");
+
+  struct HugeCapture : FakeHost {
+    int Capture(Rect&, Image&) override { throw std::bad_alloc(); }
+  } huge;
+  huge.silent = true;
+  huge.files = host.files;
+  call = Call("a.img");
+  EXPECT_EQ(FindImage(huge, call), 0);
+  EXPECT_TRUE(huge.messages.empty());
 }
 
 TEST(FindImage, KeepsLookingUntilTheTimeOut) {

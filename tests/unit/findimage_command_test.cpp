@@ -31,7 +31,7 @@ class FrameGraphics : public GraphicsPort {
     return true;
   }
   bool Render(WindowHandle window, const Rect& area, Image& image) override { return CopyShown(window, area, image); }
-  std::optional<Image> Decode(std::span<const std::uint8_t>) override { return std::nullopt; }
+  std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 };
 
 Image Mark() {

@@ -126,12 +126,23 @@ TEST_F(Run, EmptyListIsRefusedAfterTheScriptWasCleaned) {
   EXPECT_TRUE(threads.started.empty());
 }
 
-TEST_F(Run, MessageTextsAreTheProgramsOwn) {
-  EXPECT_STREQ(TextOf(RunMessage::kEmptyScript).text, "请先在动作区添加相应的动作，再点击开始");
-  EXPECT_STREQ(TextOf(RunMessage::kEmptyList).title, "警告");
-  EXPECT_STREQ(TextOf(RunMessage::kNoWindows).text, "没有找到要操作的窗口");
-  EXPECT_STREQ(TextOf(RunMessage::kNoWindows).title, "友情提示");
-  EXPECT_FALSE(TextOf(RunMessage::kNoWindows).errorIcon);
+TEST_F(Run, EveryRefusalShowsItsTextTitleAndIcon) {
+  // Each refusal of a start with the box the program shows for it.
+  struct Case {
+    RunMessage message;
+    std::string text, title;
+    bool errorIcon;
+  } cases[] = {
+      {RunMessage::kEmptyScript, "请先在动作区添加相应的动作，再点击开始", "警告", true},
+      {RunMessage::kEmptyList, "请先在多线程窗口查找窗口，再点击开始", "警告", true},
+      {RunMessage::kNoWindows, "没有找到要操作的窗口", "友情提示", false},
+  };
+  for (const Case& c : cases) {
+    const RunMessageText shown = TextOf(c.message);
+    EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(shown.title, c.title) << c.text;
+    EXPECT_EQ(shown.errorIcon, c.errorIcon) << c.text;
+  }
 }
 
 TEST_F(Run, ThreeRowsStartThreeWorkersEachOnItsOwnWindowAndObject) {

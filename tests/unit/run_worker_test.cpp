@@ -75,7 +75,13 @@ TEST_F(Worker, EachLineMakesItsCalls) {
       {"鼠标右键松开,已松开", false, {"RightUp"}},
       {"鼠标指针移动,x,y", false, {"MoveTo(0,0)"}},
       {"鼠标中键单击,3,4", false, {"MoveTo(3,4)", "MiddleClick"}},
-      {"键盘单个按键,回车键,3", false, {"KeyPress(13,3)"}},
+      {"键盘单个按键,回车键,3", false, {"KeyPress(13,1)", "KeyPress(13,1)", "KeyPress(13,1)"}},
+      {"键盘单个按键,回车键,1", false, {"KeyPress(13,1)"}},
+      {"键盘单个按键,A键,", false, {"KeyPress(65,0)"}},
+      {"键盘单个按键,A键", false, {"KeyPress(65,0)"}},
+      {"键盘单个按键,A键,-7", false, {"KeyPress(65,-7)"}},
+      {"键盘单个按键,没有这个键,2147483647", false, {"KeyPress(0,2147483647)"}},
+      {"键盘单个按键", false, {}},
       {"键盘单个按键,没有这个键,0", false, {"KeyPress(0,0)"}},
       {"键盘输入字符,你好ab", false, {"TypeCharacters(你好ab,25)"}},
       {"键盘按键按住,Ctrl键", false, {"KeyDown(17)"}},
@@ -219,6 +225,48 @@ TEST_F(Worker, FindImageLogsAndActsOnTheFoundPoint) {
   // Search, 50 ms, move, 50 ms, click.
   EXPECT_EQ(automation.calls[2].time - automation.calls[1].time, 50);
   EXPECT_EQ(automation.calls[3].time - automation.calls[2].time, 50);
+}
+
+TEST_F(Worker, AHugeKeyCountStillPausesBetweenPresses) {
+  struct Stop {};
+  int presses = 0;
+  automation.onKeyPress = [&] {
+    ++presses;
+    if (presses == 3) {
+      pause = 1;
+      wait.At(wait.now + 1000, [this] { pause = 0; });
+    }
+    if (presses == 5) throw Stop{};  // years of presses are not waited for
+  };
+  EXPECT_THROW(Run("键盘单个按键,A键,2147483647\r\n"), Stop);
+  ASSERT_EQ(automation.calls.size(), 6u);
+  for (size_t i = 1; i < 6; ++i) EXPECT_EQ(automation.calls[i].what, "KeyPress(65,1)");
+  EXPECT_EQ(automation.calls[3].time, 20);
+  // The fourth press waits for the resume.
+  EXPECT_GE(automation.calls[4].time, 1020);
+  EXPECT_LT(automation.calls[4].time, 1020 + kPausePollMs);
+}
+
+TEST_F(Worker, EveryClickWordActsOnTheFoundPoint) {
+  struct Case {
+    std::string word;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"左键单击", {"MoveTo(30,40)", "LeftClick"}},
+      {"左键双击", {"MoveTo(30,40)", "LeftDoubleClick"}},
+      {"右键单击", {"MoveTo(30,40)", "RightClick"}},
+      {"暂停任务", {"MoveTo(30,40)"}},
+      {"右键双击", {"MoveTo(30,40)"}},  // no click word: no click
+      {"", {"MoveTo(30,40)"}},
+  };
+  automation.images["D:\\img\\ok.bmp"] = {30, 40};
+  for (const Case& c : cases) {
+    automation.calls.clear();
+    Run("找图,D:\\img\\ok.bmp," + c.word + ",0,\r\n");
+    std::vector<std::string> expected{"FindImage(D:\\img\\ok.bmp,0)"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(Body(), expected) << c.word;
+  }
 }
 
 TEST_F(Worker, PauseDuringAWaitCountsTowardIt) {

@@ -95,7 +95,7 @@ TEST(DecodeTemplate, ReadsBitmapsItselfAndHandsTheRestToTheSystem) {
   const Image image = Filled(3, 2, 1, 2, 3);
   std::vector<std::uint8_t> bmp = WriteBitmap24(image);
   int systemCalls = 0;
-  const SystemImageDecoder system = [&](std::span<const std::uint8_t>) {
+  const SystemImageDecoder system = [&](std::span<const std::uint8_t>, ImageSize) {
     ++systemCalls;
     return std::optional<Image>(Filled(2, 2, 7, 7, 7));
   };
@@ -109,13 +109,42 @@ TEST(DecodeTemplate, ReadsBitmapsItselfAndHandsTheRestToTheSystem) {
   EXPECT_TRUE(DecodeTemplate(std::vector<std::uint8_t>(19, 0x89), system).Empty());  // too short to try
   EXPECT_EQ(systemCalls, 1);
   EXPECT_TRUE(DecodeTemplate(png, nullptr).Empty());
-  const SystemImageDecoder lying = [](std::span<const std::uint8_t>) {
+  const SystemImageDecoder lying = [](std::span<const std::uint8_t>, ImageSize) {
     Image wrong;
     wrong.width = 100;
     wrong.height = 100;
     return std::optional<Image>(wrong);
   };
   EXPECT_TRUE(DecodeTemplate(png, lying).Empty());
+}
+
+TEST(DecodeTemplate, NothingLargerThanTheCaptureIsDecoded) {
+  const std::vector<std::uint8_t> bmp = WriteBitmap24(Filled(3, 2, 1, 2, 3));
+  std::vector<ImageSize> asked;
+  const SystemImageDecoder system = [&](std::span<const std::uint8_t>, ImageSize largest) {
+    asked.push_back(largest);
+    return std::optional<Image>(Filled(3, 2, 7, 7, 7));
+  };
+  struct Case {
+    ImageSize largest;
+    bool decoded;
+  } cases[] = {{{3, 2}, true}, {{100, 100}, true}, {{2, 2}, false}, {{3, 1}, false}, {{0, 0}, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeTemplate(bmp, system, c.largest).Empty(), !c.decoded) << c.largest.width << "x" << c.largest.height;
+    EXPECT_EQ(DecodeTemplate(std::vector<std::uint8_t>(40, 0x89), system, c.largest).Empty(), !c.decoded);
+  }
+  // The bitmap never reached the system decoder; the other format was asked
+  // with the limit each time.
+  ASSERT_EQ(asked.size(), std::size(cases));
+  EXPECT_EQ(asked[2].width, 2);
+  // A bitmap header claiming more than the file holds is refused by size
+  // first, whatever its pixel array.
+  std::vector<std::uint8_t> claims = bmp;
+  claims[18] = 0xFF;
+  claims[19] = 0xFF;  // 65535 wide
+  EXPECT_TRUE(DecodeTemplate(claims, nullptr, {1920, 1080}).Empty());
+  EXPECT_EQ(BitmapSize(claims)->width, 65535);
+  EXPECT_EQ(BitmapSize(bmp)->height, 2);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class FakeGraphics : public GraphicsPort {
   }
   bool CopyShown(WindowHandle, const Rect& area, Image& image) override { return Take("copy", copyWorks, area, image); }
   bool Render(WindowHandle, const Rect& area, Image& image) override { return Take("render", renderWorks, area, image); }
-  std::optional<Image> Decode(std::span<const std::uint8_t>) override { return std::nullopt; }
+  std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 
  private:
   bool Take(const char* how, bool works, const Rect& area, Image& image) {

@@ -145,6 +145,15 @@ TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
   EXPECT_EQ(probe.EditText(), "a中B1!文");
 }
 
+TEST_F(AutomationWin, CharactersCodePage936LacksAreNeverTypedAsLookAlikes) {
+  // The code page's converter would give à for À, 2 for ² and ￠ for ¢.
+  ProbeProcess probe(L"Automation look-alikes");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  object.TypeCharacters("À²¢é");
+  EXPECT_EQ(probe.EditText(), "À²¢é");
+}
+
 TEST_F(AutomationWin, TypedCharactersArriveOnASystemWithAnotherCodePage) {
   ProbeProcess probe(L"Automation code page");
   ASSERT_TRUE(probe.Ready());

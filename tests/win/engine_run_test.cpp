@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -160,10 +163,75 @@ TEST(EngineRun, EightyEightWindowsAreDrivenAndTheRestReported) {
   }
 }
 
+// Records written by workers and read by the test thread.
+template <typename T>
+class LockedList {
+ public:
+  void Add(T value) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(value));
+  }
+  std::vector<T> Items() const {
+    std::lock_guard lock(mutex_);
+    return items_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<T> items_;
+};
+
 class Boxes : public RunMessages {
  public:
-  void Show(RunMessage m) override { shown.push_back(m); }
-  std::vector<RunMessage> shown;
+  void Show(RunMessage m) override { shown.Add(m); }
+  LockedList<RunMessage> shown;
+};
+
+// The objects of an in-process run, on two probe windows.
+struct InProcessRun {
+  InProcessRun(HWND h1, HWND h2, const std::string& script)
+      : targets({{"1", "", Handle(h1)}, {"2", "", Handle(h2)}}, script + "\r\n") {
+    controls.SetScriptText(script);
+  }
+  FixedTargets targets;
+  ControlsSnapshot controls;
+  RunLog log;
+  Boxes boxes;
+  LockedList<std::string> notices;
+  WorkerThreadTable threads{SystemThreadPort()};
+  RunControl control{RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
+                                 [this] { return NewSystemAutomation([this](const std::string& n) { notices.Add(n); }); },
+                                 1280, 1024}};
+
+  bool WaitForWorkersToEnd(int ms) {
+    for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
+    return !threads.AnyRunning();
+  }
+};
+
+// However a test ends (an assertion returns early, a wait times out), the
+// run's objects are never destroyed under live workers: the run is told to
+// end and waited for, and workers that outlive the wait keep their objects
+// (the test fails instead of crashing).
+class RunKeeper {
+ public:
+  explicit RunKeeper(std::unique_ptr<InProcessRun> run, int waitMs = 20000) : run_(std::move(run)), waitMs_(waitMs) {}
+  ~RunKeeper() {
+    run_->controls.SetEndless(false);
+    for (int n = 1; n <= WorkerThreadTable::kSize; ++n) {
+      while (run_->threads.At(n).PauseCountValue() > 0) run_->threads.At(n).Resume();
+    }
+    if (!run_->WaitForWorkersToEnd(waitMs_)) {
+      ADD_FAILURE() << "workers still run: the run's objects are left alive for them";
+      (void)run_.release();
+    }
+  }
+  InProcessRun& operator*() { return *run_; }
+  InProcessRun* operator->() { return run_.get(); }
+
+ private:
+  std::unique_ptr<InProcessRun> run_;
+  int waitMs_;
 };
 
 size_t Clicks(const ProbeProcess& probe) {
@@ -174,52 +242,62 @@ TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
   ProbeProcess probe(L"Engine pause", 2);
   ASSERT_TRUE(probe.Ready());
   const HWND h1 = probe.Hwnd("top#1"), h2 = probe.Hwnd("top#2");
-  FixedTargets targets({{"1", "", Handle(h1)}, {"2", "", Handle(h2)}}, "鼠标左键单击,50,50\r\n");
-  ControlsSnapshot controls;
-  controls.SetScriptText("鼠标左键单击,50,50");
-  controls.SetEndless(true);
-  RunLog log;
-  Boxes boxes;
-  std::vector<std::string> notices;
-  WorkerThreadTable threads(SystemThreadPort());
-  RunControl control(RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                                 [&] { return NewSystemAutomation([&](const std::string& n) { notices.push_back(n); }); },
-                                 1280, 1024});
-  control.StartRun();
-  control.StartRun();  // the running workers stay the only ones
+  RunKeeper run(std::make_unique<InProcessRun>(h1, h2, "鼠标左键单击,50,50"));
+  run->controls.SetEndless(true);
+  run->control.StartRun();
+  run->control.StartRun();  // the running workers stay the only ones
   probe.WaitFor([](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= 6; }, 10000);
   ASSERT_GE(Clicks(probe), 6u);
 
-  control.PauseRun(kPausedText);
-  control.PauseRun(kPausedText);
+  run->control.PauseRun(kPausedText);
+  run->control.PauseRun(kPausedText);
   Sleep(300);  // a line in progress finishes
   const size_t paused = Clicks(probe);
   Sleep(700);
   EXPECT_EQ(Clicks(probe), paused);
-  control.ResumeRun(kResumedByButtonText);
+  run->control.ResumeRun(kResumedByButtonText);
   Sleep(700);
   EXPECT_EQ(Clicks(probe), paused) << "one resume of two pauses must not continue";
-  control.ResumeRun(kResumedByButtonText);
+  run->control.ResumeRun(kResumedByButtonText);
   probe.WaitFor([&](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= paused + 4; }, 10000);
   EXPECT_GE(Clicks(probe), paused + 4);
 
-  controls.SetEndless(false);
-  for (int i = 0; i < 200 && threads.AnyRunning(); ++i) Sleep(50);
-  EXPECT_FALSE(threads.AnyRunning());
+  run->controls.SetEndless(false);
+  ASSERT_TRUE(run->WaitForWorkersToEnd(10000));
   std::vector<std::string> messages;
-  for (const RunLogRow& row : log.Rows()) messages.push_back(row.message);
+  for (const RunLogRow& row : run->log.Rows()) messages.push_back(row.message);
   for (HWND h : {h1, h2}) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】执行开始了"), 1);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】执行完成了"), 1);
   }
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 2);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 2);
-  EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(run->boxes.shown.Items().empty());
+  EXPECT_TRUE(run->notices.Items().empty());
   // Both windows were driven, each by one worker.
   std::set<std::string> receivers;
   for (const ProbeRecord& r : Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) receivers.insert(r.window);
   EXPECT_EQ(receivers, (std::set<std::string>{"nested#1", "nested#2"}));
+}
+
+TEST(EngineRun, AWorkerStillRunningAtTheEndOfATestKeepsItsObjects) {
+  // A run that cannot end within the keeper's wait: a delay far longer than
+  // it. The keeper must report the failure and leave the objects alive
+  // rather than destroy them under the worker.
+  ProbeProcess probe(L"Engine keeper", 2);
+  ASSERT_TRUE(probe.Ready());
+  InProcessRun* kept = nullptr;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        RunKeeper run(std::make_unique<InProcessRun>(probe.Hwnd("top#1"), probe.Hwnd("top#2"), "延时,1,小时"), 1000);
+        kept = &*run;
+        run->control.StartRun();
+        Sleep(200);
+      },
+      "workers still run");
+  ASSERT_NE(kept, nullptr);
+  // The objects are still there for the workers, which still wait.
+  EXPECT_TRUE(kept->threads.AnyRunning());
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct CountingWindow {
   }
   ~CountingWindow() { DestroyWindow(hwnd); }
   HWND hwnd;
-  static inline int handled = 0;
+  // Read by watcher threads while the window's thread counts.
+  static inline std::atomic<int> handled{0};
 };
 
 double Milliseconds(ULONGLONG since) { return static_cast<double>(GetTickCount64() - since); }
@@ -39,12 +40,39 @@ TEST(WaitRoutineWin, ServesMessagesWhileWaitingAndNoneForNoWait) {
   PostMessageW(window.hwnd, WM_APP, 0, 0);
   EXPECT_TRUE(WaitRoutine(SystemWaitPort(), 0));
   EXPECT_TRUE(WaitRoutine(SystemWaitPort(), -5));
-  EXPECT_EQ(CountingWindow::handled, 0);
+  EXPECT_EQ(CountingWindow::handled.load(), 0);
   const ULONGLONG start = GetTickCount64();
   EXPECT_TRUE(WaitRoutine(SystemWaitPort(), 200));
-  EXPECT_EQ(CountingWindow::handled, 1);
+  EXPECT_EQ(CountingWindow::handled.load(), 1);
   EXPECT_GE(Milliseconds(start), 190);  // tick granularity
   EXPECT_LT(Milliseconds(start), 2000);
+}
+
+TEST(WaitRoutineWin, ServesMessagesThatWereSeenButNotTakenBeforeTheWait) {
+  // A look at the queue that leaves the message there (any peek of the
+  // thread, or the wait's own look) must not hide it from the wait: it is
+  // served at once, not after the wait has run out.
+  CountingWindow window;
+  // What a new window brings with it comes and goes first (under Wine,
+  // messages of the thread's input method window), so that only our
+  // message could end the wait early.
+  WaitRoutine(SystemWaitPort(), 500);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  PostMessageW(window.hwnd, WM_APP, 0, 0);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  std::atomic<int> handledDuringWait{-1};
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    // Looks at the count while the wait still runs.
+    Sleep(1000);
+    handledDuringWait = CountingWindow::handled.load();
+    done = true;
+  });
+  EXPECT_TRUE(WaitRoutine(SystemWaitPort(), 3000));
+  watcher.join();
+  EXPECT_TRUE(done.load());
+  EXPECT_EQ(handledDuringWait.load(), 1);
 }
 
 TEST(WaitRoutineWin, AThreadThatOnlyWaitsIsNotTakenForHung) {
@@ -64,7 +92,7 @@ TEST(WaitRoutineWin, AThreadThatOnlyWaitsIsNotTakenForHung) {
   while (CountingWindow::handled == 0 && Milliseconds(waitStart) < 5000) WaitRoutine(SystemWaitPort(), 50);
   sender.join();
   EXPECT_TRUE(delivered);
-  EXPECT_EQ(CountingWindow::handled, 1);
+  EXPECT_EQ(CountingWindow::handled.load(), 1);
 }
 
 TEST(WaitRoutineWin, PausedWorkerWaitsUntilResumedAndTimeCountsTowardTheWait) {

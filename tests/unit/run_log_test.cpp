@@ -1,0 +1,172 @@
+#include "engine/run_log.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace vorrel {
+namespace {
+
+LocalDateTime Noon() { return {2025, 3, 7, 12, 0, 0}; }
+
+// The n-th reading of a clock that moves one second per reading.
+LocalDateTime Tick(int n) { return {2025, 3, 7, n / 3600, n / 60 % 60, n % 60}; }
+
+std::vector<std::string> Messages(const RunLog& log) {
+  std::vector<std::string> m;
+  for (const RunLogRow& r : log.Rows()) m.push_back(r.message);
+  return m;
+}
+
+TEST(RunLog, KeepsRowsInOrderUntilCleared) {
+  RunLog log(Noon);
+  std::vector<size_t> told;
+  log.SetChangeNotifier([&](size_t rows) { told.push_back(rows); });
+  log.Append("一");
+  log.Append("");
+  log.Append(std::string(3 << 20, 'x'));  // longer than a storage chunk
+  log.Append("四");
+  ASSERT_EQ(log.Size(), 4u);
+  RunLogRow row;
+  ASSERT_TRUE(log.Row(3, row));
+  EXPECT_EQ(row.timeText, "2025年3月7日12时");
+  EXPECT_EQ(row.message, "四");
+  ASSERT_TRUE(log.Row(2, row));
+  EXPECT_EQ(row.message.size(), 3u << 20);
+  log.Clear();
+  EXPECT_FALSE(log.Row(0, row));
+  log.Append("新");
+  EXPECT_EQ(log.Rows()[0].message, "新");
+  EXPECT_EQ(told, (std::vector<size_t>{1, 2, 3, 4, 0, 1}));
+}
+
+TEST(RunLog, AppendsFromManyThreadsNeverMix) {
+  RunLog log(Noon);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < 2000; ++i) log.Append(std::to_string(t) + ":" + std::to_string(i));
+    });
+  }
+  for (auto& th : threads) th.join();
+  std::vector<int> next(8, 0);
+  for (const RunLogRow& row : log.Rows()) {
+    const int t = row.message[0] - '0';
+    ASSERT_EQ(row.message, std::to_string(t) + ":" + std::to_string(next[t]));
+    ++next[t];
+  }
+  EXPECT_EQ(next, std::vector<int>(8, 2000));
+}
+
+TEST(RunLog, TimesNeverGoBackWhenThreadsAppendTogether) {
+  // Every reading of this clock is one second later than the one before, so
+  // row i must carry reading i: a time read before taking the lock would let
+  // a later reading land in an earlier row.
+  std::atomic<int> readings{0};
+  RunLog log([&readings] { return Tick(readings.fetch_add(1)); });
+  constexpr int kThreads = 8, kRows = 4000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&log] {
+      for (int i = 0; i < kRows; ++i) log.Append("窗口【1】执行开始了");
+    });
+  }
+  for (auto& th : threads) th.join();
+  const std::vector<RunLogRow> rows = log.Rows();
+  ASSERT_EQ(rows.size(), size_t{kThreads} * kRows);
+  for (size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].timeText, DateTimeText(Tick(static_cast<int>(i)))) << i;
+}
+
+TEST(RunLog, NotifierRunsOutsideTheLockAndMayReadTheLog) {
+  // A window reading row texts from the notifier (or, as the program does,
+  // later on its own thread while a worker appends) must never wait for a
+  // lock the notifier holds: here the notifier reads the log itself.
+  RunLog log(Noon);
+  std::vector<std::string> seen;
+  log.SetChangeNotifier([&](size_t rows) {
+    RunLogRow row;
+    if (rows > 0 && log.Row(rows - 1, row)) seen.push_back(row.message);
+    EXPECT_EQ(log.Size(), rows);
+  });
+  log.Append("a");
+  log.Append("b");
+  log.Clear();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(RunLog, KeepsTheNewestRowsAndSaysHowManyWentFirst) {
+  // At most 10 rows; 4 of the oldest go at once.
+  RunLog log(Noon, 10, 4);
+  for (int i = 0; i < 9; ++i) log.Append(std::to_string(i));
+  EXPECT_EQ(log.Size(), 9u);
+  EXPECT_EQ(log.DroppedRows(), 0u);
+  log.Append("9");  // no room for this row and the dropped-rows row: 0-3 go
+  EXPECT_EQ(Messages(log), (std::vector<std::string>{"较早的4行日志已删除", "4", "5", "6", "7", "8", "9"}));
+  for (int i = 10; i < 13; ++i) log.Append(std::to_string(i));
+  EXPECT_EQ(log.Size(), 10u);
+  log.Append("13");
+  EXPECT_EQ(Messages(log), (std::vector<std::string>{"较早的8行日志已删除", "8", "9", "10", "11", "12", "13"}));
+  RunLogRow row;
+  ASSERT_TRUE(log.Row(0, row));
+  EXPECT_EQ(row.timeText, "2025年3月7日12时");
+  ASSERT_TRUE(log.Row(6, row));
+  EXPECT_EQ(row.message, "13");
+  EXPECT_FALSE(log.Row(7, row));
+  log.Clear();
+  log.Append("x");
+  EXPECT_EQ(Messages(log), (std::vector<std::string>{"x"}));
+}
+
+TEST(RunLog, AMillionRowsAtMostAndTheirTextFreedWithThem) {
+  RunLog log(Noon);
+  const std::string message(100, 'm');
+  size_t most = 0;
+  for (size_t i = 0; i < RunLog::kMaxRows + RunLog::kDropRows; ++i) {
+    log.Append(message);
+    most = std::max(most, log.Size());
+  }
+  EXPECT_EQ(most, RunLog::kMaxRows);
+  EXPECT_GT(log.DroppedRows(), 0u);
+  RunLogRow first;
+  ASSERT_TRUE(log.Row(0, first));
+  EXPECT_EQ(first.message, DroppedRowsText(log.DroppedRows()));
+  EXPECT_EQ(log.Size(), RunLog::kMaxRows + RunLog::kDropRows - log.DroppedRows() + 1);
+  // Text of the dropped rows is gone too: not more than a chunk beyond what
+  // the kept rows need.
+  EXPECT_LT(log.MemoryBytes(), log.Size() * (message.size() + 24) + (2u << 20));
+}
+
+TEST(RunLog, AListenerGetsEveryRowOnceInOrderFromManyThreads) {
+  RunLog log(Noon, 1000, 100);
+  log.Append("before");  // rows from before the listener are not told
+  std::vector<std::pair<int64_t, std::string>> written;
+  log.SetListener([&written](int64_t sequence, const RunLogRow& row) { written.push_back({sequence, row.message}); });
+  constexpr int kThreads = 8, kRows = 500;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < kRows; ++i) log.Append(std::to_string(t) + ":" + std::to_string(i));
+    });
+  }
+  for (auto& th : threads) th.join();
+  // Rows dropped from the log had been written before they went.
+  ASSERT_EQ(written.size(), size_t{kThreads} * kRows);
+  std::vector<int> next(kThreads, 0);
+  for (size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(written[i].first, static_cast<int64_t>(i + 1));
+    const std::string& m = written[i].second;
+    const int t = m[0] - '0';
+    ASSERT_EQ(m, std::to_string(t) + ":" + std::to_string(next[t]));
+    ++next[t];
+  }
+  // After a clear only new rows follow.
+  log.Clear();
+  log.Append("after");
+  EXPECT_EQ(written.back().second, "after");
+  EXPECT_EQ(written.size(), size_t{kThreads} * kRows + 1);
+}
+
+}  // namespace
+}  // namespace vorrel

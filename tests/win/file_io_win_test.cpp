@@ -1,0 +1,82 @@
+// Reading files by path on the real system: only regular files of a sane
+// size are read, so a template path naming a console, a device, a pipe or a
+// folder can neither block a worker nor fill its memory.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/automation_object.h"
+#include "automation/clock.h"
+#include "automation/find_image.h"
+#include "automation/plugin_library.h"
+#include "base/file_io.h"
+#include "base/wide_win32.h"
+#include "probe_process.h"
+
+namespace vorrel::testing {
+namespace {
+
+std::string TempFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, path);
+  std::wstring folder(path, n);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return Narrow(folder);
+}
+
+TEST(FileIoWin, ConsolesDevicesPipesAndFoldersAreNotRead) {
+  const std::wstring pipeName = L"\\\\.\\pipe\\vorrel-file-io-test";
+  HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  for (const std::string& path : {std::string("CON"), std::string("NUL"), std::string("CONIN$"), Narrow(pipeName),
+                                   std::string("//./pipe/vorrel-file-io-test"), std::string("\\\\.\\C:"),
+                                   TempFolder()}) {
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile(path, bytes, error)) << path;
+    // A folder, or a console where there is none, may already fail to
+    // open; what matters is that nothing is read.
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  CloseHandle(pipe);
+}
+
+TEST(FileIoWin, FilesLargerThanTheCapAreNotRead) {
+  const std::wstring path = TempFilePath(L"big");
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = static_cast<LONGLONG>(kMaxReadBytes) + 1;
+  ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(h));
+  CloseHandle(h);
+  std::string bytes, error;
+  EXPECT_FALSE(ReadWholeFile(Narrow(path), bytes, error));
+  EXPECT_EQ(error, kFileTooLargeText);
+  EXPECT_TRUE(bytes.empty());
+  DeleteFileW(path.c_str());
+}
+
+TEST(FileIoWin, ATemplateThatIsNoFileIsACannotReadOfTheSearch) {
+  ProbeProcess probe(L"File io template");
+  ASSERT_TRUE(probe.Ready());
+  AutomationObject object(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
+  ASSERT_EQ(object.BindWindow(reinterpret_cast<std::intptr_t>(probe.Hwnd("top")), 3, 2, 1), 1);
+  std::vector<std::string> reports;
+  FindImageCall call;
+  call.right = 1279;
+  call.bottom = 1023;
+  call.paths = "CON|NUL";
+  EXPECT_EQ(FindImage(object, SystemGraphics(), call, [&](std::string_view text) { reports.emplace_back(text); }), 0);
+  object.UnbindWindow();
+  // Without a console (as under the test harness) CON does not even open.
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_TRUE(reports[0].starts_with("找图失败：无法读取图片文件 CON（")) << reports[0];
+  EXPECT_EQ(reports[1], "找图失败：无法读取图片文件 NUL（不是普通文件）");
+}
+
+}  // namespace
+}  // namespace vorrel::testing
