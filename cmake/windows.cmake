@@ -42,7 +42,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 enable_testing()
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
-add_executable(vorrel_win_tests ${WIN_TEST_SOURCES})
+# With the program's resources: its manifest (common controls 6, DPI
+# awareness), icon and cursor, so the main window is tested as users see it.
+add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main)
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
