@@ -27,6 +27,12 @@ add_executable(probe WIN32 ${PROBE_SOURCES})
 target_link_libraries(probe PRIVATE ${WIN_SYSTEM_LIBS})
 target_link_options(probe PRIVATE -municode)
 
+# Drives a running vorrel.exe for ./x screenshots.
+add_executable(screenshot-driver ${PROJECT_SOURCE_DIR}/tests/screenshots/driver_main_win32.cpp)
+target_include_directories(screenshot-driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(screenshot-driver PRIVATE ${WIN_SYSTEM_LIBS})
+target_link_options(screenshot-driver PRIVATE -municode)
+
 file(GLOB DEMO_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/demo/*.cpp)
 if(DEMO_SOURCES)
   add_executable(demo-target WIN32 ${DEMO_SOURCES})

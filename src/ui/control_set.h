@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/layout.h"
+#include "ui/owned.h"
 
 namespace vorrel {
 
@@ -28,6 +29,11 @@ class ControlSet {
   // pages' rows.
   void ShowPage(int page);
 
+  // The brush for a control that draws on a tab page (labels, check boxes,
+  // group boxes), in the colour of the page; null for other controls.
+  // Sets the text background of `dc` to match.
+  HBRUSH PageBackground(HWND control, HDC dc) const;
+
   HWND operator[](int id) const;
   HWND ByName(std::string_view name) const;
   const LayoutRow* RowOf(HWND control) const;
@@ -39,6 +45,11 @@ class ControlSet {
   std::span<const LayoutColumn> columns_;
   int firstId_ = 0;
   std::vector<HWND> handles_;  // indexed by id - firstId_
+  OwnedBrush pageBrush_;
+  COLORREF pageColour_ = 0;
+
+  void TakePageColour();
+  static LRESULT CALLBACK GroupProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };
 
 // Text of any window as UTF-8, and back.

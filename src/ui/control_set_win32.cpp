@@ -99,6 +99,7 @@ bool ControlSet::Create(HWND owner, LayoutTable table, std::span<const LayoutCol
         ListView_InsertColumn(control, index++, &lvc);
       }
     }
+    if (row.kind == ControlKind::kGroup) SetWindowSubclass(control, GroupProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (row.kind == ControlKind::kTab) {
       int index = 0;
       for (const LayoutRow& page : table) {
@@ -156,9 +157,67 @@ void ControlSet::ApplyLayout(int dpi, HFONT font) {
     }
     ListView_SetColumnWidth(list, index, Scale(column.width, dpi));
   }
+  TakePageColour();
   for (const LayoutRow& row : table_) {
     if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
   }
+}
+
+void ControlSet::TakePageColour() {
+  // A themed tab control paints its pages in a colour of the theme, not in
+  // the window colour: read it from the tab's own drawing.
+  COLORREF colour = GetSysColor(COLOR_BTNFACE);
+  for (const LayoutRow& row : table_) {
+    HWND tab = (*this)[row.id];
+    if (row.kind != ControlKind::kTab || !tab) continue;
+    RECT r;
+    GetClientRect(tab, &r);
+    if (r.right <= 0 || r.bottom <= 0) break;
+    HDC screen = GetDC(tab);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageW(tab, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF sampled = GetPixel(dc, r.right / 2, r.bottom - r.bottom / 8);
+    if (sampled != CLR_INVALID) colour = sampled;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(tab, screen);
+    break;
+  }
+  if (!pageBrush_ || colour != pageColour_) {
+    pageColour_ = colour;
+    pageBrush_.reset(CreateSolidBrush(colour));
+  }
+}
+
+HBRUSH ControlSet::PageBackground(HWND control, HDC dc) const {
+  const LayoutRow* row = RowOf(control);
+  if (!row || !pageBrush_ || PageOf(table_, *row) == 0) return nullptr;
+  if (row->kind != ControlKind::kLabel && row->kind != ControlKind::kCheckBox && row->kind != ControlKind::kGroup &&
+      row->kind != ControlKind::kPicture) {
+    return nullptr;
+  }
+  if (dc) SetBkColor(dc, pageColour_);
+  return pageBrush_.get();
+}
+
+LRESULT CALLBACK ControlSet::GroupProc(HWND group, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  if (msg == WM_ERASEBKGND) {
+    // A group box draws only its frame; the tab below does not paint under
+    // it either, so the group fills its inside (its rows lie above it and
+    // are clipped out).
+    const auto* set = reinterpret_cast<const ControlSet*>(self);
+    HBRUSH brush = set->PageBackground(group, nullptr);
+    RECT r;
+    GetClientRect(group, &r);
+    FillRect(reinterpret_cast<HDC>(wParam), &r, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(group, GroupProc, 1);
+  return DefSubclassProc(group, msg, wParam, lParam);
 }
 
 void ControlSet::ShowPage(int page) {

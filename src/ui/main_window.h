@@ -133,6 +133,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OnTrayEvent(UINT mouseMessage);
   void OnTimer(UINT_PTR id);
   void LayOut(int dpi);
+  void FitClientArea();
   void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
 
   // Script area.
@@ -159,6 +160,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   FontCache fonts_;
   OwnedMenu menuBar_;  // owned only until the window holds it
   int dpi_ = 96;
+  bool scheduleStripOpen_ = false;  // the window grown by the strip's height
   UINT taskbarCreated_ = 0;
 
   std::atomic<HWND> notifyTarget_{nullptr};

@@ -61,9 +61,10 @@ constexpr LayoutRow kRows[] = {
     {kHideAllButton,           "按钮_隐藏所有窗口",       K::kButton,    kTargetGroup,     {8, 332, 100, 32},      "隐藏所有窗口"},
     {kShowAllButton,           "按钮_显示所有窗口",       K::kButton,    kTargetGroup,     {120, 332, 100, 32},    "显示所有窗口"},
     // The crosshair picker: kept where users can reach it, below the six
-    // buttons of the group, rather than on the page that is never shown.
-    {kPickerPicture,           "图片框1",                 K::kPicture,   kTargetGroup,     {8, 384, 40, 37},       "",  kNotifyClicks},
-    {kPickerLabel,             "标签2",                   K::kLabel,     kTargetGroup,     {53, 380, 172, 51},     "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符"},
+    // buttons of the group, rather than on the page that is never shown. Its
+    // label has room for a fourth line, as its second line may wrap.
+    {kPickerPicture,           "图片框1",                 K::kPicture,   kTargetGroup,     {8, 380, 40, 37},       "",  kNotifyClicks},
+    {kPickerLabel,             "标签2",                   K::kLabel,     kTargetGroup,     {52, 376, 174, 64},     "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符"},
 
     {kClassNameLabel,          "标签_窗口类名",           K::kLabel,     kPageTest,        {10, 37, 72, 24},       "窗口类名："},
     {kClassNameEdit,           "编辑框_窗口类名",         K::kEdit,      kPageTest,        {83, 37, 135, 24},      ""},
@@ -87,8 +88,11 @@ constexpr LayoutRow kRows[] = {
 };
 
 constexpr LayoutColumn kColumns[] = {
-    {kLogList, "时间", 160},
-    {kLogList, "日志", 298},
+    // The time column is 20 pixels wider than designed, so a full time
+    // ("2026年12月13日22时10分25秒") is not cut off; the message column gives
+    // them up and the two still fill the list as before.
+    {kLogList, "时间", 180},
+    {kLogList, "日志", 278},
     {kTargetList, "ID", 30},
     {kTargetList, "窗口标题", 130},
     {kTargetList, "窗口标识符", 100},

@@ -117,7 +117,21 @@ void MainWindow::OnCreate() {
 
 void MainWindow::LayOut(int dpi) {
   dpi_ = dpi;
+  FitClientArea();
   controls_.ApplyLayout(dpi, fonts_.At(dpi));
+}
+
+void MainWindow::FitClientArea() {
+  // The frame is computed for the DPI, but a forced DPI keeps the system's
+  // frame and a narrow window may wrap its menu bar: measure and correct.
+  RECT client, outer;
+  GetClientRect(Handle(), &client);
+  GetWindowRect(Handle(), &outer);
+  const int dx = Scale(kMainClientWidth, dpi_) - client.right;
+  const int dy = Scale(kMainClientHeight + (scheduleStripOpen_ ? kScheduleStripHeight : 0), dpi_) - client.bottom;
+  if (dx == 0 && dy == 0) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::ShowPage(int page) {
@@ -144,9 +158,9 @@ void MainWindow::Show(RunMessage message) {
 
 void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (DpiOverride()) return;  // the forced scale stays
-  LayOut(dpi);
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut(dpi);
 }
 
 void MainWindow::OnCommand(int id, int code, HWND control) {
@@ -234,6 +248,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (HBRUSH brush = controls_.PageBackground(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      return Window::HandleMessage(msg, wParam, lParam);
     case kAppNotify:
       TakeNotifications();
       return 0;

@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   GetWindowRect(window->Handle(), &r);
   EXPECT_EQ(r.left, 100);
   EXPECT_EQ(r.right - r.left, 900);
-  EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 0), 240);  // 160 at 150 %
+  EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 0), 270);  // 180 at 150 %
 }
 
 TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
