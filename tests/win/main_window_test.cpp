@@ -18,6 +18,7 @@
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "probe_process.h"
+#include "shell/admin_rights.h"
 #include "ui/app_messages.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
@@ -218,10 +219,15 @@ TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(window->Dpi(), 144);
   ExpectPlaces(*window, 144);
-  RECT r;
+  // The suggested place is taken; the size is corrected so the client area
+  // is the designed one at the new DPI.
+  RECT r, client;
   GetWindowRect(window->Handle(), &r);
+  GetClientRect(window->Handle(), &client);
   EXPECT_EQ(r.left, 100);
-  EXPECT_EQ(r.right - r.left, 900);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_EQ(client.right, Scale(kMainClientWidth, 144));
+  EXPECT_EQ(client.bottom, Scale(kMainClientHeight, 144));
   EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 0), 270);  // 180 at 150 %
 }
 
@@ -524,6 +530,32 @@ TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
   GetWindowRect(window->Handle(), &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST_F(MainWindowTest, AMillionLogRowsAreShownWithoutBeingCopied) {
+  for (int i = 0; i < 1000000; ++i) log.Append("worker line");
+  log.Append("the last one");
+  PumpFor(50);
+  ASSERT_EQ(ListRows(kLogList), 1000001);
+  EXPECT_EQ(ListCell(kLogList, 1000000, 1), "the last one");
+  HWND list = C(kLogList);
+  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), 1000001);
+}
+
+TEST(AdministratorRightsWin, TheTestReadsARealToken) {
+  // Wine runs programs elevated, as an administrator started "as
+  // administrator" on Windows.
+  EXPECT_TRUE(CheckAdministratorRights(0));
+  EXPECT_TRUE(CheckAdministratorRights(-1));
+  EXPECT_TRUE(CheckAdministratorRights(static_cast<int>(GetCurrentProcessId())));
+  // A process that cannot be opened fails the test.
+  EXPECT_FALSE(CheckAdministratorRights(0x7FFFFFF0));
 }
 
 }  // namespace
