@@ -75,3 +75,5 @@ endfunction()
 add_wine_benchmark(click-timing click_timing_main_win32.cpp)
 # 88 real workers of an endless run while they wait: CPU and wait precision.
 add_wine_benchmark(worker-cpu worker_cpu_main_win32.cpp)
+# The main window's answers while 88 workers run.
+add_wine_benchmark(ui-latency ui_latency_main_win32.cpp)

@@ -560,3 +560,34 @@ TEST(AdministratorRightsWin, TheTestReadsARealToken) {
 
 }  // namespace
 }  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheCrosshairListsTheInnermostWindowWhereTheMouseIsReleased) {
+  ProbeProcess probe(L"GuiPick probe");
+  ASSERT_TRUE(probe.Ready());
+  const ProbeWindow& nested = probe.Window("nested");
+  SetForegroundWindow(probe.Hwnd("top"));
+  PumpFor(100);
+  HWND picture = C(kPickerPicture);
+  SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), picture);  // the release arrives wherever it happens
+  SetCursorPos(nested.clientOrigin.x + 10, nested.clientOrigin.y + 10);
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(ListRows(kTargetList), 1);
+  EXPECT_EQ(ListCell(kTargetList, 0, 0), "1");
+  EXPECT_EQ(ListCell(kTargetList, 0, 2), Handle(nested.hwnd));
+  EXPECT_EQ(Text(kTargetCountLabel), "数据量：1");
+  // The same window again is a duplicate and goes.
+  SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ListRows(kTargetList), 1);
+  // A release without a press first lists nothing.
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ListRows(kTargetList), 1);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
