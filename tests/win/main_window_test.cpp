@@ -509,6 +509,7 @@ TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
   PumpFor(50);
   Command(kMinimiseToTrayItem);
   PumpFor(50);
+  ASSERT_TRUE(window->TrayIconShown());
   EXPECT_FALSE(IsWindowVisible(window->Handle()));
   EXPECT_TRUE(IsIconic(window->Handle()));
 
@@ -530,6 +531,26 @@ TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
   GetWindowRect(window->Handle(), &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+  EXPECT_TRUE(window->TrayIconShown());  // the icon stays after the restore
+}
+
+TEST_F(MainWindowTest, TheScheduleStripShowsWhenTheWindowGrowsByItsHeight) {
+  RECT before, client;
+  GetWindowRect(window->Handle(), &before);
+  window->SetScheduleStripOpen(true);
+  GetClientRect(window->Handle(), &client);
+  EXPECT_EQ(client.bottom, Scale(kMainClientHeight + kScheduleStripHeight, window->Dpi()));
+  const RECT strip = PlaceOf(C(kScheduleCountdownLabel));
+  EXPECT_LE(strip.bottom, client.bottom);
+  RECT after;
+  GetWindowRect(window->Handle(), &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + Scale(kScheduleStripHeight, window->Dpi()));
+  window->SetScheduleStripOpen(false);
+  GetWindowRect(window->Handle(), &after);
+  EXPECT_EQ(after.bottom, before.bottom);
 }
 
 }  // namespace
