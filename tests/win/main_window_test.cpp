@@ -612,3 +612,37 @@ TEST_F(MainWindowTest, TheCrosshairListsTheInnermostWindowWhereTheMouseIsRelease
 
 }  // namespace
 }  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+bool menuSeen = false;
+
+// Runs inside the menu's own loop: notes the menu and picks its first item.
+void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  menuSeen = menu && IsWindowVisible(menu);
+  if (!menu) {
+    EndMenu();
+    return;
+  }
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(MainWindowTest, ARightClickOnTheActionAreaOffersTheScriptMenu) {
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  PumpFor(50);
+  menuSeen = false;
+  SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+  SendMessageW(C(kActionArea), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  PumpFor(100);
+  EXPECT_TRUE(menuSeen);
+  // The first item of "脚本" is "打开脚本": the open dialog was asked for.
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "open:");
+}
+
+}  // namespace
+}  // namespace vorrel::testing
