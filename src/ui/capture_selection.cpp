@@ -50,11 +50,20 @@ bool CaptureSelection::Tick(Point cursor) {
 }
 
 CaptureSelection::ReleaseResult CaptureSelection::Release(Point cursor) {
+  if (!dragging_) return {true, false, {}};
   dragging_ = false;
-  if (StrictlyInside(frame_, cursor)) return {true, {}};
+  if (StrictlyInside(frame_, cursor)) return {false, true, {}};
   const Rect capture = CaptureRectFor(press_, cursor);
   frame_ = {};
-  return {false, capture};
+  return {false, false, capture};
+}
+
+Image CutOut(const Image& image, const Rect& r) {
+  Image cut = MakeImage(r.right - r.left, r.bottom - r.top);
+  for (int row = 0; row < cut.height; ++row) {
+    std::copy_n(image.At(r.left, r.top + row), cut.Stride(), cut.At(0, row));
+  }
+  return cut;
 }
 
 }  // namespace vorrel

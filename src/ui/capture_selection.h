@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "automation/image.h"
 #include "automation/window_system.h"
 #include "ui/layout.h"
 
@@ -25,6 +26,9 @@ bool StrictlyInside(const Rect& frame, Point p);
 // or less takes nothing.
 Rect CaptureRectFor(Point press, Point release);
 
+// The pixels of `rect` (inside the image) as an image of their own.
+Image CutOut(const Image& image, const Rect& rect);
+
 // `rect` cut to the screen (0, 0, width, height); nullopt when nothing of it
 // is left (no pixel wide or high).
 std::optional<Rect> ClampToScreen(const Rect& rect, int screenWidth, int screenHeight);
@@ -33,6 +37,7 @@ class CaptureSelection {
  public:
   enum class PressResult { kCollision, kStarted };
   struct ReleaseResult {
+    bool ignored = false;  // no drag ran: a press that collided, or none
     bool collision = false;
     Rect capture;  // when no collision: CaptureRectFor(press, release)
   };
@@ -45,6 +50,8 @@ class CaptureSelection {
   bool Tick(Point cursor);
   // Ends the drag. A release strictly inside the frame (as the last tick
   // left it) collides and leaves the frame; otherwise the capture follows.
+  // A release with no drag running is ignored, so a press that collided
+  // and a release outside never capture from a stale press point.
   ReleaseResult Release(Point cursor);
 
   bool Dragging() const { return dragging_; }

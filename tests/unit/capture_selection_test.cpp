@@ -85,6 +85,9 @@ TEST(CaptureSelectionDrag, AReleaseInsideTheFrameCollidesAndKeepsItThenAPressIns
   EXPECT_EQ(s.Press({150, 120}), CaptureSelection::PressResult::kCollision);
   EXPECT_FALSE(s.Dragging());
   EXPECT_FALSE(s.Tick({300, 300}));
+  // Its release, wherever it happens, captures nothing.
+  EXPECT_TRUE(s.Release({300, 300}).ignored);
+  EXPECT_EQ(s.Frame(), (Rect{100, 100, 200, 150}));
   // A press outside starts a new selection.
   EXPECT_EQ(s.Press({300, 300}), CaptureSelection::PressResult::kStarted);
   s.Tick({310, 320});
@@ -97,6 +100,23 @@ TEST(CaptureSelectionDrag, AClickWithoutATickCapturesNothingAfterClamping) {
   const auto released = s.Release({40, 40});
   EXPECT_FALSE(released.collision);
   EXPECT_EQ(ClampToScreen(released.capture, 1280, 1024), std::nullopt);
+}
+
+TEST(CaptureCut, TakesTheRectangleRowByRow) {
+  Image screen = MakeImage(5, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      screen.At(x, y)[0] = static_cast<std::uint8_t>(10 * y + x);
+      screen.At(x, y)[2] = 200;
+    }
+  }
+  const Image cut = CutOut(screen, {1, 2, 4, 4});
+  ASSERT_EQ(cut.width, 3);
+  ASSERT_EQ(cut.height, 2);
+  ASSERT_TRUE(cut.Whole());
+  EXPECT_EQ(cut.At(0, 0)[0], 21);
+  EXPECT_EQ(cut.At(2, 1)[0], 33);
+  EXPECT_EQ(cut.At(2, 1)[2], 200);
 }
 
 }  // namespace
