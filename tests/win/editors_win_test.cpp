@@ -408,3 +408,53 @@ TEST_F(Editors, ATemplateThatCannotBeWrittenAddsNoLine) {
 
 }  // namespace
 }  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+// A whole find-image action made with the editor alone: cut from the probe's
+// picture with the overlay, saved, its line run against the probe, which
+// receives the click on the template's top-left corner.
+TEST_F(Editors, ATemplateCutWithTheOverlayIsFoundAndClickedByARun) {
+  ProbeProcess probe(L"Editors round trip");
+  ASSERT_TRUE(probe.Ready());
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  ASSERT_NE(editor, nullptr);
+  SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
+  Sleep(200);
+  Pump();
+  Click(*editor, kFindCaptureButton);
+  const POINT picture = probe.Window("picture").clientOrigin;
+  // From the gradient, which occurs once in the probe.
+  Drag(editor->Overlay(), {picture.x + 9, picture.y + 79}, {picture.x + 41, picture.y + 89});
+  ASSERT_EQ(editor->TemplateFile(), WriteBitmap24(ProbePicture(10, 80, 30, 8)));
+  savePath_ = Narrow(TempFilePath(L"round-trip")) + ".bmp";
+  Click(*editor, kFindSaveButton);
+  const std::string script = main_.ActionText();
+  ASSERT_EQ(script, "找图," + savePath_ + ",左键单击,0,\r\n");
+
+  const std::wstring scriptPath = TempFilePath(L"round-trip-script");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(Narrow(scriptPath), Utf8ToCp936(script), error)) << error;
+  const CliResult r = RunCli(L"run \"" + scriptPath + L"\" --hwnd " +
+                             std::to_wstring(reinterpret_cast<intptr_t>(probe.Hwnd("top"))));
+  ASSERT_EQ(r.exitCode, 0u) << r.out << r.err;
+  const auto clicks = Only(probe.WaitFor([](const std::vector<ProbeRecord>& records) {
+    return !Only(records, WM_LBUTTONUP, WM_LBUTTONUP).empty();
+  }), WM_LBUTTONDOWN, WM_LBUTTONUP);
+  std::vector<ProbeRecord> posted;
+  for (const ProbeRecord& rec : clicks) {
+    if (!rec.sent) posted.push_back(rec);
+  }
+  ASSERT_EQ(posted.size(), 2u) << r.out;
+  for (const ProbeRecord& rec : posted) {
+    EXPECT_EQ(rec.window, "picture");
+    EXPECT_EQ(rec.lParam, MAKELPARAM(10, 80));
+  }
+  DeleteFileW(Widen(savePath_).c_str());
+  DeleteFileW(scriptPath.c_str());
+}
+
+}  // namespace
+}  // namespace vorrel::testing
