@@ -8,7 +8,9 @@ namespace vorrel {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VorrelEditorWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// No WS_CLIPCHILDREN: a group box paints only its frame, so the window must
+// paint the face beneath it.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
 

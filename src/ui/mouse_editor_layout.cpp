@@ -1,6 +1,7 @@
 // The mouse editor "编辑鼠标动作" as a table; the radio buttons' places are
-// relative to their group box. The caption "标签2" ends where the point box
-// begins instead of reaching two pixels into it.
+// relative to their group box. The caption "标签2" is wide enough for its
+// eight characters in the message font, and the point box starts where it
+// ends (and ends where it was designed to).
 
 #include "ui/editor_layouts.h"
 
@@ -13,8 +14,8 @@ constexpr LayoutRow kRows[] = {
     // id                 name                    kind          parent           place                 text                                flags
     {kMousePicker,        "图片框1",              K::kPicture,  0,               {16, 13, 40, 37},     ""},
     {kMouseHint,          "标签1",                K::kLabel,    0,               {62, 21, 211, 20},    "拖动光圈到需要点击的位置,松开鼠标"},
-    {kMousePointCaption,  "标签2",                K::kLabel,    0,               {17, 59, 91, 24},     "需要点击的坐标："},
-    {kMousePointEdit,     "编辑框_坐标",          K::kEdit,     0,               {108, 61, 152, 20},   ""},
+    {kMousePointCaption,  "标签2",                K::kLabel,    0,               {17, 59, 97, 24},     "需要点击的坐标："},
+    {kMousePointEdit,     "编辑框_坐标",          K::kEdit,     0,               {114, 61, 146, 20},   ""},
     {kMouseModeGroup,     "分组框_鼠标模式选择",  K::kGroup,    0,               {16, 100, 248, 231},  "鼠标模式选择"},
     {kMouseLeftClickRadio,     "单选框_左键单击",      K::kRadio,    kMouseModeGroup, {15, 26, 71, 24},     "左键单击",  kGroupStart},
     {kMouseLeftDoubleRadio,    "单选框_左键双击",      K::kRadio,    kMouseModeGroup, {130, 26, 72, 24},    "左键双击"},

@@ -116,7 +116,7 @@ TEST(EditorLayouts, PlacesAndTextsAsDesigned) {
     Place inWindow;
     std::string_view text;
   } cases[] = {
-      {MouseEditorLayout(), "编辑框_坐标", {108, 61, 152, 20}, ""},
+      {MouseEditorLayout(), "编辑框_坐标", {114, 61, 146, 20}, ""},
       {MouseEditorLayout(), "单选框_中键单击", {146, 289, 72, 24}, "中键单击"},
       {MouseEditorLayout(), "按钮添加鼠标", {60, 348, 60, 25}, "确定"},
       {KeyboardEditorLayout(), "编辑框_键7", {296, 65, 64, 20}, "1"},

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "automation/bitmap_file.h"
+#include "automation/graphics_port.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
@@ -454,6 +455,68 @@ TEST_F(Editors, ATemplateCutWithTheOverlayIsFoundAndClickedByARun) {
   }
   DeleteFileW(Widen(savePath_).c_str());
   DeleteFileW(scriptPath.c_str());
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+void SaveScreen(const std::string& path, const Rect& area) {
+  Image shot;
+  ASSERT_TRUE(SystemGraphics().CopyShown(0, area, shot));
+  const std::vector<std::uint8_t> bytes = WriteBitmap24(shot);
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error)) << error;
+}
+
+Rect Around(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// Not a check: writes pictures of the four editors and of the overlay with a
+// frame into VORREL_SCREENSHOTS for the README. Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(Editors, DISABLED_Screenshots) {
+  const char* folder = std::getenv("VORREL_SCREENSHOTS");
+  ASSERT_NE(folder, nullptr);
+  const std::string dir = std::string(folder) + "\\";
+  const auto settle = [] {
+    const DWORD until = GetTickCount() + 400;
+    while (GetTickCount() < until) {
+      Pump();
+      Sleep(10);
+    }
+  };
+  Press(kMouseEditorButton);
+  settle();
+  SaveScreen(dir + "mouse-editor.bmp", Around(main_.Editors().Mouse()->Handle()));
+  Press(kKeyboardEditorButton);
+  settle();
+  SaveScreen(dir + "keyboard-editor.bmp", Around(main_.Editors().Keyboard()->Handle()));
+  Press(kDelayEditorButton);
+  settle();
+  SaveScreen(dir + "delay-editor.bmp", Around(main_.Editors().Delay()->Handle()));
+  main_.Editors().Mouse()->Close();
+  main_.Editors().Keyboard()->Close();
+  main_.Editors().Delay()->Close();
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  SetWindowPos(editor->Handle(), HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE);
+  settle();
+  Click(*editor, kFindCaptureButton);
+  CaptureOverlay& overlay = editor->Overlay();
+  SetCursorPos(350, 140);
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(350, 140));
+  SetCursorPos(530, 260);
+  settle();
+  SaveScreen(dir + "capture-overlay.bmp", {0, 0, 800, 600});
+  SendMessageW(overlay.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(530, 260));
+  settle();
+  SaveScreen(dir + "find-image-editor.bmp", Around(editor->Handle()));
 }
 
 }  // namespace
