@@ -51,6 +51,8 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
     }
     case ControlKind::kPicture:
       return {L"STATIC", base | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, 0};
+    case ControlKind::kRadio:
+      return {L"BUTTON", base | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
     case ControlKind::kPage:
       break;
   }
@@ -79,7 +81,8 @@ bool ControlSet::Create(HWND owner, LayoutTable table, std::span<const LayoutCol
   for (const LayoutRow& row : table) {
     if (!IsWindowRow(row)) continue;
     const ClassAndStyle cs = WindowClassOf(row);
-    HWND control = CreateWindowExW(cs.exStyle, cs.className, Widen(row.text).c_str(), cs.style, 0, 0, 0, 0, owner,
+    const DWORD style = cs.style | ((row.flags & kGroupStart) ? WS_GROUP : 0);
+    HWND control = CreateWindowExW(cs.exStyle, cs.className, Widen(row.text).c_str(), style, 0, 0, 0, 0, owner,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
     allMade = allMade && control != nullptr;
     handles_[row.id - firstId_] = control;

@@ -29,6 +29,7 @@ enum class ControlKind {
   kHotkeyBox, // read-only edit box that shows a key combination
   kReport,    // list view in report mode
   kPicture,   // picture box that shows an image or a cursor
+  kRadio,     // radio button; a group runs from a kGroupStart row to the next
 };
 
 // Style wishes beyond what the kind implies.
@@ -40,6 +41,8 @@ enum LayoutFlag : uint32_t {
   kNotifyClicks = 1u << 3,   // label or picture tells its owner of clicks
   kCentred = 1u << 4,        // label text centred
   kNeverShown = 1u << 5,     // a page that its tab control does not offer
+  kGroupStart = 1u << 6,     // first control of a radio group, or the first
+                             // control after one (ends the group before it)
 };
 
 // A row's `parent` is the id of another row, or 0 for the window itself.

@@ -23,6 +23,7 @@
 #include "targets/target_rows.h"
 #include "ui/control_set.h"
 #include "ui/dpi_win32.h"
+#include "ui/editor_set.h"
 #include "ui/notifier.h"
 #include "ui/owned.h"
 #include "ui/window.h"
@@ -76,10 +77,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   bool ScheduleStripOpen() const { return scheduleStripOpen_; }
 
   // Where the four editors open; each brings its editor up.
-  void OpenMouseEditor() {}
-  void OpenKeyboardEditor() {}
-  void OpenFindImageEditor() {}
-  void OpenDelayEditor() {}
+  void OpenMouseEditor() { editors_.OpenMouse(); }
+  void OpenKeyboardEditor() { editors_.OpenKeyboard(); }
+  void OpenFindImageEditor() { editors_.OpenFindImage(); }
+  void OpenDelayEditor() { editors_.OpenDelay(); }
+  EditorSet& Editors() { return editors_; }
   // The help and contact menu items, by item id.
   void OnHelpMenu(int item) { (void)item; }
 
@@ -191,6 +193,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   OwnedTimer trayClickTimer_;
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
+  // Last: the editors append to the action area, so they go first.
+  EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
 };
 
 }  // namespace vorrel

@@ -1,0 +1,72 @@
+// What the four action editors share: a top-level window made from its
+// layout table, laid out for its DPI, opened non-modal and only once (asking
+// again brings it to the front), closed by destroying its window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/control_set.h"
+#include "ui/dpi_win32.h"
+#include "ui/editor_layouts.h"
+#include "ui/window.h"
+
+namespace vorrel {
+
+// What the editors ask of the program around them; tests record instead.
+struct EditorHooks {
+  // Appends a line (ending with CR LF) at the end of the action area.
+  std::function<void(std::string_view line)> appendLine;
+  // The "友情提示" message box with one OK button and no icon.
+  std::function<void(HWND owner, const std::string& text)> showPrompt;
+  // The template's save dialog: false when cancelled; `path` comes back as
+  // the dialog returned it.
+  std::function<bool(HWND owner, const std::string& initialDir, std::string& path)> askTemplatePath;
+};
+
+class EditorWindow : public Window {
+ public:
+  EditorWindow(const EditorWindowDesign& design, LayoutTable table, EditorHooks& hooks)
+      : design_(design), table_(table), hooks_(hooks) {}
+
+  // Creates and shows the window, or brings the open one to the front,
+  // restored first when minimised.
+  bool Open();
+  bool IsOpen() const { return Handle() != nullptr; }
+  void Close();
+  HWND Control(int id) const { return controls_[id]; }
+  const ControlSet& Controls() const { return controls_; }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The controls exist: set defaults, subclass what needs it.
+  virtual void OnCreated() = 0;
+  virtual void OnCommand(int id, int code) = 0;
+
+  bool Checked(int id) const;
+  void Check(int id);
+  // Which of the radio buttons (in the order given) is the first checked.
+  int FirstCheckedOf(std::span<const int> radios) const;
+  std::string TextOf(int id) const;
+  void Prompt(std::string_view text);
+  void AppendLine(std::string_view line) { hooks_.appendLine(line); }
+  EditorHooks& Hooks() { return hooks_; }
+
+ private:
+  void LayOut(int dpi);
+
+  EditorWindowDesign design_;
+  LayoutTable table_;
+  EditorHooks& hooks_;
+  ControlSet controls_;
+  FontCache fonts_;
+};
+
+// Lets pending messages run, so a control repaints before a capture starts.
+void LetPendingMessagesRun();
+
+}  // namespace vorrel

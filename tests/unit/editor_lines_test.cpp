@@ -1,0 +1,159 @@
+#include "ui/editor_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "script/action_line.h"
+
+namespace vorrel {
+namespace {
+
+TEST(MouseEditorLine, EveryRadioButtonWritesItsLine) {
+  const std::string_view expected[] = {
+      "鼠标左键单击,120,-45\r\n", "鼠标左键双击,120,-45\r\n", "鼠标右键单击,120,-45\r\n",
+      "鼠标右键双击,120,-45\r\n", "鼠标中键下滚,一次\r\n",     "鼠标中键上滚,一次\r\n",
+      "鼠标左键按住,不松开\r\n",  "鼠标左键松开,已松开\r\n",   "鼠标右键按住,不松开\r\n",
+      "鼠标右键松开,已松开\r\n",  "鼠标指针移动,120,-45\r\n", "鼠标中键单击,120,-45\r\n",
+  };
+  ASSERT_EQ(MouseActions().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const EditorOutcome outcome = BuildMouseLine(static_cast<int>(i), "120,-45");
+    EXPECT_TRUE(outcome.Ok()) << i;
+    EXPECT_EQ(outcome.line, expected[i]) << i;
+  }
+}
+
+TEST(MouseEditorLine, AnEmptyPointIsRefusedForEveryKindAndATypedOneIsTakenAsItStands) {
+  for (int i = 0; i < 12; ++i) {
+    const EditorOutcome outcome = BuildMouseLine(i, "");
+    EXPECT_FALSE(outcome.Ok());
+    EXPECT_EQ(outcome.line, "");
+    EXPECT_EQ(outcome.message, "请先拖动光圈到需要点击的位置,松开鼠标");
+  }
+  EXPECT_EQ(BuildMouseLine(0, " 7 ; x").line, "鼠标左键单击, 7 ; x\r\n");
+  EXPECT_EQ(BuildMouseLine(4, "junk").line, "鼠标中键下滚,一次\r\n");
+  EXPECT_FALSE(BuildMouseLine(-1, "1,2").Ok());
+  EXPECT_FALSE(BuildMouseLine(12, "1,2").Ok());
+}
+
+TEST(MouseEditorLine, TheWrittenPointReadsBackAsThePoint) {
+  const std::string line = BuildMouseLine(0, "-3,17").line;
+  const std::string body = line.substr(0, line.size() - 2);
+  const auto fields = SplitFields(body);
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0], "鼠标左键单击");
+  EXPECT_EQ(fields[1], "-3");
+  EXPECT_EQ(fields[2], "17");
+}
+
+KeyboardFields Filled() {
+  KeyboardFields f;
+  f.keys = {"Ctrl键", "Shift键", "S键", "Alt键", "F4键", "回车键"};
+  f.count = "3";
+  f.characters = "abc";
+  f.text = "你好,世界";
+  return f;
+}
+
+TEST(KeyboardEditorLine, EveryKindWritesItsBoxes) {
+  struct Case {
+    KeyboardKind kind;
+    std::string_view line;
+  } cases[] = {
+      {KeyboardKind::kSingleKey, "键盘单个按键,回车键,3\r\n"},
+      {KeyboardKind::kCombination, "键盘组合按键,Ctrl键Shift键S键\r\n"},
+      {KeyboardKind::kCharacters, "键盘输入字符,abc\r\n"},
+      {KeyboardKind::kText, "键盘输入文本,你好,世界\r\n"},  // commas are written unchanged
+      {KeyboardKind::kKeyDown, "键盘按键按住,Alt键\r\n"},
+      {KeyboardKind::kKeyUp, "键盘按键松开,F4键\r\n"},
+  };
+  for (const Case& c : cases) {
+    const EditorOutcome outcome = BuildKeyboardLine(c.kind, Filled());
+    EXPECT_TRUE(outcome.Ok()) << c.line;
+    EXPECT_EQ(outcome.line, c.line);
+  }
+}
+
+TEST(KeyboardEditorLine, EachKindChecksOnlyItsOwnBoxes) {
+  struct Case {
+    KeyboardKind kind;
+    void (*clear)(KeyboardFields&);
+    std::string_view message;  // empty: still accepted
+  } cases[] = {
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[5].clear(); }, "请先设置对应的按键"},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count.clear(); }, ""},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[0].clear(); }, ""},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[1].clear(); },
+       "请先设置对应的组合按键，至少两个编辑框键值"},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[0].clear(); },
+       "请先设置对应的组合按键，至少两个编辑框键值"},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[2].clear(); }, ""},
+      {KeyboardKind::kCharacters, [](KeyboardFields& f) { f.characters.clear(); },
+       "当前选择的是模拟输入字符，请先设置要输入的字符"},
+      {KeyboardKind::kText, [](KeyboardFields& f) { f.text.clear(); }, "当前选择的是模拟输入文本，请先设置要输入的内容"},
+      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[3].clear(); }, "请先设置对应的按键"},
+      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[4].clear(); }, ""},
+      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[4].clear(); }, "请先设置对应的按键"},
+      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[3].clear(); }, ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    KeyboardFields f = Filled();
+    cases[i].clear(f);
+    const EditorOutcome outcome = BuildKeyboardLine(cases[i].kind, f);
+    EXPECT_EQ(outcome.message, cases[i].message) << i;
+    EXPECT_EQ(outcome.Ok(), cases[i].message.empty()) << i;
+  }
+}
+
+TEST(KeyboardEditorLine, ACombinationOfTheFirstAndThirdBoxOnlyIsRefused) {
+  KeyboardFields f;
+  f.keys[0] = "Ctrl键";
+  f.keys[2] = "C键";
+  EXPECT_EQ(BuildKeyboardLine(KeyboardKind::kCombination, f).message, "请先设置对应的组合按键，至少两个编辑框键值");
+  f.keys[1] = "A键";
+  f.keys[2].clear();
+  EXPECT_EQ(BuildKeyboardLine(KeyboardKind::kCombination, f).line, "键盘组合按键,Ctrl键A键\r\n");
+}
+
+TEST(DelayEditorLine, EachUnitWritesItsWordAndTheAmountAsTyped) {
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kMilliseconds, "1000"), "延时,1000,毫秒\r\n");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kSeconds, "10"), "延时,10,秒钟\r\n");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kMinutes, "5"), "延时,5,分钟\r\n");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kHours, "1"), "延时,1,小时\r\n");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kSeconds, ""), "延时,,秒钟\r\n");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kMilliseconds, "-2x"), "延时,-2x,毫秒\r\n");
+}
+
+TEST(FindImageEditorLine, ClickWordAndDirectionDigitWithATrailingComma) {
+  EXPECT_EQ(BuildFindImageLine("C:\\t\\a.bmp", 0, 0).line, "找图,C:\\t\\a.bmp,左键单击,0,\r\n");
+  EXPECT_EQ(BuildFindImageLine("D:\\图\\ok.bmp", 3, 3).line, "找图,D:\\图\\ok.bmp,暂停任务,3,\r\n");
+  for (int click = 0; click < 4; ++click) {
+    for (int direction = 0; direction < 4; ++direction) {
+      const std::string line = BuildFindImageLine("x.bmp", click, direction).line;
+      EXPECT_EQ(line, "找图,x.bmp," + std::string(kClickWords[click]) + "," + std::to_string(direction) + ",\r\n");
+      // Read back: four fields, the trailing comma adds none.
+      const std::string body = line.substr(0, line.size() - 2);
+      const auto fields = SplitFields(body);
+      ASSERT_EQ(fields.size(), 4u);
+      EXPECT_EQ(fields[1], "x.bmp");
+    }
+  }
+}
+
+TEST(FindImageEditorLine, APathWithACommaIsRefusedBecauseTheLineCouldNotNameIt) {
+  const EditorOutcome outcome = BuildFindImageLine("C:\\a,b.bmp", 0, 0);
+  EXPECT_FALSE(outcome.Ok());
+  EXPECT_EQ(outcome.line, "");
+  EXPECT_EQ(outcome.message, kCommaInPathMessage);
+  // The full-width comma is ordinary text.
+  EXPECT_TRUE(BuildFindImageLine("C:\\a，b.bmp", 0, 0).Ok());
+}
+
+TEST(EditorRadios, TheFirstCheckedInOrderWins) {
+  const bool none[] = {false, false, false};
+  const bool second[] = {false, true, true};
+  EXPECT_EQ(FirstChecked(none), -1);
+  EXPECT_EQ(FirstChecked(second), 1);
+}
+
+}  // namespace
+}  // namespace vorrel

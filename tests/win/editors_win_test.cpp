@@ -1,0 +1,523 @@
+// The action editors and the capture overlay with real windows: opened from
+// the main window's buttons, driven by messages, checked by the exact text
+// they append to the action area.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "automation/bitmap_file.h"
+#include "automation/graphics_port.h"
+#include "base/file_io.h"
+#include "base/text_codec.h"
+#include "base/wide_win32.h"
+#include "cli_process.h"
+#include "engine/run_log.h"
+#include "probe_process.h"
+#include "probe_protocol.h"
+#include "ui/editor_lines.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel::testing {
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class Editors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(main_.Create());
+    EditorHooks& hooks = main_.Editors().Hooks();
+    hooks.showPrompt = [this](HWND, const std::string& text) { prompts_.push_back(text); };
+    hooks.askTemplatePath = [this](HWND, const std::string& folder, std::string& path) {
+      folders_.push_back(folder);
+      if (savePath_.empty()) return false;
+      path = savePath_;
+      return true;
+    };
+  }
+  void TearDown() override { DestroyWindow(main_.Handle()); }
+
+  void Press(int mainButton) {
+    SendMessageW(main_.Handle(), WM_COMMAND, MAKEWPARAM(mainButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(main_.Control(mainButton)));
+    Pump();
+  }
+  static void Click(const EditorWindow& editor, int id) {
+    SendMessageW(editor.Control(id), BM_CLICK, 0, 0);
+    Pump();
+  }
+  static void Type(const EditorWindow& editor, int id, const std::string& text) {
+    SetWindowTextUtf8(editor.Control(id), text);
+  }
+
+  RunLog log_;
+  MainWindow main_{log_};
+  std::vector<std::string> prompts_;
+  std::vector<std::string> folders_;
+  std::string savePath_;
+};
+
+TEST_F(Editors, MouseEditorAppendsTheLineOfTheCheckedButtonAndRefusesAnEmptyPoint) {
+  const struct {
+    int radio;
+    std::string line;
+  } cases[] = {
+      {kMouseLeftClickRadio, "鼠标左键单击,120,-45\r\n"},
+      {kMouseWheelDownRadio, "鼠标中键下滚,一次\r\n"},
+      {kMouseRightUpRadio, "鼠标右键松开,已松开\r\n"},
+      {kMouseMiddleClickRadio, "鼠标中键单击,120,-45\r\n"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    Press(kMouseEditorButton);
+    MouseEditor* editor = main_.Editors().Mouse();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(WindowText(editor->Handle()), "编辑鼠标动作");
+    EXPECT_TRUE(editor->Controls().ByName("单选框_左键单击") &&
+                SendMessageW(editor->Control(kMouseLeftClickRadio), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    EXPECT_EQ(GetFocus(), editor->Control(kMouseHint));
+    Click(*editor, c.radio);
+    // One group: the default is no longer checked.
+    if (c.radio != kMouseLeftClickRadio) {
+      EXPECT_EQ(SendMessageW(editor->Control(kMouseLeftClickRadio), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    }
+    Click(*editor, kMouseOk);
+    ASSERT_EQ(prompts_, std::vector<std::string>{std::string(kEmptyPointMessage)});
+    ASSERT_NE(main_.Editors().Mouse(), nullptr) << "the editor stays open after the message";
+    prompts_.clear();
+    Type(*editor, kMousePointEdit, "120,-45");
+    Click(*editor, kMouseOk);
+    expected += c.line;
+    EXPECT_EQ(main_.ActionText(), expected);
+    EXPECT_EQ(main_.Editors().Mouse(), nullptr) << "closed after appending";
+  }
+  EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：4");
+}
+
+TEST_F(Editors, CancelClosesWithoutAppendingAndASecondOpenBringsTheFirstBack) {
+  Press(kDelayEditorButton);
+  DelayEditor* first = main_.Editors().Delay();
+  ASSERT_NE(first, nullptr);
+  HWND window = first->Handle();
+  ShowWindow(window, SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(IsIconic(window));
+  Press(kDelayEditorButton);
+  EXPECT_EQ(main_.Editors().Delay(), first);
+  EXPECT_EQ(first->Handle(), window) << "no second editor";
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(IsWindowEnabled(main_.Handle())) << "the editor is not modal";
+  Click(*first, kDelayCancel);
+  EXPECT_EQ(main_.Editors().Delay(), nullptr);
+  EXPECT_EQ(main_.ActionText(), "");
+}
+
+TEST_F(Editors, DelayEditorTakesTheCheckedUnitsOwnBox) {
+  Press(kDelayEditorButton);
+  Click(*main_.Editors().Delay(), kDelayOk);
+  Press(kDelayEditorButton);
+  DelayEditor* editor = main_.Editors().Delay();
+  Click(*editor, kDelayMinutesRadio);
+  Click(*editor, kDelayOk);
+  Press(kDelayEditorButton);
+  editor = main_.Editors().Delay();
+  Click(*editor, kDelaySecondsRadio);
+  Type(*editor, kDelaySecondsEdit, "");
+  Click(*editor, kDelayOk);
+  EXPECT_EQ(main_.ActionText(), "延时,1000,毫秒\r\n延时,5,分钟\r\n延时,,秒钟\r\n");
+}
+
+TEST_F(Editors, KeyBoxesNameTheLastKeyReleased) {
+  Press(kKeyboardEditorButton);
+  KeyboardEditor* editor = main_.Editors().Keyboard();
+  ASSERT_NE(editor, nullptr);
+  const struct {
+    int box;
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    std::string shown;
+  } cases[] = {
+      {kKeyBox6, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYUP, VK_SHIFT}}, "Shift键"},
+      {kKeyBox1, {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}, {WM_KEYUP, VK_CONTROL}}, "Ctrl键"},
+      {kKeyBox2, {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'A'}, {WM_KEYUP, VK_CONTROL}, {WM_KEYUP, 'A'}}, "A键"},
+      {kKeyBox3, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}, "Alt键"},
+      {kKeyBox4, {{WM_KEYDOWN, VK_F5}, {WM_KEYUP, VK_F5}}, "F5键"},
+      {kKeyBox5, {{WM_KEYUP, VK_OEM_2}}, "除号键"},
+  };
+  for (const auto& c : cases) {
+    HWND box = editor->Control(c.box);
+    SetFocus(box);
+    for (const auto& [msg, key] : c.keys) {
+      const bool up = msg == WM_KEYUP || msg == WM_SYSKEYUP;
+      // One at a time, as keys arrive: the characters a key down types
+      // come before the next key.
+      PostMessageW(box, msg, key, up ? 0xC0000001 : 1);
+      Pump();
+    }
+    Pump();
+    EXPECT_EQ(WindowText(box), c.shown);
+  }
+  // A key without a name empties the box.
+  PostMessageW(editor->Control(kKeyBox5), WM_KEYUP, VK_APPS, 0xC0000001);
+  Pump();
+  EXPECT_EQ(WindowText(editor->Control(kKeyBox5)), "");
+}
+
+TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
+  Press(kKeyboardEditorButton);
+  KeyboardEditor* editor = main_.Editors().Keyboard();
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(prompts_, std::vector<std::string>{"请先设置对应的按键"});
+  Type(*editor, kKeyBox6, "F5键");
+  Type(*editor, kKeyCountEdit, "2");
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(main_.Editors().Keyboard(), nullptr);
+
+  Press(kKeyboardEditorButton);
+  editor = main_.Editors().Keyboard();
+  Click(*editor, kKeyComboRadio);
+  Type(*editor, kKeyBox1, "Ctrl键");
+  Type(*editor, kKeyBox3, "S键");
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(prompts_.back(), "请先设置对应的组合按键，至少两个编辑框键值");
+  Type(*editor, kKeyBox2, "Shift键");
+  Click(*editor, kKeyOk);
+
+  Press(kKeyboardEditorButton);
+  editor = main_.Editors().Keyboard();
+  Click(*editor, kKeyTextRadio);
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(prompts_.back(), "当前选择的是模拟输入文本，请先设置要输入的内容");
+  Type(*editor, kKeyTextEdit, "你好");
+  Click(*editor, kKeyOk);
+
+  Press(kKeyboardEditorButton);
+  editor = main_.Editors().Keyboard();
+  Click(*editor, kKeyUpRadio);
+  Type(*editor, kKeyBox4, "Alt键");  // the hold box is not the release box
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(prompts_.back(), "请先设置对应的按键");
+  Type(*editor, kKeyBox5, "Alt键");
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(prompts_.size(), 4u);
+  EXPECT_EQ(main_.ActionText(),
+            "键盘单个按键,F5键,2\r\n键盘组合按键,Ctrl键Shift键S键\r\n键盘输入文本,你好\r\n键盘按键松开,Alt键\r\n");
+}
+
+TEST_F(Editors, KeyboardEditorCarriesThreeTooltips) {
+  Press(kKeyboardEditorButton);
+  KeyboardEditor* editor = main_.Editors().Keyboard();
+  ASSERT_NE(editor->Tooltips(), nullptr);
+  ASSERT_EQ(SendMessageW(editor->Tooltips(), TTM_GETTOOLCOUNT, 0, 0), 3);
+  for (const RadioTooltip& tip : kKeyboardTooltips) {
+    wchar_t text[256] = {};
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = editor->Handle();
+    info.uId = reinterpret_cast<UINT_PTR>(editor->Control(tip.radio));
+    info.lpszText = text;
+    SendMessageW(editor->Tooltips(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(Narrow(text), tip.text);
+  }
+}
+
+TEST_F(Editors, MouseEditorPointIsRelativeToTheClientAreaOfTheWindowDroppedOn) {
+  ProbeProcess probe(L"Editors mouse drop");
+  ASSERT_TRUE(probe.Ready());
+  Press(kMouseEditorButton);
+  MouseEditor* editor = main_.Editors().Mouse();
+  ASSERT_NE(editor, nullptr);
+  // Out of the probe's way.
+  SetWindowPos(editor->Handle(), HWND_TOP, 800, 500, 0, 0, SWP_NOSIZE);
+  Pump();
+  const ProbeWindow& top = probe.Window("top");
+  const ProbeWindow& nested = probe.Window("nested");
+  const struct {
+    POINT screen;
+    std::string point;
+  } drops[] = {
+      // On a child two levels down: still the top-level window's client area.
+      {{nested.clientOrigin.x + 5, nested.clientOrigin.y + 7},
+       std::to_string(nested.clientOrigin.x + 5 - top.clientOrigin.x) + "," +
+           std::to_string(nested.clientOrigin.y + 7 - top.clientOrigin.y)},
+      {{top.clientOrigin.x + 390, top.clientOrigin.y + 290}, "390,290"},
+  };
+  for (const auto& drop : drops) {
+    HWND picker = editor->Control(kMousePicker);
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(GetCapture(), picker);
+    SetCursorPos(drop.screen.x, drop.screen.y);
+    SendMessageW(picker, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(WindowText(editor->Control(kMousePointEdit)), drop.point);
+  }
+  // On the editor itself: its own client area.
+  POINT origin{0, 0};
+  ClientToScreen(editor->Handle(), &origin);
+  SendMessageW(editor->Control(kMousePicker), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SetCursorPos(origin.x + 3, origin.y + 4);
+  SendMessageW(editor->Control(kMousePicker), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(WindowText(editor->Control(kMousePointEdit)), "3,4");
+}
+
+// The picture the probe paints, cut as the overlay cuts it.
+Image ProbePicture(int left, int top, int width, int height) {
+  Image image = MakeImage(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = probe::PictureColour(left + x, top + y);
+      image.At(x, y)[0] = GetBValue(c);
+      image.At(x, y)[1] = GetGValue(c);
+      image.At(x, y)[2] = GetRValue(c);
+    }
+  }
+  return image;
+}
+
+void Drag(CaptureOverlay& overlay, POINT from, POINT to) {
+  HWND w = overlay.Handle();
+  SetCursorPos(from.x, from.y);
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  SetCursorPos(to.x, to.y);
+  // Let the 2 ms timer move the frame to the cursor.
+  const DWORD until = GetTickCount() + 200;
+  while (GetTickCount() < until) {
+    Pump();
+    Sleep(5);
+  }
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Pump();
+}
+
+TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
+  ProbeProcess probe(L"Editors capture");
+  ASSERT_TRUE(probe.Ready());
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  ASSERT_NE(editor, nullptr);
+  SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
+  Sleep(200);
+  Pump();
+  Click(*editor, kFindCaptureButton);
+  CaptureOverlay& overlay = editor->Overlay();
+  ASSERT_TRUE(overlay.IsOpen());
+  EXPECT_EQ(WindowText(overlay.Handle()), "单击右键结束");
+  RECT r;
+  GetWindowRect(overlay.Handle(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(IsWindowVisible(overlay.Edge(i)));
+
+  const POINT picture = probe.Window("picture").clientOrigin;
+  // The probe goes away: the capture still holds it, from the frozen screen.
+  probe.Quit();
+  Sleep(300);
+  Drag(overlay, {picture.x + 60, picture.y + 45}, {picture.x + 10, picture.y + 10});
+  EXPECT_FALSE(overlay.IsOpen());
+  const std::vector<std::uint8_t> expected = WriteBitmap24(ProbePicture(11, 11, 48, 33));
+  EXPECT_EQ(editor->TemplateFile(), expected);
+
+  Click(*editor, kFindPause);
+  Click(*editor, kFindDirection3);
+  savePath_ = Narrow(TempFilePath(L"template")) + ".bmp";
+  Click(*editor, kFindSaveButton);
+  EXPECT_EQ(folders_.size(), 1u);
+  EXPECT_TRUE(folders_[0].ends_with("\\")) << folders_[0];
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(savePath_, bytes, error)) << error;
+  EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(main_.ActionText(), "找图," + savePath_ + ",暂停任务,3,\r\n");
+  EXPECT_EQ(main_.Editors().FindImage(), nullptr);
+  DeleteFileW(Widen(savePath_).c_str());
+}
+
+TEST_F(Editors, OverlayCollisionsRightClickAndATooSmallCapture) {
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  Click(*editor, kFindCaptureButton);
+  CaptureOverlay& overlay = editor->Overlay();
+  // A release back inside the frame, before the timer saw the cursor there.
+  SetCursorPos(100, 100);
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SetCursorPos(200, 150);
+  const DWORD until = GetTickCount() + 200;
+  while (GetTickCount() < until) {
+    Pump();
+    Sleep(5);
+  }
+  RECT edge;
+  GetWindowRect(overlay.Edge(3), &edge);
+  EXPECT_EQ(edge.left, 200);
+  EXPECT_EQ(edge.top, 100);
+  EXPECT_EQ(edge.bottom - edge.top, 50);
+  SendMessageW(overlay.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, 120));
+  EXPECT_TRUE(overlay.IsOpen());
+  EXPECT_EQ(WindowText(overlay.Handle()), "碰撞!");
+  // A right click ends without a capture.
+  SendMessageW(overlay.Handle(), WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_TRUE(editor->TemplateFile().empty());
+  // Escape too.
+  Click(*editor, kFindCaptureButton);
+  SendMessageW(overlay.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(overlay.IsOpen());
+
+  Click(*editor, kFindSaveButton);
+  EXPECT_EQ(prompts_, std::vector<std::string>{std::string(kNoTemplateMessage)});
+  // A click without a drag: an empty picture, and saving says why.
+  Click(*editor, kFindCaptureButton);
+  Drag(overlay, {300, 300}, {300, 300});
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_TRUE(editor->TemplateFile().empty());
+  Click(*editor, kFindSaveButton);
+  EXPECT_EQ(prompts_.back(), kTemplateTooSmallMessage);
+  EXPECT_TRUE(folders_.empty()) << "no dialog without a picture";
+  EXPECT_NE(main_.Editors().FindImage(), nullptr);
+  EXPECT_EQ(main_.ActionText(), "");
+}
+
+TEST_F(Editors, ATemplateThatCannotBeWrittenAddsNoLine) {
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  Image picture = MakeImage(5, 3);
+  editor->SetTemplate(picture);
+  savePath_ = Narrow(TempFilePath(L"no-such-folder")) + "\\t.bmp";
+  Click(*editor, kFindSaveButton);
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_TRUE(prompts_[0].starts_with("图片没有保存成功")) << prompts_[0];
+  EXPECT_NE(prompts_[0].find(savePath_), std::string::npos);
+  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_NE(main_.Editors().FindImage(), nullptr) << "stays open for another name";
+  // Cancelling the dialog closes without effect.
+  savePath_.clear();
+  Click(*editor, kFindSaveButton);
+  EXPECT_EQ(main_.Editors().FindImage(), nullptr);
+  EXPECT_EQ(main_.ActionText(), "");
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+// A whole find-image action made with the editor alone: cut from the probe's
+// picture with the overlay, saved, its line run against the probe, which
+// receives the click on the template's top-left corner.
+TEST_F(Editors, ATemplateCutWithTheOverlayIsFoundAndClickedByARun) {
+  ProbeProcess probe(L"Editors round trip");
+  ASSERT_TRUE(probe.Ready());
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  ASSERT_NE(editor, nullptr);
+  SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
+  Sleep(200);
+  Pump();
+  Click(*editor, kFindCaptureButton);
+  const POINT picture = probe.Window("picture").clientOrigin;
+  // From the gradient, which occurs once in the probe.
+  Drag(editor->Overlay(), {picture.x + 9, picture.y + 79}, {picture.x + 41, picture.y + 89});
+  ASSERT_EQ(editor->TemplateFile(), WriteBitmap24(ProbePicture(10, 80, 30, 8)));
+  savePath_ = Narrow(TempFilePath(L"round-trip")) + ".bmp";
+  Click(*editor, kFindSaveButton);
+  const std::string script = main_.ActionText();
+  ASSERT_EQ(script, "找图," + savePath_ + ",左键单击,0,\r\n");
+
+  const std::wstring scriptPath = TempFilePath(L"round-trip-script");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(Narrow(scriptPath), Utf8ToCp936(script), error)) << error;
+  const CliResult r = RunCli(L"run \"" + scriptPath + L"\" --hwnd " +
+                             std::to_wstring(reinterpret_cast<intptr_t>(probe.Hwnd("top"))));
+  ASSERT_EQ(r.exitCode, 0u) << r.out << r.err;
+  const auto clicks = Only(probe.WaitFor([](const std::vector<ProbeRecord>& records) {
+    return !Only(records, WM_LBUTTONUP, WM_LBUTTONUP).empty();
+  }), WM_LBUTTONDOWN, WM_LBUTTONUP);
+  std::vector<ProbeRecord> posted;
+  for (const ProbeRecord& rec : clicks) {
+    if (!rec.sent) posted.push_back(rec);
+  }
+  ASSERT_EQ(posted.size(), 2u) << r.out;
+  for (const ProbeRecord& rec : posted) {
+    EXPECT_EQ(rec.window, "picture");
+    EXPECT_EQ(rec.lParam, MAKELPARAM(10, 80));
+  }
+  DeleteFileW(Widen(savePath_).c_str());
+  DeleteFileW(scriptPath.c_str());
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+void SaveScreen(const std::string& path, const Rect& area) {
+  Image shot;
+  ASSERT_TRUE(SystemGraphics().CopyShown(0, area, shot));
+  const std::vector<std::uint8_t> bytes = WriteBitmap24(shot);
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error)) << error;
+}
+
+Rect Around(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// Not a check: writes pictures of the four editors and of the overlay with a
+// frame into VORREL_SCREENSHOTS for the README. Run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(Editors, DISABLED_Screenshots) {
+  const char* folder = std::getenv("VORREL_SCREENSHOTS");
+  ASSERT_NE(folder, nullptr);
+  const std::string dir = std::string(folder) + "\\";
+  const auto settle = [] {
+    const DWORD until = GetTickCount() + 400;
+    while (GetTickCount() < until) {
+      Pump();
+      Sleep(10);
+    }
+  };
+  Press(kMouseEditorButton);
+  settle();
+  SaveScreen(dir + "mouse-editor.bmp", Around(main_.Editors().Mouse()->Handle()));
+  Press(kKeyboardEditorButton);
+  settle();
+  SaveScreen(dir + "keyboard-editor.bmp", Around(main_.Editors().Keyboard()->Handle()));
+  Press(kDelayEditorButton);
+  settle();
+  SaveScreen(dir + "delay-editor.bmp", Around(main_.Editors().Delay()->Handle()));
+  main_.Editors().Mouse()->Close();
+  main_.Editors().Keyboard()->Close();
+  main_.Editors().Delay()->Close();
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  SetWindowPos(editor->Handle(), HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE);
+  settle();
+  Click(*editor, kFindCaptureButton);
+  CaptureOverlay& overlay = editor->Overlay();
+  SetCursorPos(350, 140);
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(350, 140));
+  SetCursorPos(530, 260);
+  settle();
+  SaveScreen(dir + "capture-overlay.bmp", {0, 0, 800, 600});
+  SendMessageW(overlay.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(530, 260));
+  settle();
+  SaveScreen(dir + "find-image-editor.bmp", Around(editor->Handle()));
+}
+
+}  // namespace
+}  // namespace vorrel::testing
