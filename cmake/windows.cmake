@@ -70,6 +70,22 @@ include(GoogleTest)
 gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
 
+# Ctrl+C in the runner, delivered as a terminal does: SIGINT from the Linux
+# side, which Wine turns into the console's Ctrl+C (a Windows program cannot
+# send it to another process under Wine). The harness puts `wine` on PATH.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(INTERRUPT_TEST_LOADER wine)
+else()
+  set(INTERRUPT_TEST_LOADER wine32)
+endif()
+foreach(case OneInterruptEndsACountedRunAfterThePass TwoInterruptsEndAtOnceAndReleaseHeldKeysAndButtons
+             TwentyInterruptedEndlessRunsEachEndCleanly)
+  add_test(NAME CliInterrupt.${case}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/cli_interrupt_test.sh ${case} ${CMAKE_BINARY_DIR}
+                   ${INTERRUPT_TEST_LOADER})
+  set_tests_properties(CliInterrupt.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
+
 # Benchmarks that need real windows and threads: Windows programs that
 # drive the probe, run under Wine by ./x bench.
 function(add_wine_benchmark name source)

@@ -1,17 +1,16 @@
 // Every way vorrel-cli ends, as a user meets it: a separate process, its
-// output and exit code; Ctrl+C as Ctrl+Break to its process group.
+// output and exit code. Ctrl+C is tested from the Linux side
+// (cli_interrupt_test.sh): Wine delivers it only as a signal.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "cli_process.h"
-#include "cli_session.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -127,111 +126,6 @@ TEST(CliExit, FindImageSaysWhyATemplateCanNeverBeFound) {
   EXPECT_EQ(r.exitCode, 1u) << r.err;
   EXPECT_EQ(r.out, "not found\n");
   EXPECT_EQ(r.err, "vorrel-cli: cannot decode " + Narrow(garbage) + " (not an image format this system reads)\n");
-}
-
-// Ctrl+C once in a counted run: each window finishes the pass it is in and
-// logs its end; the exit code says the run was cut short.
-TEST(CliExit, OneCtrlCEndsACountedRunAfterThePass) {
-  ProbeProcess probe(L"Cli once", 2);
-  ASSERT_TRUE(probe.Ready());
-  const std::wstring script = WriteScript("鼠标指针移动,50,50\r\n鼠标中键上滚\r\n延时,300,毫秒\r\n鼠标中键下滚\r\n");
-  CliSession cli(L"run " + Quoted(script) + L" --loops 1000 --hwnd " + WideHandle(probe.Hwnd("top#1")) +
-                 L" --hwnd " + WideHandle(probe.Hwnd("top#2")));
-  ASSERT_TRUE(cli.Started());
-  ASSERT_TRUE(cli.WaitForOut([](const auto& lines) { return lines.size() >= 2; }, 20000)) << cli.Err();
-  Sleep(500);
-  if (!cli.SendBreak()) GTEST_SKIP() << "this Wine cannot deliver Ctrl+Break to a console process group";
-  ASSERT_TRUE(cli.WaitExit(20000)) << cli.Err();
-  EXPECT_EQ(cli.ExitCode(), 130u);
-  EXPECT_NE(cli.Err().find("stopping after the current pass"), std::string::npos) << cli.Err();
-  const std::vector<std::string> messages = LogMessages(cli.OutLines());
-  for (const char* top : {"top#1", "top#2"}) {
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(probe.Hwnd(top)) + "】执行完成了"), 1)
-        << top;
-  }
-  // Whole passes only: as many wheel-downs as wheel-ups in every window.
-  const auto records = probe.Records();
-  for (const char* n : {"#1", "#2"}) {
-    int up = 0, down = 0;
-    for (const ProbeRecord& r : records) {
-      if (r.msg != WM_MOUSEWHEEL || !r.window.ends_with(n)) continue;
-      (static_cast<short>(HIWORD(r.wParam)) > 0 ? up : down)++;
-    }
-    EXPECT_GT(up, 0) << n;
-    EXPECT_EQ(up, down) << n;
-  }
-}
-
-// Ctrl+C twice: the run ends at once, and nothing a script held down stays
-// down in any window.
-TEST(CliExit, TwoCtrlCsEndAtOnceAndReleaseHeldKeysAndButtons) {
-  ProbeProcess probe(L"Cli twice", 3);
-  ASSERT_TRUE(probe.Ready());
-  const std::wstring script =
-      WriteScript("鼠标指针移动,50,50\r\n键盘按键按住,Shift键\r\n鼠标左键按住\r\n延时,1,小时\r\n");
-  std::wstring args = L"run " + Quoted(script) + L" --endless";
-  for (int i = 1; i <= 3; ++i) args += L" --hwnd " + WideHandle(probe.Hwnd("top#" + std::to_string(i)));
-  CliSession cli(args);
-  ASSERT_TRUE(cli.Started());
-  const auto held = [](const std::vector<ProbeRecord>& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= 3; };
-  ASSERT_GE(Only(probe.WaitFor(held, 20000), WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(), 3u) << cli.Err();
-  if (!cli.SendBreak()) GTEST_SKIP() << "this Wine cannot deliver Ctrl+Break to a console process group";
-  Sleep(300);
-  ASSERT_TRUE(cli.SendBreak());
-  ASSERT_TRUE(cli.WaitExit(10000)) << cli.Err();
-  EXPECT_EQ(cli.ExitCode(), 130u);
-  const std::vector<std::string> messages = LogMessages(cli.OutLines());
-  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const std::string& m) { return m.ends_with("执行完成了"); }), 0)
-      << "the program ended during the pass";
-  const auto records = probe.Records();
-  for (int i = 1; i <= 3; ++i) {
-    const std::string n = "#" + std::to_string(i);
-    std::vector<std::pair<UINT, WPARAM>> keys, buttons;
-    for (const ProbeRecord& r : records) {
-      if (r.sent || !r.window.ends_with(n)) continue;
-      if (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP) keys.push_back({r.msg, r.wParam});
-      if (r.msg == WM_LBUTTONDOWN || r.msg == WM_LBUTTONUP) buttons.push_back({r.msg, 0});
-    }
-    EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_SHIFT}, {WM_KEYUP, VK_SHIFT}})) << n;
-    EXPECT_EQ(buttons, (std::vector<std::pair<UINT, WPARAM>>{{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}})) << n;
-  }
-}
-
-// Twenty endless runs in a row, each interrupted once: every window logs its
-// end, and the process is gone within a second of the last end line.
-TEST(CliExit, TwentyInterruptedEndlessRunsEachEndCleanly) {
-  ProbeProcess probe(L"Cli endless", 4);
-  ASSERT_TRUE(probe.Ready());
-  const std::wstring script = WriteScript("鼠标中键上滚\r\n延时,100,毫秒\r\n");
-  std::wstring args = L"run " + Quoted(script) + L" --endless";
-  std::set<std::string> ends;
-  for (int i = 1; i <= 4; ++i) {
-    args += L" --hwnd " + WideHandle(probe.Hwnd("top#" + std::to_string(i)));
-    ends.insert("窗口【" + Handle(probe.Hwnd("top#" + std::to_string(i))) + "】执行完成了");
-  }
-  for (int round = 1; round <= 20; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    CliSession cli(args);
-    ASSERT_TRUE(cli.Started());
-    ASSERT_TRUE(cli.WaitForOut([](const auto& lines) { return lines.size() >= 4; }, 20000)) << cli.Err();
-    Sleep(100 + 37 * (round % 7));  // interrupts land at different points of a pass
-    if (!cli.SendBreak()) GTEST_SKIP() << "this Wine cannot deliver Ctrl+Break to a console process group";
-    ASSERT_TRUE(cli.WaitExit(20000)) << cli.Err();
-    EXPECT_EQ(cli.ExitCode(), 130u) << cli.Err();
-    const std::vector<TimedLine> lines = cli.OutLines();
-    std::set<std::string> ended;
-    ULONGLONG lastEnd = 0;
-    for (const TimedLine& line : lines) {
-      for (const std::string& end : ends) {
-        if (line.text.ends_with("\t" + end)) {
-          ended.insert(end);
-          lastEnd = std::max(lastEnd, line.arrived);
-        }
-      }
-    }
-    EXPECT_EQ(ended, ends);
-    EXPECT_LT(cli.ExitTime(), lastEnd + 10'000'000) << "exit within a second of the last worker's end";
-  }
 }
 
 }  // namespace

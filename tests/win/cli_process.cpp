@@ -8,10 +8,25 @@ namespace vorrel::testing {
 
 namespace {
 
-void Drain(HANDLE pipe, std::string& into) {
+// Reads until the process has ended and the pipe is empty. Not until the
+// pipe's end: a Wine service process that the runner's first window call
+// starts (the desktop) inherits the write ends and holds them open for the
+// rest of the session.
+void Drain(HANDLE pipe, HANDLE process, std::string& into) {
   char buf[4096];
-  DWORD got = 0;
-  while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0) into.append(buf, got);
+  for (;;) {
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    DWORD available = 0, got = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return;  // every writer closed it
+    if (available > 0) {
+      if (!ReadFile(pipe, buf, sizeof buf, &got, nullptr) || got == 0) return;
+      into.append(buf, got);
+      continue;
+    }
+    // Empty after the end: the process wrote everything before it ended.
+    if (ended) return;
+    Sleep(5);
+  }
 }
 
 }  // namespace
@@ -38,8 +53,8 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
-    std::thread errReader(Drain, errRead, std::ref(result.err));
-    std::thread outReader(Drain, outRead, std::ref(result.out));
+    std::thread errReader(Drain, errRead, pi.hProcess, std::ref(result.err));
+    std::thread outReader(Drain, outRead, pi.hProcess, std::ref(result.out));
     if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
       GetExitCodeProcess(pi.hProcess, &result.exitCode);
     } else {

@@ -24,7 +24,7 @@ std::wstring TempFilePath(const wchar_t* stem) {
          std::to_wstring(InterlockedIncrement(&counter)) + L".log";
 }
 
-ProbeProcess::ProbeProcess(const std::wstring& title, int windows) {
+ProbeProcess::ProbeProcess(const std::wstring& title, int windows, int readyTimeoutMs) {
   logPath_ = TempFilePath(L"vorrel-probe");
   std::wstring cmd = L"\"" + ExeDir() + L"\\probe.exe\" --title \"" + title + L"\" --log \"" + logPath_ +
                      L"\" --windows " + std::to_wstring(windows);
@@ -33,7 +33,7 @@ ProbeProcess::ProbeProcess(const std::wstring& title, int windows) {
   if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
     return;
   }
-  const DWORD deadline = GetTickCount() + 20000;
+  const DWORD deadline = GetTickCount() + readyTimeoutMs;
   while (GetTickCount() < deadline) {
     const std::vector<std::string> lines = Lines();
     if (!lines.empty() && lines.back() == "ready") {

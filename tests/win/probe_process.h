@@ -34,8 +34,9 @@ std::wstring TempFilePath(const wchar_t* stem);
 
 class ProbeProcess {
  public:
-  // Starts probe.exe and waits until it has created its windows.
-  explicit ProbeProcess(const std::wstring& title, int windows = 1);
+  // Starts probe.exe and waits until it has created its windows, at most
+  // `readyTimeoutMs` (many windows take long on a busy machine).
+  explicit ProbeProcess(const std::wstring& title, int windows = 1, int readyTimeoutMs = 20000);
   ~ProbeProcess();
   ProbeProcess(const ProbeProcess&) = delete;
   ProbeProcess& operator=(const ProbeProcess&) = delete;
