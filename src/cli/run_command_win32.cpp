@@ -93,7 +93,9 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   WorkerThreadTable threads(SystemThreadPort());
   RunControl control(RunServices{
       threads, targets, targets, controls, log, errors, SystemWaitPort(),
-      [&errors] { return NewSystemAutomation([&errors](const std::string& text) { errors.Line(text); }); },
+      [&errors, &options] {
+        return NewSystemAutomation([&errors](const std::string& text) { errors.Line(text); }, options.shareKeyState);
+      },
       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 
   interruptible = &controls;

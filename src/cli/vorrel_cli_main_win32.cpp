@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vorrel-cli check SCRIPT\n"
-    "       vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless]\n"
+    "       vorrel-cli run SCRIPT [--keyword TEXT]... [--hwnd N]... [--loops N | --endless] [--no-key-state]\n"
     "       vorrel-cli find KEYWORD\n"
     "       vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n";
 
