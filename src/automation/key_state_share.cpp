@@ -100,9 +100,9 @@ void KeyStateShare::Release() {
     // target's; a caller other than the joined worker joins for the moment.
     const std::uint32_t self = windows_.CurrentThreadId();
     if (joined_ && self == joinedThread_) {
-      ChangeShared(0);
+      ChangeShared(0, false);
     } else if (windows_.AttachInput(self, targetThread_, true)) {
-      ChangeShared(0);
+      ChangeShared(0, true);
       windows_.AttachInput(self, targetThread_, false);
     } else {
       // Out of reach from here: this object still lets go, so the last
@@ -143,16 +143,17 @@ void KeyStateShare::Part() {
 
 void KeyStateShare::Apply(unsigned want) {
   if (want != applied_) {
-    if (!joined_ && !Join()) {
+    const bool joining = !joined_;
+    if (joining && !Join()) {
       declined_ = true;
       return;
     }
-    ChangeShared(want);
+    ChangeShared(want, joining);
   }
   if (want == 0) Part();
 }
 
-void KeyStateShare::ChangeShared(unsigned want) {
+void KeyStateShare::ChangeShared(unsigned want, bool justJoined) {
   ThreadRecord& record = RecordFor(windows_, targetThread_);
   std::lock_guard threadLock(record.mutex);
   bool sidedBefore[kSidedCount];
@@ -162,15 +163,18 @@ void KeyStateShare::ChangeShared(unsigned want) {
     if ((want & bit) && !(applied_ & bit)) ++record.holders[i];
     if (!(want & bit) && (applied_ & bit)) --record.holders[i];
   }
+  // Joining resets the key state that the joined threads share (the system
+  // documents it so), so right after a join every modifier that any worker
+  // holds for this thread is set again, not only the ones that changed.
   std::vector<KeyStateChange> changes;
   for (int pair = 0; pair < 3; ++pair) {
     const bool before = sidedBefore[2 * pair] || sidedBefore[2 * pair + 1];
     const bool after = record.holders[2 * pair] > 0 || record.holders[2 * pair + 1] > 0;
-    if (before != after) changes.push_back({kGenericOfPair[pair], after});
+    if (before != after || (justJoined && after)) changes.push_back({kGenericOfPair[pair], after});
   }
   for (int i = 0; i < kSidedCount; ++i) {
     const bool after = record.holders[i] > 0;
-    if (sidedBefore[i] != after) changes.push_back({kFirstSided + i, after});
+    if (sidedBefore[i] != after || (justJoined && after)) changes.push_back({kFirstSided + i, after});
   }
   if (!changes.empty()) windows_.ChangeKeyState(changes);
   applied_ = want;

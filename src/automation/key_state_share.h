@@ -61,8 +61,9 @@ class KeyStateShare {
   // parting when nothing is left; a hung or refusing thread is declined.
   void Apply(unsigned want);
   // Counts this object's change among the target thread's holders and
-  // changes the bits whose holders came or went, from the calling thread.
-  void ChangeShared(unsigned want);
+  // changes the bits whose holders came or went, from the calling thread;
+  // `justJoined`: the calling thread has just joined the target's input.
+  void ChangeShared(unsigned want, bool justJoined);
   bool Join();
   void Part();
 

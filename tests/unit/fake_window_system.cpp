@@ -105,6 +105,8 @@ bool FakeSystem::AttachInput(std::uint32_t from, std::uint32_t to, bool attach) 
   if (std::find(refusingThreads.begin(), refusingThreads.end(), to) != refusingThreads.end()) return false;
   if (attach) {
     joinedTo[from] = to;
+    // As the system documents: joining resets the shared key state.
+    keyStates[to].clear();
   } else {
     joinedTo.erase(from);
   }

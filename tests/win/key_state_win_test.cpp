@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "automation/automation_object.h"
@@ -138,6 +142,62 @@ TEST_F(KeyStateWin, ABusyTargetIsJoinedButKeepsNothingOnceItWakes) {
   EXPECT_LT(GetTickCount() - before, 1000u);
   Handled('A');
   EXPECT_EQ(probe_->KeysDown(), kNoneDown);
+}
+
+// Runs each step given to it on one thread of its own, as a worker does.
+class WorkerThread {
+ public:
+  WorkerThread() : thread_([this] { Serve(); }) {}
+  ~WorkerThread() {
+    Do(nullptr);
+    thread_.join();
+  }
+  void Do(std::function<void()> step) {
+    std::unique_lock lock(mutex_);
+    step_ = std::move(step);
+    pending_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return pending_; });
+      const bool last = !step_;
+      if (step_) step_();
+      pending_ = false;
+      changed_.notify_all();
+      if (last) return;
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> step_;
+  bool pending_ = false;
+  std::thread thread_;
+};
+
+TEST(KeyStateWinShared, WorkersOfTwoWindowsOfOneThreadKeepEachOthersModifiers) {
+  ProbeProcess probe(L"Key state shared", 2);
+  ASSERT_TRUE(probe.Ready());
+  AutomationObject a(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
+  AutomationObject b(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
+  WorkerThread first, second;
+  first.Do([&] { a.BindWindow(reinterpret_cast<std::intptr_t>(probe.Hwnd("edit#1")), 3, 2, 1); });
+  second.Do([&] { b.BindWindow(reinterpret_cast<std::intptr_t>(probe.Hwnd("edit#2")), 3, 2, 1); });
+  first.Do([&] { a.KeyDown(VK_CONTROL); });
+  second.Do([&] {
+    b.KeyDown(VK_CONTROL);
+    b.KeyPressWithModifiers('A', 4);
+    b.KeyUp(VK_CONTROL);
+  });
+  EXPECT_EQ(probe.KeysDown("top#1"), "0 1 0 0 0 1 0 0 0") << "the first worker still holds Ctrl";
+  first.Do([&] { a.KeyUp(VK_CONTROL); });
+  EXPECT_EQ(probe.KeysDown("top#1"), kNoneDown);
+  first.Do([&] { a.UnbindWindow(); });
+  second.Do([&] { b.UnbindWindow(); });
 }
 
 std::wstring Quoted(const std::string& path) { return L"\"" + Widen(path) + L"\""; }

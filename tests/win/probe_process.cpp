@@ -126,7 +126,7 @@ std::string ProbeProcess::EditText(const std::string& top) const {
   return Ask(probe::kDumpText, top, "text edit" + suffix + " ");
 }
 
-std::string ProbeProcess::KeysDown() const { return Ask(probe::kDumpKeys, "top", "keys "); }
+std::string ProbeProcess::KeysDown(const std::string& top) const { return Ask(probe::kDumpKeys, top, "keys "); }
 
 std::string ProbeProcess::Ask(UINT message, const std::string& top, const std::string& prefix) const {
   const size_t before = Lines().size();

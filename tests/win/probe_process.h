@@ -56,7 +56,7 @@ class ProbeProcess {
   std::string EditText(const std::string& top = "top") const;
   // The probe thread's view of Shift, Ctrl, Alt and their sides, as
   // "S C A LS RS LC RC LA RA" with 1 for down ("0 0 0 0 0 0 0 0 0": none).
-  std::string KeysDown() const;
+  std::string KeysDown(const std::string& top = "top") const;
   void Hang(int milliseconds) const;
   void Quit();
 
