@@ -218,6 +218,7 @@ TEST_F(KeyStateWin, TheRunnerTakesEffectAndNoKeyStateTurnsItOff) {
   EXPECT_EQ(r.exitCode, 0u) << r.err;
   Handled('Y');
   EXPECT_EQ(probe_->EditText(), "xy");
+  EXPECT_EQ(probe_->KeysDown(), kNoneDown);
 
   SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"hello"));
   SendMessageW(edit_, EM_SETSEL, 5, 5);
