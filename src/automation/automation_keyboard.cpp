@@ -83,13 +83,22 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
     }
   };
   const auto pause = [&] { PreciseSleep(delay + RandomBetween(0, extra)); };
+  // A modifier shows down in the target thread's key state from just before
+  // its down message until the pause after its up message has passed, so
+  // the target has handled the keys sent under it before it goes up.
+  const bool share = shareKeyState != 0;
   for (unsigned char k : downs) {
+    keyShare_.Refresh(share);
+    keyShare_.Down(window, k, share);
     deliver(msg::kKeyDown, k);
     pause();
   }
   for (size_t i = 0; i < ups.size(); ++i) {
-    deliver(msg::kKeyUp, static_cast<unsigned char>(ups[i]));
+    const unsigned char k = static_cast<unsigned char>(ups[i]);
+    keyShare_.Refresh(share);
+    deliver(msg::kKeyUp, k);
     if (i + 1 < ups.size()) pause();
+    keyShare_.Up(k);
   }
 }
 

@@ -82,6 +82,7 @@ void AutomationObject::ApplyBinding(WindowHandle window, int mouseModeArg, int k
 }
 
 void AutomationObject::ReleaseBinding() {
+  keyShare_.Forget();
   windowProcessId = -2;
   boundWindow = 0;
   rootWindow = 0;
@@ -98,12 +99,17 @@ int AutomationObject::UnbindWindow() {
     SendInputWaiting(to, RegisterPrivateMessages(windows_).control, static_cast<std::uintptr_t>(kUnbindNotice),
                      kUnbindNoticeParam, kDefaultSendTimeoutMs);
   }
+  // The messages leave held keys as they are, but the target's thread must
+  // not go on seeing modifiers down once nothing drives it any more.
+  keyShare_.Forget();
   ApplyBinding(boundWindow, 0, 0, 0, 0);
   boundWindow = desktop;
   pluginAttached = 0;
   displayMode = 0;
   return 1;
 }
+
+void AutomationObject::ReleaseKeyState() { keyShare_.Release(); }
 
 bool AutomationObject::Ready() { return active != 0 && (targetWindow == 0 || windows_.IsWindow(targetWindow)); }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "automation/clock.h"
+#include "automation/key_state_share.h"
 #include "automation/plugin_library.h"
 #include "automation/window_system.h"
 
@@ -87,6 +88,13 @@ class AutomationObject {
   // Returns the library's result (1 = success).
   int SendText(std::string_view text, int optionA, WindowHandle window = 0, int optionB = 0);
 
+  // Undoes, from any thread, what this object set in its target thread's
+  // key state while it held modifiers (see shareKeyState), and parts the
+  // worker's input from that thread. For a run that ends, is interrupted or
+  // is paused while a modifier is held; a worker that goes on sending keys
+  // applies what it still holds again at its next key message.
+  void ReleaseKeyState();
+
   // --- Shared routines and internal operations, public for the companions ---
   int RandomBetween(int low, int high);
   void PreciseSleep(int ms);
@@ -142,6 +150,11 @@ class AutomationObject {
   int jitterY = 0;
   int realInputOverride = 0;
   int alternateRealInput = 0;
+  // 1 = in keyboard mode 1, while a Shift, Ctrl or Alt key is down by this
+  // object's messages (a combination, or a held key), the target window's
+  // thread sees it down too, so shortcuts such as Ctrl+A take effect in
+  // programs that ask the key state; 0 = messages alone.
+  int shareKeyState = 1;
 
   WindowSystem& windows() { return windows_; }
   Clock& clock() { return clock_; }
@@ -172,6 +185,7 @@ class AutomationObject {
   WindowSystem& windows_;
   Clock& clock_;
   PluginLibrary& plugin_;
+  KeyStateShare keyShare_{windows_};
 };
 
 }  // namespace vorrel

@@ -29,9 +29,16 @@ class GraphicsPort {
   // false when `window` is not a window.
   virtual bool DescribeClient(WindowHandle window, ClientView& view) = 0;
   // `area`: client coordinates, right and bottom exclusive, inside the client
-  // area. Copies what the screen shows there: exact and fast, but only
-  // right for a part of the window that nothing covers.
+  // area. Copies what is shown there, read from the window's top-level
+  // window at the window's place in it: exact and fast, but only right for
+  // a part of the window that nothing covers. The top-level window, not the
+  // window itself: a system need not let one process read the pixels of
+  // another's child window, but shows them in its top-level window.
   virtual bool CopyShown(WindowHandle window, const Rect& area, Image& image) = 0;
+  // The same read from the screen at the window's place on it, for when the
+  // top-level window gives no pixels. A system without a screen to read
+  // gives false.
+  virtual bool CopyScreen(WindowHandle /*window*/, const Rect& /*area*/, Image& /*image*/) { return false; }
   // Has the system draw the window's client area off screen, so covered
   // parts come out too, then cuts `area` out of it.
   virtual bool Render(WindowHandle window, const Rect& area, Image& image) = 0;

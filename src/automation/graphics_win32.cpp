@@ -147,20 +147,27 @@ class SystemGraphicsPort final : public GraphicsPort {
                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
+    ClipToAncestors(hwnd, shown);
     view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen) || SomethingAbove(hwnd, onScreen);
     return true;
   }
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image) override {
-    const WindowDc source(ToHwnd(window));
-    if (!source.Get()) return false;
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    PixelBuffer buffer(source.Get(), width, height);
-    if (!buffer.Ok() || !BitBlt(buffer.Dc(), 0, 0, width, height, source.Get(), area.left, area.top, SRCCOPY)) {
-      return false;
+    const HWND hwnd = ToHwnd(window);
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!root) return false;
+    POINT from{area.left, area.top};
+    if (root != hwnd) {
+      SetLastError(0);
+      if (!MapWindowPoints(hwnd, root, &from, 1) && GetLastError() != 0) return false;
     }
-    image = buffer.Cut({0, 0, width, height});
-    return true;
+    return Copy(root, from, area, image);
+  }
+
+  bool CopyScreen(WindowHandle window, const Rect& area, Image& image) override {
+    POINT from{area.left, area.top};
+    if (!ClientToScreen(ToHwnd(window), &from)) return false;
+    return Copy(nullptr, from, area, image);
   }
 
   bool Render(WindowHandle window, const Rect& area, Image& image) override {
@@ -175,6 +182,35 @@ class SystemGraphicsPort final : public GraphicsPort {
   }
 
   std::optional<Image> Decode(std::span<const std::uint8_t> bytes, ImageSize largest) override {
+    return DecodeImage(bytes, largest);
+  }
+
+ private:
+  // The part of a child window that its ancestors' client areas let show.
+  static void ClipToAncestors(HWND hwnd, RECT& shown) {
+    for (HWND level = hwnd; GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD;) {
+      level = GetParent(level);
+      if (!level) break;
+      RECT client;
+      if (!GetClientRect(level, &client)) break;
+      MapWindowPoints(level, nullptr, reinterpret_cast<POINT*>(&client), 2);
+      IntersectRect(&shown, &shown, &client);
+    }
+  }
+
+  // `area`'s pixels read from the client DC of `source` (the screen when
+  // null), starting at `from` in that DC.
+  static bool Copy(HWND source, POINT from, const Rect& area, Image& image) {
+    const WindowDc dc(source);
+    if (!dc.Get()) return false;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    PixelBuffer buffer(dc.Get(), width, height);
+    if (!buffer.Ok() || !BitBlt(buffer.Dc(), 0, 0, width, height, dc.Get(), from.x, from.y, SRCCOPY)) return false;
+    image = buffer.Cut({0, 0, width, height});
+    return true;
+  }
+
+  static std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageSize largest) {
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return std::nullopt;
     const ComScope com;
     ComPtr<IWICImagingFactory> factory;

@@ -17,11 +17,13 @@ int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /
   auto fits = [&] {
     return image.Whole() && image.width == area.right - area.left && image.height == area.bottom - area.top;
   };
-  bool ok = view.covered ? graphics.Render(window, area, image) && fits()
-                         : graphics.CopyShown(window, area, image) && fits();
+  auto copyShown = [&] {
+    return (graphics.CopyShown(window, area, image) && fits()) || (graphics.CopyScreen(window, area, image) && fits());
+  };
+  bool ok = view.covered ? graphics.Render(window, area, image) && fits() : copyShown();
   // A covered window the system cannot draw (e.g. one of another process
   // under Wine) is still worth searching where it shows.
-  if (!ok && view.covered) ok = graphics.CopyShown(window, area, image) && fits();
+  if (!ok && view.covered) ok = copyShown();
   if (!ok) ok = !view.covered && graphics.Render(window, area, image) && fits();
   if (!ok) {
     image = {};

@@ -18,8 +18,9 @@ enum CaptureCode : int {
 
 // `rect` is in client coordinates with right and bottom inclusive. It is
 // clipped to the client area and, on success, narrowed to what was captured.
-// An uncovered window is copied as shown; a covered one is drawn by the
-// system, falling back to what is shown when the system cannot draw it.
+// An uncovered window is copied as shown (read from its top-level window,
+// else from the screen); a covered one is drawn by the system, falling back
+// to what is shown when the system cannot draw it.
 // The display mode and the option are the binding's; every mode captures the
 // same way. Returns a CaptureCode.
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace vorrel {
@@ -62,6 +63,13 @@ struct RealKeyInput {
   bool unicode = false;  // scanCode holds a UTF-16 unit to type
 };
 
+// One key of a thread's key state, to be shown down (0x80 set) or up.
+struct KeyStateChange {
+  int virtualKey = 0;
+  bool down = false;
+  friend bool operator==(const KeyStateChange&, const KeyStateChange&) = default;
+};
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -102,6 +110,22 @@ class WindowSystem {
   virtual void InjectKey(const RealKeyInput& input) = 0;
   // Handles the calling thread's queued messages without waiting.
   virtual void PumpMessages() = 0;
+
+  // --- Sharing held modifiers with a target window's thread ---
+  virtual std::uint32_t CurrentThreadId() = 0;
+  // Joins (attach true) or parts the input state of thread `from` with that
+  // of thread `to`, as the system's thread-input attachment does; `from` may
+  // be another thread than the caller. A thread joined with itself needs
+  // nothing and succeeds. false: the system refused (another desktop, a
+  // higher integrity level, a thread without a message queue).
+  virtual bool AttachInput(std::uint32_t from, std::uint32_t to, bool attach) = 0;
+  // Changes the down bit of the given keys in the key state the calling
+  // thread sees (shared with every thread its input is joined with); the
+  // other keys and the toggle bits stay as they are.
+  virtual bool ChangeKeyState(std::span<const KeyStateChange> changes) = 0;
+  // The window's thread has stopped taking its messages, as the system
+  // judges it for a hung window; asking sends the window nothing.
+  virtual bool IsHung(WindowHandle window) = 0;
 
   // A blocking information box owned by the calling thread's active
   // top-level window, captioned with the program's file name. UTF-8 text.

@@ -127,6 +127,31 @@ class Win32WindowSystem final : public WindowSystem {
     SendInput(1, &in, sizeof in);
   }
 
+  std::uint32_t CurrentThreadId() override { return GetCurrentThreadId(); }
+
+  bool AttachInput(std::uint32_t from, std::uint32_t to, bool attach) override {
+    if (from == to) return true;
+    // The system joins only threads that have a message queue; a peek makes
+    // the caller's own queue if it has none yet.
+    if (from == GetCurrentThreadId()) {
+      MSG m;
+      PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    return AttachThreadInput(from, to, attach ? TRUE : FALSE) != FALSE;
+  }
+
+  bool ChangeKeyState(std::span<const KeyStateChange> changes) override {
+    BYTE state[256];
+    if (!GetKeyboardState(state)) return false;
+    for (const KeyStateChange& c : changes) {
+      BYTE& key = state[c.virtualKey & 0xFF];
+      key = c.down ? static_cast<BYTE>(key | 0x80) : static_cast<BYTE>(key & ~0x80);
+    }
+    return SetKeyboardState(state) != FALSE;
+  }
+
+  bool IsHung(WindowHandle window) override { return IsHungAppWindow(Hwnd(window)) != FALSE; }
+
   void PumpMessages() override {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {

@@ -56,6 +56,8 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
       loopsGiven = true;
     } else if (a == "--endless") {
       options.endless = true;
+    } else if (a == "--no-key-state") {
+      options.shareKeyState = false;
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
       return false;

@@ -1,5 +1,5 @@
 // `vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]...
-// [--loops N | --endless]` and `vorrel-cli find KEYWORD`: a GUI run without
+// [--loops N | --endless] [--no-key-state]` and `vorrel-cli find KEYWORD`: a GUI run without
 // the GUI.
 #pragma once
 
@@ -22,6 +22,8 @@ struct RunOptions {
   std::vector<int64_t> windows;
   std::string loops = "1";
   bool endless = false;
+  // --no-key-state: held modifiers go to the targets as messages alone.
+  bool shareKeyState = true;
 };
 
 // false with `error` set on bad usage.

@@ -48,7 +48,10 @@ struct Run {
       const RunOptions& options)
       : errors(err), targets(std::move(rows), script), threads(SystemThreadPort()),
         control(RunServices{threads, targets, targets, controls, log, errors, SystemWaitPort(),
-                            [this] { return NewSystemAutomation([this](const std::string& text) { errors.Line(text); }); },
+                            [this, share = options.shareKeyState] {
+                              return NewSystemAutomation([this](const std::string& text) { errors.Line(text); },
+                                                         share);
+                            },
                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending}) {
     controls.SetScriptText(script);
     controls.SetEndless(options.endless);

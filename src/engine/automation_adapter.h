@@ -53,7 +53,9 @@ class AutomationAdapter : public AutomationPort {
   Notice notice_;
 };
 
-// A fresh object on the real window system (Windows build only).
-std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice = nullptr);
+// A fresh object on the real window system (Windows build only);
+// `shareKeyState` false sends held modifiers as messages alone.
+std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice = nullptr,
+                                                    bool shareKeyState = true);
 
 }  // namespace vorrel

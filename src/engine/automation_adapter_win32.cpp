@@ -2,10 +2,10 @@
 
 namespace vorrel {
 
-std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice) {
-  return std::make_shared<AutomationAdapter>(
-      std::make_unique<AutomationObject>(SystemWindowSystem(), SystemClock(), SystemPluginLibrary()),
-      SystemGraphics(), std::move(notice));
+std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice, bool shareKeyState) {
+  auto object = std::make_unique<AutomationObject>(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
+  object->shareKeyState = shareKeyState ? 1 : 0;
+  return std::make_shared<AutomationAdapter>(std::move(object), SystemGraphics(), std::move(notice));
 }
 
 }  // namespace vorrel

@@ -74,6 +74,15 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         WriteLine("text " + g_names[edit] + " " + ToUtf8(text));
       }
       return 0;
+    case probe::kDumpKeys: {
+      std::string line = "keys";
+      for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU,
+                      VK_RMENU}) {
+        line += (GetKeyState(key) & 0x8000) ? " 1" : " 0";
+      }
+      WriteLine(line);
+      return 0;
+    }
     case probe::kHang:
       Sleep((DWORD)wp);
       return 0;
@@ -94,6 +103,13 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record(hwnd, msg, wp, lp);
+  // Ctrl+A selects all, as in the edit controls of current Windows (Wine's
+  // plain edit control lacks it): asked of the thread's key state, as
+  // programs do.
+  if (msg == WM_KEYDOWN && wp == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+    CallWindowProcW(g_editProc, hwnd, EM_SETSEL, 0, -1);
+    return 0;
+  }
   return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
 }
 

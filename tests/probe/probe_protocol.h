@@ -21,6 +21,9 @@ namespace probe {
 constexpr UINT kDumpText = WM_APP + 1;  // log "text NAME UTF8TEXT" for the edit
 constexpr UINT kHang = WM_APP + 2;      // the probe's thread sleeps wParam ms
 constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
+// Log "keys S C A LS RS LC RC LA RA": 1 where the probe's thread sees Shift,
+// Ctrl, Alt and their left and right keys down, else 0.
+constexpr UINT kDumpKeys = WM_APP + 4;
 
 // Client rectangles of the children (client coordinates of their parents).
 struct ChildPlace {

@@ -30,11 +30,26 @@ AutomationRig::AutomationRig() {
   names = {{top, "top"}, {button, "button"}, {inner, "inner"}, {FakeSystem::kDesktop, "desktop"}};
 }
 
-std::vector<std::string> AutomationRig::Take() {
+std::vector<std::string> AutomationRig::Take(bool keyState) {
   std::vector<std::string> out;
   for (const TraceEvent& e : fake.trace) {
     if (e.kind == TraceEvent::kSleep) {
       out.push_back("pause");
+      continue;
+    }
+    if (e.kind == TraceEvent::kAttach || e.kind == TraceEvent::kDetach) {
+      if (keyState) {
+        out.push_back(std::string(e.kind == TraceEvent::kAttach ? "join " : "part ") + std::to_string(e.wParam) +
+                      ">" + std::to_string(e.lParam));
+      }
+      continue;
+    }
+    if (e.kind == TraceEvent::kKeys) {
+      if (keyState) {
+        std::string text = "keys";
+        for (const KeyStateChange& c : e.keys) text += (c.down ? " +" : " -") + std::to_string(c.virtualKey);
+        out.push_back(text);
+      }
       continue;
     }
     const auto name = names.find(e.window);

@@ -25,13 +25,13 @@ bool FakeSystem::Alive(WindowHandle window) const {
 
 void FakeSystem::Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   if (!Alive(window)) return;
-  trace.push_back({TraceEvent::kPost, nowMs, window, message, wParam, lParam, 0, 0});
+  trace.push_back({TraceEvent::kPost, nowMs, window, message, wParam, lParam, 0, 0, {}});
 }
 
 SendOutcome FakeSystem::Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                              int timeoutMs, unsigned flags) {
   if (!Alive(window)) return {};
-  trace.push_back({TraceEvent::kSend, nowMs, window, message, wParam, lParam, timeoutMs, flags});
+  trace.push_back({TraceEvent::kSend, nowMs, window, message, wParam, lParam, timeoutMs, flags, {}});
   if (windows_.at(window).hung) {
     nowMs += timeoutMs;
     return {};
@@ -94,8 +94,49 @@ unsigned FakeSystem::RegisterMessage(std::string_view name) {
   return it->second;
 }
 
+bool FakeSystem::AttachInput(std::uint32_t from, std::uint32_t to, bool attach) {
+  TraceEvent e;
+  e.kind = attach ? TraceEvent::kAttach : TraceEvent::kDetach;
+  e.atMs = nowMs;
+  e.wParam = from;
+  e.lParam = to;
+  trace.push_back(e);
+  if (from == to) return true;
+  if (std::find(refusingThreads.begin(), refusingThreads.end(), to) != refusingThreads.end()) return false;
+  if (attach) {
+    joinedTo[from] = to;
+    // As the system documents: joining resets the shared key state.
+    keyStates[to].clear();
+  } else {
+    joinedTo.erase(from);
+  }
+  return true;
+}
+
+bool FakeSystem::ChangeKeyState(std::span<const KeyStateChange> changes) {
+  TraceEvent e;
+  e.kind = TraceEvent::kKeys;
+  e.atMs = nowMs;
+  e.keys.assign(changes.begin(), changes.end());
+  trace.push_back(e);
+  const auto joined = joinedTo.find(currentThread);
+  auto& state = keyStates[joined == joinedTo.end() ? currentThread : joined->second];
+  for (const KeyStateChange& c : changes) state[c.virtualKey] = c.down;
+  return true;
+}
+
+std::vector<int> FakeSystem::KeysDown(std::uint32_t thread) const {
+  std::vector<int> down;
+  const auto it = keyStates.find(thread);
+  if (it == keyStates.end()) return down;
+  for (const auto& [key, isDown] : it->second) {
+    if (isDown) down.push_back(key);
+  }
+  return down;
+}
+
 void FakeSystem::PreciseSleep(int ms) {
-  trace.push_back({TraceEvent::kSleep, nowMs, 0, 0, 0, 0, ms, 0});
+  trace.push_back({TraceEvent::kSleep, nowMs, 0, 0, 0, 0, ms, 0, {}});
   if (ms > 0) nowMs += ms;
 }
 
@@ -108,7 +149,7 @@ std::uint64_t FakeSystem::TimeStampCounter() {
 std::vector<TraceEvent> Messages(const std::vector<TraceEvent>& trace) {
   std::vector<TraceEvent> out;
   for (const TraceEvent& e : trace) {
-    if (e.kind != TraceEvent::kSleep) out.push_back(e);
+    if (e.kind == TraceEvent::kPost || e.kind == TraceEvent::kSend) out.push_back(e);
   }
   return out;
 }

@@ -28,7 +28,9 @@ struct FakeWindow {
 };
 
 struct TraceEvent {
-  enum Kind { kPost, kSend, kSleep } kind = kPost;
+  // kAttach and kDetach: wParam joins (parts) thread lParam; kKeys: `keys`
+  // changed in the key state the calling thread sees.
+  enum Kind { kPost, kSend, kSleep, kAttach, kDetach, kKeys } kind = kPost;
   std::int64_t atMs = 0;
   WindowHandle window = 0;
   unsigned message = 0;
@@ -36,6 +38,7 @@ struct TraceEvent {
   std::intptr_t lParam = 0;
   int timeoutMs = 0;  // a send's time-out; a sleep's length
   unsigned flags = 0;
+  std::vector<KeyStateChange> keys;
 };
 
 class FakeSystem final : public WindowSystem, public Clock {
@@ -83,6 +86,21 @@ class FakeSystem final : public WindowSystem, public Clock {
   void InjectKey(const RealKeyInput& input) override { keyInputs.push_back(input); }
   void PumpMessages() override {}
   void ShowInformation(std::string_view text) override { informationBoxes.emplace_back(text); }
+  std::uint32_t CurrentThreadId() override { return currentThread; }
+  bool AttachInput(std::uint32_t from, std::uint32_t to, bool attach) override;
+  bool ChangeKeyState(std::span<const KeyStateChange> changes) override;
+  bool IsHung(WindowHandle window) override { return Alive(window) && windows_.at(window).hung; }
+
+  // The thread the calling code runs on, as the system would tell it.
+  std::uint32_t currentThread = 5;
+  // Threads whose joining the system refuses.
+  std::vector<std::uint32_t> refusingThreads;
+  // Which thread each joined thread shares its input state with.
+  std::map<std::uint32_t, std::uint32_t> joinedTo;
+  // The key state each thread's input sees: only the down bits it was given.
+  std::map<std::uint32_t, std::map<int, bool>> keyStates;
+  // The keys down in the state thread `thread` sees.
+  std::vector<int> KeysDown(std::uint32_t thread) const;
 
   // Clock
   void PreciseSleep(int ms) override;
@@ -98,7 +116,7 @@ class FakeSystem final : public WindowSystem, public Clock {
   WindowHandle next_ = 0x100;
 };
 
-// The trace without sleeps, and only the sleeps' lengths.
+// The messages of the trace (posted and sent), and only the sleeps' lengths.
 std::vector<TraceEvent> Messages(const std::vector<TraceEvent>& trace);
 std::vector<int> Sleeps(const std::vector<TraceEvent>& trace);
 

@@ -21,9 +21,11 @@ TEST(RunArguments, ReadsScriptTargetsAndPasses) {
   EXPECT_EQ(o.windows, std::vector<int64_t>{123});
   EXPECT_EQ(o.loops, "3");
   EXPECT_FALSE(o.endless);
-  ASSERT_TRUE(ParseRunArguments({"--endless", "s.txt"}, o, error));
+  EXPECT_TRUE(o.shareKeyState);
+  ASSERT_TRUE(ParseRunArguments({"--endless", "s.txt", "--no-key-state"}, o, error));
   EXPECT_TRUE(o.endless);
   EXPECT_EQ(o.loops, "1");
+  EXPECT_FALSE(o.shareKeyState);
   ASSERT_TRUE(ParseRunArguments({"s.txt", "--loops", "007"}, o, error));
   EXPECT_EQ(o.loops, "007");
 }

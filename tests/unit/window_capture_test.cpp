@@ -13,7 +13,8 @@ class FakeGraphics : public GraphicsPort {
  public:
   bool exists = true;
   ClientView view{100, 80, false, false};
-  bool copyWorks = true;
+  bool copyWorks = true;    // from the top-level window
+  bool screenWorks = true;  // from the screen
   bool renderWorks = true;
   std::vector<std::string> calls;
   std::vector<Rect> areas;
@@ -23,6 +24,9 @@ class FakeGraphics : public GraphicsPort {
     return exists;
   }
   bool CopyShown(WindowHandle, const Rect& area, Image& image) override { return Take("copy", copyWorks, area, image); }
+  bool CopyScreen(WindowHandle, const Rect& area, Image& image) override {
+    return Take("screen", screenWorks, area, image);
+  }
   bool Render(WindowHandle, const Rect& area, Image& image) override { return Take("render", renderWorks, area, image); }
   std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 
@@ -39,21 +43,26 @@ TEST(WindowCapture, ChoosesHowToTakeThePixels) {
   using Calls = std::vector<std::string>;
   struct Case {
     const char* what;
-    bool covered, copyWorks, renderWorks;
+    bool covered, copyWorks, screenWorks, renderWorks;
     int code;
     Calls calls;
   } cases[] = {
-      {"uncovered: copied as shown", false, true, true, kCaptured, {"copy"}},
-      {"covered: drawn by the system", true, true, true, kCaptured, {"render"}},
-      {"covered, cannot be drawn: what shows", true, true, false, kCaptured, {"render", "copy"}},
-      {"uncovered, copy fails: drawn", false, false, true, kCaptured, {"copy", "render"}},
-      {"nothing works", false, false, false, kCaptureFailed, {"copy", "render"}},
-      {"covered, nothing works", true, false, false, kCaptureFailed, {"render", "copy"}},
+      {"uncovered: copied as shown", false, true, true, true, kCaptured, {"copy"}},
+      {"uncovered, the top-level window gives nothing: from the screen", false, false, true, true, kCaptured,
+       {"copy", "screen"}},
+      {"covered: drawn by the system", true, true, true, true, kCaptured, {"render"}},
+      {"covered, cannot be drawn: what shows", true, true, true, false, kCaptured, {"render", "copy"}},
+      {"covered, cannot be drawn: what the screen shows", true, false, true, false, kCaptured,
+       {"render", "copy", "screen"}},
+      {"uncovered, neither copy works: drawn", false, false, false, true, kCaptured, {"copy", "screen", "render"}},
+      {"nothing works", false, false, false, false, kCaptureFailed, {"copy", "screen", "render"}},
+      {"covered, nothing works", true, false, false, false, kCaptureFailed, {"render", "copy", "screen"}},
   };
   for (const Case& c : cases) {
     FakeGraphics graphics;
     graphics.view.covered = c.covered;
     graphics.copyWorks = c.copyWorks;
+    graphics.screenWorks = c.screenWorks;
     graphics.renderWorks = c.renderWorks;
     Rect rect{0, 0, 1919, 1079};
     Image image;

@@ -47,6 +47,10 @@ class CodePageOverride final : public WindowSystem {
   void InjectKey(const RealKeyInput& i) override { real_.InjectKey(i); }
   void PumpMessages() override { real_.PumpMessages(); }
   void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
+  std::uint32_t CurrentThreadId() override { return real_.CurrentThreadId(); }
+  bool AttachInput(std::uint32_t f, std::uint32_t t, bool a) override { return real_.AttachInput(f, t, a); }
+  bool ChangeKeyState(std::span<const KeyStateChange> c) override { return real_.ChangeKeyState(c); }
+  bool IsHung(WindowHandle w) override { return real_.IsHung(w); }
 
  private:
   WindowSystem& real_ = SystemWindowSystem();

@@ -1,6 +1,7 @@
-// The image search against a real window of another process: the probe's
+// The image search against real windows of another process: the probe's
 // picture child, searched in the client area of the probe's top-level window
-// through FindImage and through vorrel-cli findimage.
+// and in the client area of the child itself (as a run bound to a child
+// control does), through FindImage and through vorrel-cli findimage.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ Point InTop(int x, int y) { return {PicturePlace().x + x, PicturePlace().y + y};
 
 // One period of the checker, found at the copy nearest each starting corner.
 const Point kCheckerFirst[] = {InTop(100, 30), InTop(100, 60), InTop(130, 30), InTop(130, 60)};
+// The same in the picture child's own client area.
+const Point kCheckerFirstInPicture[] = {{100, 30}, {100, 60}, {130, 30}, {130, 60}};
 
 class FindImageWin : public ::testing::Test {
  protected:
@@ -86,6 +89,7 @@ class FindImageWin : public ::testing::Test {
     probe_ = std::make_unique<ProbeProcess>(title);
     ASSERT_TRUE(probe_->Ready());
     top_ = probe_->Hwnd("top");
+    picture_ = probe_->Hwnd("picture");
     SetWindowPos(top_, HWND_TOPMOST, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     checker_ = SaveFile(L"checker", WriteBitmap24(CutPicture(100, 30, 10, 10)));
     gradient_ = SaveFile(L"gradient", WriteBitmap24(CutPicture(20, 50, 12, 8)));
@@ -112,10 +116,10 @@ class FindImageWin : public ::testing::Test {
     }
   }
 
-  std::optional<Point> Find(const std::string& path, int direction, int timeoutMs = 0) {
+  std::optional<Point> Find(const std::string& path, int direction, int timeoutMs = 0, HWND window = nullptr) {
     AutomationObject object(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
     object.silent = 1;
-    EXPECT_EQ(object.BindWindow(reinterpret_cast<std::intptr_t>(top_), 3, 2, 1), 1);
+    EXPECT_EQ(object.BindWindow(reinterpret_cast<std::intptr_t>(window ? window : top_), 3, 2, 1), 1);
     FindImageCall call;
     call.right = GetSystemMetrics(SM_CXSCREEN) - 1;
     call.bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
@@ -129,13 +133,14 @@ class FindImageWin : public ::testing::Test {
     return Point{call.foundX, call.foundY};
   }
 
-  CliResult Cli(const std::string& path, const std::wstring& more = L"") {
-    return RunCli(L"findimage --hwnd " + std::to_wstring(reinterpret_cast<std::uintptr_t>(top_)) + L" --bmp \"" +
-                  Widen(path) + L"\"" + more);
+  CliResult Cli(const std::string& path, const std::wstring& more = L"", HWND window = nullptr) {
+    return RunCli(L"findimage --hwnd " + std::to_wstring(reinterpret_cast<std::uintptr_t>(window ? window : top_)) +
+                  L" --bmp \"" + Widen(path) + L"\"" + more);
   }
 
   std::unique_ptr<ProbeProcess> probe_;
   HWND top_ = nullptr;
+  HWND picture_ = nullptr;
   std::string checker_, gradient_, absent_, corrupt_, wic_, transparent_;
 };
 
@@ -170,6 +175,23 @@ TEST_F(FindImageWin, CommandLinePrintsTheClientPoint) {
   r = Cli(checker_, L" --direction 5");
   EXPECT_EQ(r.exitCode, 2u);
   EXPECT_NE(r.err.find("--direction"), std::string::npos) << r.err;
+}
+
+TEST_F(FindImageWin, FindsTemplatesInAChildWindowOfAnotherProcessAtItsClientPoint) {
+  StartProbe(L"Find image child", 60, 560);
+  for (int direction = 0; direction < 4; ++direction) {
+    EXPECT_EQ(Find(checker_, direction, 0, picture_), kCheckerFirstInPicture[direction]) << direction;
+    EXPECT_EQ(Find(gradient_, direction, 0, picture_), (Point{20, 50})) << direction;
+    EXPECT_EQ(Find(transparent_, direction, 0, picture_), (Point{20, 50})) << direction;
+    EXPECT_FALSE(Find(absent_, direction, 0, picture_)) << direction;
+  }
+  const CliResult r = Cli(gradient_, L" --similarity 1", picture_);
+  EXPECT_EQ(r.exitCode, 0u) << r.err;
+  EXPECT_EQ(r.out, "20 50\n");
+  const CliResult checker = Cli(checker_, L" --direction 3", picture_);
+  EXPECT_EQ(checker.exitCode, 0u) << checker.err;
+  EXPECT_EQ(checker.out, "130 60\n");
+  EXPECT_EQ(Cli(absent_, L"", picture_).out, "not found\n");
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ LRESULT CALLBACK HalvesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-HWND MakeWindow(int x, int y, int width, int height) {
+// A window painted in halves; with a parent, a child at (x, y) of its client
+// area.
+HWND MakeWindow(int x, int y, int width, int height, HWND parent = nullptr) {
   static const ATOM atom = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = HalvesProc;
@@ -50,8 +52,9 @@ HWND MakeWindow(int x, int y, int width, int height) {
     return RegisterClassW(&wc);
   }();
   (void)atom;
-  HWND hwnd = CreateWindowExW(0, L"VorrelHalves", L"halves", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  HWND hwnd = CreateWindowExW(0, L"VorrelHalves", L"halves", style, x, y, width, height, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
   UpdateWindow(hwnd);
   return hwnd;
 }
@@ -127,6 +130,40 @@ TEST(GraphicsWindows, OffScreenPartsCountAsCoveredAndMinimisedWindowsAreNotCaptu
   EXPECT_EQ(CaptureWindow(SystemGraphics(), reinterpret_cast<WindowHandle>(window), rect, 3, 0, image),
             kCaptureMinimised);
   DestroyWindow(window);
+}
+
+// A child's pixels, read from its top-level window at the child's place and
+// from the screen at its place there. The bottom-left corner of the screen:
+// no probe window of the other tests goes there.
+TEST(GraphicsWindows, AChildIsCopiedFromItsTopLevelWindowOrTheScreen) {
+  HWND parent = MakeWindow(20, 920, 300, 90);
+  HWND child = MakeWindow(40, 20, 160, 50, parent);
+  Pump();
+  GraphicsPort& graphics = SystemGraphics();
+  ClientView view;
+  ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(child), view));
+  EXPECT_EQ(view.width, 160);
+  EXPECT_FALSE(view.covered);
+  for (const bool fromScreen : {false, true}) {
+    Image image;
+    const Rect area{70, 10, 100, 40};  // across the middle of the child
+    ASSERT_TRUE(fromScreen ? graphics.CopyScreen(reinterpret_cast<WindowHandle>(child), area, image)
+                           : graphics.CopyShown(reinterpret_cast<WindowHandle>(child), area, image))
+        << fromScreen;
+    ASSERT_EQ(image.width, 30);
+    ASSERT_EQ(image.height, 30);
+    EXPECT_EQ(At(image, 0, 0), kLeft) << fromScreen;
+    EXPECT_EQ(At(image, 9, 29), kLeft) << fromScreen;
+    EXPECT_EQ(At(image, 10, 0), kRight) << fromScreen;
+    EXPECT_EQ(At(image, 29, 29), kRight) << fromScreen;
+  }
+
+  // Moved half out of its parent's client area, part of it cannot show.
+  SetWindowPos(child, nullptr, 200, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(child), view));
+  EXPECT_TRUE(view.covered);
+  DestroyWindow(parent);
 }
 
 }  // namespace

@@ -123,9 +123,14 @@ std::vector<ProbeRecord> ProbeProcess::WaitForCount(size_t count, int timeoutMs)
 
 std::string ProbeProcess::EditText(const std::string& top) const {
   const std::string suffix = top.size() > 3 ? top.substr(3) : "";
-  const std::string prefix = "text edit" + suffix + " ";
+  return Ask(probe::kDumpText, top, "text edit" + suffix + " ");
+}
+
+std::string ProbeProcess::KeysDown(const std::string& top) const { return Ask(probe::kDumpKeys, top, "keys "); }
+
+std::string ProbeProcess::Ask(UINT message, const std::string& top, const std::string& prefix) const {
   const size_t before = Lines().size();
-  PostMessageW(Hwnd(top), probe::kDumpText, 0, 0);
+  PostMessageW(Hwnd(top), message, 0, 0);
   const DWORD deadline = GetTickCount() + 5000;
   while (GetTickCount() < deadline) {
     const std::vector<std::string> lines = Lines();

@@ -55,11 +55,17 @@ class ProbeProcess {
 
   // The text of the probe's edit control in top-level window `top`.
   std::string EditText(const std::string& top = "top") const;
+  // The probe thread's view of Shift, Ctrl, Alt and their sides, as
+  // "S C A LS RS LC RC LA RA" with 1 for down ("0 0 0 0 0 0 0 0 0": none).
+  std::string KeysDown(const std::string& top = "top") const;
   void Hang(int milliseconds) const;
   void Quit();
 
  private:
   std::vector<std::string> Lines() const;
+  // Posts `message` to window `top` and returns the rest of the first new
+  // log line that starts with `prefix`.
+  std::string Ask(UINT message, const std::string& top, const std::string& prefix) const;
 
   std::wstring logPath_;
   PROCESS_INFORMATION pi_{};
