@@ -21,6 +21,9 @@ int ReleaseHeldInput(AutomationObject& object) {
     object.keyState[code] = 0;
     ++released;
   }
+  // The key-ups above clear what the target thread was shown; this also
+  // detaches from it when an up could not be delivered.
+  object.ReleaseKeyState();
   return released;
 }
 
