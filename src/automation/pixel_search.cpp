@@ -270,8 +270,11 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
   if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
   if (pattern.width > frame.width || pattern.height > frame.height) return 0;
   const std::size_t width = static_cast<std::size_t>(pattern.width);
+  // FindPattern refuses frames of 2^31 bytes or more before asking for any
+  // pixel, so the index fits in 32 bits, and so does the quicker division.
   const auto pixelAt = [&](std::size_t i) {
-    const int column = static_cast<int>(i % width), row = static_cast<int>(i / width);
+    const std::uint32_t index = static_cast<std::uint32_t>(i), columns = static_cast<std::uint32_t>(width);
+    const int column = static_cast<int>(index % columns), row = static_cast<int>(index / columns);
     return ToPatternPixel(column, row, RangeAround(pattern.At(column, row), tolerances));
   };
   const Extent extent{0, pattern.width - 1, 0, pattern.height - 1};
