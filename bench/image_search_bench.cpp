@@ -1,21 +1,36 @@
-// The pixel searches on a 1920 x 1080 frame that looks like a desktop
-// program: flat panels, a toolbar, lines of small dark glyphs with grey
-// edges. Every search case reports its time as a multiple of one memcpy of
-// the frame (x_memcpy) and how many times faster it is than OpenCV's
-// matchTemplate (TM_SQDIFF) on the same colour data (opencv_over_this), when
-// OpenCV is there. Each case runs five times and reports the median and the
-// fastest run, as other programs share the machine.
+// The pixel searches on frames that look like a desktop program: flat
+// panels, a toolbar, lines of small dark glyphs with grey edges. Every case
+// runs on a 1920 x 1080 frame and on a 640 x 480 one: the small frame stays in
+// the cache of any processor, so its figures show what the computation itself
+// costs, while the large one shows how the search copes with the memory
+// system of the machine that measures it.
+//
+// Each search reports its processor time as multiples of two baselines taken
+// in the same process on the same frame: one memcpy of the frame (x_memcpy)
+// and the floor, one vector pass that reads every byte of the frame once
+// (x_floor); and how many times faster it is than OpenCV's matchTemplate
+// (TM_SQDIFF) on the same colour data (opencv_over_this), when OpenCV is
+// there. Times are the thread's processor time, not the wall clock: other
+// programs share the machine, and a search that is preempted has not become
+// slower. Each case runs five times; read the medians.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "automation/pixel_scan.h"
 #include "automation/pixel_search.h"
 #include "automation/template_bitmap.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 #ifdef VORREL_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -24,9 +39,86 @@
 namespace vorrel {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 constexpr int kTemplateSize = 32;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// --- The machine, printed in the context above the table ---------------
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string CpuinfoField(const std::string& name) {
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name, 0) == 0 && line.find(':') != std::string::npos) return line.substr(line.find(':') + 2);
+  return "?";
+}
+
+// Cache sizes from sysfs; virtual machines often leave that out, and then
+// the processor's own cache description (CPUID) says it.
+std::string CacheSizes() {
+  std::string out;
+  for (int i = 0; i < 8; ++i) {
+    const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(i) + "/";
+    const std::string size = FirstLine(dir + "size");
+    if (size.empty()) break;
+    out += (out.empty() ? "" : ", ") + std::string("L") + FirstLine(dir + "level") + " " + FirstLine(dir + "type") +
+           " " + size;
+  }
+  if (!out.empty()) return out + " (sysfs)";
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a, b, c, d;
+  __cpuid(0, a, b, c, d);
+  const bool amd = b == 0x68747541;  // "Auth"enticAMD
+  const unsigned leaf = amd ? 0x8000001D : 4;
+  if (amd && __get_cpuid_max(0x80000000, nullptr) < leaf) return "?";
+  for (unsigned sub = 0; sub < 8; ++sub) {
+    __cpuid_count(leaf, sub, a, b, c, d);
+    const unsigned type = a & 31;
+    if (type == 0) break;
+    const unsigned long long bytes = static_cast<unsigned long long>((b >> 22) + 1) * (((b >> 12) & 1023) + 1) *
+                                     ((b & 4095) + 1) * (static_cast<unsigned long long>(c) + 1);
+    const char* kind = type == 1 ? "Data" : type == 2 ? "Instruction" : "Unified";
+    out += (out.empty() ? "" : ", ") + std::string("L") + std::to_string((a >> 5) & 7) + " " + kind + " " +
+           std::to_string(bytes / 1024) + "K";
+  }
+  if (!out.empty()) return out + " (CPUID)";
+  // The older AMD leaves: L1 data and instruction, L2, L3 (in 512K units).
+  if (amd && __get_cpuid_max(0x80000000, nullptr) >= 0x80000006) {
+    __cpuid(0x80000005, a, b, c, d);
+    out = "L1 Data " + std::to_string(c >> 24) + "K, L1 Instruction " + std::to_string(d >> 24) + "K";
+    __cpuid(0x80000006, a, b, c, d);
+    out += ", L2 Unified " + std::to_string(c >> 16) + "K, L3 Unified " + std::to_string((d >> 18) * 512) + "K";
+    return out + " (CPUID)";
+  }
+  return "?";
+#else
+  return "?";
+#endif
+}
+
+const bool kContextAdded = [] {
+  benchmark::AddCustomContext("processor", CpuinfoField("model name"));
+  benchmark::AddCustomContext("caches", CacheSizes());
+  benchmark::AddCustomContext("vector_scan", ProcessorHasAvx2() ? "AVX2" : "SSE2");
+  return true;
+}();
+
+// --- Frames and templates ----------------------------------------------
 
 void Fill(Image& image, int x0, int y0, int x1, int y1, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
@@ -36,21 +128,28 @@ void Fill(Image& image, int x0, int y0, int x1, int y1, std::uint8_t b, std::uin
     }
 }
 
+struct Scene {
+  Image frame;
+  int textX = 0, textY = 0;  // a piece of text near the bottom right
+};
+
 // Background (240, 240, 240) is the most common colour by far.
-Image UiFrame() {
-  Image frame = MakeImage(kWidth, kHeight);
-  Fill(frame, 0, 0, kWidth, kHeight, 240, 240, 240);
-  Fill(frame, 0, 0, kWidth, 40, 200, 120, 40);            // title/tool bar
-  Fill(frame, 0, 40, 260, kHeight, 250, 245, 235);        // side panel
-  Fill(frame, 300, 80, 1880, 1040, 255, 255, 255);        // document
-  Fill(frame, 1600, 100, 1860, 300, 90, 200, 90);         // a coloured box
+Scene UiScene(int width, int height) {
+  Scene scene;
+  Image& frame = scene.frame;
+  frame = MakeImage(width, height);
+  Fill(frame, 0, 0, width, height, 240, 240, 240);
+  Fill(frame, 0, 0, width, 40, 200, 120, 40);                          // title/tool bar
+  Fill(frame, 0, 40, 260, height, 250, 245, 235);                      // side panel
+  Fill(frame, 300, 80, width - 40, height - 40, 255, 255, 255);        // document
+  Fill(frame, width - 320, 100, width - 60, 300, 90, 200, 90);         // a coloured box
   std::mt19937 random(11);
   // Lines of "text": glyphs 7 px wide, 11 px high, strokes dark with grey
   // edges, on the panel and the document.
-  for (int line = 0; line < 60; ++line) {
+  for (int line = 0; 100 + line * 15 + 11 <= height - 45; ++line) {
     const int y = 100 + line * 15;
     const int x0 = line % 3 == 0 ? 12 : 320;
-    const int x1 = line % 3 == 0 ? 250 : 320 + static_cast<int>(random() % 1500);
+    const int x1 = line % 3 == 0 ? 250 : 320 + static_cast<int>(random() % static_cast<unsigned>(width - 420));
     for (int x = x0; x + 7 < x1; x += 8) {
       if (random() % 7 == 0) continue;  // a space
       for (int k = 0; k < 9; ++k) {
@@ -59,19 +158,24 @@ Image UiFrame() {
         Fill(frame, px + 1, py, px + 2, py + 1, 140, 140, 140);
       }
     }
+    if (line % 3 != 0 && x1 - 320 > 2 * kTemplateSize) {
+      scene.textX = x1 - kTemplateSize - 8;
+      scene.textY = y - 10;
+    }
   }
-  return frame;
+  return scene;
+}
+
+const Scene& SceneOfWidth(int width) {
+  static const Scene large = UiScene(1920, 1080);
+  static const Scene small = UiScene(640, 480);
+  return width == 640 ? small : large;
 }
 
 Image Cut(const Image& from, int x, int y, int size) {
   Image part = MakeImage(size, size);
   for (int row = 0; row < size; ++row) std::copy_n(from.At(x, y + row), part.Stride(), part.At(0, row));
   return part;
-}
-
-const Image& Frame() {
-  static const Image frame = UiFrame();
-  return frame;
 }
 
 // An icon that is nowhere on screen.
@@ -87,7 +191,7 @@ Image AbsentIcon() {
 
 // Text near the bottom-right corner: direction 0 scans almost the whole
 // frame before reaching it.
-Image PresentText() { return Cut(Frame(), 1400, 970, kTemplateSize); }
+Image PresentText(const Scene& scene) { return Cut(scene.frame, scene.textX, scene.textY, kTemplateSize); }
 
 // Background everywhere but a small dark block: its first pixel is the most
 // common colour of the frame, and its dark pixels are everywhere in text.
@@ -95,6 +199,16 @@ Image Adversarial() {
   Image t = MakeImage(kTemplateSize, kTemplateSize);
   Fill(t, 0, 0, kTemplateSize, kTemplateSize, 240, 240, 240);
   Fill(t, 15, 15, 17, 17, 30, 30, 30);
+  return t;
+}
+
+// White with one grey dot: the dot's colour is everywhere in the text, and
+// every other pixel matches wherever the document is blank, so wrong
+// candidates pass many compares unless the checks are spread out.
+Image SparseMark() {
+  Image t = MakeImage(kTemplateSize, kTemplateSize);
+  Fill(t, 0, 0, kTemplateSize, kTemplateSize, 255, 255, 255);
+  Fill(t, 16, 16, 17, 17, 140, 140, 140);
   return t;
 }
 
@@ -107,121 +221,196 @@ Image WithTransparentCorners(Image t) {
   return t;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// --- Baselines -----------------------------------------------------------
 
-double MemcpySeconds() {
-  static const double seconds = [] {
-    std::vector<std::uint8_t> to(Frame().pixels.size());
-    double best = 1e9;
-    for (int i = 0; i < 30; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      std::memcpy(to.data(), Frame().pixels.data(), to.size());
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-      best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
-  }();
-  return seconds;
+template <class Run>
+double MedianSeconds(int runs, Run run) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double t0 = ThreadSeconds();
+    run();
+    times.push_back(ThreadSeconds() - t0);
+  }
+  return Median(times);
 }
 
-#ifdef VORREL_HAVE_OPENCV
-// matchTemplate's time depends on the sizes only, not on the pixels, so one
-// measurement serves every case.
-double OpenCvSeconds() {
-  static const double seconds = [] {
-    const Image pattern = AbsentIcon();
-    const cv::Mat frame(kHeight, kWidth, CV_8UC3, const_cast<std::uint8_t*>(Frame().pixels.data()));
-    const cv::Mat templ(pattern.height, pattern.width, CV_8UC3, const_cast<std::uint8_t*>(pattern.pixels.data()));
-    cv::Mat result;
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      cv::matchTemplate(frame, templ, result, cv::TM_SQDIFF);
-      best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
-  }();
-  return seconds;
+void CopyFrame(const Image& frame, std::vector<std::uint8_t>& to) {
+  std::memcpy(to.data(), frame.pixels.data(), to.size());
+  benchmark::DoNotOptimize(to.data());
+  benchmark::ClobberMemory();
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The floor: every byte of the frame loaded once into vector registers and
+// folded together, so no load can be left out, and nothing else done.
+__attribute__((target("avx2"))) std::uint32_t ReadEveryByteAvx2(const std::uint8_t* p, std::size_t size) {
+  __m256i a = _mm256_setzero_si256(), b = a, c = a, d = a;
+  std::size_t i = 0;
+  for (; i + 128 <= size; i += 128) {
+    a = _mm256_or_si256(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)));
+    b = _mm256_or_si256(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32)));
+    c = _mm256_or_si256(c, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 64)));
+    d = _mm256_or_si256(d, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 96)));
+  }
+  std::uint32_t folded = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d))));
+  for (; i < size; ++i) folded |= p[i];
+  return folded;
+}
+
+__attribute__((target("sse2"))) std::uint32_t ReadEveryByteSse2(const std::uint8_t* p, std::size_t size) {
+  __m128i a = _mm_setzero_si128(), b = a, c = a, d = a;
+  std::size_t i = 0;
+  for (; i + 64 <= size; i += 64) {
+    a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+    c = _mm_or_si128(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32)));
+    d = _mm_or_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48)));
+  }
+  std::uint32_t folded =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))));
+  for (; i < size; ++i) folded |= p[i];
+  return folded;
+}
+
+std::uint32_t ReadEveryByte(const Image& frame) {
+  return ProcessorHasAvx2() ? ReadEveryByteAvx2(frame.pixels.data(), frame.pixels.size())
+                            : ReadEveryByteSse2(frame.pixels.data(), frame.pixels.size());
+}
+#else
+std::uint32_t ReadEveryByte(const Image& frame) {
+  std::uint32_t folded = 0;
+  for (std::uint8_t b : frame.pixels) folded |= b;
+  return folded;
 }
 #endif
 
+struct Baselines {
+  double memcpy = 0;
+  double floor = 0;
+#ifdef VORREL_HAVE_OPENCV
+  double opencv = 0;
+#endif
+};
+
+// Measured once per frame, interleaved so that a burst of load elsewhere
+// touches both alike.
+Baselines MeasureBaselines(const Image& frame) {
+  Baselines b;
+  std::vector<std::uint8_t> to(frame.pixels.size());
+  CopyFrame(frame, to);
+  std::vector<double> copies, floors;
+  for (int i = 0; i < 41; ++i) {
+    copies.push_back(MedianSeconds(1, [&] { CopyFrame(frame, to); }));
+    floors.push_back(MedianSeconds(1, [&] { benchmark::DoNotOptimize(ReadEveryByte(frame)); }));
+  }
+  b.memcpy = Median(copies);
+  b.floor = Median(floors);
+#ifdef VORREL_HAVE_OPENCV
+  // matchTemplate's time depends on the sizes only, not on the pixels.
+  const Image pattern = AbsentIcon();
+  const cv::Mat source(frame.height, frame.width, CV_8UC3, const_cast<std::uint8_t*>(frame.pixels.data()));
+  const cv::Mat templ(pattern.height, pattern.width, CV_8UC3, const_cast<std::uint8_t*>(pattern.pixels.data()));
+  cv::Mat result;
+  b.opencv = MedianSeconds(5, [&] { cv::matchTemplate(source, templ, result, cv::TM_SQDIFF); });
+#endif
+  return b;
+}
+
+const Baselines& BaselinesOfWidth(int width) {
+  static const Baselines large = MeasureBaselines(SceneOfWidth(1920).frame);
+  static const Baselines small = MeasureBaselines(SceneOfWidth(640).frame);
+  return width == 640 ? small : large;
+}
+
+// --- Cases ---------------------------------------------------------------
+
 template <class Search>
 void Measure(benchmark::State& state, int expectedFound, Search search) {
+  const Baselines& baselines = BaselinesOfWidth(static_cast<int>(state.range(0)));
   int found = 0;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadSeconds();
   for (auto _ : state) {
     found = search();
     benchmark::DoNotOptimize(found);
   }
-  const double perIteration = Seconds(std::chrono::steady_clock::now() - t0) / state.iterations();
+  const double perIteration = (ThreadSeconds() - t0) / static_cast<double>(state.iterations());
   if (found != expectedFound) state.SkipWithError("the search gave the wrong answer");
-  state.counters["x_memcpy"] = perIteration / MemcpySeconds();
+  state.counters["x_memcpy"] = perIteration / baselines.memcpy;
+  state.counters["x_floor"] = perIteration / baselines.floor;
 #ifdef VORREL_HAVE_OPENCV
-  state.counters["opencv_over_this"] = OpenCvSeconds() / perIteration;
+  state.counters["opencv_over_this"] = baselines.opencv / perIteration;
 #endif
 }
 
+const Image& FrameOf(const benchmark::State& state) { return SceneOfWidth(static_cast<int>(state.range(0))).frame; }
+
 void Plain(benchmark::State& state, const Image& pattern, int expectedFound) {
+  const Image& frame = FrameOf(state);
   Measure(state, expectedFound, [&] {
     int x, y;
-    return PlainSearch(Frame(), pattern, {12, 12, 12}, 0, x, y);
+    return PlainSearch(frame, pattern, {12, 12, 12}, 0, x, y);
   });
 }
 
 // As FindImage searches: the form PrepareTemplate chooses.
 void Prepared(benchmark::State& state, const Image& pattern, int direction, int expectedFound) {
+  const Image& frame = FrameOf(state);
   const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", 0.95f, direction);
   Measure(state, expectedFound, [&] {
     int x, y;
-    if (!prepared.pointForm) return PlainSearch(Frame(), pattern, {12, 12, 12}, direction, x, y);
-    return PointSearch(Frame(), prepared.anchor, prepared.points, direction, x, y);
+    if (!prepared.pointForm) return PlainSearch(frame, pattern, {12, 12, 12}, direction, x, y);
+    return PointSearch(frame, prepared.anchor, prepared.points, direction, x, y);
   });
 }
 
-// Five runs; the fastest is the one other programs disturbed least.
+// Five runs on each frame; the fastest is the one other programs disturbed
+// least, the median the one to compare.
 void Repeated(benchmark::internal::Benchmark* b) {
+  b->ArgName("width")->Arg(1920)->Arg(640);
   b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.1);
   b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<std::uint8_t> to(Frame().pixels.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), Frame().pixels.data(), to.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  const Image& frame = FrameOf(state);
+  std::vector<std::uint8_t> to(frame.pixels.size());
+  for (auto _ : state) CopyFrame(frame, to);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * to.size()));
 }
 BENCHMARK(BM_Memcpy)->Apply(Repeated);
 
+void BM_Floor(benchmark::State& state) {
+  const Image& frame = FrameOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryByte(frame));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.pixels.size()));
+}
+BENCHMARK(BM_Floor)->Apply(Repeated);
+
 void BM_PlainAbsent(benchmark::State& state) { Plain(state, AbsentIcon(), 0); }
 BENCHMARK(BM_PlainAbsent)->Apply(Repeated);
 
-void BM_PlainPresent(benchmark::State& state) { Plain(state, PresentText(), 1); }
+void BM_PlainPresent(benchmark::State& state) { Plain(state, PresentText(SceneOfWidth(static_cast<int>(state.range(0)))), 1); }
 BENCHMARK(BM_PlainPresent)->Apply(Repeated);
 
 void BM_PointTransparentPresent(benchmark::State& state) {
-  Prepared(state, WithTransparentCorners(PresentText()), 0, 1);
+  Prepared(state, WithTransparentCorners(PresentText(SceneOfWidth(static_cast<int>(state.range(0))))), 0, 1);
 }
 BENCHMARK(BM_PointTransparentPresent)->Apply(Repeated);
 
-void BM_DirectionAbsent(benchmark::State& state) { Prepared(state, AbsentIcon(), static_cast<int>(state.range(0)), 0); }
-BENCHMARK(BM_DirectionAbsent)->DenseRange(0, 3)->Apply(Repeated);
+template <int direction>
+void BM_DirectionAbsent(benchmark::State& state) {
+  Prepared(state, AbsentIcon(), direction, 0);
+}
+BENCHMARK_TEMPLATE(BM_DirectionAbsent, 0)->Apply(Repeated);
+BENCHMARK_TEMPLATE(BM_DirectionAbsent, 1)->Apply(Repeated);
+BENCHMARK_TEMPLATE(BM_DirectionAbsent, 2)->Apply(Repeated);
+BENCHMARK_TEMPLATE(BM_DirectionAbsent, 3)->Apply(Repeated);
+
+void BM_SparseMark(benchmark::State& state) { Plain(state, SparseMark(), 0); }
+BENCHMARK(BM_SparseMark)->Apply(Repeated);
 
 void BM_Adversarial(benchmark::State& state) { Plain(state, Adversarial(), 0); }
-
-// White with one grey dot: the dot's colour is everywhere in the text, and
-// every other pixel matches wherever the document is blank, so wrong
-// candidates pass many compares unless the checks are spread out.
-void BM_SparseMark(benchmark::State& state) {
-  Image t = MakeImage(kTemplateSize, kTemplateSize);
-  Fill(t, 0, 0, kTemplateSize, kTemplateSize, 255, 255, 255);
-  Fill(t, 16, 16, 17, 17, 140, 140, 140);
-  Plain(state, t, 0);
-}
-BENCHMARK(BM_SparseMark)->Apply(Repeated);
 BENCHMARK(BM_Adversarial)->Apply(Repeated);
 
 // The vector row matcher alone over the whole frame, per instruction set.
@@ -234,12 +423,13 @@ void BM_RowMatcher(benchmark::State& state) {
   RangeProbe probe;
   probe.low[1] = probe.low[2] = 200;
   probe.span[0] = probe.span[1] = probe.span[2] = 10;
-  std::vector<std::int32_t> hits(kWidth);
+  const Image& frame = SceneOfWidth(1920).frame;
+  std::vector<std::int32_t> hits(frame.width);
   for (auto _ : state) {
     int n = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      probe.row = Frame().At(0, y);
-      n += match(probe, probe, kWidth, hits.data());
+    for (int y = 0; y < frame.height; ++y) {
+      probe.row = frame.At(0, y);
+      n += match(probe, probe, frame.width, hits.data());
     }
     benchmark::DoNotOptimize(n);
   }

@@ -3,9 +3,16 @@
 // range bytes repeating with period 3. (v - low) wraps around below low, so
 // one unsigned max tells "inside" for both bounds. The byte results become a
 // bit mask in which pixel i owns bits 3i..3i+2; a pixel matches when all
-// three are set. Most blocks of a real capture fail the first probe and cost
-// three compares and a test; the second probe's bytes are only read for
-// blocks that pass.
+// three are set.
+//
+// Most blocks of a real capture hold no pixel of the first probe's colour,
+// and turning bytes into pixels costs more than the compares. So a pair of
+// blocks is first asked only whether any byte at all lies inside its
+// channel's range (a byte-wise minimum over the six vectors of outside
+// distances, one test): a pixel inside has all three bytes inside, so a
+// pair with none is passed over after two vector operations per vector
+// read. Only pairs that pass get the exact pixel masks, and only blocks
+// whose first probe matches read the second probe's bytes.
 //
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
@@ -43,10 +50,12 @@ inline int ScalarTail(const RangeProbe& a, const RangeProbe& b, int from, int co
   return n + added;
 }
 
+// Runs once per row of candidates: on a narrow frame it costs as much as
+// the row's scan unless it stays this plain.
 void RepeatChannels(const RangeProbe& probe, std::uint8_t* lows, std::uint8_t* spans, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    lows[i] = probe.low[i % 3];
-    spans[i] = probe.span[i % 3];
+  for (int i = 0; i < bytes; i += 3) {
+    lows[i] = probe.low[0], lows[i + 1] = probe.low[1], lows[i + 2] = probe.low[2];
+    spans[i] = probe.span[0], spans[i + 1] = probe.span[1], spans[i + 2] = probe.span[2];
   }
 }
 
@@ -67,12 +76,26 @@ __attribute__((target("sse2"))) Sse2Probe LoadSse2(const RangeProbe& probe) {
   return v;
 }
 
+// How far each byte of vector k of the block at q lies outside its
+// channel's range: 0 exactly when inside.
+__attribute__((target("sse2"))) inline __m128i OutsideSse2(const std::uint8_t* q, const Sse2Probe& v, int k) {
+  const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), v.low[k]);
+  return _mm_subs_epu8(d, v.span[k]);
+}
+
+// Whether any byte of the two blocks at q (32 pixels) lies inside.
+__attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t* q, const Sse2Probe& v) {
+  const __m128i a = _mm_min_epu8(_mm_min_epu8(OutsideSse2(q, v, 0), OutsideSse2(q, v, 1)), OutsideSse2(q, v, 2));
+  const __m128i b =
+      _mm_min_epu8(_mm_min_epu8(OutsideSse2(q + 48, v, 0), OutsideSse2(q + 48, v, 1)), OutsideSse2(q + 48, v, 2));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
+}
+
 // Pixel mask of the 16 pixels at q.
 __attribute__((target("sse2"))) inline std::uint64_t BlockSse2(const std::uint8_t* q, const Sse2Probe& v) {
   std::uint64_t mask = 0;
   for (int k = 0; k < 3; ++k) {
-    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), v.low[k]);
-    const __m128i inside = _mm_cmpeq_epi8(_mm_max_epu8(d, v.span[k]), v.span[k]);
+    const __m128i inside = _mm_cmpeq_epi8(OutsideSse2(q, v, k), _mm_setzero_si128());
     mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inside))) << (16 * k);
   }
   return PixelMask(mask);
@@ -95,14 +118,29 @@ __attribute__((target("avx2"))) Avx2Probe LoadAvx2(const RangeProbe& probe) {
   return v;
 }
 
+// How far each byte of vector k of the block at q lies outside its
+// channel's range: 0 exactly when inside.
+__attribute__((target("avx2"))) inline __m256i OutsideAvx2(const std::uint8_t* q, const Avx2Probe& v, int k) {
+  const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)), v.low[k]);
+  return _mm256_subs_epu8(d, v.span[k]);
+}
+
+// Whether any byte of the two blocks at q (64 pixels) lies inside.
+__attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t* q, const Avx2Probe& v) {
+  const __m256i a =
+      _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q, v, 0), OutsideAvx2(q, v, 1)), OutsideAvx2(q, v, 2));
+  const __m256i b = _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q + 96, v, 0), OutsideAvx2(q + 96, v, 1)),
+                                    OutsideAvx2(q + 96, v, 2));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) != 0;
+}
+
 // Pixel masks of the 32 pixels at q: pixels 0..15 in `low`, 16..31 in `high`.
 __attribute__((target("avx2"))) inline void BlockAvx2(const std::uint8_t* q, const Avx2Probe& v, std::uint64_t& low,
                                                       std::uint64_t& high) {
   std::uint32_t m[3];
-  for (int k = 0; k < 3; ++k) {
-    const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)), v.low[k]);
-    m[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(d, v.span[k]), v.span[k])));
-  }
+  for (int k = 0; k < 3; ++k)
+    m[k] = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(OutsideAvx2(q, v, k), _mm256_setzero_si256())));
   // Bytes 0..47 hold pixels 0..15, bytes 48..95 pixels 16..31.
   low = PixelMask(m[0] | static_cast<std::uint64_t>(m[1] & 0xFFFF) << 32);
   high = PixelMask((m[1] >> 16) | static_cast<std::uint64_t>(m[2]) << 16);
@@ -116,6 +154,10 @@ __attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const 
   int n = 0;
   int x = 0;
   for (; x + 16 <= count; x += 16) {
+    // After each pair of blocks, skip the following pairs that cannot match.
+    if ((x & 31) == 0)
+      while (x + 32 <= count && !AnyByteInsideSse2(first.row + 3 * x, a)) x += 32;
+    if (x + 16 > count) break;
     std::uint64_t mask = BlockSse2(first.row + 3 * x, a);
     if (mask == 0) continue;
     mask &= BlockSse2(second.row + 3 * x, b);
@@ -130,6 +172,10 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
   int n = 0;
   int x = 0;
   for (; x + 32 <= count; x += 32) {
+    // At each pair of blocks, skip the pairs that cannot match.
+    if ((x & 63) == 0)
+      while (x + 64 <= count && !AnyByteInsideAvx2(first.row + 3 * x, a)) x += 64;
+    if (x + 32 > count) break;
     std::uint64_t low, high;
     BlockAvx2(first.row + 3 * x, a, low, high);
     if ((low | high) == 0) continue;
