@@ -1,0 +1,102 @@
+#include "ui/schedule_strip_win32.h"
+
+#include <vector>
+
+#include "base/wide_win32.h"
+
+namespace vorrel {
+
+namespace {
+
+std::string ControlText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+  const int n = GetWindowTextW(control, buffer.data(), length + 1);
+  return Narrow(std::wstring_view(buffer.data(), n > 0 ? n : 0));
+}
+
+void SetControlText(HWND control, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  std::vector<wchar_t> buffer(wide.size() + 2);
+  GetWindowTextW(control, buffer.data(), static_cast<int>(buffer.size()));
+  if (wide != buffer.data()) SetWindowTextW(control, wide.c_str());
+}
+
+constexpr int kHeightWithoutStrip = 552;
+constexpr int kHeightWithStrip = 592;
+
+}  // namespace
+
+ScheduleStrip::ScheduleStrip(HWND owner, UINT_PTR timerId, ScheduleStripControls controls,
+                             std::function<void()> startRun, std::function<LocalDateTime()> clock)
+    : owner_(owner), timerId_(timerId), c_(controls), startRun_(std::move(startRun)), clock_(std::move(clock)) {}
+
+ScheduleStrip::~ScheduleStrip() { StopTimer(); }
+
+bool ScheduleStrip::Checked() const { return SendMessageW(c_.check, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void ScheduleStrip::StartTimer() {
+  ticking_ = SetTimer(owner_, timerId_, kScheduleTickMs, nullptr) != 0;
+}
+
+void ScheduleStrip::StopTimer() {
+  if (ticking_) KillTimer(owner_, timerId_);
+  ticking_ = false;
+}
+
+void ScheduleStrip::OnCheckClicked() {
+  if (Checked()) {
+    schedule_.Arm();
+    StartTimer();
+    OnTimer();  // the countdown shows at once, not half a second later
+  } else {
+    StopTimer();
+    SetControlText(c_.countdown, "");
+  }
+}
+
+void ScheduleStrip::OnTimer() {
+  if (!ticking_ || starting_) return;
+  const DailySchedule::Tick tick =
+      schedule_.OnTick(clock_(), ControlText(c_.hour), ControlText(c_.minute), ControlText(c_.second));
+  SetControlText(c_.countdown, tick.label);
+  if (!tick.start) return;
+  // The start may show a modal message: no tick runs inside it.
+  StopTimer();
+  starting_ = true;
+  startRun_();
+  starting_ = false;
+  // Cleared while the message was up: it stays off.
+  if (Checked()) StartTimer();
+}
+
+bool ScheduleStrip::OnMouseWheel(POINT screen, int wheelDelta) {
+  const HWND under = WindowFromPoint(screen);
+  int top = 0;
+  if (under == c_.hour) {
+    top = kLastHour;
+  } else if (under == c_.minute || under == c_.second) {
+    top = kLastMinuteOrSecond;
+  } else {
+    return false;
+  }
+  if (under != wheelBox_) wheelRest_ = 0;
+  wheelBox_ = under;
+  wheelRest_ += wheelDelta;
+  const int notches = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ -= notches * WHEEL_DELTA;
+  if (notches != 0) SetControlText(under, StepTimeBox(ControlText(under), top, notches));
+  return true;
+}
+
+void ToggleScheduleStrip(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  const UINT dpi = GetDpiForWindow(window);
+  const int without = MulDiv(kHeightWithoutStrip, dpi ? dpi : 96, 96);
+  const int with = MulDiv(kHeightWithStrip, dpi ? dpi : 96, 96);
+  const int height = r.bottom - r.top == without ? with : without;
+  SetWindowPos(window, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace vorrel

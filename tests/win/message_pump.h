@@ -1,0 +1,35 @@
+// Serving this thread's messages in tests, for a while or until something
+// happened.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace vorrel::testing {
+
+inline void PumpPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Serves messages until `done` or `limitMs` have passed; whether `done` came.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    PumpPending();
+    if (done()) return true;
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed >= limitMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(limitMs - elapsed), QS_ALLINPUT);
+  }
+}
+
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+}  // namespace vorrel::testing
