@@ -24,11 +24,22 @@ std::wstring WindowText(HWND window) {
   return std::wstring(buffer.data(), n > 0 ? n : 0);
 }
 
+// Asks a box to end its procedure; an edit that is no hotkey box ignores it.
+UINT DetachMessage() {
+  static const UINT message = RegisterWindowMessageW(L"VorrelHotkeyBoxDetach");
+  return message;
+}
+
 LRESULT CALLBACK HotkeyBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto* binding = reinterpret_cast<BoxBinding*>(data);
   HotkeyBoxes& boxes = *binding->boxes;
   const HotkeyBox which = binding->which;
   const int key = static_cast<int>(wParam & 0xFF);
+  if (message == DetachMessage()) {
+    RemoveWindowSubclass(edit, HotkeyBoxProc, kSubclassId);
+    delete binding;
+    return 0;
+  }
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -46,6 +57,9 @@ LRESULT CALLBACK HotkeyBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
       boxes.FocusLost(which);
       ShowHotkeyText(edit, boxes, which);
       break;
+    case WM_GETDLGCODE:
+      // Tab, Enter and Esc are hotkeys here, not dialog navigation.
+      return DefSubclassProc(edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, HotkeyBoxProc, kSubclassId);
       delete binding;
@@ -63,6 +77,8 @@ void ShowHotkeyText(HWND edit, const HotkeyBoxes& boxes, HotkeyBox which) {
   const std::wstring text = Widen(boxes.Text(which));
   if (WindowText(edit) != text) SetWindowTextW(edit, text.c_str());
 }
+
+void DetachHotkeyBox(HWND edit) { SendMessageW(edit, DetachMessage(), 0, 0); }
 
 bool AttachHotkeyBox(HWND edit, HotkeyBoxes& boxes, HotkeyBox which) {
   auto* binding = new BoxBinding{&boxes, which};

@@ -13,6 +13,10 @@ namespace vorrel {
 // outlive the edit control. False when the subclass could not be set.
 bool AttachHotkeyBox(HWND edit, HotkeyBoxes& boxes, HotkeyBox which);
 
+// Ends the hotkey box procedure of `edit`, for an owner that goes away
+// before its edit controls do.
+void DetachHotkeyBox(HWND edit);
+
 // Shows the box's current text in the edit, when it differs.
 void ShowHotkeyText(HWND edit, const HotkeyBoxes& boxes, HotkeyBox which);
 

@@ -126,6 +126,40 @@ TEST_F(HotkeyBoxWin, AltCombinationsComeAsSystemKeysAndStayInTheBox) {
   EXPECT_TRUE(IsWindow(window->hwnd));
 }
 
+TEST_F(HotkeyBoxWin, DialogKeysReachTheBoxThroughADialogMessageLoop) {
+  // The program's loop gives IsDialogMessage the first look at every key.
+  auto pumpLikeTheProgram = [&] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (IsDialogMessageW(window->hwnd, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  };
+  struct Case {
+    int key;
+    const char* shows;
+  } cases[] = {{VK_TAB, "Tab"}, {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}};
+  for (const auto& c : cases) {
+    const HWND box = Box(HotkeyBox::kPause);
+    SetFocus(box);
+    PostMessageW(box, WM_KEYDOWN, c.key, 1);
+    pumpLikeTheProgram();
+    EXPECT_EQ(TextOf(box), c.shows);
+    EXPECT_FALSE(FreeForOthers(0, c.key)) << c.shows;
+  }
+}
+
+TEST_F(HotkeyBoxWin, ADetachedBoxNoLongerFollowsKeys) {
+  const HWND box = Box(HotkeyBox::kStart);
+  DetachHotkeyBox(box);
+  DetachHotkeyBox(box);  // twice is harmless
+  SetFocus(box);
+  PostKey(box, WM_KEYDOWN, VK_F9);
+  EXPECT_EQ(TextOf(box), "Alt + S");
+  EXPECT_EQ(boxes->Text(HotkeyBox::kStart), "Alt + S");
+}
+
 TEST_F(HotkeyBoxWin, BackspaceAndTheWindowsKeyClearABox) {
   struct Case {
     HotkeyBox box;
