@@ -22,9 +22,6 @@ void SetControlText(HWND control, const std::string& text) {
   if (wide != buffer.data()) SetWindowTextW(control, wide.c_str());
 }
 
-constexpr int kHeightWithoutStrip = 552;
-constexpr int kHeightWithStrip = 592;
-
 }  // namespace
 
 ScheduleStrip::ScheduleStrip(HWND owner, UINT_PTR timerId, ScheduleStripControls controls,
@@ -89,14 +86,15 @@ bool ScheduleStrip::OnMouseWheel(POINT screen, int wheelDelta) {
   return true;
 }
 
-void ToggleScheduleStrip(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  const UINT dpi = GetDpiForWindow(window);
-  const int without = MulDiv(kHeightWithoutStrip, dpi ? dpi : 96, 96);
-  const int with = MulDiv(kHeightWithStrip, dpi ? dpi : 96, 96);
-  const int height = r.bottom - r.top == without ? with : without;
-  SetWindowPos(window, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void ToggleScheduleStrip(HWND window, int closedClientHeight, int openClientHeight) {
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  const int current = client.bottom - client.top;
+  const bool open = current >= (closedClientHeight + openClientHeight) / 2;
+  const int wanted = open ? closedClientHeight : openClientHeight;
+  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + wanted - current,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace vorrel

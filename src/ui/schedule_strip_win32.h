@@ -59,8 +59,10 @@ class ScheduleStrip {
   int wheelRest_ = 0;
 };
 
-// "定": between the window's height without the strip (552 at 96 DPI) and
-// with it (592), width and position kept.
-void ToggleScheduleStrip(HWND window);
+// "定": the window grows until its client area is `openClientHeight` high
+// and shows the strip, or shrinks back to `closedClientHeight`; width and
+// position are kept. Client heights, so menu bars and frames of any size
+// and DPI give the same result.
+void ToggleScheduleStrip(HWND window, int closedClientHeight, int openClientHeight);
 
 }  // namespace vorrel

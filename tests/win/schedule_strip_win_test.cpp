@@ -199,21 +199,22 @@ TEST(ScheduleStripWin, WheelStepsTheBoxUnderThePointer) {
 TEST(ScheduleStripWin, TheButtonSwitchesBetweenTheTwoHeights) {
   HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 50, 50, 552, 552, nullptr, nullptr, nullptr,
                                 nullptr);
-  const UINT dpi = GetDpiForWindow(window);
-  auto height = [&] {
-    RECT r;
-    GetWindowRect(window, &r);
-    return r.bottom - r.top;
+  auto heights = [&] {
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return std::pair<int, int>{outer.bottom - outer.top, client.bottom};
   };
-  SetWindowPos(window, nullptr, 0, 0, MulDiv(552, dpi, 96), MulDiv(552, dpi, 96), SWP_NOMOVE | SWP_NOZORDER);
-  ToggleScheduleStrip(window);
-  EXPECT_EQ(height(), MulDiv(592, dpi, 96));
-  ToggleScheduleStrip(window);
-  EXPECT_EQ(height(), MulDiv(552, dpi, 96));
+  const auto [outer, closed] = heights();
+  ToggleScheduleStrip(window, closed, closed + 40);
+  EXPECT_EQ(heights(), (std::pair<int, int>{outer + 40, closed + 40}));
+  ToggleScheduleStrip(window, closed, closed + 40);
+  EXPECT_EQ(heights(), (std::pair<int, int>{outer, closed}));
   RECT r;
   GetWindowRect(window, &r);
   EXPECT_EQ(r.left, 50);
   EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 552);
   DestroyWindow(window);
 }
 
