@@ -68,11 +68,19 @@ void ScheduleStrip::OnTimer() {
 }
 
 bool ScheduleStrip::OnMouseWheel(POINT screen, int wheelDelta) {
-  const HWND under = WindowFromPoint(screen);
+  // The wheel message reached the strip's window, so the pointer is over
+  // it: the box whose rectangle holds the point is the one under it.
+  auto over = [&](HWND box) {
+    RECT r{};
+    return box && IsWindowVisible(box) && GetWindowRect(box, &r) && PtInRect(&r, screen);
+  };
+  HWND under = nullptr;
   int top = 0;
-  if (under == c_.hour) {
+  if (over(c_.hour)) {
+    under = c_.hour;
     top = kLastHour;
-  } else if (under == c_.minute || under == c_.second) {
+  } else if (over(c_.minute) || over(c_.second)) {
+    under = over(c_.minute) ? c_.minute : c_.second;
     top = kLastMinuteOrSecond;
   } else {
     return false;
