@@ -47,7 +47,9 @@ bool HotkeyBoxes::KeyDown(HotkeyBox box, int keyCode) {
   const std::string prefix = HotkeyPrefix(modifiers);
   const std::string name = HotkeyNameFromCode(keyCode);
   if (modifier != 0 || name.empty()) {
-    texts_[Index(box)] = prefix.empty() ? std::string(kNoHotkeyText) : prefix;
+    // A key without a name and no modifier held: the box still holds its
+    // hotkey, and must not show "无" (which a close would then save).
+    texts_[Index(box)] = prefix.empty() ? RecordTextOr(box, kNoHotkeyText) : prefix;
     return false;
   }
   held_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -97,12 +98,13 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
        "Alt + S",
        {Down(kVkCtrl, "Ctrl + "), Lost("Alt + S")},
        "Alt + S", 4, 'S'},
+      {"a key without a name in an empty box shows 无", "无", {Down(kF13, "无")}, "无", 0, 0},
       {"an unfinished combination in an empty box falls back to 无", "无", {Down(kVkShift, "Shift + "), Lost("无")}, "无",
        0, 0},
       {"losing the focus keeps a finished text", "Alt + S", {Lost("Alt + S")}, "Alt + S", 4, 'S'},
-      {"a key without a name completes nothing",
+      {"a key without a name completes nothing and hides nothing",
        "Alt + S",
-       {Down(kF13, "无"), Down(kVkCtrl, "Ctrl + "), Down(kF13, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
+       {Down(kF13, "Alt + S"), Down(kVkCtrl, "Ctrl + "), Down(kF13, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
        "Alt + S", 4, 'S'},
       {"the modifier flags end with a completed combination",
        "Alt + S",
@@ -272,6 +274,48 @@ TEST(HotkeyBoxes, SettledTextResolvesAnUnfinishedPrefix) {
   EXPECT_EQ(boxes.SettledText(HotkeyBox::kStart), "F9");
   EXPECT_EQ(boxes.SettledText(HotkeyBox::kPause), "无");
   EXPECT_EQ(boxes.SettledText(HotkeyBox::kResume), "无");
+}
+
+// Any sequence of events: every box shows "无", an unfinished prefix or the
+// text of what it holds; exactly the boxes' ids are registered; no id twice.
+TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
+  FakeHotkeyPort port;
+  port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
+  HotkeyBoxes boxes(port);
+  const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
+  for (int i = 0; i < kHotkeyBoxCount; ++i) boxes.SetUp(static_cast<HotkeyBox>(i), texts[i]);
+  const int keys[] = {kVkCtrl, kVkShift, kVkAlt, kVkBackspace, kVkWin, 'A', 'H', 'S', kF5, kF9, kF13, 107, 0};
+  std::mt19937 random(1234);
+  for (int step = 0; step < 20000; ++step) {
+    const auto box = static_cast<HotkeyBox>(random() % kHotkeyBoxCount);
+    const int key = keys[random() % std::size(keys)];
+    switch (random() % 3) {
+      case 0: boxes.KeyDown(box, key); break;
+      case 1: boxes.KeyUp(box, key); break;
+      default: boxes.FocusLost(box); break;
+    }
+    std::set<int> ids;
+    for (int i = 0; i < kHotkeyBoxCount; ++i) {
+      const auto b = static_cast<HotkeyBox>(i);
+      const std::string& text = boxes.Text(b);
+      const int id = boxes.IdOf(b);
+      if (id != 0) {
+        ASSERT_TRUE(port.registered.count(id)) << step;
+        const auto& held = port.registered[id];
+        EXPECT_EQ(boxes.Record(b)->text, FormatHotkeyText(held.modifiers, held.keyCode));
+        ids.insert(id);
+      }
+      const bool prefix = text.size() >= 3 && text.compare(text.size() - 3, 3, " + ") == 0;
+      if (!prefix && text != "无") {
+        EXPECT_NE(id, 0) << step << " " << text;
+        EXPECT_EQ(text, boxes.Record(b)->text) << step;
+      }
+      EXPECT_EQ(boxes.SettledText(b), id != 0 ? boxes.Record(b)->text : "无") << step;
+    }
+    EXPECT_EQ(ids.size(), port.registered.size()) << step;
+  }
+  const std::set<int> attempted(port.attempts.begin(), port.attempts.end());
+  EXPECT_EQ(attempted.size(), port.attempts.size());
 }
 
 }  // namespace
