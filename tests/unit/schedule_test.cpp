@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vorrel {
 namespace {
 
@@ -190,6 +192,33 @@ TEST(ScheduleTick, FixingTheBoxesAfterTheTimeDoesNotStartLate) {
   schedule.Arm();
   EXPECT_FALSE(schedule.OnTick(At(13, 14, 30, 0), "14", "3o", "0").start);
   EXPECT_FALSE(schedule.OnTick(At(13, 14, 30, 1), "14", "30", "0").start);
+}
+
+// A clock that mostly ticks on, sometimes repeats a second, skips a few or
+// steps back a few: over five days the run starts once a day, each time
+// within the skip after the set second.
+TEST(ScheduleTick, AnUnsteadyClockStartsOnceADay) {
+  std::mt19937 random(99);
+  ScheduleRig rig("6", "0", "0");
+  int64_t t = LocalSeconds(At(1, 5, 0, 0));
+  const int64_t end = LocalSeconds(At(6, 5, 0, 0));
+  std::vector<LocalDateTime> starts;
+  while (t < end) {
+    const LocalDateTime now = ScheduleRig::FromSeconds(t);
+    if (rig.Tick(now).start) starts.push_back(now);
+    const int roll = static_cast<int>(random() % 100);
+    if (roll < 60) t += 1;
+    else if (roll < 80) t += 0;
+    else if (roll < 95) t += 2 + static_cast<int>(random() % 4);
+    else t -= 1 + static_cast<int>(random() % 3);
+  }
+  ASSERT_EQ(starts.size(), 5u);
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(starts[i].day, static_cast<int>(i) + 1);
+    EXPECT_EQ(starts[i].hour, 6);
+    EXPECT_EQ(starts[i].minute, 0);
+    EXPECT_LE(starts[i].second, 5);
+  }
 }
 
 TEST(LocalSeconds, ConsecutiveDaysAcrossMonthAndYearEnds) {
