@@ -27,6 +27,12 @@ add_executable(probe WIN32 ${PROBE_SOURCES})
 target_link_libraries(probe PRIVATE ${WIN_SYSTEM_LIBS})
 target_link_options(probe PRIVATE -municode)
 
+# Drives a running vorrel.exe for ./x screenshots.
+add_executable(screenshot-driver ${PROJECT_SOURCE_DIR}/tests/screenshots/driver_main_win32.cpp)
+target_include_directories(screenshot-driver PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(screenshot-driver PRIVATE ${WIN_SYSTEM_LIBS})
+target_link_options(screenshot-driver PRIVATE -municode)
+
 file(GLOB DEMO_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/demo/*.cpp)
 if(DEMO_SOURCES)
   add_executable(demo-target WIN32 ${DEMO_SOURCES})
@@ -42,7 +48,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 enable_testing()
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
-add_executable(vorrel_win_tests ${WIN_TEST_SOURCES})
+# With the program's resources: its manifest (common controls 6, DPI
+# awareness), icon and cursor, so the main window is tested as users see it.
+add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main)
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
@@ -67,3 +75,5 @@ endfunction()
 add_wine_benchmark(click-timing click_timing_main_win32.cpp)
 # 88 real workers of an endless run while they wait: CPU and wait precision.
 add_wine_benchmark(worker-cpu worker_cpu_main_win32.cpp)
+# The main window's answers while 88 workers run.
+add_wine_benchmark(ui-latency ui_latency_main_win32.cpp)

@@ -1,4 +1,6 @@
-// Script files hold the action area's text byte for byte in code page 936.
+// Script files. The program saves the action area's text in code page 936
+// byte for byte, as scripts have always been stored; it reads those files,
+// and also the UTF-8 files that today's text editors write.
 #pragma once
 
 #include <string>
@@ -6,10 +8,36 @@
 
 namespace vorrel {
 
-// The file's bytes up to the first zero byte, as UTF-8 text.
-std::string DecodeScriptBytes(std::string_view fileBytes);
+enum class ScriptEncoding { kCp936, kUtf8, kUtf8WithBom };
+
+struct DecodedScript {
+  std::string text;  // UTF-8, lines separated by CR LF
+  ScriptEncoding encoding = ScriptEncoding::kCp936;
+  // The file held LF line ends and no CR LF at all; they were read as line
+  // breaks (the text above has CR LF in their place).
+  bool lfLineEnds = false;
+};
+
+// Reads the bytes up to the first zero byte: UTF-8 when they start with its
+// byte-order mark, or are valid UTF-8 holding some non-ASCII text; code page
+// 936 otherwise.
+DecodedScript DecodeScriptFile(std::string_view fileBytes);
+inline std::string DecodeScriptBytes(std::string_view fileBytes) {
+  return DecodeScriptFile(fileBytes).text;
+}
 
 // Reads a script file; false with `error` set when it cannot be read.
+bool ReadScriptFile(const std::string& path, DecodedScript& script, std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& script, std::string& error);
+
+// The file bytes of `script` in code page 936. False when some character has
+// no code page 936 form: `unencodable` then lists each such character once,
+// in order, and nothing should be written.
+bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable);
+
+// Encodes and writes through a temporary file renamed over the target, so a
+// failed save never destroys the previous file. False with `error` set (the
+// unencodable characters, or why the write failed).
+bool WriteScriptFile(const std::string& path, std::string_view script, std::string& error);
 
 }  // namespace vorrel

@@ -1,7 +1,11 @@
-// vorrel.exe: the desktop program. The main window is built on this start.
+// vorrel.exe: the desktop program.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  MessageBoxW(nullptr, L"Vorrel【多线程】点击器 V1.56版", L"Vorrel", MB_OK);
-  return 0;
+#include "shell/app.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  // The program object is never destroyed: workers that still run when the
+  // program ends use what it holds, so the process ends without unwinding.
+  auto* app = new vorrel::App;
+  ExitProcess(static_cast<UINT>(app->Run(showCommand)));
 }

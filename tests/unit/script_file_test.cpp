@@ -2,13 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "base/file_io.h"
+
 namespace vorrel {
 namespace {
 
-TEST(ScriptFile, DecodesCodePage936UpToTheFirstZeroByte) {
-  EXPECT_EQ(DecodeScriptBytes("\xD1\xD3\xCA\xB1,2,\xC3\xEB\xD6\xD3\r\n"), "延时,2,秒钟\r\n");
-  EXPECT_EQ(DecodeScriptBytes(std::string("a\r\nb\0c", 6)), "a\r\nb");
-  EXPECT_EQ(DecodeScriptBytes(""), "");
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+  ScriptEncoding encoding;
+  bool lfLineEnds;
+};
+
+TEST(ScriptFile, ReadsEachEncodingAndLineEnd) {
+  const DecodeCase cases[] = {
+      {"code page 936", "\xD1\xD3\xCA\xB1,2,\xC3\xEB\xD6\xD3\r\n", "延时,2,秒钟\r\n",
+       ScriptEncoding::kCp936, false},
+      {"stops at the first zero byte", std::string("a\r\nb\0c", 6), "a\r\nb", ScriptEncoding::kCp936,
+       false},
+      {"empty", "", "", ScriptEncoding::kCp936, false},
+      {"ASCII only stays code page 936", "a,1\r\n", "a,1\r\n", ScriptEncoding::kCp936,
+       false},
+      {"UTF-8 with non-ASCII text", "延时,2,秒钟\r\n", "延时,2,秒钟\r\n", ScriptEncoding::kUtf8, false},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "a,1\r\n", "a,1\r\n", ScriptEncoding::kUtf8WithBom,
+       false},
+      {"mark with bad bytes after it", "\xEF\xBB\xBF" "a\xFF", "a\xEF\xBF\xBD",
+       ScriptEncoding::kUtf8WithBom, false},
+      // Bytes that are not UTF-8 (an overlong form, a surrogate, a cut-off
+      // sequence) mean code page 936.
+      {"overlong form", "\xC0\xAF", "蜡", ScriptEncoding::kCp936, false},
+      {"surrogate", "\xED\xA0\x80", "頎€", ScriptEncoding::kCp936, false},
+      {"cut-off UTF-8 is a 936 pair", "\xE5\xBB", "寤", ScriptEncoding::kCp936, false},
+      {"LF only", "a,1\nb,2\n", "a,1\r\nb,2\r\n", ScriptEncoding::kCp936, true},
+      {"LF only in UTF-8", "延时,1\n秒\n", "延时,1\r\n秒\r\n", ScriptEncoding::kUtf8, true},
+      {"any CR LF keeps the bytes", "a,1\r\nb,2\nc", "a,1\r\nb,2\nc", ScriptEncoding::kCp936, false},
+  };
+  for (const DecodeCase& c : cases) {
+    const DecodedScript d = DecodeScriptFile(c.bytes);
+    EXPECT_EQ(d.text, c.text) << c.name;
+    EXPECT_EQ(d.encoding, c.encoding) << c.name;
+    EXPECT_EQ(d.lfLineEnds, c.lfLineEnds) << c.name;
+  }
 }
 
 TEST(ScriptFile, ReadsTheSampleScript) {
@@ -18,6 +57,36 @@ TEST(ScriptFile, ReadsTheSampleScript) {
   std::string none;
   EXPECT_FALSE(ReadScriptFile(VORREL_TEST_DATA "/missing.txt", none, error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(ScriptFile, EncodesCodePage936OrNamesWhatItCannotHold) {
+  std::string bytes, unencodable;
+  ASSERT_TRUE(EncodeScriptFile("延时,2,秒钟\r\n", bytes, unencodable));
+  EXPECT_EQ(bytes, "\xD1\xD3\xCA\xB1,2,\xC3\xEB\xD6\xD3\r\n");
+  EXPECT_EQ(unencodable, "");
+
+  // "Ä" has a best-fit look-alike "A" and "😀" has none: neither may be
+  // saved as something else.
+  EXPECT_FALSE(EncodeScriptFile("键盘输入字符,é Ä😀Ä?\r\n", bytes, unencodable));
+  EXPECT_EQ(unencodable, "Ä😀");
+}
+
+TEST(ScriptFile, SaveThenOpenGivesBackTheTextAndAFailedSaveKeepsTheOldFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "vorrel_script_file_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "a.txt").string();
+  std::string error;
+  ASSERT_TRUE(WriteScriptFile(path, "延时,2,秒钟\r\n鼠标左键单击,1,2", error)) << error;
+  std::string back;
+  ASSERT_TRUE(ReadScriptFile(path, back, error)) << error;
+  EXPECT_EQ(back, "延时,2,秒钟\r\n鼠标左键单击,1,2");
+
+  EXPECT_FALSE(WriteScriptFile(path, "😀", error));
+  EXPECT_NE(error.find("😀"), std::string::npos);
+  ASSERT_TRUE(ReadScriptFile(path, back, error));
+  EXPECT_EQ(back, "延时,2,秒钟\r\n鼠标左键单击,1,2");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// How quickly the main window answers while 88 workers run an endless
+// script into 88 probe windows: a second thread sends WM_NULL to the window
+// every 10 ms and times each answer. Goal: every answer within 50 ms.
+// Run under Wine by `./x bench`; prints the percentiles.
+//
+//   ui-latency.exe [SECONDS]   (default 10)
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/run_log.h"
+#include "probe_process.h"
+#include "ui/control_set.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace {
+
+using namespace vorrel;
+
+double NowMs() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+void Pump(int ms) {
+  const double end = NowMs() + ms;
+  while (NowMs() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int seconds = argc > 1 ? _wtoi(argv[1]) : 10;
+  vorrel::testing::ProbeProcess probes(L"UI latency probe", 88);
+  if (!probes.Ready()) {
+    std::printf("probe windows did not start\n");
+    return 1;
+  }
+  RunLog& log = TheRunLog();
+  MainWindow window(log, MainWindowHooks{[](const std::string& t, const std::string&, UINT) {
+                                           std::printf("message: %s\n", t.c_str());
+                                         },
+                                         nullptr, [] {}});
+  if (!window.Create()) return 1;
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  SetWindowTextW(window.Control(kKeywordEdit), L"UI latency probe");
+  SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
+  std::printf("rows: %zu\n", window.TargetRows().size());
+  // Clicks, keys and a short delay: every line sends messages and logs
+  // nothing, the delay gives the countdown label work in counted mode too.
+  window.SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
+  SendMessageW(window.Control(kEndlessCheck), BM_CLICK, 0, 0);
+  SendMessageW(window.Control(kStartButton), BM_CLICK, 0, 0);
+  Pump(2000);  // the workers bind and begin
+
+  std::atomic<bool> done{false};
+  std::vector<double> answers;
+  HWND target = window.Handle();
+  std::thread prober([&] {
+    const double end = NowMs() + seconds * 1000.0;
+    while (NowMs() < end) {
+      const double start = NowMs();
+      DWORD_PTR result;
+      SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+      answers.push_back(NowMs() - start);
+      Sleep(10);
+    }
+    done = true;
+  });
+  while (!done) Pump(20);
+  prober.join();
+
+  std::sort(answers.begin(), answers.end());
+  auto at = [&](double q) { return answers[std::min(answers.size() - 1, static_cast<size_t>(q * answers.size()))]; };
+  const size_t late = static_cast<size_t>(std::count_if(answers.begin(), answers.end(), [](double a) { return a > 50; }));
+  std::printf("UI answers to WM_NULL with 88 workers running: %zu probes, p50 %.2f ms, p99 %.2f ms, max %.2f ms, "
+              "%zu over 50 ms\n",
+              answers.size(), at(0.5), at(0.99), answers.back(), late);
+  std::printf("log rows: %zu\n", log.Size());
+  // The workers use the window's services: end the process without
+  // unwinding, as the program does.
+  std::fflush(stdout);
+  ExitProcess(0);
+}

@@ -1,0 +1,58 @@
+#include "ui/layout.h"
+
+namespace vorrel {
+
+const LayoutRow* FindRow(LayoutTable table, int id) {
+  for (const LayoutRow& row : table) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+const LayoutRow* FindRow(LayoutTable table, std::string_view name) {
+  for (const LayoutRow& row : table) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+Place PlaceInWindow(LayoutTable table, const LayoutRow& row) {
+  Place place = row.place;
+  // A table has no cycles (the tests check it); the bound only keeps a
+  // broken table from hanging.
+  const LayoutRow* at = FindRow(table, row.parent);
+  for (size_t steps = 0; at && steps < table.size(); ++steps) {
+    place.left += at->place.left;
+    place.top += at->place.top;
+    at = FindRow(table, at->parent);
+  }
+  return place;
+}
+
+int PageOf(LayoutTable table, const LayoutRow& row) {
+  const LayoutRow* at = FindRow(table, row.parent);
+  for (size_t steps = 0; at && steps < table.size(); ++steps) {
+    if (at->kind == ControlKind::kPage) return at->id;
+    at = FindRow(table, at->parent);
+  }
+  return 0;
+}
+
+bool IsWindowRow(const LayoutRow& row) { return row.kind != ControlKind::kPage; }
+
+int Scale(int length, int dpi) {
+  const int64_t product = static_cast<int64_t>(length) * dpi;
+  // Round half away from zero, as MulDiv does.
+  const int64_t half = 48;
+  return static_cast<int>(product >= 0 ? (product + half) / 96 : (product - half) / 96);
+}
+
+Place Scale(const Place& rect, int dpi) {
+  // Edges are scaled, not sizes, so neighbours that touch at 96 DPI still
+  // touch at every scale.
+  const int left = Scale(rect.left, dpi);
+  const int top = Scale(rect.top, dpi);
+  return {left, top, Scale(rect.Right(), dpi) - left, Scale(rect.Bottom(), dpi) - top};
+}
+
+}  // namespace vorrel

@@ -1,0 +1,91 @@
+// Windows as data: each window is a table of rows, one per control, with the
+// name the program gives the control, its kind, the row it sits in, its place
+// at 96 DPI relative to that row, its first text and a few style flags.
+// Portable, so the tables are checked without a window system.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vorrel {
+
+struct Place {
+  int left = 0, top = 0, width = 0, height = 0;
+  int Right() const { return left + width; }
+  int Bottom() const { return top + height; }
+  bool operator==(const Place&) const = default;
+};
+
+enum class ControlKind {
+  kTab,       // tab control
+  kPage,      // a page of the nearest tab: a frame of coordinates, no window
+  kGroup,     // group box: frames its rows, which are children of the window
+  kButton,
+  kCheckBox,
+  kLabel,
+  kEdit,      // one-line edit box
+  kMemo,      // multi-line edit box with scroll bars
+  kHotkeyBox, // read-only edit box that shows a key combination
+  kReport,    // list view in report mode
+  kPicture,   // picture box that shows an image or a cursor
+};
+
+// Style wishes beyond what the kind implies.
+enum LayoutFlag : uint32_t {
+  kNoFlags = 0,
+  kNumberOnly = 1u << 0,     // edit box accepts digits only
+  kVirtualList = 1u << 1,    // report list asks its owner for row texts
+  kFullRowSelect = 1u << 2,  // report list selects whole rows, one at a time
+  kNotifyClicks = 1u << 3,   // label or picture tells its owner of clicks
+  kCentred = 1u << 4,        // label text centred
+  kNeverShown = 1u << 5,     // a page that its tab control does not offer
+};
+
+// A row's `parent` is the id of another row, or 0 for the window itself.
+struct LayoutRow {
+  int id;  // also the Win32 control id; 0 is never a row
+  std::string_view name;
+  ControlKind kind;
+  int parent;
+  Place place;  // at 96 DPI, relative to the parent's place
+  std::string_view text;
+  uint32_t flags = kNoFlags;
+};
+
+// A column of a report list: the list's id, title and width at 96 DPI.
+struct LayoutColumn {
+  int list;
+  std::string_view title;
+  int width;
+};
+
+// A menu entry: top-level menus have parent 0; items name their menu's id.
+struct MenuRow {
+  int id;
+  int parent;
+  std::string_view text;
+};
+
+using LayoutTable = std::span<const LayoutRow>;
+
+const LayoutRow* FindRow(LayoutTable table, int id);
+const LayoutRow* FindRow(LayoutTable table, std::string_view name);
+
+// The row's place relative to the window's client area: the places of all
+// its ancestors added up. A page shares the origin of its tab control.
+Place PlaceInWindow(LayoutTable table, const LayoutRow& row);
+
+// The page the row lies on (its nearest page ancestor), or 0 when the row
+// sits on the window itself.
+int PageOf(LayoutTable table, const LayoutRow& row);
+
+// Whether the row becomes a window of its own (pages do not).
+bool IsWindowRow(const LayoutRow& row);
+
+// A length at 96 DPI scaled to `dpi`, rounded to the nearest pixel as
+// MulDiv does.
+int Scale(int length, int dpi);
+Place Scale(const Place& rect, int dpi);
+
+}  // namespace vorrel

@@ -1,0 +1,189 @@
+// The main window: the script area, the target list, the run buttons, the
+// run log and the tray. Its controls come from main_window_layout.cpp; the
+// behaviour of each area lives in its own main_window_*_win32.cpp file.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run_control.h"
+#include "engine/run_log.h"
+#include "engine/worker_controls.h"
+#include "engine/worker_thread.h"
+#include "shell/tray.h"
+#include "targets/target_rows.h"
+#include "ui/control_set.h"
+#include "ui/dpi_win32.h"
+#include "ui/notifier.h"
+#include "ui/owned.h"
+#include "ui/window.h"
+
+namespace vorrel {
+
+// What the window asks of the program around it. Each has a default that
+// does the real thing; tests put recorders in their place.
+struct MainWindowHooks {
+  // A message box with one OK button: text, caption, MB_ICON* flag.
+  std::function<void(const std::string& text, const std::string& caption, UINT icon)> showMessage;
+  // The common file dialog; false when the user cancels. `path` comes in as
+  // the name the dialog starts from and goes out as the chosen one.
+  std::function<bool(HWND owner, bool save, std::string& path)> askFile;
+  // The program's one way out.
+  std::function<void()> requestExit;
+};
+
+// The controls a worker reads, kept current by the UI thread; a countdown
+// written by a worker is handed to the UI thread by a notification.
+class MainWindowControls : public ControlsSnapshot {
+ public:
+  explicit MainWindowControls(Notifier& notifier) : notifier_(notifier) {}
+  void ShowCountdown(const std::string& text) override {
+    ControlsSnapshot::ShowCountdown(text);
+    notifier_.Notify(kTopicCountdown);
+  }
+
+ private:
+  Notifier& notifier_;
+};
+
+class MainWindow : public Window, private TargetList, private ScriptArea, private RunMessages {
+ public:
+  MainWindow(RunLog& log, MainWindowHooks hooks = {});
+  ~MainWindow() override;
+
+  // Creates the window and its controls, hidden.
+  bool Create();
+  const ControlSet& Controls() const { return controls_; }
+  HWND Control(int id) const { return controls_[id]; }
+  int Dpi() const { return dpi_; }
+  HMENU ScriptMenu() const;
+  void ShowPage(int page);
+
+  // Where the four editors open; each brings its editor up.
+  void OpenMouseEditor() {}
+  void OpenKeyboardEditor() {}
+  void OpenFindImageEditor() {}
+  void OpenDelayEditor() {}
+  // The help and contact menu items, by item id.
+  void OnHelpMenu(int item) { (void)item; }
+
+  // The action area.
+  std::string ActionText() const;
+  void SetActionText(std::string_view text);
+  // Puts a line (ending with CR LF) at the very end and scrolls to it.
+  void AppendActionLine(std::string_view line);
+  void OpenScript();
+  void SaveScript();
+  void ClearScript();
+
+  // The target list.
+  const std::vector<TargetRow>& TargetRows() const { return rows_; }
+  void FindWindowsByKeyword();
+  void AddPickedWindow(int64_t window);
+  void DeleteSelectedRow();
+  void ClearWindowList();
+  void HideSelectedWindow();
+  void ShowSelectedWindow();
+  void HideAllWindows();
+  void ShowAllWindows();
+
+  // The run.
+  RunControl& Run() { return run_; }
+  ControlsSnapshot& Snapshot() { return snapshot_; }
+  bool AnyWorkerRunning() { return threads_.AnyRunning(); }
+  // Reads the stores that other threads changed (normally on kAppNotify).
+  void TakeNotifications();
+
+  // The tray.
+  void MinimiseToTray();
+  // kind: 1 left button released, 2 left double click, 3 right button or
+  // context menu; only 1 brings the window back.
+  void RestoreFromTray(int kind);
+  bool TrayIconShown() const { return tray_.Shown(); }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
+
+ private:
+  // TargetList, read by the run on this thread.
+  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  std::string IdText(int row) const override { return rows_[row - 1].id; }
+  std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  std::shared_ptr<AutomationPort> Automation(int number) override;
+  // ScriptArea.
+  std::string Text() const override { return ActionText(); }
+  void SetText(const std::string& text) override { SetActionText(text); }
+  // RunMessages.
+  void Show(RunMessage message) override;
+
+  void OnCreate();
+  void OnCommand(int id, int code, HWND control);
+  LRESULT OnNotify(const NMHDR& header);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  void OnTrayEvent(UINT mouseMessage);
+  void OnTimer(UINT_PTR id);
+  void LayOut(int dpi);
+  void FitClientArea();
+  void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
+
+  // Script area.
+  void OnActionAreaChanged();
+  static LRESULT CALLBACK ActionAreaProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  void PopUpScriptMenu(POINT screen);
+
+  // Target list.
+  void ShowTargetRows();
+  int SelectedRow() const;
+  int64_t RowWindow(int row) const;
+  void PickWindowStart();
+  void PickWindowFinish();
+  static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+  // Run log.
+  void ShowLogRows();
+  void FillLogCell(NMLVDISPINFOW& info);
+  void OnLoopControlsChanged();
+
+  RunLog& log_;
+  MainWindowHooks hooks_;
+  ControlSet controls_;
+  FontCache fonts_;
+  OwnedMenu menuBar_;  // owned only until the window holds it
+  int dpi_ = 96;
+  bool scheduleStripOpen_ = false;  // the window grown by the strip's height
+  UINT taskbarCreated_ = 0;
+
+  std::atomic<HWND> notifyTarget_{nullptr};
+  Notifier notifier_;
+  MainWindowControls snapshot_;
+  WorkerThreadTable threads_;
+  RunControl run_;
+
+  std::vector<TargetRow> rows_;
+  // One object per row after a search; rows added later get a fresh object
+  // when their worker starts.
+  std::vector<std::shared_ptr<AutomationPort>> automation_;
+
+  size_t logRowsShown_ = 0;
+  std::wstring logCellText_;  // the text a list view cell points at
+
+  OwnedCapture pickCapture_;
+  HCURSOR crosshair_ = nullptr;
+
+  TrayIcon tray_;
+  OwnedTimer trayClickTimer_;
+  bool swallowTrayUp_ = false;
+  std::string lastScriptName_;  // the file dialog's name for the next time
+};
+
+}  // namespace vorrel

@@ -1,0 +1,46 @@
+// The run buttons' controls as workers see them, and the run log view: a
+// virtual list over the log store that learns of new rows by notification.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "base/wide_win32.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel {
+
+void MainWindow::OnLoopControlsChanged() {
+  snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
+  snapshot_.SetEndless(SendMessageW(controls_[kEndlessCheck], BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+void MainWindow::ShowLogRows() {
+  HWND list = controls_[kLogList];
+  const size_t rows = log_.Size();
+  const int top = ListView_GetTopIndex(list);
+  const int perPage = ListView_GetCountPerPage(list);
+  // The user who scrolled up to read keeps his place; otherwise the newest
+  // row stays in view.
+  const bool followEnd = logRowsShown_ == 0 || static_cast<size_t>(top + perPage) >= logRowsShown_;
+  ListView_SetItemCountEx(list, static_cast<int>(rows), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+  logRowsShown_ = rows;
+  // Rows may have changed under the visible ones (a clear, or old rows
+  // dropped at the top): redraw what is shown, which is cheap.
+  InvalidateRect(list, nullptr, FALSE);
+  if (followEnd && rows > 0) ListView_EnsureVisible(list, static_cast<int>(rows - 1), FALSE);
+}
+
+void MainWindow::FillLogCell(NMLVDISPINFOW& info) {
+  if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0) return;
+  RunLogRow row;
+  // The log may have shrunk since the list was told its size.
+  if (info.item.iItem < 0 || !log_.Row(static_cast<size_t>(info.item.iItem), row)) {
+    info.item.pszText[0] = L'\0';
+    return;
+  }
+  logCellText_ = Widen(info.item.iSubItem == 0 ? row.timeText : row.message);
+  lstrcpynW(info.item.pszText, logCellText_.c_str(), info.item.cchTextMax);
+}
+
+}  // namespace vorrel

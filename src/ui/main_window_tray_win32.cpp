@@ -1,0 +1,73 @@
+// Sending the main window to the tray and bringing it back.
+#include <windows.h>
+
+#include "engine/wait_port.h"
+#include "engine/wait_routine.h"
+#include "ui/app_messages.h"
+#include "ui/main_window.h"
+
+namespace vorrel {
+namespace {
+
+constexpr UINT_PTR kTrayClickTimer = 1;
+constexpr int kTrayPauseMs = 10;
+
+HICON TrayIconImage() {
+  HICON icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR | LR_SHARED));
+  return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
+void MainWindow::MinimiseToTray() {
+  tray_.Add(Handle(), kAppTray, TrayIconImage());
+  ShowWindow(Handle(), SW_MINIMIZE);
+  WaitRoutine(SystemWaitPort(), kTrayPauseMs);
+  ShowWindow(Handle(), SW_HIDE);
+}
+
+void MainWindow::RestoreFromTray(int kind) {
+  if (kind != 1) return;
+  ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
+  WaitRoutine(SystemWaitPort(), kTrayPauseMs);
+  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+  SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::OnTrayEvent(UINT mouseMessage) {
+  // A single click is known only when no second click follows within the
+  // double-click time: the release starts a timer that a double click stops.
+  switch (mouseMessage) {
+    case WM_LBUTTONUP:
+      if (swallowTrayUp_) {
+        swallowTrayUp_ = false;
+        return;
+      }
+      trayClickTimer_.Start(Handle(), kTrayClickTimer, GetDoubleClickTime());
+      return;
+    case WM_LBUTTONDBLCLK:
+      trayClickTimer_.Stop();
+      swallowTrayUp_ = true;
+      RestoreFromTray(2);
+      return;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+      RestoreFromTray(3);
+      return;
+    default:
+      return;
+  }
+}
+
+void MainWindow::OnTimer(UINT_PTR id) {
+  if (id != kTrayClickTimer) return;
+  trayClickTimer_.Stop();
+  RestoreFromTray(1);
+}
+
+}  // namespace vorrel

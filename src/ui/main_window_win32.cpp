@@ -1,0 +1,294 @@
+// The main window's frame: creation, layout for the DPI, pages, the message
+// switch and the routing of commands to the handlers of each area.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "base/wide_win32.h"
+#include "engine/automation_adapter.h"
+#include "engine/wait_port.h"
+#include "ui/app_messages.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel {
+namespace {
+
+constexpr wchar_t kClassName[] = L"VorrelMainWindow";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+
+HMENU BuildMenuBar() {
+  HMENU bar = CreateMenu();
+  for (const MenuRow& top : MainMenus()) {
+    if (top.parent != 0) continue;
+    HMENU popup = CreatePopupMenu();
+    for (const MenuRow& item : MainMenus()) {
+      if (item.parent == top.id) AppendMenuW(popup, MF_STRING, item.id, Widen(item.text).c_str());
+    }
+    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Widen(top.text).c_str());
+  }
+  return bar;
+}
+
+void DefaultShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT icon) {
+  MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
+}
+
+bool DefaultAskFile(HWND owner, bool save, std::string& path) {
+  std::wstring buffer(32768, L'\0');
+  const std::wstring start = Widen(path);
+  start.copy(buffer.data(), std::min(start.size(), buffer.size() - 1));
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!chosen) return false;
+  path = Narrow(buffer.c_str());
+  return true;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
+    : log_(log),
+      hooks_(std::move(hooks)),
+      notifier_([this] {
+        if (HWND target = notifyTarget_.load()) PostMessageW(target, kAppNotify, 0, 0);
+      }),
+      snapshot_(notifier_),
+      threads_(SystemThreadPort()),
+      run_(RunServices{threads_, *this, *this, snapshot_, log_, *this, SystemWaitPort(),
+                       [] { return NewSystemAutomation(); }, GetSystemMetrics(SM_CXSCREEN),
+                       GetSystemMetrics(SM_CYSCREEN)}) {
+  if (!hooks_.showMessage) {
+    hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
+      DefaultShowMessage(Handle(), text, caption, icon);
+    };
+  }
+  if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
+  if (!hooks_.requestExit) hooks_.requestExit = [] {};
+}
+
+MainWindow::~MainWindow() {
+  log_.SetListener(nullptr);
+  notifyTarget_ = nullptr;
+}
+
+bool MainWindow::Create() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
+  if (!RegisterWindowClass(kClassName, icon, GetSysColorBrush(COLOR_BTNFACE))) return false;
+  menuBar_.reset(BuildMenuBar());
+  dpi_ = WindowDpi(nullptr);
+  const SIZE frame = FrameSizeForClient(Scale(kMainClientWidth, dpi_), Scale(kMainClientHeight, dpi_), kStyle,
+                                        kExStyle, true, dpi_);
+  const Place place = Scale(kMainWindowPlace, dpi_);
+  const RECT rect{place.left, place.top, place.left + frame.cx, place.top + frame.cy};
+  if (!CreateTopLevel(kClassName, Widen(kMainCaption).c_str(), kStyle, kExStyle, rect, menuBar_.get())) return false;
+  menuBar_.release();  // the window holds it now and destroys it with itself
+  return true;
+}
+
+void MainWindow::OnCreate() {
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  controls_.Create(Handle(), MainLayout(), MainColumns());
+  SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
+  SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  crosshair_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(2));
+  if (!crosshair_) crosshair_ = LoadCursorW(nullptr, IDC_CROSS);
+  SendMessageW(controls_[kPickerPicture], STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
+  SetWindowSubclass(controls_[kPickerPicture], PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  snapshot_.SetScriptText("");
+  snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
+  snapshot_.SetEndless(false);
+  notifyTarget_ = Handle();
+  log_.SetListener([this](int64_t, const RunLogRow&) { notifier_.Notify(kTopicRunLog); });
+  LayOut(WindowDpi(Handle()));
+  ShowPage(kPageMain);
+  ShowLogRows();
+}
+
+void MainWindow::LayOut(int dpi) {
+  dpi_ = dpi;
+  FitClientArea();
+  controls_.ApplyLayout(dpi, fonts_.At(dpi));
+}
+
+void MainWindow::FitClientArea() {
+  // The frame is computed for the DPI, but a forced DPI keeps the system's
+  // frame and a narrow window may wrap its menu bar: measure and correct.
+  RECT client, outer;
+  GetClientRect(Handle(), &client);
+  GetWindowRect(Handle(), &outer);
+  const int dx = Scale(kMainClientWidth, dpi_) - client.right;
+  const int dy = Scale(kMainClientHeight + (scheduleStripOpen_ ? kScheduleStripHeight : 0), dpi_) - client.bottom;
+  if (dx == 0 && dy == 0) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::ShowPage(int page) {
+  HWND tabs = controls_[kTabs];
+  const int count = TabCtrl_GetItemCount(tabs);
+  for (int i = 0; i < count; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_PARAM;
+    if (TabCtrl_GetItem(tabs, i, &item) && item.lParam == page) TabCtrl_SetCurSel(tabs, i);
+  }
+  controls_.ShowPage(page);
+}
+
+HMENU MainWindow::ScriptMenu() const { return GetSubMenu(GetMenu(Handle()), 0); }
+
+void MainWindow::ShowMessage(const std::string& text, const std::string& caption, UINT icon) {
+  hooks_.showMessage(text, caption, icon);
+}
+
+void MainWindow::Show(RunMessage message) {
+  const RunMessageText m = TextOf(message);
+  ShowMessage(m.text, m.title, m.errorIcon ? MB_ICONERROR : MB_ICONEXCLAMATION);
+}
+
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (DpiOverride()) return;  // the forced scale stays
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut(dpi);
+}
+
+void MainWindow::OnCommand(int id, int code, HWND control) {
+  const bool clicked = code == BN_CLICKED || control == nullptr;
+  switch (id) {
+    case kActionArea:
+      if (code == EN_CHANGE) OnActionAreaChanged();
+      return;
+    case kLoopCountEdit:
+      if (code == EN_CHANGE) OnLoopControlsChanged();
+      return;
+    case kEndlessCheck:
+      if (clicked) OnLoopControlsChanged();
+      return;
+    default:
+      break;
+  }
+  if (!clicked) return;
+  switch (id) {
+    case kOpenScriptButton:
+    case kOpenScriptItem: OpenScript(); break;
+    case kSaveScriptButton:
+    case kSaveScriptItem: SaveScript(); break;
+    case kClearScriptButton: ClearScript(); break;
+    case kMouseEditorButton: OpenMouseEditor(); break;
+    case kKeyboardEditorButton: OpenKeyboardEditor(); break;
+    case kFindImageEditorButton: OpenFindImageEditor(); break;
+    case kDelayEditorButton: OpenDelayEditor(); break;
+    case kStartButton: run_.StartRun(); break;
+    case kPauseButton: run_.PauseRun(kPausedText); break;
+    case kResumeButton: run_.ResumeRun(kResumedByButtonText); break;
+    case kExitButton: hooks_.requestExit(); break;
+    case kClearLogButton: log_.Clear(); break;
+    case kFindWindowsButton: FindWindowsByKeyword(); break;
+    case kClearTargetsButton: ClearWindowList(); break;
+    case kDeleteTargetButton: DeleteSelectedRow(); break;
+    case kHideSelectedButton: HideSelectedWindow(); break;
+    case kShowSelectedButton: ShowSelectedWindow(); break;
+    case kHideAllButton: HideAllWindows(); break;
+    case kShowAllButton: ShowAllWindows(); break;
+    case kInstructionsItem:
+    case kVideoTutorialItem:
+    case kContactItem:
+    case kUpdateLogItem:
+    case kDisclaimerItem: OnHelpMenu(id); break;
+    case kMinimiseToTrayItem: MinimiseToTray(); break;
+    default: break;
+  }
+}
+
+LRESULT MainWindow::OnNotify(const NMHDR& header) {
+  const int id = static_cast<int>(header.idFrom);
+  if (id == kTabs && header.code == TCN_SELCHANGE) {
+    TCITEMW item{};
+    item.mask = TCIF_PARAM;
+    if (TabCtrl_GetItem(header.hwndFrom, TabCtrl_GetCurSel(header.hwndFrom), &item)) {
+      controls_.ShowPage(static_cast<int>(item.lParam));
+    }
+    return 0;
+  }
+  if (id == kLogList && header.code == LVN_GETDISPINFOW) {
+    FillLogCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+    return 0;
+  }
+  if (id == kLogList && header.code == NM_DBLCLK) {
+    log_.Clear();
+    return 0;
+  }
+  return 0;
+}
+
+LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (HBRUSH brush = controls_.PageBackground(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      return Window::HandleMessage(msg, wParam, lParam);
+    case kAppNotify:
+      TakeNotifications();
+      return 0;
+    case kAppTray:
+      OnTrayEvent(static_cast<UINT>(lParam));
+      return 0;
+    case WM_CLOSE:
+      hooks_.requestExit();
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam) hooks_.requestExit();
+      return 0;
+    default:
+      if (msg == taskbarCreated_ && msg != 0) {
+        tray_.AddAgain();
+        return 0;
+      }
+      return Window::HandleMessage(msg, wParam, lParam);
+  }
+}
+
+void MainWindow::OnDestroyed() {
+  notifyTarget_ = nullptr;
+  log_.SetListener(nullptr);
+  tray_.Remove();
+}
+
+void MainWindow::TakeNotifications() {
+  const uint32_t topics = notifier_.Take();
+  if (topics & kTopicRunLog) ShowLogRows();
+  if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
+}
+
+std::shared_ptr<AutomationPort> MainWindow::Automation(int number) {
+  return number >= 1 && number <= static_cast<int>(automation_.size()) ? automation_[number - 1] : nullptr;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,22 @@
+#include "ui/script_area.h"
+
+namespace vorrel {
+
+int ActionCount(std::string_view text) {
+  int count = 0;
+  size_t start = 0;
+  for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", start)) {
+    ++count;
+    start = at + 2;
+  }
+  if (start < text.size()) ++count;
+  return count;
+}
+
+std::string ActionCountText(int count) { return "数量：" + std::to_string(count); }
+
+std::string ScriptSavePath(const std::string& chosen) {
+  return chosen.find(".txt") != std::string::npos ? chosen : chosen + ".txt";
+}
+
+}  // namespace vorrel

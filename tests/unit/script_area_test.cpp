@@ -1,0 +1,43 @@
+#include "ui/script_area.h"
+
+#include <gtest/gtest.h>
+
+namespace vorrel {
+namespace {
+
+struct CountCase {
+  const char* text;
+  int count;
+};
+
+TEST(ActionCount, CountsLinesAsTheActionAreaDoes) {
+  const CountCase cases[] = {
+      {"", 0},
+      {"a", 1},
+      {"a\r\n", 1},
+      {"a\r\nb", 2},
+      {"a\r\nb\r\n", 2},
+      {"a\r\n\r\nb", 3},
+      {"\r\n", 1},
+      {"\r\n\r\n", 2},
+      {"a\nb", 1},      // a lone LF is no line break
+      {"a\rb\r\n", 1},  // nor a lone CR
+      // Chinese text: no byte of a character is ever taken for a separator.
+      {"键盘单个按键,F5键,2\r\n输入文本,中文\r\n", 2},
+      {"鼠标左键单击,1,2\r\n延时,10,毫秒", 2},
+  };
+  for (const CountCase& c : cases) EXPECT_EQ(ActionCount(c.text), c.count) << c.text;
+  EXPECT_EQ(ActionCountText(0), "数量：0");
+  EXPECT_EQ(ActionCountText(12), "数量：12");
+}
+
+TEST(ScriptSavePath, AddsTxtUnlessTheNameHoldsIt) {
+  EXPECT_EQ(ScriptSavePath("C:\\s\\job"), "C:\\s\\job.txt");
+  EXPECT_EQ(ScriptSavePath("job.TXT"), "job.TXT.txt");
+  EXPECT_EQ(ScriptSavePath("job.txt.bak"), "job.txt.bak");
+  EXPECT_EQ(ScriptSavePath("job.txt"), "job.txt");
+  EXPECT_EQ(ScriptSavePath("a.txtx\\job"), "a.txtx\\job");  // anywhere in the name
+}
+
+}  // namespace
+}  // namespace vorrel

@@ -1,0 +1,593 @@
+// The real main window in the test process: its controls as the table
+// gives them, and its handlers driven by messages as a user's clicks would.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <set>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/text_codec.h"
+#include "base/wide_win32.h"
+#include "probe_process.h"
+#include "shell/admin_rights.h"
+#include "ui/app_messages.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel::testing {
+namespace {
+
+void PumpFor(int milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  } while (static_cast<int>(end - GetTickCount()) > 0);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  while (!done()) {
+    if (static_cast<int>(end - GetTickCount()) <= 0) return false;
+    PumpFor(20);
+  }
+  return true;
+}
+
+std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
+
+struct Shown {
+  std::string text, caption;
+  UINT icon;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainWindowHooks hooks;
+    hooks.showMessage = [this](const std::string& t, const std::string& c, UINT i) { shown.push_back({t, c, i}); };
+    hooks.askFile = [this](HWND, bool save, std::string& path) {
+      asked.push_back((save ? "save:" : "open:") + path);
+      if (answers.empty()) return false;
+      path = answers.front();
+      answers.pop_front();
+      return true;
+    };
+    hooks.requestExit = [this] { ++exits; };
+    window = std::make_unique<MainWindow>(log, hooks);
+    ASSERT_TRUE(window->Create());
+    PumpFor(0);
+  }
+  void TearDown() override {
+    // Workers use the window's run services: let them end first.
+    window->Snapshot().SetEndless(false);
+    for (int i = 0; i < 40; ++i) window->Run().ResumeRun("");
+    EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
+    window.reset();
+  }
+
+  HWND C(int id) const { return window->Control(id); }
+  std::string Text(int id) const { return WindowText(C(id)); }
+  void Click(int id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
+  void Command(int id) { SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  void Type(int id, const std::wstring& text) {
+    for (wchar_t ch : text) SendMessageW(C(id), WM_CHAR, ch, 1);
+  }
+  std::vector<std::string> LogMessages() const {
+    std::vector<std::string> out;
+    for (const RunLogRow& row : log.Rows()) out.push_back(row.message);
+    return out;
+  }
+  std::string ListCell(int id, int row, int column) const {
+    wchar_t buffer[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 512;
+    SendMessageW(C(id), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return Narrow(buffer);
+  }
+  int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
+  void SelectTargetRow(int row) {
+    ListView_SetItemState(C(kTargetList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+
+  RunLog log;
+  std::unique_ptr<MainWindow> window;
+  std::vector<Shown> shown;
+  std::vector<std::string> asked;
+  std::deque<std::string> answers;
+  int exits = 0;
+};
+
+RECT PlaceOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::wstring ClassOf(HWND control) {
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  return name;
+}
+
+const wchar_t* ExpectedClass(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kTab: return WC_TABCONTROLW;
+    case ControlKind::kReport: return WC_LISTVIEWW;
+    case ControlKind::kLabel:
+    case ControlKind::kPicture: return L"Static";
+    case ControlKind::kEdit:
+    case ControlKind::kMemo:
+    case ControlKind::kHotkeyBox: return L"Edit";
+    default: return L"Button";
+  }
+}
+
+void ExpectPlaces(const MainWindow& window, int dpi) {
+  for (const LayoutRow& row : MainLayout()) {
+    if (!IsWindowRow(row)) continue;
+    HWND control = window.Control(row.id);
+    ASSERT_NE(control, nullptr) << row.name;
+    const Place want = Scale(PlaceInWindow(MainLayout(), row), dpi);
+    const RECT got = PlaceOf(control);
+    EXPECT_EQ(got.left, want.left) << row.name << " at " << dpi;
+    EXPECT_EQ(got.top, want.top) << row.name << " at " << dpi;
+    EXPECT_EQ(got.right - got.left, want.width) << row.name << " at " << dpi;
+    EXPECT_EQ(got.bottom - got.top, want.height) << row.name << " at " << dpi;
+  }
+}
+
+TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
+  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版");
+  for (const LayoutRow& row : MainLayout()) {
+    if (!IsWindowRow(row)) continue;
+    HWND control = C(row.id);
+    ASSERT_NE(control, nullptr) << row.name;
+    EXPECT_EQ(window->Controls().ByName(row.name), control) << row.name;
+    EXPECT_EQ(GetDlgCtrlID(control), row.id) << row.name;
+    EXPECT_EQ(GetParent(control), window->Handle()) << row.name;
+    EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ExpectedClass(row.kind)), 0) << row.name;
+    if (row.kind != ControlKind::kTab && row.kind != ControlKind::kReport && row.kind != ControlKind::kPicture) {
+      EXPECT_EQ(WindowText(control), row.text) << row.name;
+    }
+  }
+  ExpectPlaces(*window, window->Dpi());
+  // The client area the design assumes, at the window's DPI.
+  RECT client;
+  GetClientRect(window->Handle(), &client);
+  EXPECT_EQ(client.right, Scale(kMainClientWidth, window->Dpi()));
+  EXPECT_EQ(client.bottom, Scale(kMainClientHeight, window->Dpi()));
+  // Two tabs; "测试" is not offered.
+  EXPECT_EQ(TabCtrl_GetItemCount(C(kTabs)), 2);
+  // Columns and menus.
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kTargetList))), 3);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kLogList))), 2);
+  HMENU bar = GetMenu(window->Handle());
+  ASSERT_EQ(GetMenuItemCount(bar), 4);
+  wchar_t item[64];
+  GetMenuStringW(window->ScriptMenu(), kSaveScriptItem, item, 64, MF_BYCOMMAND);
+  EXPECT_EQ(Narrow(item), "保存脚本");
+}
+
+bool Shows(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+TEST_F(MainWindowTest, TheTabsShowOnePageAtATimeAndNeverTheTestPage) {
+  auto pageShown = [&](int page) {
+    bool all = true;
+    for (const LayoutRow& row : MainLayout()) {
+      if (IsWindowRow(row) && PageOf(MainLayout(), row) == page) all = all && Shows(C(row.id));
+    }
+    return all;
+  };
+  auto pageHidden = [&](int page) {
+    for (const LayoutRow& row : MainLayout()) {
+      if (IsWindowRow(row) && PageOf(MainLayout(), row) == page && Shows(C(row.id))) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(pageShown(kPageMain));
+  EXPECT_TRUE(pageHidden(kPageTargets));
+  EXPECT_TRUE(pageHidden(kPageTest));
+  EXPECT_TRUE(Shows(C(kScheduleCheck)));  // on the window, below the fold
+
+  TabCtrl_SetCurSel(C(kTabs), 1);
+  NMHDR change{C(kTabs), static_cast<UINT_PTR>(kTabs), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(window->Handle(), WM_NOTIFY, kTabs, reinterpret_cast<LPARAM>(&change));
+  EXPECT_TRUE(pageHidden(kPageMain));
+  EXPECT_TRUE(pageShown(kPageTargets));
+  EXPECT_TRUE(pageHidden(kPageTest));
+}
+
+TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
+  RECT suggested{100, 100, 100 + 900, 100 + 900};
+  SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(window->Dpi(), 144);
+  ExpectPlaces(*window, 144);
+  // The suggested place is taken; the size is corrected so the client area
+  // is the designed one at the new DPI.
+  RECT r, client;
+  GetWindowRect(window->Handle(), &r);
+  GetClientRect(window->Handle(), &client);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_EQ(client.right, Scale(kMainClientWidth, 144));
+  EXPECT_EQ(client.bottom, Scale(kMainClientHeight, 144));
+  EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 0), 270);  // 180 at 150 %
+}
+
+TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
+  Type(kActionArea, L"鼠标左键单击,1,2\r\r延时,5,毫秒");
+  // WM_CHAR '\r' inserts a line break in a multi-line edit box.
+  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,2\r\n\r\n延时,5,毫秒");
+  EXPECT_EQ(Text(kActionCountLabel), "数量：3");
+  EXPECT_EQ(window->Snapshot().ScriptText(), window->ActionText());
+  Click(kClearScriptButton);
+  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(Text(kActionCountLabel), "数量：0");
+  window->AppendActionLine("键盘单个按键,F5键,1\r\n");
+  window->AppendActionLine("延时,10,毫秒\r\n");
+  EXPECT_EQ(window->ActionText(), "键盘单个按键,F5键,1\r\n延时,10,毫秒\r\n");
+  EXPECT_EQ(Text(kActionCountLabel), "数量：2");
+}
+
+TEST_F(MainWindowTest, SaveThenOpenGivesBackTheSameBytes) {
+  const std::string stem = Narrow(TempFilePath(L"gui-script"));
+  const std::string script = "键盘输入文本,中文与Latin\r\n鼠标左键单击,10,20\r\n\r\n延时,1,秒";
+  window->SetActionText(script);
+  answers = {stem};
+  Click(kSaveScriptButton);
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(stem + ".txt", bytes, error)) << error;
+  EXPECT_EQ(bytes, Utf8ToCp936(script));  // code page 936, no mark, no added line break
+  EXPECT_TRUE(shown.empty());
+
+  Click(kClearScriptButton);
+  answers = {stem + ".txt"};
+  Command(kOpenScriptItem);  // the menu item does what the button does
+  EXPECT_EQ(window->ActionText(), script);
+  EXPECT_EQ(Text(kActionCountLabel), "数量：4");
+  // The dialog started from the name the save wrote.
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], "open:" + stem + ".txt");
+
+  // Saving again overwrites the same file without adding ".txt" twice.
+  window->SetActionText("延时,2,秒");
+  answers = {stem + ".txt"};
+  Command(kSaveScriptItem);
+  ASSERT_TRUE(ReadWholeFile(stem + ".txt", bytes, error));
+  EXPECT_EQ(bytes, Utf8ToCp936("延时,2,秒"));
+  DeleteFileW(Widen(stem + ".txt").c_str());
+}
+
+TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheScriptAsItWas) {
+  window->SetActionText("鼠标左键单击,1,1\r\n");
+  answers = {"C:\\no\\such\\folder\\script.txt"};
+  Click(kOpenScriptButton);
+  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("无法读取脚本文件"), std::string::npos);
+  // A cancelled dialog changes nothing and says nothing.
+  Click(kOpenScriptButton);
+  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n");
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
+  const std::string path = Narrow(TempFilePath(L"gui-keep")) + ".txt";
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, "old", error));
+  // A character code page 936 cannot hold: nothing is written.
+  window->SetActionText("键盘输入文本,\xF0\x9F\x98\x80");
+  answers = {path};
+  Click(kSaveScriptButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("脚本没有保存"), std::string::npos);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes, error));
+  EXPECT_EQ(bytes, "old");
+  // A folder that does not exist.
+  window->SetActionText("延时,1,秒");
+  answers = {"C:\\no\\such\\folder\\x.txt"};
+  Click(kSaveScriptButton);
+  EXPECT_EQ(shown.size(), 2u);
+  DeleteFileW(Widen(path).c_str());
+}
+
+TEST_F(MainWindowTest, KeywordSearchListsProbeWindowsOnceAndRowsRenumber) {
+  ProbeProcess probe(L"GuiSearch probe", 3);
+  ASSERT_TRUE(probe.Ready());
+  SetWindowTextW(C(kKeywordEdit), L"GUISEARCH PROBE");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(ListRows(kTargetList), 3);
+  std::set<std::string> handles;
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(ListCell(kTargetList, r, 0), std::to_string(r + 1));
+    EXPECT_TRUE(ListCell(kTargetList, r, 1).starts_with("GuiSearch probe ")) << ListCell(kTargetList, r, 1);
+    handles.insert(ListCell(kTargetList, r, 2));
+  }
+  EXPECT_EQ(handles, (std::set<std::string>{Handle(probe.Hwnd("top#1")), Handle(probe.Hwnd("top#2")),
+                                            Handle(probe.Hwnd("top#3"))}));
+  EXPECT_EQ(Text(kTargetCountLabel), "数据量：3");
+  // The same search again adds nothing.
+  Click(kFindWindowsButton);
+  EXPECT_EQ(ListRows(kTargetList), 3);
+  // Deleting the second row renumbers the rest.
+  const std::string third = ListCell(kTargetList, 2, 2);
+  SelectTargetRow(1);
+  Click(kDeleteTargetButton);
+  ASSERT_EQ(ListRows(kTargetList), 2);
+  EXPECT_EQ(ListCell(kTargetList, 1, 0), "2");
+  EXPECT_EQ(ListCell(kTargetList, 1, 2), third);
+  EXPECT_EQ(Text(kTargetCountLabel), "数据量：2");
+  // A pick of a listed window is a duplicate and goes.
+  window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#1")));
+  EXPECT_EQ(ListRows(kTargetList), 2);
+  Click(kClearTargetsButton);
+  EXPECT_EQ(ListRows(kTargetList), 0);
+  EXPECT_EQ(Text(kTargetCountLabel), "数据量：0");
+  // A later pick starts again at 1.
+  window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#2")));
+  EXPECT_EQ(ListCell(kTargetList, 0, 0), "1");
+  EXPECT_EQ(ListCell(kTargetList, 0, 1), WindowText(probe.Hwnd("top#2")));
+}
+
+TEST_F(MainWindowTest, HideAndShowMoveTheListedWindows) {
+  ProbeProcess probe(L"GuiHide probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  SetWindowTextW(C(kKeywordEdit), L"GuiHide probe");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(ListRows(kTargetList), 2);
+  HWND first = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 0, 2)));
+  HWND second = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 1, 2)));
+  RECT before;
+  GetWindowRect(first, &before);
+  const int width = before.right - before.left, height = before.bottom - before.top;
+
+  Click(kHideAllButton);
+  for (HWND h : {first, second}) {
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, -9999);
+    EXPECT_EQ(r.top, -9999);
+    EXPECT_EQ(r.right - r.left, width);  // the size stays
+    EXPECT_TRUE(IsWindowVisible(h));     // only the place changes
+  }
+  Click(kShowAllButton);
+  RECT r1, r2;
+  GetWindowRect(first, &r1);
+  GetWindowRect(second, &r2);
+  EXPECT_EQ(r1.left, 0);
+  EXPECT_EQ(r1.top, 0);
+  EXPECT_EQ(r2.left, width);  // row index times the window's own width
+  EXPECT_EQ(r2.top, 0);
+  EXPECT_EQ(r2.bottom - r2.top, height);
+
+  SelectTargetRow(1);
+  Click(kHideSelectedButton);
+  GetWindowRect(second, &r2);
+  EXPECT_EQ(r2.left, -9999);
+  GetWindowRect(first, &r1);
+  EXPECT_EQ(r1.left, 0);
+  Click(kShowSelectedButton);
+  GetWindowRect(second, &r2);
+  EXPECT_EQ(r2.left, 0);
+  EXPECT_EQ(r2.top, 0);
+}
+
+TEST_F(MainWindowTest, StartRefusesAnEmptyScriptOrListAfterTidyingTheScript) {
+  window->SetActionText("\r\n\r\n  \r\n");
+  Click(kStartButton);
+  EXPECT_EQ(window->ActionText(), "");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "请先在动作区添加相应的动作，再点击开始");
+  EXPECT_EQ(shown[0].caption, "警告");
+  EXPECT_EQ(shown[0].icon, static_cast<UINT>(MB_ICONERROR));
+
+  window->SetActionText("\r\n鼠标左键单击,1,1\r\n\r\n\r\n延时,1,毫秒\r\n");
+  Click(kStartButton);
+  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n延时,1,毫秒");
+  EXPECT_EQ(Text(kActionCountLabel), "数量：2");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].text, "请先在多线程窗口查找窗口，再点击开始");
+  EXPECT_TRUE(LogMessages().empty());
+}
+
+size_t Clicks(const ProbeProcess& probe) { return Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(); }
+
+TEST_F(MainWindowTest, StartPauseAndResumeDriveRealWorkersAndTheLogShowsThem) {
+  ProbeProcess probe(L"GuiRun probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  SetWindowTextW(C(kKeywordEdit), L"GuiRun probe");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(ListRows(kTargetList), 2);
+  window->SetActionText("鼠标左键单击,50,50\r\n");
+  SendMessageW(C(kEndlessCheck), BM_CLICK, 0, 0);
+  ASSERT_TRUE(window->Snapshot().Endless());
+
+  Click(kStartButton);
+  ASSERT_TRUE(PumpUntil([&] { return Clicks(probe) >= 6; }));
+  Click(kPauseButton);
+  PumpFor(300);  // a line in progress finishes
+  const size_t paused = Clicks(probe);
+  PumpFor(700);
+  EXPECT_EQ(Clicks(probe), paused);
+  Click(kResumeButton);
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(probe) >= paused + 4; }));
+
+  SendMessageW(C(kEndlessCheck), BM_CLICK, 0, 0);  // each worker ends after its pass
+  EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
+  PumpFor(50);
+  const std::vector<std::string> messages = LogMessages();
+  for (const char* top : {"top#1", "top#2"}) {
+    const std::string h = Handle(probe.Hwnd(top));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + h + "】执行开始了"), 1) << h;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + h + "】执行完成了"), 1) << h;
+  }
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 1);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 1);
+  // The view shows the store, row by row.
+  ASSERT_EQ(ListRows(kLogList), static_cast<int>(log.Size()));
+  const std::vector<RunLogRow> rows = log.Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(ListCell(kLogList, static_cast<int>(i), 0), rows[i].timeText);
+    EXPECT_EQ(ListCell(kLogList, static_cast<int>(i), 1), rows[i].message);
+  }
+}
+
+TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
+  for (int i = 0; i < 200; ++i) log.Append("row " + std::to_string(i));
+  PumpFor(50);
+  HWND list = C(kLogList);
+  ASSERT_EQ(ListRows(kLogList), 200);
+  const int perPage = ListView_GetCountPerPage(list);
+  EXPECT_GE(ListView_GetTopIndex(list) + perPage, 200);  // the last row is in view
+  // Rows from other threads arrive by notification.
+  std::thread writer([&] {
+    for (int i = 200; i < 300; ++i) log.Append("row " + std::to_string(i));
+  });
+  writer.join();
+  PumpFor(50);
+  ASSERT_EQ(ListRows(kLogList), 300);
+  EXPECT_GE(ListView_GetTopIndex(list) + perPage, 300);
+  EXPECT_EQ(ListCell(kLogList, 299, 1), "row 299");
+  // Scrolled up: new rows do not pull the view down.
+  ListView_EnsureVisible(list, 0, FALSE);
+  ASSERT_EQ(ListView_GetTopIndex(list), 0);
+  log.Append("row 300");
+  PumpFor(50);
+  EXPECT_EQ(ListRows(kLogList), 301);
+  EXPECT_EQ(ListView_GetTopIndex(list), 0);
+
+  // A double click empties the log; the next line starts a new list.
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 30));
+  PumpFor(50);
+  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_EQ(ListRows(kLogList), 0);
+  log.Append("after");
+  PumpFor(50);
+  ASSERT_EQ(ListRows(kLogList), 1);
+  EXPECT_EQ(ListCell(kLogList, 0, 1), "after");
+  Click(kClearLogButton);
+  PumpFor(50);
+  EXPECT_EQ(ListRows(kLogList), 0);
+  // A cell asked for after the store shrank reads empty, not stale.
+  EXPECT_EQ(ListCell(kLogList, 5, 1), "");
+}
+
+TEST_F(MainWindowTest, TheCountdownOfAWorkerReachesItsLabel) {
+  std::thread worker([&] { window->Snapshot().ShowCountdown("2.5"); });
+  worker.join();
+  PumpFor(50);
+  EXPECT_EQ(Text(kCountdownLabel), "2.5");
+}
+
+TEST_F(MainWindowTest, CloseBoxAndExitButtonAskForTheOneWayOut) {
+  Click(kExitButton);
+  SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(exits, 2);
+  EXPECT_TRUE(IsWindow(window->Handle()));  // the exit path decides what ends
+}
+
+TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  PumpFor(50);
+  Command(kMinimiseToTrayItem);
+  PumpFor(50);
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+  EXPECT_TRUE(IsIconic(window->Handle()));
+
+  window->RestoreFromTray(2);
+  window->RestoreFromTray(3);
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+
+  // By the tray's messages: a double click does nothing, a single click
+  // restores once the double-click time has passed.
+  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
+  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONDBLCLK);
+  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
+  PumpFor(static_cast<int>(GetDoubleClickTime()) + 200);
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window->Handle()) != FALSE; }, 3000));
+  EXPECT_FALSE(IsIconic(window->Handle()));
+  RECT r;
+  GetWindowRect(window->Handle(), &r);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST_F(MainWindowTest, AMillionLogRowsAreShownWithoutBeingCopied) {
+  for (int i = 0; i < 1000000; ++i) log.Append("worker line");
+  log.Append("the last one");
+  PumpFor(50);
+  ASSERT_EQ(ListRows(kLogList), 1000001);
+  EXPECT_EQ(ListCell(kLogList, 1000000, 1), "the last one");
+  HWND list = C(kLogList);
+  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), 1000001);
+}
+
+TEST(AdministratorRightsWin, TheTestReadsARealToken) {
+  // Wine runs programs elevated, as an administrator started "as
+  // administrator" on Windows.
+  EXPECT_TRUE(CheckAdministratorRights(0));
+  EXPECT_TRUE(CheckAdministratorRights(-1));
+  EXPECT_TRUE(CheckAdministratorRights(static_cast<int>(GetCurrentProcessId())));
+  // A process that cannot be opened fails the test.
+  EXPECT_FALSE(CheckAdministratorRights(0x7FFFFFF0));
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheCrosshairListsTheInnermostWindowWhereTheMouseIsReleased) {
+  ProbeProcess probe(L"GuiPick probe");
+  ASSERT_TRUE(probe.Ready());
+  const ProbeWindow& nested = probe.Window("nested");
+  SetForegroundWindow(probe.Hwnd("top"));
+  PumpFor(100);
+  HWND picture = C(kPickerPicture);
+  SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), picture);  // the release arrives wherever it happens
+  SetCursorPos(nested.clientOrigin.x + 10, nested.clientOrigin.y + 10);
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(ListRows(kTargetList), 1);
+  EXPECT_EQ(ListCell(kTargetList, 0, 0), "1");
+  EXPECT_EQ(ListCell(kTargetList, 0, 2), Handle(nested.hwnd));
+  EXPECT_EQ(Text(kTargetCountLabel), "数据量：1");
+  // The same window again is a duplicate and goes.
+  SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ListRows(kTargetList), 1);
+  // A release without a press first lists nothing.
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ListRows(kTargetList), 1);
+}
+
+}  // namespace
+}  // namespace vorrel::testing

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the program's icon (src/shell/vorrel.ico: 48, 32 and 16 pixels,
+32-bit colour) and the crosshair cursor of the window picker
+(src/shell/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
+Run once when the pictures change; the results are committed."""
+import math
+import os
+import struct
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def dib(width, height, bpp, pixel_rows, mask_rows, palette=b""):
+    # Icon and cursor images: a bottom-up DIB of twice the height (colour
+    # rows, then the 1-bit AND mask), no file header.
+    colours = len(palette) // 4 if bpp <= 8 else 0
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bpp, 0, 0, 0, 0, colours, 0)
+    body = b"".join(reversed(pixel_rows))
+    mask = b""
+    for row in reversed(mask_rows):
+        bits = bytearray((width + 31) // 32 * 4)
+        for x, transparent in enumerate(row):
+            if transparent:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(bits)
+    return header + palette + body + mask
+
+
+def icon_image(size):
+    # A rounded blue square with a white pointer arrow: the program's mark.
+    rows, mask = [], []
+    r = size * 0.18
+    for y in range(size):
+        row = bytearray()
+        mrow = []
+        for x in range(size):
+            cx = min(max(x + 0.5, r), size - r)
+            cy = min(max(y + 0.5, r), size - r)
+            inside = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            arrow = v > 0.18 and u > 0.25 and u - 0.25 < (v - 0.18) * 0.75 and v < 0.78 - (u - 0.25) * 0.6
+            stem = abs((u - 0.42) - (v - 0.55) * 0.55) < 0.06 and 0.55 < v < 0.85
+            if not inside:
+                row += bytes((0, 0, 0, 0))
+            elif arrow or stem:
+                row += bytes((255, 255, 255, 255))
+            else:
+                shade = int(200 - 80 * v)
+                row += bytes((shade, int(shade * 0.55), 20, 255))
+            mrow.append(not inside)
+        rows.append(bytes(row))
+        mask.append(mrow)
+    return dib(size, size, 32, rows, mask)
+
+
+def crosshair():
+    size, centre = 32, 15
+    palette = bytearray(256 * 4)
+    palette[4:8] = bytes((0, 0, 0, 0))        # 1: black
+    palette[8:12] = bytes((0, 0, 255, 0))     # 2: red (BGR)
+    rows, mask = [], []
+    for y in range(size):
+        row = bytearray(size)
+        mrow = []
+        for x in range(size):
+            d = math.hypot(x - centre, y - centre)
+            line = (x == centre or y == centre) and d <= 15
+            ring = any(abs(d - radius) < 0.6 for radius in (4, 9, 14))
+            colour = 2 if (x == centre and y == centre) else (1 if (line or ring) else 0)
+            row[x] = colour
+            mrow.append(colour == 0)
+        rows.append(bytes(row))
+        mask.append(mrow)
+    return dib(size, size, 8, rows, mask, bytes(palette))
+
+
+def write_directory(path, kind, images):
+    # kind 1: icon (planes, bits per pixel), 2: cursor (hot spot x, y).
+    out = struct.pack("<HHH", 0, kind, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data, a, b, colours in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, a, b, len(data), offset)
+        offset += len(data)
+    for image in images:
+        out += image[1]
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+write_directory(os.path.join(ROOT, "src/shell/vorrel.ico"), 1,
+                [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
+write_directory(os.path.join(ROOT, "src/shell/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])
