@@ -94,15 +94,4 @@ bool ScheduleStrip::OnMouseWheel(POINT screen, int wheelDelta) {
   return true;
 }
 
-void ToggleScheduleStrip(HWND window, int closedClientHeight, int openClientHeight) {
-  RECT outer{}, client{};
-  GetWindowRect(window, &outer);
-  GetClientRect(window, &client);
-  const int current = client.bottom - client.top;
-  const bool open = current >= (closedClientHeight + openClientHeight) / 2;
-  const int wanted = open ? closedClientHeight : openClientHeight;
-  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + wanted - current,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace vorrel

@@ -59,10 +59,4 @@ class ScheduleStrip {
   int wheelRest_ = 0;
 };
 
-// "定": the window grows until its client area is `openClientHeight` high
-// and shows the strip, or shrinks back to `closedClientHeight`; width and
-// position are kept. Client heights, so menu bars and frames of any size
-// and DPI give the same result.
-void ToggleScheduleStrip(HWND window, int closedClientHeight, int openClientHeight);
-
 }  // namespace vorrel

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace vorrel::testing {
@@ -24,7 +25,10 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
     if (done()) return true;
     const ULONGLONG elapsed = GetTickCount64() - start;
     if (elapsed >= limitMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(limitMs - elapsed), QS_ALLINPUT);
+    // Short waits: `done` may watch something no message announces (another
+    // process, a worker thread).
+    const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(limitMs - elapsed, 10));
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
 }
 

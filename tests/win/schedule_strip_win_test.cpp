@@ -196,27 +196,5 @@ TEST(ScheduleStripWin, WheelStepsTheBoxUnderThePointer) {
   EXPECT_FALSE(strip.OnMouseWheel(centre(window.controls.countdown), WHEEL_DELTA));
 }
 
-TEST(ScheduleStripWin, TheButtonSwitchesBetweenTheTwoHeights) {
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 50, 50, 552, 552, nullptr, nullptr, nullptr,
-                                nullptr);
-  auto heights = [&] {
-    RECT outer, client;
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &client);
-    return std::pair<int, int>{outer.bottom - outer.top, client.bottom};
-  };
-  const auto [outer, closed] = heights();
-  ToggleScheduleStrip(window, closed, closed + 40);
-  EXPECT_EQ(heights(), (std::pair<int, int>{outer + 40, closed + 40}));
-  ToggleScheduleStrip(window, closed, closed + 40);
-  EXPECT_EQ(heights(), (std::pair<int, int>{outer, closed}));
-  RECT r;
-  GetWindowRect(window, &r);
-  EXPECT_EQ(r.left, 50);
-  EXPECT_EQ(r.top, 50);
-  EXPECT_EQ(r.right - r.left, 552);
-  DestroyWindow(window);
-}
-
 }  // namespace
 }  // namespace vorrel::testing
