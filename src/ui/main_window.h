@@ -72,6 +72,13 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   int Dpi() const { return dpi_; }
   HMENU ScriptMenu() const;
   void ShowPage(int page);
+  // The schedule strip below the tab control shows when the window is grown
+  // by its height; place and width stay.
+  void SetScheduleStripOpen(bool open) {
+    scheduleStripOpen_ = open;
+    FitClientArea();
+  }
+  bool ScheduleStripOpen() const { return scheduleStripOpen_; }
 
   // Where the four editors open; each brings its editor up.
   void OpenMouseEditor() {}

@@ -21,7 +21,11 @@ HICON TrayIconImage() {
 }  // namespace
 
 void MainWindow::MinimiseToTray() {
-  tray_.Add(Handle(), kAppTray, TrayIconImage());
+  if (!tray_.Add(Handle(), kAppTray, TrayIconImage())) {
+    // Without a tray icon a hidden window could never be brought back.
+    ShowWindow(Handle(), SW_MINIMIZE);
+    return;
+  }
   ShowWindow(Handle(), SW_MINIMIZE);
   WaitRoutine(SystemWaitPort(), kTrayPauseMs);
   ShowWindow(Handle(), SW_HIDE);

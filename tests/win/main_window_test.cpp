@@ -511,6 +511,7 @@ TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
   PumpFor(50);
   Command(kMinimiseToTrayItem);
   PumpFor(50);
+  ASSERT_TRUE(window->TrayIconShown());
   EXPECT_FALSE(IsWindowVisible(window->Handle()));
   EXPECT_TRUE(IsIconic(window->Handle()));
 
@@ -532,6 +533,26 @@ TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
   GetWindowRect(window->Handle(), &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+  EXPECT_TRUE(window->TrayIconShown());  // the icon stays after the restore
+}
+
+TEST_F(MainWindowTest, TheScheduleStripShowsWhenTheWindowGrowsByItsHeight) {
+  RECT before, client;
+  GetWindowRect(window->Handle(), &before);
+  window->SetScheduleStripOpen(true);
+  GetClientRect(window->Handle(), &client);
+  EXPECT_EQ(client.bottom, Scale(kMainClientHeight + kScheduleStripHeight, window->Dpi()));
+  const RECT strip = PlaceOf(C(kScheduleCountdownLabel));
+  EXPECT_LE(strip.bottom, client.bottom);
+  RECT after;
+  GetWindowRect(window->Handle(), &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + Scale(kScheduleStripHeight, window->Dpi()));
+  window->SetScheduleStripOpen(false);
+  GetWindowRect(window->Handle(), &after);
+  EXPECT_EQ(after.bottom, before.bottom);
 }
 
 }  // namespace
@@ -589,6 +610,40 @@ TEST_F(MainWindowTest, TheCrosshairListsTheInnermostWindowWhereTheMouseIsRelease
   // A release without a press first lists nothing.
   SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(ListRows(kTargetList), 1);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+bool menuSeen = false;
+
+// Runs inside the menu's own loop: notes the menu and picks its first item.
+void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  menuSeen = menu && IsWindowVisible(menu);
+  if (!menu) {
+    EndMenu();
+    return;
+  }
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(MainWindowTest, ARightClickOnTheActionAreaOffersTheScriptMenu) {
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  PumpFor(50);
+  menuSeen = false;
+  SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+  SendMessageW(C(kActionArea), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  PumpFor(100);
+  EXPECT_TRUE(menuSeen);
+  // The first item of "脚本" is "打开脚本": the open dialog was asked for.
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "open:");
 }
 
 }  // namespace
