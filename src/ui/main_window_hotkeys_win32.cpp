@@ -75,10 +75,7 @@ void MainWindow::StartScheduledRun() {
   }
 }
 
-void MainWindow::ToggleScheduleStrip() {
-  scheduleStripOpen_ = !scheduleStripOpen_;
-  FitClientArea();
-}
+void MainWindow::ToggleScheduleStrip() { SetScheduleStripOpen(!ScheduleStripOpen()); }
 
 bool MainWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
   const POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
