@@ -55,7 +55,7 @@ int wmain(int argc, wchar_t** argv) {
   MainWindow window(log, MainWindowHooks{[](const std::string& t, const std::string&, UINT) {
                                            std::printf("message: %s\n", t.c_str());
                                          },
-                                         nullptr, [] {}});
+                                         nullptr, [] {}, {}});
   if (!window.Create()) return 1;
   ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   SetWindowTextW(window.Control(kKeywordEdit), L"UI latency probe");

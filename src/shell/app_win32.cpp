@@ -33,7 +33,7 @@ int App::Run(int showCommand) {
                   MB_OK | MB_ICONEXCLAMATION);
       return 0;
     }
-    main_ = std::make_unique<MainWindow>(TheRunLog(), MainWindowHooks{{}, {}, [this] { RequestExit(); }});
+    main_ = std::make_unique<MainWindow>(TheRunLog(), MainWindowHooks{{}, {}, [this] { RequestExit(); }, {}});
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());

@@ -24,8 +24,11 @@
 #include "ui/control_set.h"
 #include "ui/dpi_win32.h"
 #include "ui/editor_set.h"
+#include "ui/hotkey_boxes.h"
+#include "ui/hotkey_registration_win32.h"
 #include "ui/notifier.h"
 #include "ui/owned.h"
+#include "ui/schedule_strip_win32.h"
 #include "ui/window.h"
 
 namespace vorrel {
@@ -40,6 +43,8 @@ struct MainWindowHooks {
   std::function<bool(HWND owner, bool save, std::string& path)> askFile;
   // The program's one way out.
   std::function<void()> requestExit;
+  // The settings file of the hotkeys; empty: "user.ini" beside the program.
+  std::wstring settingsPath;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -112,6 +117,10 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   // Reads the stores that other threads changed (normally on kAppNotify).
   void TakeNotifications();
 
+  // The hotkey boxes and the schedule strip.
+  const HotkeyBoxes& Hotkeys() const { return *hotkeyBoxes_; }
+  bool ScheduleTicking() const { return schedule_ && schedule_->Ticking(); }
+
   // The tray.
   void MinimiseToTray();
   // kind: 1 left button released, 2 left double click, 3 right button or
@@ -158,6 +167,18 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void PickWindowFinish();
   static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
+  // Hotkeys, their settings file and the schedule strip.
+  void SetUpHotkeysAndSchedule();
+  void ReleaseHotkeysAndSchedule();
+  HotkeyIds CurrentHotkeyIds() const;
+  void OnHotkey(int id);
+  void SaveHotkeySettings();
+  // Closing: the settings are written, then the program's way out.
+  void RequestClose();
+  void StartScheduledRun();
+  void ToggleScheduleStrip();
+  bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
+
   // Run log.
   void ShowLogRows();
   void FillLogCell(NMLVDISPINFOW& info);
@@ -193,6 +214,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   OwnedTimer trayClickTimer_;
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
+
+  static constexpr UINT_PTR kScheduleTimer = 2;
+  std::unique_ptr<SystemHotkeys> hotkeyRegistration_;
+  std::unique_ptr<HotkeyBoxes> hotkeyBoxes_;
+  std::unique_ptr<ScheduleStrip> schedule_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
 };

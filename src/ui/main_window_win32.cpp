@@ -75,6 +75,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
 }
 
 MainWindow::~MainWindow() {
+  ReleaseHotkeysAndSchedule();
   log_.SetListener(nullptr);
   notifyTarget_ = nullptr;
 }
@@ -105,6 +106,7 @@ void MainWindow::OnCreate() {
   if (!crosshair_) crosshair_ = LoadCursorW(nullptr, IDC_CROSS);
   SendMessageW(controls_[kPickerPicture], STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
   SetWindowSubclass(controls_[kPickerPicture], PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  SetUpHotkeysAndSchedule();
   snapshot_.SetScriptText("");
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
   snapshot_.SetEndless(false);
@@ -192,7 +194,11 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kStartButton: run_.StartRun(); break;
     case kPauseButton: run_.PauseRun(kPausedText); break;
     case kResumeButton: run_.ResumeRun(kResumedByButtonText); break;
-    case kExitButton: hooks_.requestExit(); break;
+    case kExitButton: RequestClose(); break;
+    case kScheduleButton: ToggleScheduleStrip(); break;
+    case kScheduleCheck:
+      if (schedule_) schedule_->OnCheckClicked();
+      break;
     case kClearLogButton: log_.Clear(); break;
     case kFindWindowsButton: FindWindowsByKeyword(); break;
     case kClearTargetsButton: ClearWindowList(); break;
@@ -246,8 +252,18 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_TIMER:
-      OnTimer(wParam);
+      if (wParam == kScheduleTimer) {
+        if (schedule_) schedule_->OnTimer();
+      } else {
+        OnTimer(wParam);
+      }
       return 0;
+    case WM_HOTKEY:
+      OnHotkey(static_cast<int>(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (OnMouseWheel(wParam, lParam)) return 0;
+      return Window::HandleMessage(msg, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       if (HBRUSH brush = controls_.PageBackground(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
@@ -261,10 +277,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnTrayEvent(static_cast<UINT>(lParam));
       return 0;
     case WM_CLOSE:
-      hooks_.requestExit();
+      RequestClose();
       return 0;
     case WM_ENDSESSION:
-      if (wParam) hooks_.requestExit();
+      if (wParam) RequestClose();
       return 0;
     default:
       if (msg == taskbarCreated_ && msg != 0) {

@@ -2,7 +2,7 @@
 // script, searches windows, presses buttons, changes the page, sends the
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
-//   screenshot-driver DESKTOP fill | page2 | tray
+//   screenshot-driver DESKTOP fill | page2 | tray | schedule
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
@@ -58,6 +58,13 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(500);
     PostMessageW(main, vorrel::kAppTray, 1, WM_LBUTTONUP);
     Sleep(GetDoubleClickTime() + 500);
+  } else if (what == L"schedule") {
+    Press(main, vorrel::kScheduleButton);
+    SetWindowTextW(GetDlgItem(main, vorrel::kStartHourEdit), L"8");
+    SetWindowTextW(GetDlgItem(main, vorrel::kStartMinuteEdit), L"30");
+    SetWindowTextW(GetDlgItem(main, vorrel::kStartSecondEdit), L"0");
+    Press(main, vorrel::kScheduleCheck);
+    Sleep(1200);
   } else {
     return 1;
   }

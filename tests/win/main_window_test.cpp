@@ -163,7 +163,9 @@ TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
     EXPECT_EQ(GetDlgCtrlID(control), row.id) << row.name;
     EXPECT_EQ(GetParent(control), window->Handle()) << row.name;
     EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ExpectedClass(row.kind)), 0) << row.name;
-    if (row.kind != ControlKind::kTab && row.kind != ControlKind::kReport && row.kind != ControlKind::kPicture) {
+    // Hotkey boxes show what the settings file gives them (main_window_hotkeys_test.cpp).
+    if (row.kind != ControlKind::kTab && row.kind != ControlKind::kReport && row.kind != ControlKind::kPicture &&
+        row.kind != ControlKind::kHotkeyBox) {
       EXPECT_EQ(WindowText(control), row.text) << row.name;
     }
   }

@@ -1,0 +1,322 @@
+#include "ui/hotkey_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace vorrel {
+namespace {
+
+// The system's hotkey table: one owner per combination, refusals on request.
+class FakeHotkeyPort : public HotkeyPort {
+ public:
+  struct Held {
+    int modifiers, keyCode;
+    bool operator<(const Held& o) const { return std::tie(modifiers, keyCode) < std::tie(o.modifiers, o.keyCode); }
+  };
+  std::map<int, Held> registered;     // id -> combination
+  std::set<Held> heldElsewhere;       // taken by another program
+  std::vector<int> attempts;          // ids in the order they were tried
+  std::vector<int> unregistered;
+
+  bool Register(int id, int modifiers, int keyCode) override {
+    attempts.push_back(id);
+    const Held h{modifiers, keyCode};
+    if (heldElsewhere.count(h)) return false;
+    for (const auto& [other, held] : registered) {
+      if (!(held < h) && !(h < held)) return false;
+    }
+    return registered.emplace(id, h).second;
+  }
+  void Unregister(int id) override {
+    unregistered.push_back(id);
+    registered.erase(id);
+  }
+};
+
+constexpr int kF5 = 116, kF6 = 117, kF9 = 120, kF13 = 124;
+
+// One event in a box and what the box shows after it.
+struct Step {
+  enum Kind { kDown, kUp, kFocusLost } kind;
+  HotkeyBox box;
+  int key;
+  const char* shows;
+  bool losesFocus = false;
+};
+
+Step Down(int key, const char* shows, bool completes = false, HotkeyBox box = HotkeyBox::kStart) {
+  return {Step::kDown, box, key, shows, completes};
+}
+Step Up(int key, const char* shows, HotkeyBox box = HotkeyBox::kStart) { return {Step::kUp, box, key, shows}; }
+Step Lost(const char* shows, HotkeyBox box = HotkeyBox::kStart) { return {Step::kFocusLost, box, 0, shows}; }
+
+struct Scenario {
+  const char* name;
+  const char* startText;  // set up into the start box ("" for none)
+  std::vector<Step> steps;
+  // What the start box holds at the end: its text and its combination
+  // registered with the system (modifiers, key), or none.
+  const char* endText;
+  int endModifiers;
+  int endKey;
+};
+
+TEST(HotkeyBoxProcedure, EveryEdgeCase) {
+  const Scenario scenarios[] = {
+      {"Ctrl, Shift, then F5 registers Ctrl + Shift + F5",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Down(kVkShift, "Ctrl + Shift + "), Down(kF5, "Ctrl + Shift + F5", true)},
+       "Ctrl + Shift + F5", 3, kF5},
+      {"Ctrl pressed and released brings the registered text back",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"releasing one of two modifiers also restores the registered text",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Down(kVkShift, "Ctrl + Shift + "), Up(kVkShift, "Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"without a hotkey, releasing shows the modifiers still held",
+       "无",
+       {Down(kVkCtrl, "Ctrl + "), Down(kVkAlt, "Ctrl + Alt + "), Up(kVkAlt, "Ctrl + "), Up(kVkCtrl, "无")},
+       "无", 0, 0},
+      {"a key alone is a hotkey", "Alt + S", {Down(kF9, "F9", true)}, "F9", 0, kF9},
+      {"key-up after completing keeps the new hotkey",
+       "Alt + S",
+       {Down(kVkAlt, "Alt + "), Down('Q', "Alt + Q", true), Up('Q', "Alt + Q"), Up(kVkAlt, "Alt + Q")},
+       "Alt + Q", 4, 'Q'},
+      {"Backspace clears the box", "Alt + S", {Down(kVkBackspace, "无", true)}, "无", 0, 0},
+      {"Backspace with modifiers clears the box too",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Down(kVkBackspace, "无", true)},
+       "无", 0, 0},
+      {"the Windows key clears the box", "Alt + S", {Down(kVkWin, "无", true)}, "无", 0, 0},
+      {"Ctrl, then a click elsewhere restores the previous text",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Lost("Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"a key without a name in an empty box shows 无", "无", {Down(kF13, "无")}, "无", 0, 0},
+      {"an unfinished combination in an empty box falls back to 无", "无", {Down(kVkShift, "Shift + "), Lost("无")}, "无",
+       0, 0},
+      {"losing the focus keeps a finished text", "Alt + S", {Lost("Alt + S")}, "Alt + S", 4, 'S'},
+      {"a key without a name completes nothing and hides nothing",
+       "Alt + S",
+       {Down(kF13, "Alt + S"), Down(kVkCtrl, "Ctrl + "), Down(kF13, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"the modifier flags end with a completed combination",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Down(kF5, "Ctrl + F5", true), Down(kF6, "F6", true)},
+       "F6", 0, kF6},
+      {"the modifier flags end when the box loses the focus",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Lost("Alt + S"), Down(kF9, "F9", true)},
+       "F9", 0, kF9},
+      {"the flags are shared by the boxes",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + ", false, HotkeyBox::kPause), Up('Q', "Alt + D", HotkeyBox::kPause),
+        Down(kVkShift, "Ctrl + Shift + "),
+        Down('Z', "Ctrl + Shift + Z", true)},
+       "Ctrl + Shift + Z", 3, 'Z'},
+      {"a combination another box holds is refused",
+       "Alt + S",
+       {Down(kVkAlt, "Alt + "), Down('D', "无", true)},
+       "无", 0, 0},
+      {"a combination another program holds is refused",
+       "Alt + S",
+       {Down(kVkCtrl, "Ctrl + "), Down('H', "无", true), Up(kVkCtrl, "无")},
+       "无", 0, 0},
+      {"pressing the same combination again re-registers it",
+       "Alt + S",
+       {Down(kVkAlt, "Alt + "), Down('S', "Alt + S", true)},
+       "Alt + S", 4, 'S'},
+  };
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.name);
+    FakeHotkeyPort port;
+    port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
+    HotkeyBoxes boxes(port);
+    if (*sc.startText) boxes.SetUp(HotkeyBox::kStart, sc.startText);
+    boxes.SetUp(HotkeyBox::kPause, "Alt + D");
+    int n = 0;
+    for (const Step& step : sc.steps) {
+      SCOPED_TRACE(++n);
+      bool lost = false;
+      switch (step.kind) {
+        case Step::kDown: lost = boxes.KeyDown(step.box, step.key); break;
+        case Step::kUp: boxes.KeyUp(step.box, step.key); break;
+        case Step::kFocusLost: boxes.FocusLost(step.box); break;
+      }
+      EXPECT_EQ(boxes.Text(step.box), step.shows);
+      EXPECT_EQ(lost, step.losesFocus);
+    }
+    EXPECT_EQ(boxes.Text(HotkeyBox::kStart), sc.endText);
+    const int id = boxes.IdOf(HotkeyBox::kStart);
+    if (sc.endKey == 0) {
+      EXPECT_EQ(id, 0);
+    } else {
+      ASSERT_TRUE(port.registered.count(id));
+      EXPECT_EQ(port.registered[id].modifiers, sc.endModifiers);
+      EXPECT_EQ(port.registered[id].keyCode, sc.endKey);
+    }
+    // Nothing stays registered for the start box but its current hotkey.
+    const int pauseId = boxes.IdOf(HotkeyBox::kPause);
+    for (const auto& [held, combination] : port.registered) {
+      EXPECT_TRUE(held == id || held == pauseId) << held;
+    }
+    // Pause box untouched by any start-box event.
+    EXPECT_EQ(boxes.Text(HotkeyBox::kPause), "Alt + D");
+  }
+}
+
+TEST(HotkeyBoxProcedure, CompletionReplacesTheRecordAndUnregistersTheOldId) {
+  FakeHotkeyPort port;
+  HotkeyBoxes boxes(port);
+  boxes.SetUp(HotkeyBox::kExit, "Alt + X");
+  const int old = boxes.IdOf(HotkeyBox::kExit);
+  boxes.KeyDown(HotkeyBox::kExit, kVkCtrl);
+  boxes.KeyDown(HotkeyBox::kExit, kF5);
+  ASSERT_TRUE(boxes.Record(HotkeyBox::kExit).has_value());
+  const HotkeyRecord& r = *boxes.Record(HotkeyBox::kExit);
+  EXPECT_EQ(r.keyCode, kF5);
+  EXPECT_EQ(r.modifiers, kHotkeyCtrl);
+  EXPECT_EQ(r.text, "Ctrl + F5");
+  EXPECT_EQ(r.id, old + 1);
+  EXPECT_EQ(port.unregistered, std::vector<int>{old});
+  // A cleared box keeps a record with id 0, and unregisters nothing more.
+  boxes.KeyDown(HotkeyBox::kExit, kVkBackspace);
+  EXPECT_EQ(boxes.Record(HotkeyBox::kExit)->id, 0);
+  EXPECT_EQ(boxes.Record(HotkeyBox::kExit)->text, "无");
+  boxes.KeyDown(HotkeyBox::kExit, kVkWin);
+  EXPECT_EQ(port.unregistered, (std::vector<int>{old, old + 1}));
+  EXPECT_TRUE(port.registered.empty());
+}
+
+TEST(HotkeyBoxSetUp, ParsesRegistersAndShows) {
+  struct Case {
+    const char* text;
+    const char* shows;
+    bool registered;
+  } cases[] = {
+      {"Alt + S", "Alt + S", true},
+      {"Ctrl + Num +", "Ctrl + Num +", true},
+      {"Shift + Ctrl + A", "Ctrl + Shift + A", true},
+      {"F9", "F9", true},
+      {"无", "无", false},
+      {"", "无", false},
+      {"Foo", "无", false},
+      {"Ctrl + ", "无", false},
+      {"Ctrl + H", "无", false},  // held by another program
+  };
+  for (const auto& c : cases) {
+    FakeHotkeyPort port;
+    port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
+    HotkeyBoxes boxes(port);
+    boxes.SetUp(HotkeyBox::kResume, c.text);
+    EXPECT_EQ(boxes.Text(HotkeyBox::kResume), c.shows) << c.text;
+    EXPECT_EQ(boxes.IdOf(HotkeyBox::kResume) != 0, c.registered) << c.text;
+    EXPECT_EQ(port.registered.size(), c.registered ? 1u : 0u) << c.text;
+  }
+}
+
+TEST(HotkeyBoxSetUp, FourDefaultsGetConsecutiveIdsFrom33001) {
+  FakeHotkeyPort port;
+  HotkeyBoxes boxes(port);
+  const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
+  for (int i = 0; i < kHotkeyBoxCount; ++i) boxes.SetUp(static_cast<HotkeyBox>(i), texts[i]);
+  for (int i = 0; i < kHotkeyBoxCount; ++i) EXPECT_EQ(boxes.IdOf(static_cast<HotkeyBox>(i)), 33001 + i);
+  EXPECT_FALSE(boxes.IsOurs(33000));
+  EXPECT_TRUE(boxes.IsOurs(33001));
+  EXPECT_TRUE(boxes.IsOurs(33004));
+  EXPECT_FALSE(boxes.IsOurs(33005));
+}
+
+TEST(HotkeyIds, EveryAttemptTakesANewIdAndFailuresToo) {
+  FakeHotkeyPort port;
+  port.heldElsewhere.insert({kHotkeyAlt, 'S'});
+  HotkeyBoxes boxes(port);
+  boxes.SetUp(HotkeyBox::kStart, "Alt + S");  // refused: 33001 spent
+  EXPECT_EQ(boxes.IdOf(HotkeyBox::kStart), 0);
+  boxes.SetUp(HotkeyBox::kPause, "Alt + D");
+  boxes.KeyDown(HotkeyBox::kPause, kF9);
+  boxes.KeyDown(HotkeyBox::kPause, kVkAlt);
+  boxes.KeyDown(HotkeyBox::kPause, 'D');  // the same as before, a new id all the same
+  EXPECT_EQ(port.attempts, (std::vector<int>{33001, 33002, 33003, 33004}));
+  EXPECT_EQ(boxes.IdOf(HotkeyBox::kPause), 33004);
+  EXPECT_TRUE(boxes.IsOurs(33001));  // a refused id was still handed out
+}
+
+TEST(HotkeyIds, AllocatorStopsAtTheLastUsableId) {
+  HotkeyIdAllocator ids;
+  int last = 0, count = 0;
+  for (int id = ids.Next(); id != 0; id = ids.Next()) {
+    EXPECT_EQ(id, last == 0 ? 33001 : last + 1);
+    last = id;
+    ++count;
+  }
+  EXPECT_EQ(last, 0xBFFF);
+  EXPECT_EQ(count, 0xBFFF - 33001 + 1);
+  EXPECT_EQ(ids.Next(), 0);
+  EXPECT_TRUE(ids.WasIssued(0xBFFF));
+  EXPECT_FALSE(ids.WasIssued(0));
+}
+
+TEST(HotkeyBoxes, SettledTextResolvesAnUnfinishedPrefix) {
+  FakeHotkeyPort port;
+  HotkeyBoxes boxes(port);
+  boxes.SetUp(HotkeyBox::kStart, "F9");
+  boxes.SetUp(HotkeyBox::kPause, "无");
+  boxes.KeyDown(HotkeyBox::kStart, kVkCtrl);
+  boxes.KeyDown(HotkeyBox::kPause, kVkShift);
+  EXPECT_EQ(boxes.Text(HotkeyBox::kStart), "Ctrl + ");
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kStart), "F9");
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kPause), "无");
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kResume), "无");
+}
+
+// Any sequence of events: every box shows "无", an unfinished prefix or the
+// text of what it holds; exactly the boxes' ids are registered; no id twice.
+TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
+  FakeHotkeyPort port;
+  port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
+  HotkeyBoxes boxes(port);
+  const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
+  for (int i = 0; i < kHotkeyBoxCount; ++i) boxes.SetUp(static_cast<HotkeyBox>(i), texts[i]);
+  const int keys[] = {kVkCtrl, kVkShift, kVkAlt, kVkBackspace, kVkWin, 'A', 'H', 'S', kF5, kF9, kF13, 107, 0};
+  std::mt19937 random(1234);
+  for (int step = 0; step < 20000; ++step) {
+    const auto box = static_cast<HotkeyBox>(random() % kHotkeyBoxCount);
+    const int key = keys[random() % std::size(keys)];
+    switch (random() % 3) {
+      case 0: boxes.KeyDown(box, key); break;
+      case 1: boxes.KeyUp(box, key); break;
+      default: boxes.FocusLost(box); break;
+    }
+    std::set<int> ids;
+    for (int i = 0; i < kHotkeyBoxCount; ++i) {
+      const auto b = static_cast<HotkeyBox>(i);
+      const std::string& text = boxes.Text(b);
+      const int id = boxes.IdOf(b);
+      if (id != 0) {
+        ASSERT_TRUE(port.registered.count(id)) << step;
+        const auto& held = port.registered[id];
+        EXPECT_EQ(boxes.Record(b)->text, FormatHotkeyText(held.modifiers, held.keyCode));
+        ids.insert(id);
+      }
+      const bool prefix = text.size() >= 3 && text.compare(text.size() - 3, 3, " + ") == 0;
+      if (!prefix && text != "无") {
+        EXPECT_NE(id, 0) << step << " " << text;
+        EXPECT_EQ(text, boxes.Record(b)->text) << step;
+      }
+      EXPECT_EQ(boxes.SettledText(b), id != 0 ? boxes.Record(b)->text : "无") << step;
+    }
+    EXPECT_EQ(ids.size(), port.registered.size()) << step;
+  }
+  const std::set<int> attempted(port.attempts.begin(), port.attempts.end());
+  EXPECT_EQ(attempted.size(), port.attempts.size());
+}
+
+}  // namespace
+}  // namespace vorrel

@@ -1,0 +1,278 @@
+// The real main window in the test process with its hotkeys, settings file
+// and schedule: what a start shows, what a close writes, hotkeys fired into
+// a run of probe windows, and a schedule armed a few seconds ahead.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/local_time.h"
+#include "base/text_codec.h"
+#include "base/wide_win32.h"
+#include "message_pump.h"
+#include "probe_process.h"
+#include "script/script_cleanup.h"
+#include "ui/main_window.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel::testing {
+namespace {
+
+std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
+
+class MainWindowHotkeys : public ::testing::Test {
+ protected:
+  void SetUp() override { settingsPath = TempFilePath(L"user") + L".ini"; }
+  void TearDown() override {
+    if (window) {
+      window->Snapshot().SetEndless(false);
+      for (int i = 0; i < 40; ++i) window->Run().ResumeRun("");
+      EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
+    }
+    window.reset();
+    DeleteFileW(settingsPath.c_str());
+  }
+  void Open() {
+    MainWindowHooks hooks;
+    hooks.showMessage = [this](const std::string& t, const std::string&, UINT) { shown.push_back(t); };
+    hooks.requestExit = [this] { ++exits; };
+    hooks.settingsPath = settingsPath;
+    window = std::make_unique<MainWindow>(log, hooks);
+    ASSERT_TRUE(window->Create());
+    PumpPending();
+  }
+  // Closes as the close box does, then lets the window go.
+  void Close() {
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    window.reset();
+  }
+  HWND C(int id) const { return window->Control(id); }
+  std::string Text(int id) const { return WindowText(C(id)); }
+  void Click(int id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
+  std::string FileText() const {
+    std::string bytes, error;
+    ReadWholeFile(Narrow(settingsPath), bytes, error);
+    return Cp936ToUtf8(bytes);
+  }
+  void WriteFile(const std::string& utf8) const {
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(Narrow(settingsPath), Utf8ToCp936(utf8), error));
+  }
+  int Count(const std::string& message) const {
+    const auto rows = log.Rows();
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const RunLogRow& r) { return r.message == message; }));
+  }
+  void FireHotkey(HotkeyBox box) {
+    PostMessageW(window->Handle(), WM_HOTKEY, window->Hotkeys().IdOf(box), 0);
+    PumpPending();
+  }
+
+  std::wstring settingsPath;
+  RunLog log;
+  std::unique_ptr<MainWindow> window;
+  std::vector<std::string> shown;
+  int exits = 0;
+};
+
+bool FreeForOthers(UINT modifiers, UINT key) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  const bool free = RegisterHotKey(other, 1, modifiers, key) != 0;
+  if (free) UnregisterHotKey(other, 1);
+  DestroyWindow(other);
+  return free;
+}
+
+TEST_F(MainWindowHotkeys, AFreshStartShowsTheDefaultsAndTheCloseWritesThem) {
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Alt + F");
+  EXPECT_EQ(Text(kExitHotkeyBox), "Alt + X");
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'X'));
+  EXPECT_EQ(FileText(), "");
+  Close();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(FileText(), "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n");
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));  // the window let its hotkeys go
+}
+
+TEST_F(MainWindowHotkeys, NoHotkeySurvivesARestart) {
+  WriteFile("[参数配置]\r\n开始热键=无\r\n暂停热键=Ctrl + Num +\r\n");
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "无");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Ctrl + Num +");
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Alt + F");
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL, VK_ADD));
+  Close();
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "无");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Ctrl + Num +");
+}
+
+TEST_F(MainWindowHotkeys, KeysInABoxRegisterTheNewCombinationAndTheCloseKeepsIt) {
+  Open();
+  const HWND box = C(kResumeHotkeyBox);
+  SetFocus(box);
+  PostMessageW(box, WM_KEYDOWN, VK_CONTROL, 1);
+  PumpPending();
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Ctrl + ");
+  PostMessageW(box, WM_KEYDOWN, VK_F5, 1);
+  PumpPending();
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Ctrl + F5");
+  EXPECT_NE(GetFocus(), box);
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL, VK_F5));
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'F'));
+  // An unfinished combination at the close leaves the hotkey as it is.
+  SetFocus(C(kStartHotkeyBox));
+  PostMessageW(C(kStartHotkeyBox), WM_KEYDOWN, VK_SHIFT, 1);
+  PumpPending();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Shift + ");
+  Close();
+  EXPECT_NE(FileText().find("恢复热键=Ctrl + F5\r\n"), std::string::npos) << FileText();
+  EXPECT_NE(FileText().find("开始热键=Alt + S\r\n"), std::string::npos) << FileText();
+}
+
+size_t Clicks(const ProbeProcess& probe) { return Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(); }
+
+TEST_F(MainWindowHotkeys, FiredHotkeysStartPauseResumeAndQuitARun) {
+  ProbeProcess probe(L"Hotkey run probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  Open();
+  SetWindowTextW(C(kKeywordEdit), L"Hotkey run probe");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(window->TargetRows().size(), 2u);
+  const std::string script = "\r\n鼠标左键单击,50,50\r\n\r\n";
+  window->SetActionText(script);
+  Click(kEndlessCheck);
+
+  FireHotkey(HotkeyBox::kStart);
+  EXPECT_EQ(window->ActionText(), ScriptCleanup(script));  // tidied as the button does
+  EXPECT_NE(window->ActionText(), script);
+  ASSERT_TRUE(PumpUntil([&] { return Clicks(probe) >= 6; }, 10000));
+  FireHotkey(HotkeyBox::kPause);
+  EXPECT_EQ(Count("执行暂停了"), 1);
+  PumpFor(300);  // a line in progress finishes
+  const size_t paused = Clicks(probe);
+  PumpFor(700);
+  EXPECT_EQ(Clicks(probe), paused);
+  FireHotkey(HotkeyBox::kResume);
+  EXPECT_EQ(Count("执行恢复了"), 1);
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(probe) >= paused + 4; }, 10000));
+  // An id that is not one of the boxes' does nothing.
+  PostMessageW(window->Handle(), WM_HOTKEY, 32999, 0);
+  PumpPending();
+  EXPECT_EQ(exits, 0);
+  FireHotkey(HotkeyBox::kExit);
+  EXPECT_EQ(exits, 1);
+  EXPECT_NE(FileText().find("退出热键=Alt + X"), std::string::npos);  // saved on the way out
+  for (const char* top : {"top#1", "top#2"}) {
+    EXPECT_EQ(Count("窗口【" + Handle(probe.Hwnd(top)) + "】执行开始了"), 1) << top;
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowHotkeys, TheStripButtonOpensAndClosesTheStrip) {
+  Open();
+  RECT before;
+  GetWindowRect(window->Handle(), &before);
+  Click(kScheduleButton);
+  RECT open;
+  GetWindowRect(window->Handle(), &open);
+  EXPECT_EQ(open.bottom - open.top, before.bottom - before.top + Scale(kScheduleStripHeight, window->Dpi()));
+  RECT client, check;
+  GetClientRect(window->Handle(), &client);
+  GetWindowRect(C(kScheduleCheck), &check);
+  MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&check), 2);
+  EXPECT_LE(check.bottom, client.bottom);  // the strip is inside the window now
+  Click(kScheduleButton);
+  RECT closed;
+  GetWindowRect(window->Handle(), &closed);
+  EXPECT_EQ(closed.bottom - closed.top, before.bottom - before.top);
+  EXPECT_EQ(closed.left, before.left);
+  EXPECT_EQ(closed.right, before.right);
+}
+
+TEST_F(MainWindowHotkeys, TheScheduleArmedAheadStartsARealRunAtThatSecondOnce) {
+  ProbeProcess probe(L"Schedule probe", 1);
+  ASSERT_TRUE(probe.Ready());
+  Open();
+  SetWindowTextW(C(kKeywordEdit), L"Schedule probe");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(window->TargetRows().size(), 1u);
+  window->SetActionText("鼠标左键单击,50,50\r\n");
+  LocalDateTime now = NowLocal();
+  while (now.hour == 23 && now.minute == 59 && now.second >= 55) {
+    PumpFor(1000);
+    now = NowLocal();
+  }
+  const int target = now.hour * 3600 + now.minute * 60 + now.second + 3;
+  SetWindowTextW(C(kStartHourEdit), std::to_wstring(target / 3600).c_str());
+  SetWindowTextW(C(kStartMinuteEdit), std::to_wstring(target % 3600 / 60).c_str());
+  SetWindowTextW(C(kStartSecondEdit), std::to_wstring(target % 60).c_str());
+  Click(kScheduleCheck);
+  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：0天0小时0分", 0), 0u) << Text(kScheduleCountdownLabel);
+  const std::string started = "窗口【" + Handle(probe.Hwnd("top")) + "】执行开始了";
+  ASSERT_TRUE(PumpUntil([&] { return Count(started) == 1; }, 8000))
+      << Text(kScheduleCountdownLabel) << " shown " << shown.size() << " log " << log.Size() << " target " << target
+      << " rows " << window->TargetRows().size() << " ticking " << window->ScheduleTicking();
+  const LocalDateTime at = NowLocal();
+  const int startedSecond = at.hour * 3600 + at.minute * 60 + at.second;
+  EXPECT_GE(startedSecond, target);
+  EXPECT_LE(startedSecond, target + 2);  // the worker's first log line, on a busy machine
+  PumpFor(2500);
+  EXPECT_EQ(Count(started), 1);
+  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：0天23小时59分", 0), 0u) << Text(kScheduleCountdownLabel);
+  EXPECT_EQ(Clicks(probe), 1u);
+  Click(kScheduleCheck);
+  EXPECT_EQ(Text(kScheduleCountdownLabel), "");
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowHotkeys, AScheduledStartWithNothingToRunSaysSoAndStaysArmed) {
+  Open();
+  LocalDateTime now = NowLocal();
+  while (now.hour == 23 && now.minute == 59 && now.second >= 55) {
+    PumpFor(1000);
+    now = NowLocal();
+  }
+  const int target = now.hour * 3600 + now.minute * 60 + now.second + 1;
+  SetWindowTextW(C(kStartHourEdit), std::to_wstring(target / 3600).c_str());
+  SetWindowTextW(C(kStartMinuteEdit), std::to_wstring(target % 3600 / 60).c_str());
+  SetWindowTextW(C(kStartSecondEdit), std::to_wstring(target % 60).c_str());
+  Click(kScheduleCheck);
+  ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }, 5000));
+  EXPECT_EQ(shown, std::vector<std::string>{"请先在动作区添加相应的动作，再点击开始"});
+  // Still armed: the countdown goes on toward tomorrow.
+  EXPECT_TRUE(PumpUntil([&] { return Text(kScheduleCountdownLabel).rfind("距开始还有：0天23小时59分", 0) == 0; }, 5000))
+      << Text(kScheduleCountdownLabel);
+  EXPECT_TRUE(window->ScheduleTicking());
+}
+
+TEST_F(MainWindowHotkeys, AnInvalidTimeSaysSoAndTheWheelSteps) {
+  Open();
+  ShowWindow(window->Handle(), SW_SHOWNOACTIVATE);
+  Click(kScheduleButton);
+  SetWindowTextW(C(kStartMinuteEdit), L"6O");
+  Click(kScheduleCheck);
+  EXPECT_EQ(Text(kScheduleCountdownLabel), "时间无效：时0-23，分和秒0-59");
+  SetWindowTextW(C(kStartMinuteEdit), L"05");
+  RECT r;
+  GetWindowRect(C(kStartMinuteEdit), &r);
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(window->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
+  EXPECT_EQ(Text(kStartMinuteEdit), "6");
+  SendMessageW(window->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)), at);
+  EXPECT_EQ(Text(kStartMinuteEdit), "3");
+  PumpFor(700);
+  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vorrel::testing

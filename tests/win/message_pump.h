@@ -1,0 +1,39 @@
+// Serving this thread's messages in tests, for a while or until something
+// happened.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace vorrel::testing {
+
+inline void PumpPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Serves messages until `done` or `limitMs` have passed; whether `done` came.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    PumpPending();
+    if (done()) return true;
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    if (elapsed >= limitMs) return false;
+    // Short waits: `done` may watch something no message announces (another
+    // process, a worker thread).
+    const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(limitMs - elapsed, 10));
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+  }
+}
+
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+}  // namespace vorrel::testing
