@@ -75,7 +75,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
 }
 
 MainWindow::~MainWindow() {
-  log_.SetListener(nullptr);
+  log_.SetChangeNotifier(nullptr);
   notifyTarget_ = nullptr;
 }
 
@@ -109,7 +109,9 @@ void MainWindow::OnCreate() {
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
   snapshot_.SetEndless(false);
   notifyTarget_ = Handle();
-  log_.SetListener([this](int64_t, const RunLogRow&) { notifier_.Notify(kTopicRunLog); });
+  // Told after every append and clear, outside the log's lock: the view
+  // reads the rows when the posted message comes, never inside the append.
+  log_.SetChangeNotifier([this](size_t) { notifier_.Notify(kTopicRunLog); });
   LayOut(WindowDpi(Handle()));
   ShowPage(kPageMain);
   ShowLogRows();
@@ -277,7 +279,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnDestroyed() {
   notifyTarget_ = nullptr;
-  log_.SetListener(nullptr);
+  log_.SetChangeNotifier(nullptr);
   tray_.Remove();
 }
 

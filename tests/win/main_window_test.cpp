@@ -490,6 +490,42 @@ TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
   EXPECT_EQ(ListCell(kLogList, 5, 1), "");
 }
 
+// Handles the notifications waiting in the queue; returns how many there were.
+int TakePostedNotifications(HWND window) {
+  int posts = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, window, kAppNotify, kAppNotify, PM_REMOVE)) {
+    ++posts;
+    DispatchMessageW(&msg);
+  }
+  return posts;
+}
+
+// Any thread may append or clear: the view hears of it through one posted
+// message however many changes came before the window looked, a clear too.
+TEST_F(MainWindowTest, TheLogViewHearsOfOtherThreadsChangesThroughOnePost) {
+  PumpFor(0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 500; ++i) log.Append("writer " + std::to_string(t));
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  EXPECT_EQ(ListRows(kLogList), 2000);
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 0);
+
+  std::thread([&] { log.Clear(); }).join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  EXPECT_EQ(ListRows(kLogList), 0);
+
+  std::thread([&] { log.Append("after the clear"); }).join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  ASSERT_EQ(ListRows(kLogList), 1);
+  EXPECT_EQ(ListCell(kLogList, 0, 1), "after the clear");
+}
+
 TEST_F(MainWindowTest, TheCountdownOfAWorkerReachesItsLabel) {
   std::thread worker([&] { window->Snapshot().ShowCountdown("2.5"); });
   worker.join();
@@ -563,10 +599,14 @@ TEST_F(MainWindowTest, AMillionLogRowsAreShownWithoutBeingCopied) {
   for (int i = 0; i < 1000000; ++i) log.Append("worker line");
   log.Append("the last one");
   PumpFor(50);
-  ASSERT_EQ(ListRows(kLogList), 1000001);
-  EXPECT_EQ(ListCell(kLogList, 1000000, 1), "the last one");
+  // Past its cap the log has dropped its oldest block and says so on top.
+  const int rows = static_cast<int>(log.Size());
+  ASSERT_GT(log.DroppedRows(), 0u);
+  ASSERT_EQ(ListRows(kLogList), rows);
+  EXPECT_EQ(ListCell(kLogList, 0, 1), DroppedRowsText(log.DroppedRows()));
+  EXPECT_EQ(ListCell(kLogList, rows - 1, 1), "the last one");
   HWND list = C(kLogList);
-  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), 1000001);
+  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), rows);
 }
 
 TEST(AdministratorRightsWin, TheTestReadsARealToken) {
