@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/program_exit.h"
 #include "engine/run_control.h"
 #include "engine/run_log.h"
 #include "engine/worker_controls.h"
@@ -109,6 +110,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   RunControl& Run() { return run_; }
   ControlsSnapshot& Snapshot() { return snapshot_; }
   bool AnyWorkerRunning() { return threads_.AnyRunning(); }
+  // The first half of ending the program: the window leaves the screen and
+  // the tray (it stays alive, the closing steps read its controls), and
+  // every worker lets go of the keys and buttons it holds (see
+  // engine/program_exit.h). Returns how many workers did not answer in time.
+  int StopForExit();
   // Reads the stores that other threads changed (normally on kAppNotify).
   void TakeNotifications();
 
@@ -176,6 +182,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   Notifier notifier_;
   MainWindowControls snapshot_;
   WorkerThreadTable threads_;
+  RunEnding ending_;  // raised once, when the program ends
   RunControl run_;
 
   std::vector<TargetRow> rows_;

@@ -64,7 +64,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
       threads_(SystemThreadPort()),
       run_(RunServices{threads_, *this, *this, snapshot_, log_, *this, SystemWaitPort(),
                        [] { return NewSystemAutomation(); }, GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN)}) {
+                       GetSystemMetrics(SM_CYSCREEN), &ending_}) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
