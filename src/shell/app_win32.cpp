@@ -38,6 +38,8 @@ int App::Run(int showCommand) {
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());
+    // Once the window has opened, before the start-up window goes.
+    main_->CheckAdvertisement();
   }
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

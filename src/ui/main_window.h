@@ -20,6 +20,7 @@
 #include "engine/run_log.h"
 #include "engine/worker_controls.h"
 #include "engine/worker_thread.h"
+#include "shell/info_document.h"
 #include "shell/tray.h"
 #include "targets/target_rows.h"
 #include "ui/control_set.h"
@@ -41,6 +42,9 @@ struct MainWindowHooks {
   std::function<bool(HWND owner, bool save, std::string& path)> askFile;
   // The program's one way out.
   std::function<void()> requestExit;
+  // Where web addresses are opened (the advertisement, the tutorial page);
+  // the shell's default browser when null. Must outlive the window.
+  LinkOpener* linkOpener = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -83,8 +87,12 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OpenFindImageEditor() { editors_.OpenFindImage(); }
   void OpenDelayEditor() { editors_.OpenDelay(); }
   EditorSet& Editors() { return editors_; }
-  // The help and contact menu items, by item id.
-  void OnHelpMenu(int item) { (void)item; }
+  // The help and contact menu items, by item id: each fetches the info
+  // document afresh and shows its section.
+  void OnHelpMenu(int item);
+  // Run once when the window has opened: the advertisement of the document
+  // fetched at the end of the creation, if it has one.
+  void CheckAdvertisement();
 
   // The action area.
   std::string ActionText() const;
@@ -150,6 +158,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void LayOut(int dpi);
   void FitClientArea();
   void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
+  LinkOpener& Opener() const;
+  void ApplyStartDocument();
 
   // Script area.
   void OnActionAreaChanged();
@@ -200,6 +210,10 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   OwnedTimer trayClickTimer_;
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
+  // Fetched once at the end of the creation for the caption suffix and the
+  // advertisement check: a second fetch would double the wait when no
+  // server answers.
+  InfoDocument startDocument_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
 };

@@ -93,6 +93,7 @@ bool MainWindow::Create() {
   const RECT rect{place.left, place.top, place.left + frame.cx, place.top + frame.cy};
   if (!CreateTopLevel(kClassName, Widen(kMainCaption).c_str(), kStyle, kExStyle, rect, menuBar_.get())) return false;
   menuBar_.release();  // the window holds it now and destroys it with itself
+  ApplyStartDocument();
   return true;
 }
 

@@ -17,8 +17,12 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
+#include "http_test_server.h"
 #include "probe_process.h"
 #include "shell/admin_rights.h"
+#include "shell/help_window_layout.h"
+#include "shell/help_window_win32.h"
+#include "shell/info_document_win32.h"
 #include "ui/app_messages.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
@@ -154,7 +158,9 @@ void ExpectPlaces(const MainWindow& window, int dpi) {
 }
 
 TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
-  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版");
+  // The caption suffix comes last in the creation; these tests have no
+  // info document, which leaves the two blanks before it.
+  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版  ");
   for (const LayoutRow& row : MainLayout()) {
     if (!IsWindowRow(row)) continue;
     HWND control = C(row.id);
@@ -538,6 +544,58 @@ TEST_F(MainWindowTest, CloseBoxAndExitButtonAskForTheOneWayOut) {
   SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
   EXPECT_EQ(exits, 2);
   EXPECT_TRUE(IsWindow(window->Handle()));  // the exit path decides what ends
+}
+
+struct RecordingOpener : LinkOpener {
+  std::vector<std::string> opened;
+  void Open(const std::string& address) override { opened.push_back(address); }
+};
+
+// One fetch at the end of the creation serves the caption and, once the
+// window has opened, the advertisement; the help menu fetches afresh.
+TEST(MainWindowInfoDocument, CaptionAdvertisementAndHelpComeFromTheDocument) {
+  LoopbackHttpServer server(HttpResponse("HTTP/1.1 200 OK",
+                                         "【标题后缀】官方网站 vorrel.example【/标题后缀】\r\n"
+                                         "【广告开关】开【/广告开关】【广告链接】https://ad.example/p【/广告链接】\r\n"
+                                         "【操作说明】第一步<br>第二步【/操作说明】\r\n"));
+  wchar_t offline[2048] = {};
+  GetEnvironmentVariableW(L"VORREL_INFO_URL", offline, 2048);
+  SetEnvironmentVariableW(L"VORREL_INFO_URL", Widen(server.Url("/vorrel-info.txt")).c_str());
+  RecordingOpener opener;
+  MainWindowHooks hooks;
+  hooks.linkOpener = &opener;
+  RunLog log;
+  auto window = std::make_unique<MainWindow>(log, hooks);
+  ASSERT_TRUE(window->Create());
+  EXPECT_EQ(WindowText(window->Handle()), std::string(kMainCaption) + "  官方网站 vorrel.example");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(server.Requests()[0].starts_with("GET /vorrel-info.txt HTTP/1.1\r\n")) << server.Requests()[0];
+  EXPECT_TRUE(opener.opened.empty()) << "the advertisement waits until the window has opened";
+
+  window->CheckAdvertisement();
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://ad.example/p"});
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kInstructionsItem, 0), 0);
+  HWND help = FindHelpWindow();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(GetWindow(help, GW_OWNER), window->Handle());
+  EXPECT_EQ(WindowText(GetDlgItem(help, help_window::kHelpTextBox)), "第一步\r\n第二步");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  // The tutorial line opens through the window's opener and closes the help.
+  HWND tutorial = GetDlgItem(help, help_window::kTutorialLabel);
+  SendMessageW(tutorial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(tutorial, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(IsWindow(help));
+  ASSERT_EQ(opener.opened.size(), 2u);
+  EXPECT_EQ(opener.opened[1], TutorialPageUrl());
+  // "视频教程" needs no document.
+  SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kVideoTutorialItem, 0), 0);
+  EXPECT_EQ(opener.opened.size(), 3u);
+  EXPECT_EQ(server.Requests().size(), 2u);
+
+  window.reset();
+  SetEnvironmentVariableW(L"VORREL_INFO_URL", offline);
 }
 
 TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
