@@ -63,7 +63,7 @@ add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/sh
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32)  # ws2_32: the loopback HTTP server
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
-add_dependencies(vorrel_win_tests probe vorrel-cli)
+add_dependencies(vorrel_win_tests probe vorrel-cli vorrel)
 # Each test binary runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR); the
 # harness (tools/wine-session) provides display, prefix and locale.
 include(GoogleTest)

@@ -51,6 +51,11 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("probe windows did not start\n");
     return 1;
   }
+  // The window fetches the info document as it is created: from this
+  // machine only, where nothing answers unless the caller says otherwise.
+  if (GetEnvironmentVariableW(L"VORREL_INFO_URL", nullptr, 0) == 0) {
+    SetEnvironmentVariableW(L"VORREL_INFO_URL", L"http://127.0.0.1:9/vorrel-info.txt");
+  }
   RunLog& log = TheRunLog();
   MainWindow window(log, MainWindowHooks{[](const std::string& t, const std::string&, UINT) {
                                            std::printf("message: %s\n", t.c_str());

@@ -21,9 +21,15 @@ class App {
   int Run(int showCommand);
 
   // Every way out ends here: the close box, "退出", the exit hotkey, the end
-  // of the Windows session. Runs the exit steps once, then ends the loop.
+  // of the Windows session. Once, in this order: the window leaves the
+  // screen and every worker lets go of the keys and buttons it holds; the
+  // closing steps run; the process ends at once, with nothing destroyed
+  // that a worker parked at a pause point may still use. A second request
+  // while the first is under way (its wait serves messages) does nothing.
   void RequestExit();
-  // A step that runs when the program ends (saving the settings...).
+  // A closing step of the main window (saving the settings file): runs
+  // after the workers have let go and before the process ends, while the
+  // window and its controls still exist. Steps run in the order added.
   void AddExitStep(std::function<void()> step) { exitSteps_.push_back(std::move(step)); }
 
   MainWindow* Main() { return main_.get(); }

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "base/wide_win32.h"
+#include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "shell/admin_rights.h"
 #include "ui/window.h"
@@ -37,6 +38,8 @@ int App::Run(int showCommand) {
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());
+    // Once the window has opened, before the start-up window goes.
+    main_->CheckAdvertisement();
   }
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -50,8 +53,11 @@ int App::Run(int showCommand) {
 void App::RequestExit() {
   if (exiting_) return;
   exiting_ = true;
+  // Workers that do not answer in time (a hung target window) keep what
+  // they hold; there is no one left to tell, the window is gone.
+  if (main_) main_->StopForExit();
   for (const auto& step : exitSteps_) step();
-  PostQuitMessage(0);
+  EndProcessNow(0);
 }
 
 }  // namespace vorrel

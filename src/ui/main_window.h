@@ -15,10 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/program_exit.h"
 #include "engine/run_control.h"
 #include "engine/run_log.h"
 #include "engine/worker_controls.h"
 #include "engine/worker_thread.h"
+#include "shell/info_document.h"
 #include "shell/tray.h"
 #include "targets/target_rows.h"
 #include "ui/control_set.h"
@@ -45,6 +47,9 @@ struct MainWindowHooks {
   std::function<void()> requestExit;
   // The settings file of the hotkeys; empty: "user.ini" beside the program.
   std::wstring settingsPath;
+  // Where web addresses are opened (the advertisement, the tutorial page);
+  // the shell's default browser when null. Must outlive the window.
+  LinkOpener* linkOpener = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -87,8 +92,12 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OpenFindImageEditor() { editors_.OpenFindImage(); }
   void OpenDelayEditor() { editors_.OpenDelay(); }
   EditorSet& Editors() { return editors_; }
-  // The help and contact menu items, by item id.
-  void OnHelpMenu(int item) { (void)item; }
+  // The help and contact menu items, by item id: each fetches the info
+  // document afresh and shows its section.
+  void OnHelpMenu(int item);
+  // Run once when the window has opened: the advertisement of the document
+  // fetched at the end of the creation, if it has one.
+  void CheckAdvertisement();
 
   // The action area.
   std::string ActionText() const;
@@ -114,6 +123,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   RunControl& Run() { return run_; }
   ControlsSnapshot& Snapshot() { return snapshot_; }
   bool AnyWorkerRunning() { return threads_.AnyRunning(); }
+  // The first half of ending the program: the window leaves the screen and
+  // the tray (it stays alive, the closing steps read its controls), and
+  // every worker lets go of the keys and buttons it holds (see
+  // engine/program_exit.h). Returns how many workers did not answer in time.
+  int StopForExit();
   // Reads the stores that other threads changed (normally on kAppNotify).
   void TakeNotifications();
 
@@ -153,6 +167,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void LayOut(int dpi);
   void FitClientArea();
   void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
+  LinkOpener& Opener() const;
+  void ApplyStartDocument();
 
   // Script area.
   void OnActionAreaChanged();
@@ -197,6 +213,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   Notifier notifier_;
   MainWindowControls snapshot_;
   WorkerThreadTable threads_;
+  RunEnding ending_;  // raised once, when the program ends
   RunControl run_;
 
   std::vector<TargetRow> rows_;
@@ -219,6 +236,10 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   std::unique_ptr<SystemHotkeys> hotkeyRegistration_;
   std::unique_ptr<HotkeyBoxes> hotkeyBoxes_;
   std::unique_ptr<ScheduleStrip> schedule_;
+  // Fetched once at the end of the creation for the caption suffix and the
+  // advertisement check: a second fetch would double the wait when no
+  // server answers.
+  InfoDocument startDocument_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
 };

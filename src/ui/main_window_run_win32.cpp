@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "base/wide_win32.h"
+#include "engine/wait_port.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 
@@ -13,6 +14,16 @@ namespace vorrel {
 void MainWindow::OnLoopControlsChanged() {
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
   snapshot_.SetEndless(SendMessageW(controls_[kEndlessCheck], BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+int MainWindow::StopForExit() {
+  // Hidden first: while the workers are waited for, this thread serves its
+  // messages, and a click on "开始" must not find the window.
+  ShowWindow(Handle(), SW_HIDE);
+  // The process ends without destroying the window, so the icon would stay
+  // in the notification area until the mouse passes over it.
+  tray_.Remove();
+  return StopWorkersForExit(threads_, ending_, SystemWaitPort());
 }
 
 void MainWindow::ShowLogRows() {

@@ -64,7 +64,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
       threads_(SystemThreadPort()),
       run_(RunServices{threads_, *this, *this, snapshot_, log_, *this, SystemWaitPort(),
                        [] { return NewSystemAutomation(); }, GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN)}) {
+                       GetSystemMetrics(SM_CYSCREEN), &ending_}) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
@@ -76,7 +76,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
 
 MainWindow::~MainWindow() {
   ReleaseHotkeysAndSchedule();
-  log_.SetListener(nullptr);
+  log_.SetChangeNotifier(nullptr);
   notifyTarget_ = nullptr;
 }
 
@@ -94,6 +94,7 @@ bool MainWindow::Create() {
   const RECT rect{place.left, place.top, place.left + frame.cx, place.top + frame.cy};
   if (!CreateTopLevel(kClassName, Widen(kMainCaption).c_str(), kStyle, kExStyle, rect, menuBar_.get())) return false;
   menuBar_.release();  // the window holds it now and destroys it with itself
+  ApplyStartDocument();
   return true;
 }
 
@@ -111,7 +112,9 @@ void MainWindow::OnCreate() {
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
   snapshot_.SetEndless(false);
   notifyTarget_ = Handle();
-  log_.SetListener([this](int64_t, const RunLogRow&) { notifier_.Notify(kTopicRunLog); });
+  // Told after every append and clear, outside the log's lock: the view
+  // reads the rows when the posted message comes, never inside the append.
+  log_.SetChangeNotifier([this](size_t) { notifier_.Notify(kTopicRunLog); });
   LayOut(WindowDpi(Handle()));
   ShowPage(kPageMain);
   ShowLogRows();
@@ -293,7 +296,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnDestroyed() {
   notifyTarget_ = nullptr;
-  log_.SetListener(nullptr);
+  log_.SetChangeNotifier(nullptr);
   tray_.Remove();
 }
 

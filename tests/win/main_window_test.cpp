@@ -17,8 +17,12 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
+#include "http_test_server.h"
 #include "probe_process.h"
 #include "shell/admin_rights.h"
+#include "shell/help_window_layout.h"
+#include "shell/help_window_win32.h"
+#include "shell/info_document_win32.h"
 #include "ui/app_messages.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
@@ -154,7 +158,9 @@ void ExpectPlaces(const MainWindow& window, int dpi) {
 }
 
 TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
-  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版");
+  // The caption suffix comes last in the creation; these tests have no
+  // info document, which leaves the two blanks before it.
+  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版  ");
   for (const LayoutRow& row : MainLayout()) {
     if (!IsWindowRow(row)) continue;
     HWND control = C(row.id);
@@ -492,6 +498,42 @@ TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
   EXPECT_EQ(ListCell(kLogList, 5, 1), "");
 }
 
+// Handles the notifications waiting in the queue; returns how many there were.
+int TakePostedNotifications(HWND window) {
+  int posts = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, window, kAppNotify, kAppNotify, PM_REMOVE)) {
+    ++posts;
+    DispatchMessageW(&msg);
+  }
+  return posts;
+}
+
+// Any thread may append or clear: the view hears of it through one posted
+// message however many changes came before the window looked, a clear too.
+TEST_F(MainWindowTest, TheLogViewHearsOfOtherThreadsChangesThroughOnePost) {
+  PumpFor(0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 500; ++i) log.Append("writer " + std::to_string(t));
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  EXPECT_EQ(ListRows(kLogList), 2000);
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 0);
+
+  std::thread([&] { log.Clear(); }).join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  EXPECT_EQ(ListRows(kLogList), 0);
+
+  std::thread([&] { log.Append("after the clear"); }).join();
+  EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
+  ASSERT_EQ(ListRows(kLogList), 1);
+  EXPECT_EQ(ListCell(kLogList, 0, 1), "after the clear");
+}
+
 TEST_F(MainWindowTest, TheCountdownOfAWorkerReachesItsLabel) {
   std::thread worker([&] { window->Snapshot().ShowCountdown("2.5"); });
   worker.join();
@@ -504,6 +546,58 @@ TEST_F(MainWindowTest, CloseBoxAndExitButtonAskForTheOneWayOut) {
   SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
   EXPECT_EQ(exits, 2);
   EXPECT_TRUE(IsWindow(window->Handle()));  // the exit path decides what ends
+}
+
+struct RecordingOpener : LinkOpener {
+  std::vector<std::string> opened;
+  void Open(const std::string& address) override { opened.push_back(address); }
+};
+
+// One fetch at the end of the creation serves the caption and, once the
+// window has opened, the advertisement; the help menu fetches afresh.
+TEST(MainWindowInfoDocument, CaptionAdvertisementAndHelpComeFromTheDocument) {
+  LoopbackHttpServer server(HttpResponse("HTTP/1.1 200 OK",
+                                         "【标题后缀】官方网站 vorrel.example【/标题后缀】\r\n"
+                                         "【广告开关】开【/广告开关】【广告链接】https://ad.example/p【/广告链接】\r\n"
+                                         "【操作说明】第一步<br>第二步【/操作说明】\r\n"));
+  wchar_t offline[2048] = {};
+  GetEnvironmentVariableW(L"VORREL_INFO_URL", offline, 2048);
+  SetEnvironmentVariableW(L"VORREL_INFO_URL", Widen(server.Url("/vorrel-info.txt")).c_str());
+  RecordingOpener opener;
+  MainWindowHooks hooks;
+  hooks.linkOpener = &opener;
+  RunLog log;
+  auto window = std::make_unique<MainWindow>(log, hooks);
+  ASSERT_TRUE(window->Create());
+  EXPECT_EQ(WindowText(window->Handle()), std::string(kMainCaption) + "  官方网站 vorrel.example");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(server.Requests()[0].starts_with("GET /vorrel-info.txt HTTP/1.1\r\n")) << server.Requests()[0];
+  EXPECT_TRUE(opener.opened.empty()) << "the advertisement waits until the window has opened";
+
+  window->CheckAdvertisement();
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://ad.example/p"});
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kInstructionsItem, 0), 0);
+  HWND help = FindHelpWindow();
+  ASSERT_TRUE(help);
+  EXPECT_EQ(GetWindow(help, GW_OWNER), window->Handle());
+  EXPECT_EQ(WindowText(GetDlgItem(help, help_window::kHelpTextBox)), "第一步\r\n第二步");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  // The tutorial line opens through the window's opener and closes the help.
+  HWND tutorial = GetDlgItem(help, help_window::kTutorialLabel);
+  SendMessageW(tutorial, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(tutorial, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(IsWindow(help));
+  ASSERT_EQ(opener.opened.size(), 2u);
+  EXPECT_EQ(opener.opened[1], TutorialPageUrl());
+  // "视频教程" needs no document.
+  SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kVideoTutorialItem, 0), 0);
+  EXPECT_EQ(opener.opened.size(), 3u);
+  EXPECT_EQ(server.Requests().size(), 2u);
+
+  window.reset();
+  SetEnvironmentVariableW(L"VORREL_INFO_URL", offline);
 }
 
 TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
@@ -565,10 +659,14 @@ TEST_F(MainWindowTest, AMillionLogRowsAreShownWithoutBeingCopied) {
   for (int i = 0; i < 1000000; ++i) log.Append("worker line");
   log.Append("the last one");
   PumpFor(50);
-  ASSERT_EQ(ListRows(kLogList), 1000001);
-  EXPECT_EQ(ListCell(kLogList, 1000000, 1), "the last one");
+  // Past its cap the log has dropped its oldest block and says so on top.
+  const int rows = static_cast<int>(log.Size());
+  ASSERT_GT(log.DroppedRows(), 0u);
+  ASSERT_EQ(ListRows(kLogList), rows);
+  EXPECT_EQ(ListCell(kLogList, 0, 1), DroppedRowsText(log.DroppedRows()));
+  EXPECT_EQ(ListCell(kLogList, rows - 1, 1), "the last one");
   HWND list = C(kLogList);
-  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), 1000001);
+  EXPECT_GE(ListView_GetTopIndex(list) + ListView_GetCountPerPage(list), rows);
 }
 
 TEST(AdministratorRightsWin, TheTestReadsARealToken) {

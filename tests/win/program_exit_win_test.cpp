@@ -1,0 +1,216 @@
+// vorrel.exe ended through its one way out while its workers run: a separate
+// process, since the end of the program is the end of its process, driven by
+// messages to its controls as a user's clicks would drive it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/text_codec.h"
+#include "base/wide_win32.h"
+#include "http_test_server.h"
+#include "probe_process.h"
+#include "ui/main_window_layout.h"
+
+namespace vorrel::testing {
+namespace {
+
+class ProgramProcess {
+ public:
+  ProgramProcess() {
+    std::wstring command = L"\"" + ExeDir() + L"\\vorrel.exe\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+      pi_ = {};
+    }
+  }
+  ~ProgramProcess() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  bool Started() const { return pi_.hProcess != nullptr; }
+
+  // The program's visible main window, once it has opened.
+  HWND WaitForMainWindow(int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+      struct Search {
+        DWORD pid;
+        HWND found = nullptr;
+      } search{pi_.dwProcessId};
+      EnumWindows(
+          [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (pid != s->pid || wcscmp(name, L"VorrelMainWindow") != 0 || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&search));
+      if (search.found) return search.found;
+      if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+  }
+
+  // True when the process ended within `timeoutMs`.
+  bool WaitExit(int timeoutMs, DWORD& code) const {
+    if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(pi_.hProcess, &code) != FALSE;
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+};
+
+HWND ControlOf(HWND main, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// WM_GETTEXT and WM_SETTEXT, unlike GetWindowText, reach the controls of
+// another process.
+void SetText(HWND control, const std::string& utf8) {
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(utf8).c_str()));
+}
+std::string TextOf(HWND control) {
+  wchar_t text[256] = {};
+  SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return Narrow(text);
+}
+
+// A button press as the window's command handler sees it.
+void Press(HWND main, int id) { SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// A 24-bit bitmap far wider than any window: a search for it reads its
+// header, finds it can never match and logs the failure, every pass, with
+// no message box.
+std::wstring WriteWideTemplate() {
+  constexpr int32_t kWidth = 5000;
+  const uint32_t rowBytes = (kWidth * 3 + 3) & ~3u;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + rowBytes;
+  info.biSize = sizeof info;
+  info.biWidth = kWidth;
+  info.biHeight = 1;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = rowBytes;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(rowBytes, '\x7F');
+  const std::wstring path = TempFilePath(L"wide") + L".bmp";
+  std::string error;
+  EXPECT_TRUE(WriteWholeFile(Narrow(path), bytes, error)) << error;
+  return path;
+}
+
+// What the windows of one probe top window ("#N": the top and its children)
+// were last told of a key or a button: true when the last posted message of
+// the pair was the up.
+bool LastWasUp(const std::vector<ProbeRecord>& records, const std::string& suffix, UINT down, UINT up,
+               WPARAM key = 0) {
+  UINT last = 0;
+  for (const ProbeRecord& r : records) {
+    if (r.sent || !r.window.ends_with(suffix)) continue;
+    if ((r.msg == down || r.msg == up) && (down != WM_KEYDOWN || r.wParam == key)) last = r.msg;
+  }
+  return last == up;
+}
+
+// The close box while 88 workers hold Shift and the left button down in their
+// windows and append to the log: the program lets go of everything in every
+// window, then ends with exit code 0.
+TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
+  constexpr int kWindows = 88;
+  ProbeProcess probe(L"Exit many", kWindows);
+  ASSERT_TRUE(probe.Ready());
+  const std::string script = "鼠标指针移动,50,50\r\n键盘按键按住,Shift键\r\n鼠标左键按住\r\n找图," +
+                             Narrow(WriteWideTemplate()) + ",左键单击,0,\r\n延时,200,毫秒\r\n";
+
+  // Start-up asks for the info document: a port nobody listens on answers at once.
+  SetEnvironmentVariableW(L"VORREL_INFO_URL",
+                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  ProgramProcess program;
+  ASSERT_TRUE(program.Started());
+  HWND main = program.WaitForMainWindow(30000);
+  ASSERT_TRUE(main);
+
+  SetText(ControlOf(main, kKeywordEdit), "Exit many");
+  Press(main, kFindWindowsButton);
+  ASSERT_EQ(TextOf(ControlOf(main, kTargetCountLabel)), "数据量：88");
+  SetText(ControlOf(main, kActionArea), script);
+  SendMessageW(ControlOf(main, kEndlessCheck), BM_SETCHECK, BST_CHECKED, 0);
+  Press(main, kEndlessCheck);
+  Press(main, kStartButton);
+
+  std::vector<std::string> tops;
+  for (int i = 1; i <= kWindows; ++i) tops.push_back("#" + std::to_string(i));
+  // Every window has its button held and has seen a search fail at least
+  // once: the workers are in their endless passes.
+  const auto allHolding = [&](const std::vector<ProbeRecord>& records) {
+    std::map<std::string, int> downs;
+    for (const ProbeRecord& r : records) {
+      const size_t hash = r.window.find('#');
+      if (!r.sent && r.msg == WM_LBUTTONDOWN && hash != std::string::npos) ++downs[r.window.substr(hash)];
+    }
+    for (const std::string& top : tops) {
+      if (downs[top] < 2) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(allHolding(probe.WaitFor(allHolding, 180000))) << "the workers did not reach their second pass";
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  DWORD code = 0;
+  ASSERT_TRUE(program.WaitExit(30000, code)) << "the program did not end";
+  EXPECT_EQ(code, 0u);
+
+  // The ups were posted before the process ended; the probe may still be
+  // writing them down.
+  const auto allReleased = [&](const std::vector<ProbeRecord>& records) {
+    for (const std::string& top : tops) {
+      if (!LastWasUp(records, top, WM_KEYDOWN, WM_KEYUP, VK_SHIFT)) return false;
+      if (!LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) return false;
+    }
+    return true;
+  };
+  const std::vector<ProbeRecord> records = probe.WaitFor(allReleased, 10000);
+  for (const std::string& top : tops) {
+    EXPECT_TRUE(LastWasUp(records, top, WM_KEYDOWN, WM_KEYUP, VK_SHIFT)) << top << ": Shift left down";
+    EXPECT_TRUE(LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) << top << ": left button left down";
+  }
+}
+
+}  // namespace
+}  // namespace vorrel::testing
