@@ -77,14 +77,14 @@ constexpr LayoutRow kRows[] = {
     {kStartThreadsButton,      "按钮_开始执行多线程",     K::kButton,    kPageTest,        {8, 280, 100, 32},      "开始执行多线程"},
     {kTestActionList,          "超级列表框动作区",        K::kReport,    kPageTest,        {120, 80, 400, 400},    "",  kFullRowSelect},
 
-    {kScheduleCheck,           "选择框2",                 K::kCheckBox,  0,                {20, 513, 80, 24},      "定时任务："},
-    {kStartHourEdit,           "编辑框_开始时",           K::kEdit,      0,                {99, 514, 21, 21},      "0"},
-    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {142, 512, 16, 24},     "时"},
-    {kStartMinuteEdit,         "编辑框_开始分",           K::kEdit,      0,                {158, 514, 21, 21},     "0"},
-    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {200, 512, 16, 24},     "分"},
-    {kStartSecondEdit,         "编辑框_开始秒",           K::kEdit,      0,                {214, 514, 21, 21},     "0"},
-    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {258, 512, 16, 24},     "秒"},
-    {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {281, 512, 215, 24},    ""},
+    {kScheduleCheck,           "选择框2",                 K::kCheckBox,  0,                {20, 513, 84, 24},      "定时任务："},
+    {kStartHourEdit,           "编辑框_开始时",           K::kEdit,      0,                {106, 514, 28, 21},     "0"},
+    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {138, 512, 16, 24},     "时"},
+    {kStartMinuteEdit,         "编辑框_开始分",           K::kEdit,      0,                {158, 514, 28, 21},     "0"},
+    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {190, 512, 16, 24},     "分"},
+    {kStartSecondEdit,         "编辑框_开始秒",           K::kEdit,      0,                {210, 514, 28, 21},     "0"},
+    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 512, 16, 24},     "秒"},
+    {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    ""},
 };
 
 constexpr LayoutColumn kColumns[] = {

@@ -141,14 +141,14 @@ const Expected kExpected[] = {
     {"按钮_显示选中窗口", ControlKind::kButton, "分组框1", {120, 284, 100, 32}, "显示选中窗口"},
     {"按钮_隐藏所有窗口", ControlKind::kButton, "分组框1", {8, 332, 100, 32}, "隐藏所有窗口"},
     {"按钮_显示所有窗口", ControlKind::kButton, "分组框1", {120, 332, 100, 32}, "显示所有窗口"},
-    {"选择框2", ControlKind::kCheckBox, "", {20, 513, 80, 24}, "定时任务："},
-    {"编辑框_开始时", ControlKind::kEdit, "", {99, 514, 21, 21}, "0"},
-    {"透明标签_时", ControlKind::kLabel, "", {142, 512, 16, 24}, "时"},
-    {"编辑框_开始分", ControlKind::kEdit, "", {158, 514, 21, 21}, "0"},
-    {"透明标签_分", ControlKind::kLabel, "", {200, 512, 16, 24}, "分"},
-    {"编辑框_开始秒", ControlKind::kEdit, "", {214, 514, 21, 21}, "0"},
-    {"透明标签_秒", ControlKind::kLabel, "", {258, 512, 16, 24}, "秒"},
-    {"透明标签3", ControlKind::kLabel, "", {281, 512, 215, 24}, ""},
+    {"选择框2", ControlKind::kCheckBox, "", {20, 513, 84, 24}, "定时任务："},
+    {"编辑框_开始时", ControlKind::kEdit, "", {106, 514, 28, 21}, "0"},
+    {"透明标签_时", ControlKind::kLabel, "", {138, 512, 16, 24}, "时"},
+    {"编辑框_开始分", ControlKind::kEdit, "", {158, 514, 28, 21}, "0"},
+    {"透明标签_分", ControlKind::kLabel, "", {190, 512, 16, 24}, "分"},
+    {"编辑框_开始秒", ControlKind::kEdit, "", {210, 514, 28, 21}, "0"},
+    {"透明标签_秒", ControlKind::kLabel, "", {242, 512, 16, 24}, "秒"},
+    {"透明标签3", ControlKind::kLabel, "", {266, 512, 270, 24}, ""},
 };
 
 TEST(MainWindowLayout, RowsHaveTheirDesignedKindParentPlaceAndText) {
@@ -222,7 +222,7 @@ TEST(MainWindowLayout, PagesShareTheTabOriginAndGroupsAddTheirPlace) {
   // tab 2,5 + group 225,34 + 7,16
   EXPECT_EQ(PlaceInWindow(Table(), *area), (Place{234, 55, 212, 312}));
   const LayoutRow* strip = FindRow(Table(), "选择框2");
-  EXPECT_EQ(PlaceInWindow(Table(), *strip), (Place{20, 513, 80, 24}));
+  EXPECT_EQ(PlaceInWindow(Table(), *strip), (Place{20, 513, 84, 24}));
 }
 
 struct ScaleCase {
