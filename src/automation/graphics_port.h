@@ -34,6 +34,7 @@ class GraphicsPort {
   // a part of the window that nothing covers. The top-level window, not the
   // window itself: a system need not let one process read the pixels of
   // another's child window, but shows them in its top-level window.
+  // Window 0 copies from the screen.
   virtual bool CopyShown(WindowHandle window, const Rect& area, Image& image) = 0;
   // The same read from the screen at the window's place on it, for when the
   // top-level window gives no pixels. A system without a screen to read

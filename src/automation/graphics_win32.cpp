@@ -154,6 +154,8 @@ class SystemGraphicsPort final : public GraphicsPort {
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image) override {
     const HWND hwnd = ToHwnd(window);
+    // No window: the screen itself (the capture overlay freezes it).
+    if (!hwnd) return Copy(nullptr, {area.left, area.top}, area, image);
     const HWND root = GetAncestor(hwnd, GA_ROOT);
     if (!root) return false;
     POINT from{area.left, area.top};

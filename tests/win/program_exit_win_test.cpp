@@ -49,18 +49,21 @@ class ProgramProcess {
         DWORD pid;
         HWND found = nullptr;
       } search{pi_.dwProcessId};
-      EnumWindows(
-          [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (pid != s->pid || wcscmp(name, L"VorrelMainWindow") != 0 || !IsWindowVisible(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-          },
-          reinterpret_cast<LPARAM>(&search));
+      // A plain function: a lambda does not convert to the 32-bit
+      // system's stdcall callback type.
+      struct Visit {
+        static BOOL CALLBACK Window(HWND window, LPARAM param) {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(window, &pid);
+          wchar_t name[64] = {};
+          GetClassNameW(window, name, 64);
+          if (pid != s->pid || wcscmp(name, L"VorrelMainWindow") != 0 || !IsWindowVisible(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        }
+      };
+      EnumWindows(Visit::Window, reinterpret_cast<LPARAM>(&search));
       if (search.found) return search.found;
       if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }
@@ -82,15 +85,15 @@ HWND ControlOf(HWND main, int id) {
     int id;
     HWND found = nullptr;
   } search{id};
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  struct Visit {
+    static BOOL CALLBACK Child(HWND child, LPARAM param) {
+      auto* s = reinterpret_cast<Search*>(param);
+      if (GetDlgCtrlID(child) != s->id) return TRUE;
+      s->found = child;
+      return FALSE;
+    }
+  };
+  EnumChildWindows(main, Visit::Child, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
