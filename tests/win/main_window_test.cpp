@@ -18,6 +18,7 @@
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "http_test_server.h"
+#include "message_pump.h"
 #include "probe_process.h"
 #include "shell/admin_rights.h"
 #include "shell/help_window_layout.h"
@@ -29,27 +30,6 @@
 
 namespace vorrel::testing {
 namespace {
-
-void PumpFor(int milliseconds) {
-  const DWORD end = GetTickCount() + milliseconds;
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  } while (static_cast<int>(end - GetTickCount()) > 0);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  const DWORD end = GetTickCount() + timeoutMs;
-  while (!done()) {
-    if (static_cast<int>(end - GetTickCount()) <= 0) return false;
-    PumpFor(20);
-  }
-  return true;
-}
 
 std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
 

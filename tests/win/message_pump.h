@@ -18,7 +18,7 @@ inline void PumpPending() {
 }
 
 // Serves messages until `done` or `limitMs` have passed; whether `done` came.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
+inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     PumpPending();
