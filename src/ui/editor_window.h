@@ -66,7 +66,4 @@ class EditorWindow : public Window {
   FontCache fonts_;
 };
 
-// Lets pending messages run, so a control repaints before a capture starts.
-void LetPendingMessagesRun();
-
 }  // namespace vorrel

@@ -14,14 +14,6 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 
 }  // namespace
 
-void LetPendingMessagesRun() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 bool EditorWindow::Open() {
   if (HWND open = Handle()) {
     if (IsIconic(open)) ShowWindow(open, SW_RESTORE);

@@ -13,17 +13,6 @@
 #include "ui/main_window_layout.h"
 
 namespace vorrel {
-namespace {
-
-void PumpPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-}  // namespace
 
 void MainWindow::ShowTargetRows() {
   HWND list = controls_[kTargetList];

@@ -55,7 +55,7 @@ void MouseEditor::PickStart() {
   SetCursor(crosshair_);
   // The crosshair seems to leave the box with the pointer.
   SendMessageW(picker, STM_SETICON, 0, 0);
-  LetPendingMessagesRun();
+  PumpPendingMessages();
   picking_ = true;
   SetCapture(picker);
 }
@@ -64,7 +64,7 @@ void MouseEditor::PickFinish() {
   if (!picking_) return;
   picking_ = false;
   ReleaseCapture();
-  LetPendingMessagesRun();
+  PumpPendingMessages();
   if (!Handle()) return;  // the editor went while messages ran
   POINT cursor{};
   GetCursorPos(&cursor);

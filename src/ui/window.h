@@ -35,4 +35,8 @@ class Window {
   HWND hwnd_ = nullptr;
 };
 
+// Runs this thread's queued messages and returns, so a window repaints (or a
+// capture sees the screen as it now is) before a step that waits.
+void PumpPendingMessages();
+
 }  // namespace vorrel
