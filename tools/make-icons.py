@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the program's icon (src/shell/vorrel.ico: 48, 32 and 16 pixels,
-32-bit colour).
+32-bit colour) and the crosshair cursor of the window picker
+(src/shell/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
 Run once when the pictures change; the results are committed."""
+import math
 import os
 import struct
 
@@ -51,6 +53,27 @@ def icon_image(size):
     return dib(size, size, 32, rows, mask)
 
 
+def crosshair():
+    size, centre = 32, 15
+    palette = bytearray(256 * 4)
+    palette[4:8] = bytes((0, 0, 0, 0))        # 1: black
+    palette[8:12] = bytes((0, 0, 255, 0))     # 2: red (BGR)
+    rows, mask = [], []
+    for y in range(size):
+        row = bytearray(size)
+        mrow = []
+        for x in range(size):
+            d = math.hypot(x - centre, y - centre)
+            line = (x == centre or y == centre) and d <= 15
+            ring = any(abs(d - radius) < 0.6 for radius in (4, 9, 14))
+            colour = 2 if (x == centre and y == centre) else (1 if (line or ring) else 0)
+            row[x] = colour
+            mrow.append(colour == 0)
+        rows.append(bytes(row))
+        mask.append(mrow)
+    return dib(size, size, 8, rows, mask, bytes(palette))
+
+
 def write_directory(path, kind, images):
     # kind 1: icon (planes, bits per pixel), 2: cursor (hot spot x, y).
     out = struct.pack("<HHH", 0, kind, len(images))
@@ -66,3 +89,4 @@ def write_directory(path, kind, images):
 
 write_directory(os.path.join(ROOT, "src/shell/vorrel.ico"), 1,
                 [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
+write_directory(os.path.join(ROOT, "src/shell/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])

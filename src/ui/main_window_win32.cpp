@@ -10,7 +10,6 @@
 #include "engine/wait_port.h"
 #include "ui/app_messages.h"
 #include "ui/main_window.h"
-#include "ui/crosshair_win32.h"
 #include "ui/main_window_layout.h"
 
 namespace vorrel {
@@ -76,7 +75,6 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
 }
 
 MainWindow::~MainWindow() {
-  if (crosshair_ && crosshair_ != LoadCursorW(nullptr, IDC_CROSS)) DestroyCursor(crosshair_);
   ReleaseHotkeysAndSchedule();
   log_.SetChangeNotifier(nullptr);
   notifyTarget_ = nullptr;
@@ -105,7 +103,7 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  crosshair_ = MakeCrosshairCursor();
+  crosshair_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(2));
   if (!crosshair_) crosshair_ = LoadCursorW(nullptr, IDC_CROSS);
   SendMessageW(controls_[kPickerPicture], STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
   SetWindowSubclass(controls_[kPickerPicture], PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));

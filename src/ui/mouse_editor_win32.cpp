@@ -4,11 +4,17 @@
 
 #include <string>
 
-#include "ui/crosshair_win32.h"
+#include "ui/crosshair.h"
 #include "ui/editor_lines.h"
 #include "ui/mouse_editor.h"
 
 namespace vorrel {
+
+HCURSOR MakeCrosshairCursor() {
+  const CrosshairMasks masks = MakeCrosshairMasks();
+  return CreateCursor(GetModuleHandleW(nullptr), kCrosshairHotSpotX, kCrosshairHotSpotY, kCrosshairSize,
+                      kCrosshairSize, masks.andMask.data(), masks.xorMask.data());
+}
 
 MouseEditor::~MouseEditor() {
   Close();
