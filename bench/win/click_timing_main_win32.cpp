@@ -29,21 +29,22 @@ double NowMs() {
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-// The real clock, noting how long each pause really took.
+// The real clock, noting how far past its due time each pause really ended.
 class MeasuringClock final : public vorrel::Clock {
  public:
-  struct Pause {
-    int asked;
-    double took;
-  };
   void PreciseSleep(int ms) override {
-    const double start = NowMs();
+    const double due = NowMs() + ms;
     real_.PreciseSleep(ms);
-    pauses.push_back({ms, NowMs() - start});
+    overshootMs.push_back(NowMs() - due);
+  }
+  std::int64_t Microseconds() override { return real_.Microseconds(); }
+  void SleepUntil(std::int64_t microseconds) override {
+    real_.SleepUntil(microseconds);
+    overshootMs.push_back(static_cast<double>(real_.Microseconds() - microseconds) / 1000.0);
   }
   std::uint64_t TimeStampCounter() override { return real_.TimeStampCounter(); }
   std::int64_t Milliseconds() override { return real_.Milliseconds(); }
-  std::vector<Pause> pauses;
+  std::vector<double> overshootMs;
 
  private:
   vorrel::Clock& real_ = vorrel::SystemClock();
@@ -108,19 +109,16 @@ int wmain() {
     }
     if (r.msg == WM_LBUTTONUP && down >= 0) downToUp.push_back(gap(down, r.microseconds));
   }
-  // Our side: how much longer each pause took than asked.
-  std::vector<double> overshoot;
-  for (const auto& p : clock.pauses) overshoot.push_back(p.took - p.asked);
 
   std::printf("%d clicks (LeftClickAt) into the probe, %s\n\n", kClicks, sizeof(void*) == 8 ? "win64" : "win32");
   std::printf("| gap (ms) | samples | min | 5 %% | median | 95 %% | max | within 1 ms of the asked range |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   Report("move -> down (asked 30-38)", moveToDown, 30, 38);
   Report("down -> up (asked 25-33)", downToUp, 25, 33);
-  Report("move -> its hit-test (pause + 1 send)", moveToHitTest, 30, 38);
-  Report("hit-test -> down (send + post)", hitTestToDown, 0, 0);
-  std::printf("\n| pause overshoot, took - asked (ms) | samples | min | 5 %% | median | 95 %% | max | within 1 ms |\n");
+  Report("move -> its hit-test (inside the pause)", moveToHitTest, 0, 38);
+  Report("hit-test -> down (rest of the pause)", hitTestToDown, 0, 38);
+  std::printf("\n| pause overshoot, end - due time (ms) | samples | min | 5 %% | median | 95 %% | max | within 1 ms |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
-  Report("PreciseSleep", overshoot, 0, 0);
+  Report("pause", clock.overshootMs, 0, 0);
   return 0;
 }

@@ -75,6 +75,7 @@ std::intptr_t AutomationObject::KeyMessageLParam(int code, unsigned message) {
 void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& downs, const std::string& ups,
                                        int delay, int extra, int wait) {
   const auto deliver = [&](unsigned message, int k) {
+    pacer_.BeforeMessage();
     if (wait == 0) {
       PostInput(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message));
     } else {
@@ -82,7 +83,7 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
                        kWaitedKeyTimeoutMs);
     }
   };
-  const auto pause = [&] { PreciseSleep(delay + RandomBetween(0, extra)); };
+  const auto pause = [&] { pacer_.PauseFor(delay + RandomBetween(0, extra)); };
   // A modifier shows down in the target thread's key state from just before
   // its down message until the pause after its up message has passed, so
   // the target has handled the keys sent under it before it goes up.
@@ -105,10 +106,11 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
 void AutomationObject::InjectKeys(const std::string& downs, const std::string& ups, int delay, int extra,
                                   bool legacy) {
   const auto inject = [&](int k, bool up) {
+    pacer_.BeforeMessage();
     const int scan = KeyScanCode(k);
     windows_.InjectKey({k, scan & 0x7F, up, scan >= 0x80, legacy});
   };
-  const auto pause = [&] { PreciseSleep(delay + RandomBetween(0, extra)); };
+  const auto pause = [&] { pacer_.PauseFor(delay + RandomBetween(0, extra)); };
   for (unsigned char k : downs) {
     inject(k, false);
     if (!ups.empty()) pause();
@@ -122,6 +124,7 @@ void AutomationObject::InjectKeys(const std::string& downs, const std::string& u
 void AutomationObject::SendKeys(WindowHandle window, int code, int mask, int mode, int pressType, int delay,
                                 int extra, int wait) {
   if (!IsKeyCode(code)) return;
+  const InputPacer::Operation operation(pacer_);
   // Codes travel as bytes: 256 is the one code that does not fit, and no
   // key has it.
   std::string modifiers;
@@ -210,10 +213,16 @@ void AutomationObject::SendCharacterMessages(char32_t character) {
   std::string bytes;
   const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
   if (windows_.AnsiCodePage() == kCodePage936 && expressible) {
-    for (unsigned char b : bytes) SendInputWaiting(targetWindow, msg::kChar, b, 0, 0, kSendAnsi);
+    for (unsigned char b : bytes) {
+      pacer_.BeforeMessage();
+      SendInputWaiting(targetWindow, msg::kChar, b, 0, 0, kSendAnsi);
+    }
     return;
   }
-  for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) SendInputWaiting(targetWindow, msg::kChar, unit, 0);
+  for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
+    pacer_.BeforeMessage();
+    SendInputWaiting(targetWindow, msg::kChar, unit, 0);
+  }
 }
 
 void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
@@ -226,7 +235,9 @@ void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
   } else if (key.virtualKey == 0) {
     // Characters without a key: their UTF-16 units as typed characters.
     for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
+      pacer_.BeforeMessage();
       windows_.InjectKey({0, unit, false, false, false, true});
+      pacer_.BeforeMessage();
       windows_.InjectKey({0, unit, true, false, false, true});
     }
   } else if (key.shift) {
@@ -240,6 +251,7 @@ void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
 void AutomationObject::TypeCharacters(std::string_view text, int interval) {
   if (interval <= 0) interval = kDefaultTypingInterval;
   if (!Ready() || text.empty()) return;
+  const InputPacer::Operation operation(pacer_);
   if (windows_.CapsLockOn()) {
     KeyPress(vk::kCapital, 1);
     Pause(interval);

@@ -60,6 +60,7 @@ void AutomationObject::SendMouseAction(WindowHandle window, int x, int y, int bu
   }
 
   const auto deliver = [&](unsigned message, unsigned wParam, int waitMs = kWaitedMessageTimeoutMs) {
+    pacer_.BeforeMessage();
     if (waitForProcessing == 1) {
       SendInputWaiting(window, message, wParam, point, waitMs);
     } else {
@@ -134,6 +135,7 @@ void AutomationObject::SendMouseAction(WindowHandle window, int x, int y, int bu
       const unsigned high = kind == kMouseWheelUp ? kWheelUpHigh : kWheelDownHigh;
       // The wheel message is never waited for, and it carries screen
       // coordinates as the system's own wheel messages do.
+      pacer_.BeforeMessage();
       PostInput(window, msg::kMouseWheel, (high << 16) | all, PackPoint(screen.x, screen.y));
       break;
     }
@@ -153,6 +155,7 @@ void AutomationObject::RealMouseAction(int button, int kind) {
   const Point extent = windows_.PrimaryScreenSize();
   const bool alternate = alternateRealInput == 1;
   const auto inject = [&](unsigned flags, int wheelData = 0) {
+    pacer_.BeforeMessage();
     RealMouseInput input;
     input.alternate = alternate;
     input.wheelData = wheelData;
@@ -225,6 +228,7 @@ void AutomationObject::SetPointer(int x, int y) {
 
 void AutomationObject::MoveTo(int x, int y) {
   if (!Ready()) return;
+  const InputPacer::Operation operation(pacer_);
   if (smoothMove == 0) {
     SetPointer(x, y);
     return;
@@ -237,13 +241,14 @@ void AutomationObject::MoveTo(int x, int y) {
   const int steps = std::max(1, static_cast<int>(length / std::max(1, moveStep)));
   for (int i = 1; i < steps; ++i) {
     SetPointer(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps);
-    PreciseSleep(RandomBetween(moveSpeedMin, moveSpeedMax));
+    pacer_.PauseFor(RandomBetween(moveSpeedMin, moveSpeedMax));
   }
   SetPointer(x, y);
 }
 
 void AutomationObject::LeftClickAt(int x, int y, int wait) {
   if (!Ready()) return;
+  const InputPacer::Operation operation(pacer_);
   MoveTo(x, y);
   Pause(wait);
   LeftClick();
@@ -251,6 +256,7 @@ void AutomationObject::LeftClickAt(int x, int y, int wait) {
 
 void AutomationObject::PressAtPointer(int stateKey, std::uint8_t state, int button, int kind) {
   if (!Ready()) return;
+  const InputPacer::Operation operation(pacer_);
   if (stateKey != 0) keyState[stateKey] = state;
   ActAtPointer(button, kind);
 }

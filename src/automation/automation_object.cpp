@@ -117,7 +117,7 @@ int AutomationObject::RandomBetween(int low, int high) { return vorrel::RandomBe
 
 void AutomationObject::PreciseSleep(int ms) { clock_.PreciseSleep(ms); }
 
-void AutomationObject::Pause(int base) { PreciseSleep(base + RandomBetween(0, randomExtraDelay)); }
+void AutomationObject::Pause(int base) { pacer_.PauseFor(base + RandomBetween(0, randomExtraDelay)); }
 
 void AutomationObject::PostInput(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                  std::intptr_t lParam) {

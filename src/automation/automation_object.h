@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "automation/clock.h"
+#include "automation/input_pacer.h"
 #include "automation/key_state_share.h"
 #include "automation/plugin_library.h"
 #include "automation/window_system.h"
@@ -98,8 +99,10 @@ class AutomationObject {
   // --- Shared routines and internal operations, public for the companions ---
   int RandomBetween(int low, int high);
   void PreciseSleep(int ms);
-  // A pause of `base` plus the random extra of this object.
+  // A pause of `base` plus the random extra of this object, paced from the
+  // last input message (see InputPacer).
   void Pause(int base);
+  InputPacer& pacer() { return pacer_; }
   void PostInput(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   // timeout 0 means 60 000 ms.
   SendOutcome SendInputWaiting(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -186,6 +189,7 @@ class AutomationObject {
   Clock& clock_;
   PluginLibrary& plugin_;
   KeyStateShare keyShare_{windows_};
+  InputPacer pacer_{clock_};
 };
 
 }  // namespace vorrel

@@ -14,6 +14,11 @@ class Clock {
   // Suspends the calling thread for `ms` milliseconds; -1 waits without end,
   // other negative values and 0 return at once.
   virtual void PreciseSleep(int ms) = 0;
+  // A steady clock in microseconds, and a sleep until one of its readings:
+  // pauses between input messages are measured from the message before
+  // them, so whatever ran since counts toward the pause.
+  virtual std::int64_t Microseconds() = 0;
+  virtual void SleepUntil(std::int64_t microseconds) = 0;
   virtual std::uint64_t TimeStampCounter() = 0;
   virtual std::int64_t Milliseconds() = 0;
 };

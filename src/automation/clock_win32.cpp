@@ -37,10 +37,12 @@ class ThreadTimer {
   ThreadTimer(const ThreadTimer&) = delete;
   ThreadTimer& operator=(const ThreadTimer&) = delete;
 
-  // Suspends the thread at least `ms` milliseconds (ms > 0).
-  void Wait(int ms) {
+  // Suspends the thread until NowMs() reaches `end`, never returning
+  // before it.
+  void WaitUntil(double end) {
     const double start = NowMs();
-    const double end = start + ms;
+    if (end <= start) return;
+    const double ms = end - start;
     const double askedMs = ms - lateMs_ > 0 ? ms - lateMs_ : 0;
     if (SleepOnTimer(askedMs)) {
       const double late = NowMs() - start - askedMs;
@@ -48,7 +50,7 @@ class ThreadTimer {
       // one pause delayed by a busy machine must not shorten the next ones.
       lateMs_ = lateMs_ * 0.9 + (late < 0 ? 0 : late > kMaxLateMs ? kMaxLateMs : late) * 0.1;
     } else {
-      Sleep(static_cast<DWORD>(ms));
+      Sleep(static_cast<DWORD>(ms < 2.0e9 ? ms : 2.0e9));
     }
     // What is left is a fraction of a millisecond when the timer woke before
     // its usual lateness; more only when the timer failed or woke far too
@@ -60,6 +62,17 @@ class ThreadTimer {
         SwitchToThread();
       }
     }
+  }
+
+  static double NowMs() {
+    static const double ticksPerMs = [] {
+      LARGE_INTEGER f;
+      QueryPerformanceFrequency(&f);
+      return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / ticksPerMs;
   }
 
  private:
@@ -75,17 +88,6 @@ class ThreadTimer {
     return WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0;
   }
 
-  static double NowMs() {
-    static const double ticksPerMs = [] {
-      LARGE_INTEGER f;
-      QueryPerformanceFrequency(&f);
-      return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / ticksPerMs;
-  }
-
   HANDLE handle_ = nullptr;
   double lateMs_ = 0;
 };
@@ -98,12 +100,22 @@ class Win32Clock final : public Clock {
       return;
     }
     if (ms <= 0) return;
-    thread_local ThreadTimer timer;
-    timer.Wait(ms);
+    Timer().WaitUntil(ThreadTimer::NowMs() + ms);
+  }
+
+  std::int64_t Microseconds() override { return static_cast<std::int64_t>(ThreadTimer::NowMs() * 1000.0); }
+  void SleepUntil(std::int64_t microseconds) override {
+    Timer().WaitUntil(static_cast<double>(microseconds) / 1000.0);
   }
 
   std::uint64_t TimeStampCounter() override { return __rdtsc(); }
   std::int64_t Milliseconds() override { return static_cast<std::int64_t>(GetTickCount64()); }
+
+ private:
+  static ThreadTimer& Timer() {
+    thread_local ThreadTimer timer;
+    return timer;
+  }
 };
 
 }  // namespace

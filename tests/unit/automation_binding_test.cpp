@@ -180,6 +180,8 @@ TEST(AutomationTiming, RandomBetweenStaysInsideItsBoundsAndReachesBoth) {
       std::uint64_t tsc;
       std::int64_t ms;
       void PreciseSleep(int) override {}
+      std::int64_t Microseconds() override { return ms * 1000; }
+      void SleepUntil(std::int64_t) override {}
       std::uint64_t TimeStampCounter() override { return tsc; }
       std::int64_t Milliseconds() override { return ms; }
     } clockAt;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "automation/private_messages.h"
 #include "automation/window_messages.h"
@@ -68,8 +70,9 @@ TEST(AutomationMouse, LeftClickAtMovesWaitsThirtyAndClicksTheChildInItsOwnCoordi
   rig.Take();
   rig.object.LeftClickAt(10, 20);  // screen (110, 220): the button's client (0, 10)
   const auto trace = rig.fake.trace;
-  EXPECT_EQ(rig.Take(), (Steps{"S cmd -18 @top", "S hittest 0 @button", "P move 0 @button", "pause", "S cmd -18 @top",
-                               "S hittest 0 @button", "P ldown 1 @button", "pause", "P lup 0 @button"}));
+  // The notifications before the down run inside the pause after the move.
+  EXPECT_EQ(rig.Take(), (Steps{"S cmd -18 @top", "S hittest 0 @button", "P move 0 @button", "S cmd -18 @top",
+                               "S hittest 0 @button", "pause", "P ldown 1 @button", "pause", "P lup 0 @button"}));
   const std::vector<int> sleeps = Sleeps(trace);
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_GE(sleeps[0], 30);
@@ -85,6 +88,41 @@ TEST(AutomationMouse, LeftClickAtMovesWaitsThirtyAndClicksTheChildInItsOwnCoordi
   }
   EXPECT_EQ(rig.object.pointerX, 10);
   EXPECT_EQ(rig.object.pointerY, 20);
+}
+
+// The gaps the target sees are the asked pauses, measured from the message
+// before: sends that take time (the notifications, a waited message) do not
+// lengthen them, and no gap is shorter than asked.
+TEST(AutomationMouse, GapsBetweenMessagesAreThePausesWhateverTheSendsInBetweenCost) {
+  struct Case {
+    const char* name;
+    int waitForProcessing;
+    std::int64_t sendCostUs;
+  } cases[] = {
+      {"posted, instant sends", 0, 0},
+      {"posted, sends of 1.7 ms", 0, 1700},
+      {"waited, sends of 1.7 ms", 1, 1700},
+      {"posted, sends longer than a pause", 0, 40000},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.BindTop();
+    rig.object.waitForProcessing = c.waitForProcessing;
+    rig.fake.sendCostUs = c.sendCostUs;
+    rig.fake.trace.clear();
+    rig.object.LeftClickAt(10, 20);
+
+    std::map<unsigned, std::int64_t> at;  // when each message first went out
+    for (const TraceEvent& e : Messages(rig.fake.trace)) at.emplace(e.message, e.atUs);
+    const double moveToDown = static_cast<double>(at[msg::kLButtonDown] - at[msg::kMouseMove]) / 1000.0;
+    const double downToUp = static_cast<double>(at[msg::kLButtonUp] - at[msg::kLButtonDown]) / 1000.0;
+    EXPECT_GE(moveToDown, 30) << c.name;
+    // Two notifications go before the down: when they take longer than the
+    // pause, the down follows them at once.
+    EXPECT_LE(moveToDown, std::max(38.0, 2 * static_cast<double>(c.sendCostUs) / 1000.0)) << c.name;
+    EXPECT_GE(downToUp, 25) << c.name;
+    EXPECT_LE(downToUp, 33) << c.name;
+  }
 }
 
 TEST(AutomationMouse, HeldKeysAndButtonsShowInLaterMessages) {

@@ -25,17 +25,18 @@ bool FakeSystem::Alive(WindowHandle window) const {
 
 void FakeSystem::Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   if (!Alive(window)) return;
-  trace.push_back({TraceEvent::kPost, nowMs, window, message, wParam, lParam, 0, 0, {}});
+  trace.push_back({TraceEvent::kPost, nowUs / 1000, window, message, wParam, lParam, 0, 0, {}, nowUs});
 }
 
 SendOutcome FakeSystem::Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                              int timeoutMs, unsigned flags) {
   if (!Alive(window)) return {};
-  trace.push_back({TraceEvent::kSend, nowMs, window, message, wParam, lParam, timeoutMs, flags, {}});
+  trace.push_back({TraceEvent::kSend, nowUs / 1000, window, message, wParam, lParam, timeoutMs, flags, {}, nowUs});
   if (windows_.at(window).hung) {
-    nowMs += timeoutMs;
+    nowUs += static_cast<std::int64_t>(timeoutMs) * 1000;
     return {};
   }
+  nowUs += sendCostUs;
   return {true, 0};
 }
 
@@ -97,7 +98,8 @@ unsigned FakeSystem::RegisterMessage(std::string_view name) {
 bool FakeSystem::AttachInput(std::uint32_t from, std::uint32_t to, bool attach) {
   TraceEvent e;
   e.kind = attach ? TraceEvent::kAttach : TraceEvent::kDetach;
-  e.atMs = nowMs;
+  e.atMs = nowUs / 1000;
+  e.atUs = nowUs;
   e.wParam = from;
   e.lParam = to;
   trace.push_back(e);
@@ -116,7 +118,8 @@ bool FakeSystem::AttachInput(std::uint32_t from, std::uint32_t to, bool attach) 
 bool FakeSystem::ChangeKeyState(std::span<const KeyStateChange> changes) {
   TraceEvent e;
   e.kind = TraceEvent::kKeys;
-  e.atMs = nowMs;
+  e.atMs = nowUs / 1000;
+  e.atUs = nowUs;
   e.keys.assign(changes.begin(), changes.end());
   trace.push_back(e);
   const auto joined = joinedTo.find(currentThread);
@@ -136,8 +139,14 @@ std::vector<int> FakeSystem::KeysDown(std::uint32_t thread) const {
 }
 
 void FakeSystem::PreciseSleep(int ms) {
-  trace.push_back({TraceEvent::kSleep, nowMs, 0, 0, 0, 0, ms, 0, {}});
-  if (ms > 0) nowMs += ms;
+  trace.push_back({TraceEvent::kSleep, nowUs / 1000, 0, 0, 0, 0, ms, 0, {}, nowUs});
+  if (ms > 0) nowUs += static_cast<std::int64_t>(ms) * 1000;
+}
+
+void FakeSystem::SleepUntil(std::int64_t microseconds) {
+  const std::int64_t left = microseconds > nowUs ? microseconds - nowUs : 0;
+  trace.push_back({TraceEvent::kSleep, nowUs / 1000, 0, 0, 0, 0, static_cast<int>((left + 999) / 1000), 0, {}, nowUs});
+  nowUs += left;
 }
 
 std::uint64_t FakeSystem::TimeStampCounter() {

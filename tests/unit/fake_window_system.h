@@ -39,6 +39,7 @@ struct TraceEvent {
   int timeoutMs = 0;  // a send's time-out; a sleep's length
   unsigned flags = 0;
   std::vector<KeyStateChange> keys;
+  std::int64_t atUs = 0;
 };
 
 class FakeSystem final : public WindowSystem, public Clock {
@@ -57,7 +58,9 @@ class FakeSystem final : public WindowSystem, public Clock {
   Point cursor{0, 0};
   int codePage = 936;
   bool capsLock = false;
-  std::int64_t nowMs = 0;
+  std::int64_t nowUs = 0;
+  // How long every send that is answered takes, in virtual time.
+  std::int64_t sendCostUs = 0;
   std::uint64_t tsc = 0x9E3779B97F4A7C15ull;
 
   // WindowSystem
@@ -104,8 +107,11 @@ class FakeSystem final : public WindowSystem, public Clock {
 
   // Clock
   void PreciseSleep(int ms) override;
+  // Recorded as a sleep of the milliseconds left, rounded up.
+  void SleepUntil(std::int64_t microseconds) override;
+  std::int64_t Microseconds() override { return nowUs; }
   std::uint64_t TimeStampCounter() override;
-  std::int64_t Milliseconds() override { return nowMs; }
+  std::int64_t Milliseconds() override { return nowUs / 1000; }
 
   static constexpr WindowHandle kDesktop = 0x10;
 

@@ -36,6 +36,29 @@ TEST(ClockWin, PreciseSleepNeverEndsBeforeTheAskedTime) {
   EXPECT_EQ(shortPauses, 0) << "the shortest ended " << -shortest << " ms early";
 }
 
+TEST(ClockWin, SleepUntilNeverEndsBeforeItsDueTimeAndPastTimesReturnAtOnce) {
+  Clock& clock = SystemClock();
+  int early = 0;
+  std::int64_t earliest = 0;
+  for (int round = 0; round < 25; ++round) {
+    for (int ms : {1, 3, 25, 33}) {
+      const std::int64_t due = clock.Microseconds() + ms * 1000;
+      clock.SleepUntil(due);
+      const std::int64_t late = clock.Microseconds() - due;
+      if (late < 0) {
+        ++early;
+        if (late < earliest) earliest = late;
+      }
+    }
+  }
+  EXPECT_EQ(early, 0) << "the earliest ended " << -earliest << " us early";
+
+  const double start = NowMs();
+  clock.SleepUntil(clock.Microseconds() - 1'000'000);
+  clock.SleepUntil(0);
+  EXPECT_LT(NowMs() - start, 500);
+}
+
 TEST(ClockWin, NothingAndNegativeLengthsReturnAtOnce) {
   const double start = NowMs();
   SystemClock().PreciseSleep(0);
