@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/integer_text.h"
@@ -69,7 +70,10 @@ class Interpreter {
       PausePoint(waits_, env_.pause);
       if (waits_.Exiting()) return;
       RunLine(ParseActionLine(line));
-      Wait(kAfterLineMs);
+      // A delay of an endless run ends in the pause after its line: one
+      // wake instead of two for each such line, which is most of what a
+      // waiting worker costs.
+      Wait(kAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
     }
   }
 
@@ -154,7 +158,7 @@ class Interpreter {
   void RunDelay(int64_t value, int64_t perUnit) {
     if (endless_) {
       const int64_t ms = TruncatedProduct(value, perUnit);
-      Wait(ms < kLongestDelayMs ? ms : kLongestDelayMs);
+      delayBeforeNextWait_ = ms <= 0 ? 0 : ms < kLongestDelayMs ? ms : kLongestDelayMs;
       return;
     }
     env_.controls.ShowCountdown("");
@@ -213,6 +217,7 @@ class Interpreter {
   WorkerEnvironment& env_;
   WorkerWaits& waits_;
   const bool endless_;
+  int64_t delayBeforeNextWait_ = 0;
 };
 
 }  // namespace

@@ -203,9 +203,13 @@ TEST_F(Worker, EndlessDelaysWaitOnceWithoutCountdown) {
     automation.calls.clear();
     controls.shown.clear();
     wait.At(wait.now + 21, [this] { controls.SetEndless(false); });
+    const int timersBefore = wait.timers;
     Run(line + "\r\n鼠标中键上滚\r\n", "1", true);
     EXPECT_TRUE(controls.shown.empty()) << line;
     EXPECT_EQ(automation.calls[1].time - automation.calls[0].time - 20, waited + 50) << line;
+    // The delay and the pause after its line are one wait: after binding,
+    // one for the delay line, one after the wheel line.
+    EXPECT_EQ(wait.timers - timersBefore, 3) << line;
   }
 }
 
@@ -271,9 +275,11 @@ TEST_F(Worker, EveryClickWordActsOnTheFoundPoint) {
 
 TEST_F(Worker, PauseDuringAWaitCountsTowardIt) {
   const std::tuple<int64_t, int64_t, int64_t> cases[] = {
-      // pause at, resume at, when the next line runs (from the delay's start)
-      {4000, 6000, 10'000},
+      // pause at, resume at, when the next line runs (from the delay's start):
+      // after the delay and the pause after its line, or at the resume
+      {4000, 6000, 10'050},
       {4000, 12'000, 12'000},
+      {10'020, 12'000, 12'000},
   };
   for (const auto& [pauseAt, resumeAt, next] : cases) {
     automation.calls.clear();
@@ -282,7 +288,7 @@ TEST_F(Worker, PauseDuringAWaitCountsTowardIt) {
     wait.At(start + resumeAt, [this] { pause = 0; });
     wait.At(start + 1, [this] { controls.SetEndless(false); });
     Run("延时,10,秒钟\r\n鼠标中键上滚\r\n", "1", true);
-    EXPECT_EQ(automation.calls[1].time - start, next + 50);
+    EXPECT_EQ(automation.calls[1].time - start, next) << pauseAt << " to " << resumeAt;
   }
 }
 

@@ -16,11 +16,13 @@ class VirtualWaitPort : public WaitPort {
  public:
   int64_t now = 0;
   int pumps = 0;
+  int timers = 0;  // waits started: each is one wake of a real thread
 
   // `action` runs when the clock reaches `time`, waking a waiting thread.
   void At(int64_t time, std::function<void()> action) { events_.emplace(time, std::move(action)); }
 
   std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override {
+    ++timers;
     return std::make_unique<VirtualTimer>(*this, now + milliseconds);
   }
   void PumpMessages() override { ++pumps; }
