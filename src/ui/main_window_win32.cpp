@@ -9,6 +9,7 @@
 #include "engine/automation_adapter.h"
 #include "engine/wait_port.h"
 #include "ui/app_messages.h"
+#include "ui/crosshair_win32.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 
@@ -103,8 +104,7 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  crosshair_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(2));
-  if (!crosshair_) crosshair_ = LoadCursorW(nullptr, IDC_CROSS);
+  crosshair_ = PickerCrosshair();
   SendMessageW(controls_[kPickerPicture], STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
   SetWindowSubclass(controls_[kPickerPicture], PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));
   SetUpHotkeysAndSchedule();

@@ -27,7 +27,4 @@ class MouseEditor : public EditorWindow {
   bool picking_ = false;
 };
 
-// The crosshair made from its masks; the caller destroys it.
-HCURSOR MakeCrosshairCursor();
-
 }  // namespace vorrel

@@ -4,25 +4,16 @@
 
 #include <string>
 
-#include "ui/crosshair.h"
+#include "ui/crosshair_win32.h"
 #include "ui/editor_lines.h"
 #include "ui/mouse_editor.h"
 
 namespace vorrel {
 
-HCURSOR MakeCrosshairCursor() {
-  const CrosshairMasks masks = MakeCrosshairMasks();
-  return CreateCursor(GetModuleHandleW(nullptr), kCrosshairHotSpotX, kCrosshairHotSpotY, kCrosshairSize,
-                      kCrosshairSize, masks.andMask.data(), masks.xorMask.data());
-}
-
-MouseEditor::~MouseEditor() {
-  Close();
-  if (crosshair_) DestroyCursor(crosshair_);
-}
+MouseEditor::~MouseEditor() { Close(); }
 
 void MouseEditor::OnCreated() {
-  if (!crosshair_) crosshair_ = MakeCrosshairCursor();
+  crosshair_ = PickerCrosshair();
   Check(kMouseLeftClickRadio);
   HWND picker = Control(kMousePicker);
   SendMessageW(picker, STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);

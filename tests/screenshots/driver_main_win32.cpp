@@ -2,7 +2,7 @@
 // script, searches windows, presses buttons, changes the page, sends the
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
-//   screenshot-driver DESKTOP fill | page2 | tray | schedule
+//   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
@@ -65,6 +65,15 @@ int wmain(int argc, wchar_t** argv) {
     SetWindowTextW(GetDlgItem(main, vorrel::kStartSecondEdit), L"0");
     Press(main, vorrel::kScheduleCheck);
     Sleep(1200);
+  } else if (what == L"mouse" || what == L"keyboard" || what == L"delay" || what == L"find") {
+    const int button = what == L"mouse"      ? vorrel::kMouseEditorButton
+                       : what == L"keyboard" ? vorrel::kKeyboardEditorButton
+                       : what == L"delay"    ? vorrel::kDelayEditorButton
+                                             : vorrel::kFindImageEditorButton;
+    // The editors open modeless beside the main window: a post, so the
+    // driver does not wait on the editor's creation.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, button)));
+    Sleep(1500);
   } else {
     return 1;
   }
