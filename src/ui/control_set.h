@@ -48,6 +48,8 @@ class ControlSet {
   OwnedBrush pageBrush_;
   COLORREF pageColour_ = 0;
 
+  // Column widths for `dpi`, each at least as wide as its widest text.
+  void SizeColumns(int dpi);
   void TakePageColour();
   static LRESULT CALLBACK GroupProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };

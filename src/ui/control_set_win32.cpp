@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "base/wide_win32.h"
 
@@ -150,19 +151,35 @@ void ControlSet::ApplyLayout(int dpi, HFONT font) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (batch) EndDeferWindowPos(batch);
-  for (const LayoutColumn& column : columns_) {
-    HWND list = (*this)[column.list];
-    if (!list) continue;
-    int index = 0;
-    for (const LayoutColumn& other : columns_) {
-      if (&other == &column) break;
-      index += other.list == column.list;
-    }
-    ListView_SetColumnWidth(list, index, Scale(column.width, dpi));
-  }
+  SizeColumns(dpi);
   TakePageColour();
   for (const LayoutRow& row : table_) {
     if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
+  }
+}
+
+void ControlSet::SizeColumns(int dpi) {
+  for (const LayoutRow& row : table_) {
+    HWND list = (*this)[row.id];
+    if (row.kind != ControlKind::kReport || !list) continue;
+    std::vector<int> widths;
+    int extra = 0;
+    for (const LayoutColumn& column : columns_) {
+      if (column.list != row.id) continue;
+      int width = Scale(column.width, dpi);
+      if (!column.widestText.empty()) {
+        // The list's own measure of the text, plus the margins it draws
+        // around a cell's text.
+        const int needed = ListView_GetStringWidth(list, Widen(column.widestText).c_str()) + Scale(14, dpi);
+        if (needed > width) {
+          extra += needed - width;
+          width = needed;
+        }
+      }
+      widths.push_back(width);
+    }
+    if (widths.size() > 1) widths.back() = std::max(widths.back() - extra, Scale(40, dpi));
+    for (size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
   }
 }
 

@@ -61,6 +61,10 @@ struct LayoutColumn {
   int list;
   std::string_view title;
   int width;
+  // The longest text the column shows: the column is never narrower than
+  // that text in the font of the moment (fonts do not grow exactly with the
+  // DPI), and the list's last column gives up what it takes beyond `width`.
+  std::string_view widestText = {};
 };
 
 // A menu entry: top-level menus have parent 0; items name their menu's id.

@@ -89,9 +89,9 @@ constexpr LayoutRow kRows[] = {
 
 constexpr LayoutColumn kColumns[] = {
     // The time column is 20 pixels wider than designed, so a full time
-    // ("2026年12月13日22时10分25秒") is not cut off; the message column gives
-    // them up and the two still fill the list as before.
-    {kLogList, "时间", 180},
+    // is not cut off; the message column gives them up and the two still
+    // fill the list as before.
+    {kLogList, "时间", 180, "2026年12月28日22时58分58秒"},
     {kLogList, "日志", 278},
     {kTargetList, "ID", 30},
     {kTargetList, "窗口标题", 130},

@@ -216,7 +216,12 @@ TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   EXPECT_EQ(r.top, 100);
   EXPECT_EQ(client.right, Scale(kMainClientWidth, 144));
   EXPECT_EQ(client.bottom, Scale(kMainClientHeight, 144));
-  EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 0), 270);  // 180 at 150 %
+  // 180 at 150 %, unless the font needs more for the longest time; the two
+  // columns keep filling the list together.
+  const int timeWidth = ListView_GetColumnWidth(C(kLogList), 0);
+  EXPECT_GE(timeWidth, 270);
+  EXPECT_GE(timeWidth, ListView_GetStringWidth(C(kLogList), L"2026年12月28日22时58分58秒"));
+  EXPECT_EQ(timeWidth + ListView_GetColumnWidth(C(kLogList), 1), Scale(180 + 278, 144));
 }
 
 TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
