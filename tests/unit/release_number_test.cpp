@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cli/usage.h"
@@ -27,6 +28,16 @@ TEST(ReleaseNumber, CaptionAndRunnerHelpNameIt) {
   const std::string help = HelpText();
   EXPECT_EQ(help.substr(0, help.find('\n')),
             std::string("vorrel-cli: runs Vorrel scripts without the program's window (Vorrel ") + VORREL_VERSION + ")");
+}
+
+TEST(ReleaseNumber, ReadmeNamesTheZipsOfThisRelease) {
+  std::ifstream file(std::string(VORREL_SOURCE_ROOT) + "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* arch : {"win64", "win32"}) {
+    const std::string zip = std::string("vorrel-") + VORREL_VERSION + "-" + arch + ".zip";
+    EXPECT_NE(readme.find(zip), std::string::npos) << zip;
+  }
+  EXPECT_NE(readme.find(std::string("V") + VORREL_VERSION + "版"), std::string::npos);
 }
 
 }  // namespace
