@@ -46,6 +46,7 @@ find_package(GTest REQUIRED)
 file(GLOB UNIT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(vorrel_unit_tests ${UNIT_SOURCES})
 target_link_libraries(vorrel_unit_tests PRIVATE vorrel_core GTest::gtest_main)
-target_compile_definitions(vorrel_unit_tests PRIVATE VORREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+target_compile_definitions(vorrel_unit_tests PRIVATE VORREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                                   VORREL_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 include(GoogleTest)
 gtest_discover_tests(vorrel_unit_tests DISCOVERY_TIMEOUT 60)

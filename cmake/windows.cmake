@@ -27,7 +27,8 @@ add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/shell/vorrel_main_win32.cp
 target_link_libraries(vorrel PRIVATE vorrel_core)
 target_link_options(vorrel PRIVATE -municode)
 
-add_executable(vorrel-cli ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli_main_win32.cpp)
+add_executable(vorrel-cli ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli_main_win32.cpp
+                          ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli.rc)
 target_link_libraries(vorrel-cli PRIVATE vorrel_core)
 target_link_options(vorrel-cli PRIVATE -municode)
 
@@ -61,7 +62,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 # awareness), icon and cursor, so the main window is tested as users see it.
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32)  # ws2_32: the loopback HTTP server
+target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli vorrel)
 # Each test binary runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR); the

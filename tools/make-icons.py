@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the program's icon (src/shell/vorrel.ico: 48, 32 and 16 pixels,
+"""Writes the program's icon (src/shell/vorrel.ico: 256 (PNG), 48, 32 and 16 pixels,
 32-bit colour) and the crosshair cursor of the window picker
 (src/shell/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
 Run once when the pictures change; the results are committed."""
 import math
 import os
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -26,31 +27,62 @@ def dib(width, height, bpp, pixel_rows, mask_rows, palette=b""):
     return header + palette + body + mask
 
 
-def icon_image(size):
+def icon_pixels(size):
     # A rounded blue square with a white pointer arrow: the program's mark.
-    rows, mask = [], []
-    r = size * 0.18
+    # Each pixel is sampled 4 x 4 times, so edges stay smooth at every size.
+    # Returns rows of (b, g, r, a) tuples, top row first.
+    r = 0.18
+    samples = 4
+    rows = []
     for y in range(size):
-        row = bytearray()
-        mrow = []
+        row = []
         for x in range(size):
-            cx = min(max(x + 0.5, r), size - r)
-            cy = min(max(y + 0.5, r), size - r)
-            inside = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
-            u, v = (x + 0.5) / size, (y + 0.5) / size
-            arrow = v > 0.18 and u > 0.25 and u - 0.25 < (v - 0.18) * 0.75 and v < 0.78 - (u - 0.25) * 0.6
-            stem = abs((u - 0.42) - (v - 0.55) * 0.55) < 0.06 and 0.55 < v < 0.85
-            if not inside:
-                row += bytes((0, 0, 0, 0))
-            elif arrow or stem:
-                row += bytes((255, 255, 255, 255))
-            else:
-                shade = int(200 - 80 * v)
-                row += bytes((shade, int(shade * 0.55), 20, 255))
-            mrow.append(not inside)
-        rows.append(bytes(row))
-        mask.append(mrow)
+            inside_count = white_count = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    u = (x + (sx + 0.5) / samples) / size
+                    v = (y + (sy + 0.5) / samples) / size
+                    cx = min(max(u, r), 1 - r)
+                    cy = min(max(v, r), 1 - r)
+                    if (u - cx) ** 2 + (v - cy) ** 2 > r * r:
+                        continue
+                    inside_count += 1
+                    arrow = v > 0.18 and u > 0.25 and u - 0.25 < (v - 0.18) * 0.75 and v < 0.78 - (u - 0.25) * 0.6
+                    stem = abs((u - 0.42) - (v - 0.55) * 0.55) < 0.06 and 0.55 < v < 0.85
+                    if arrow or stem:
+                        white_count += 1
+            if inside_count == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            v = (y + 0.5) / size
+            shade = 200 - 80 * v
+            blue = (shade, shade * 0.55, 20)
+            t = white_count / inside_count
+            colour = tuple(int(round(c * (1 - t) + 255 * t)) for c in blue)
+            alpha = int(round(255 * inside_count / (samples * samples)))
+            row.append(colour + (alpha,))
+        rows.append(row)
+    return rows
+
+
+def icon_image(size):
+    pixels = icon_pixels(size)
+    rows = [b"".join(bytes(p) for p in row) for row in pixels]
+    mask = [[p[3] == 0 for p in row] for row in pixels]
     return dib(size, size, 32, rows, mask)
+
+
+def png_image(size):
+    # The 256-pixel image is stored as PNG inside the icon file, as Windows
+    # expects at that size (a DIB would be 256 KiB).
+    raw = b""
+    for row in icon_pixels(size):
+        raw += b"\0" + b"".join(bytes((r, g, b, a)) for b, g, r, a in row)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def crosshair():
@@ -88,5 +120,5 @@ def write_directory(path, kind, images):
 
 
 write_directory(os.path.join(ROOT, "src/shell/vorrel.ico"), 1,
-                [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
+                [(256, png_image(256), 1, 32, 0)] + [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
 write_directory(os.path.join(ROOT, "src/shell/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])

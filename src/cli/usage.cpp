@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "vorrel_version.h"
+
 namespace vorrel {
 namespace {
 
@@ -53,7 +55,7 @@ std::string Describe(const CommandHelp& c) {
 
 std::string HelpText() {
   std::string text =
-      "vorrel-cli: runs Vorrel scripts without the program's window\n"
+      "vorrel-cli: runs Vorrel scripts without the program's window (Vorrel " VORREL_VERSION ")\n"
       "usage:\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
   text += "  vorrel-cli help\n    this text (also -h, --help, /?; \"vorrel-cli COMMAND --help\" for one command)\n";

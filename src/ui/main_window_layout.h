@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/layout.h"
+#include "vorrel_version.h"
 
 namespace vorrel {
 
@@ -104,7 +105,8 @@ enum MainId : int {
   kMinimiseToTrayItem,
 };
 
-inline constexpr std::string_view kMainCaption = "Vorrel【多线程】点击器 V1.56版";
+// The caption names the release (the file VERSION).
+inline constexpr std::string_view kMainCaption = "Vorrel【多线程】点击器 V" VORREL_VERSION "版";
 // The window as designed, outer size at 96 DPI, and its place on the screen.
 inline constexpr Place kMainWindowPlace{50, 50, 552, 552};
 // The client area the design assumes inside that frame: the tab control ends

@@ -1,0 +1,91 @@
+// The scripts that ship with the program: the sample scripts of the release
+// zips and the example lines of the README. A user copies them as they are,
+// so each must be what a run carries out, line for line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/check_command.h"
+#include "script/action_line.h"
+#include "script/script_file.h"
+
+namespace vorrel {
+namespace {
+
+const std::filesystem::path kRoot = VORREL_SOURCE_ROOT;
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ShippedScripts, EverySampleIsASavedScriptThatCheckAccepts) {
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRoot / "samples")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++samples;
+    EXPECT_EQ(entry.path().extension(), ".txt") << "the program's open dialog lists .txt files";
+    const std::string bytes = FileBytes(entry.path());
+    // Stored as the program saves a script: code page 936, CR LF, a line
+    // break after the last line.
+    DecodedScript script = DecodeScriptFile(bytes);
+    EXPECT_EQ(script.encoding, ScriptEncoding::kCp936);
+    EXPECT_FALSE(script.lfLineEnds);
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    for (std::string_view line : SplitScriptLines(script.text)) EXPECT_FALSE(line.empty()) << "blank line";
+
+    std::ostringstream report, errors;
+    EXPECT_EQ(RunCheckCommand(entry.path().string(), report, errors), 0) << report.str() << errors.str();
+  }
+  EXPECT_GE(samples, 2);
+}
+
+// The indented block under the README's heading "### Every kind of line".
+std::vector<std::string> ReadmeExampleLines() {
+  std::istringstream readme(FileBytes(kRoot / "README.md"));
+  std::vector<std::string> lines;
+  std::string line;
+  bool inSection = false;
+  while (std::getline(readme, line)) {
+    if (line.starts_with("#")) {
+      if (inSection) break;
+      inSection = line == "### Every kind of line";
+    } else if (inSection && line.starts_with("    ")) {
+      lines.push_back(line.substr(4));
+    } else if (inSection && !lines.empty() && !line.empty()) {
+      break;  // the block ended
+    }
+  }
+  return lines;
+}
+
+TEST(ShippedScripts, ReadmeShowsEveryKindAsACleanAction) {
+  const std::vector<std::string> lines = ReadmeExampleLines();
+  ASSERT_FALSE(lines.empty()) << "no example block under \"### Every kind of line\"";
+  std::set<ActionKind> kinds;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    ParsedAction action = ParseActionLine(line);
+    EXPECT_TRUE(action.IsAction());
+    kinds.insert(action.kind);
+    // Its template path stands for a file the reader saved; no other line
+    // names a file.
+    const std::string templatePath = action.kind == ActionKind::kFindImage ? action.path : "";
+    CheckTally tally;
+    const std::string report = DescribeScriptLine(
+        1, line, tally, [&](const std::string& path) { return !templatePath.empty() && path == templatePath; });
+    EXPECT_TRUE(tally.Clean()) << report;
+  }
+  EXPECT_EQ(kinds.size(), 20u) << "one line per kind";
+  EXPECT_EQ(kinds.count(ActionKind::kNone), 0u);
+}
+
+}  // namespace
+}  // namespace vorrel
