@@ -199,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controls.SetScriptText(vorrel::ScriptCleanup(vorrel::DecodeScriptBytes(file)));
   controls.SetEndless(flags & 1);
   controls.SetLoopCountText(flags & 2 ? "2" : "1");
-  vorrel::RunLog log([] { return vorrel::LocalDateTime{2025, 3, 7, 9, 5, 12}; }, 256, 64);
+  // One log for all inputs: a fresh one zeroes a large buffer first.
+  static vorrel::RunLog log([] { return vorrel::LocalDateTime{2025, 3, 7, 9, 5, 12}; }, 256, 64);
   BudgetWaitPort wait;
   vorrel::PauseCount pause{0};
   vorrel::WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
