@@ -2,8 +2,8 @@
 // decoding limited to the captured area, the tolerances from the colour
 // text and the similarity, the search form for the direction, and a search
 // in a small frame that shows the template. Wherever the template fits,
-// the search in any of the four directions must find it, and the point
-// found must lie in the frame.
+// the search in any of the four directions must find it, with every
+// compared pixel in the frame.
 //
 // Input: 6 bytes of colour text, a similarity byte, a direction byte, a
 // position byte (column, row in the frame), then the template file.
@@ -64,8 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
     }
     found = PointSearch(frame, prepared.anchor, prepared.points, direction, x, y);
-    x -= prepared.anchorX;
-    y -= prepared.anchorY;
   } else {
     found = PlainSearch(frame, image, tolerances, direction, x, y);
   }
@@ -74,6 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // nothing.
   if (found != (direction >= 0 && direction <= 3 ? 1 : 0)) __builtin_trap();
   if (found == 0) return 0;
-  if (x < 0 || y < 0 || x + image.width > kFrameWidth || y + image.height > kFrameHeight) __builtin_trap();
+  // Every compared pixel of the match lies in the frame. The point form
+  // compares no transparent pixel, so its border of them may reach out.
+  const auto inside = [](std::int64_t px, std::int64_t py) {
+    return px >= 0 && py >= 0 && px < kFrameWidth && py < kFrameHeight;
+  };
+  if (prepared.pointForm) {
+    if (!inside(x, y)) __builtin_trap();
+    for (const SearchPoint& p : prepared.points)
+      if (!inside(std::int64_t{x} + p.dx, std::int64_t{y} + p.dy)) __builtin_trap();
+  } else if (!inside(x, y) || !inside(std::int64_t{x} + image.width - 1, std::int64_t{y} + image.height - 1)) {
+    __builtin_trap();
+  }
   return 0;
 }
