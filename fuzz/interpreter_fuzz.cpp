@@ -8,7 +8,8 @@
 //
 // The first byte chooses the run: bit 0 endless (two passes), bit 1 two
 // counted passes, bit 2 a hung target window, bit 3 a target that has
-// closed. The rest is the script file.
+// closed, bit 4 the program ending during the run (after a number of
+// waits and sleeps that bits 5 to 7 give). The rest is the script file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,14 +39,29 @@ namespace {
 using vorrel::testing::FakeSystem;
 
 // Thrown when an input has used up its budget: the run is long, not wrong.
-struct BudgetSpent {};
+struct BudgetSpent {
+  bool waits;  // the waits ran out (else the sleeps)
+};
 
 constexpr int kMaxWaits = 4000;
-constexpr int kMaxSleeps = 20000;
+constexpr int kMaxSleeps = 8000;
 constexpr std::size_t kTraceKept = 4096;
+
+// Something that happens to the worker from outside (the end of the
+// program), at a given step: a wait or a sleep, the moments a worker's
+// thread can notice anything.
+struct OutsideEvent {
+  int at = -1;
+  std::function<void()> action;
+  int steps = 0;
+  void Step() {
+    if (++steps == at && action) action();
+  }
+};
 
 class BudgetWaitPort : public vorrel::WaitPort {
  public:
+  explicit BudgetWaitPort(OutsideEvent& outside) : outside_(outside) {}
   int64_t now = 0;
 
   std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override {
@@ -60,7 +77,8 @@ class BudgetWaitPort : public vorrel::WaitPort {
 
  private:
   void Spend() {
-    if (++waits_ > kMaxWaits) throw BudgetSpent{};
+    if (++waits_ > kMaxWaits) throw BudgetSpent{true};
+    outside_.Step();
   }
 
   class DueTimer : public Timer {
@@ -76,6 +94,7 @@ class BudgetWaitPort : public vorrel::WaitPort {
     int64_t due_;
   };
 
+  OutsideEvent& outside_;
   int waits_ = 0;
 };
 
@@ -83,10 +102,11 @@ class BudgetWaitPort : public vorrel::WaitPort {
 // fake's record of messages short, since nothing here reads it.
 class BudgetClock : public vorrel::Clock {
  public:
-  explicit BudgetClock(FakeSystem& fake) : fake_(fake) {}
+  BudgetClock(FakeSystem& fake, OutsideEvent& outside) : fake_(fake), outside_(outside) {}
   void PreciseSleep(int ms) override {
     if (ms == -1) std::abort();  // no script line may wait without end
-    if (++sleeps_ > kMaxSleeps) throw BudgetSpent{};
+    if (++sleeps_ > kMaxSleeps) throw BudgetSpent{false};
+    outside_.Step();
     if (fake_.trace.size() > kTraceKept) fake_.trace.clear();
     if (fake_.informationBoxes.size() > kTraceKept) fake_.informationBoxes.clear();
     fake_.PreciseSleep(ms);
@@ -96,6 +116,7 @@ class BudgetClock : public vorrel::Clock {
 
  private:
   FakeSystem& fake_;
+  OutsideEvent& outside_;
   int sleeps_ = 0;
 };
 
@@ -189,11 +210,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.AddWindow(top, {110, 210, 130, 220});
   if (flags & 4) fake.window(top).hung = true;
   if (flags & 8) fake.window(top).alive = false;
-  BudgetClock clock(fake);
+  OutsideEvent outside;
+  BudgetClock clock(fake, outside);
   vorrel::PluginLibrary plugin(fake);
   FrameGraphics graphics;
-  vorrel::AutomationAdapter automation(std::make_unique<vorrel::AutomationObject>(fake, clock, plugin), graphics,
-                                       [](const std::string&) {});
+  auto object = std::make_unique<vorrel::AutomationObject>(fake, clock, plugin);
+  vorrel::AutomationObject& bound = *object;
+  vorrel::AutomationAdapter automation(std::move(object), graphics, [](const std::string&) {});
 
   Controls controls;
   controls.SetScriptText(vorrel::ScriptCleanup(vorrel::DecodeScriptBytes(file)));
@@ -201,13 +224,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controls.SetLoopCountText(flags & 2 ? "2" : "1");
   // One log for all inputs: a fresh one zeroes a large buffer first.
   static vorrel::RunLog log([] { return vorrel::LocalDateTime{2025, 3, 7, 9, 5, 12}; }, 256, 64);
-  BudgetWaitPort wait;
+  BudgetWaitPort wait(outside);
   vorrel::PauseCount pause{0};
-  vorrel::WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+  vorrel::RunEnding ending;
+  constexpr int kSlot = 1;
+  vorrel::WorkerEnvironment env{controls, log, wait, pause, 1920, 1080, &ending, kSlot};
+  if (flags & 16) {
+    // As the end of the program does it: the exit signal, then a pause.
+    outside.at = 1 + (flags >> 5) * 5;
+    outside.action = [&] {
+      ending.BeginExit();
+      pause.fetch_add(1);
+    };
+  }
   try {
     vorrel::RunWorker(static_cast<int64_t>(top), automation, env);
-  } catch (const BudgetSpent&) {
+  } catch (const BudgetSpent& spent) {
+    // A worker told to stop for the exit waits at a pause point until the
+    // process ends, having let go of every key and button first.
+    if (ending.Exiting() && spent.waits) {
+      if (!ending.Released(kSlot)) __builtin_trap();
+      for (std::uint8_t state : bound.keyState)
+        if (state & 0x80) __builtin_trap();
+    }
     return 0;
   }
+  if (ending.Exiting()) return 0;
+  // A run that ends logs its end last, and leaves no thread's input joined
+  // to the target's: that would outlive the run.
+  if (log.Rows().back().message != vorrel::EndLogText(static_cast<int64_t>(top))) __builtin_trap();
+  if (!fake.joinedTo.empty()) __builtin_trap();
   return 0;
 }
