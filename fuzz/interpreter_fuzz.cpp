@@ -30,6 +30,7 @@
 #include "automation/plugin_library.h"
 #include "engine/automation_adapter.h"
 #include "engine/run_worker.h"
+#include "script/action_line.h"
 #include "fake_window_system.h"
 #include "script/script_cleanup.h"
 #include "script/script_file.h"
@@ -250,6 +251,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (ending.Exiting()) return 0;
+  // Every line costs at least 50 ms, after 20 ms for the binding.
+  const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
+  if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
   // A run that ends logs its end last, and leaves no thread's input joined
   // to the target's: that would outlive the run.
   if (log.Rows().back().message != vorrel::EndLogText(static_cast<int64_t>(top))) __builtin_trap();

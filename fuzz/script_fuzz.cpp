@@ -12,6 +12,7 @@
 #include "script/key_names.h"
 #include "script/script_cleanup.h"
 #include "script/script_file.h"
+#include "ui/script_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();  // every code a name reads to has a name
     }
   }
+  // The count the main window shows is the number of lines a run reads.
+  if (static_cast<size_t>(vorrel::ActionCount(script)) != vorrel::SplitScriptLines(script).size()) __builtin_trap();
+
   const std::string cleaned = vorrel::ScriptCleanup(script);
   if (cleaned.size() > script.size()) __builtin_trap();  // the clean-up only removes
   for (std::string_view line : vorrel::SplitScriptLines(cleaned)) vorrel::ParseActionLine(line);
