@@ -44,8 +44,8 @@ struct BudgetSpent {
   bool waits;  // the waits ran out (else the sleeps)
 };
 
-constexpr int kMaxWaits = 4000;
-constexpr int kMaxSleeps = 8000;
+constexpr int kMaxWaits = 1500;
+constexpr int kMaxSleeps = 3000;
 constexpr std::size_t kTraceKept = 4096;
 
 // Something that happens to the worker from outside (the end of the
