@@ -10,6 +10,12 @@ if(VORREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(VORREL_FUZZ)
+  # Coverage feedback from every library the targets call, not only from
+  # the targets' own files: without it the fuzzer mutates blind.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 add_library(vorrel_core STATIC ${CORE_SOURCES} ${NATIVE_SOURCES})
 target_include_directories(vorrel_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/shared)
 find_package(Threads REQUIRED)
@@ -17,12 +23,17 @@ target_link_libraries(vorrel_core PUBLIC Threads::Threads)
 
 if(VORREL_FUZZ)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  # The fake window system and virtual clock of the unit tests, so a target
+  # can replay input into windows without a display.
+  add_library(vorrel_fuzz_fakes STATIC ${PROJECT_SOURCE_DIR}/tests/unit/fake_window_system.cpp)
+  target_include_directories(vorrel_fuzz_fakes PUBLIC ${PROJECT_SOURCE_DIR}/tests/unit)
+  target_link_libraries(vorrel_fuzz_fakes PUBLIC vorrel_core)
   foreach(src ${FUZZ_SOURCES})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name} PRIVATE vorrel_core)
+    target_link_libraries(${name} PRIVATE vorrel_core vorrel_fuzz_fakes)
   endforeach()
   return()
 endif()

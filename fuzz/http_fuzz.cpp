@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the text the HTTP client and the info
 // document's readers take from outside: addresses, tags, header and cookie
-// texts, the document itself.
+// texts, the request plan with its options, the document itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,8 +46,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string normalised = vorrel::NormaliseHeaderNames(d);
   if (vorrel::NormaliseHeaderNames(normalised) != normalised) __builtin_trap();
 
+  // The smaller helpers on their own, with every argument from the input.
+  const bool ignoreCase = !d.empty() && d[0] & 2;
+  const size_t found = vorrel::FindText(a, b, c.size(), ignoreCase);
+  if (found != std::string_view::npos && (found < c.size() || found + b.size() > a.size())) __builtin_trap();
+  if (vorrel::AsciiLower(a).size() != a.size()) __builtin_trap();
+  if (vorrel::StartsWithIgnoreCase(a, b) && b.size() > a.size()) __builtin_trap();
+  if (vorrel::TrimBlanks(a).size() > a.size()) __builtin_trap();
+  vorrel::UrlIsSecure(a);
+  vorrel::HttpMethodName(static_cast<int>(size % 12) - 2);
+  vorrel::HasHeader(b, c);
+  std::string headers(b);
+  vorrel::AppendHeaderLine(headers, c);
+  vorrel::AppendCookieHeader(headers, d);
+  vorrel::CompleteDefaultHeaders(headers, a, static_cast<int>(size % 3));
+  if (vorrel::UserAgentFromHeaders(headers).empty()) __builtin_trap();  // the default at least
+
   vorrel::HttpRequestOptions options;
   options.methodIndex = static_cast<int>(size % 10) - 1;
+  const unsigned char switches = d.empty() ? 0 : static_cast<unsigned char>(d.back());
+  options.addDefaultHeaders = !(switches & 1);
+  options.normaliseHeaderNames = !(switches & 2);
+  options.mergeCookies = !(switches & 4);
+  options.noAutoRedirect = switches & 8;
+  options.proxyIsSocks = switches & 16;
+  if (switches & 32) options.proxy = std::string(c);
   options.extraHeaders = std::string(b);
   options.bodyText = std::string(c);
   std::string cookies(c);

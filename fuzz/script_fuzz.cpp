@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes through everything that reads a script: decoding,
-// line and field splitting, kind and value reading, key-name lookup.
+// the clean-up before a run, line and field splitting, kind and value
+// reading, key-name lookup; and a script that saves must open again as the
+// same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,9 @@
 #include "base/text_codec.h"
 #include "script/action_line.h"
 #include "script/key_names.h"
+#include "script/script_cleanup.h"
 #include "script/script_file.h"
+#include "ui/script_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -20,6 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();  // every code a name reads to has a name
     }
   }
+  // The count the main window shows is the number of lines a run reads.
+  if (static_cast<size_t>(vorrel::ActionCount(script)) != vorrel::SplitScriptLines(script).size()) __builtin_trap();
+
+  const std::string cleaned = vorrel::ScriptCleanup(script);
+  if (cleaned.size() > script.size()) __builtin_trap();  // the clean-up only removes
+  for (std::string_view line : vorrel::SplitScriptLines(cleaned)) vorrel::ParseActionLine(line);
+
+  std::string saved, unencodable;
+  if (vorrel::EncodeScriptFile(script, saved, unencodable)) {
+    if (!unencodable.empty()) __builtin_trap();
+    if (vorrel::DecodeScriptBytes(saved) != script) __builtin_trap();  // opens as it was saved
+  } else if (unencodable.empty()) {
+    __builtin_trap();  // a refusal names what cannot be saved
+  }
+
   // Raw bytes as a key name and as UTF-8: lookups and conversions must hold.
   vorrel::KeyCodeFromName(bytes);
   const std::u16string wide = vorrel::Utf8ToUtf16(bytes);

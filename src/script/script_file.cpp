@@ -75,7 +75,17 @@ bool ReadScriptFile(const std::string& path, std::string& script, std::string& e
 bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable) {
   fileBytes = Utf8ToCp936(script);
   unencodable.clear();
-  if (Cp936ToUtf8(fileBytes) == script) return true;
+  if (Cp936ToUtf8(fileBytes) == script) {
+    // The code page 936 bytes of some texts are also well-formed UTF-8
+    // (those of "鏂囦欢" spell "文件"), and a file of them would open as
+    // that other text. Such a text is saved as UTF-8 behind its byte-order
+    // mark, which opens as exactly what was saved. A line with a kind word
+    // never forms UTF-8, so action scripts keep code page 936.
+    if (DecodeScriptFile(fileBytes).encoding != ScriptEncoding::kCp936) {
+      fileBytes = std::string(kUtf8Bom) + std::string(script);
+    }
+    return true;
+  }
   // Some character did not survive the round trip: find each one, so the
   // user learns what to change instead of finding "?" in the saved file.
   size_t pos = 0;

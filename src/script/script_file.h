@@ -30,9 +30,11 @@ inline std::string DecodeScriptBytes(std::string_view fileBytes) {
 bool ReadScriptFile(const std::string& path, DecodedScript& script, std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& script, std::string& error);
 
-// The file bytes of `script` in code page 936. False when some character has
-// no code page 936 form: `unencodable` then lists each such character once,
-// in order, and nothing should be written.
+// The file bytes of `script` in code page 936, or UTF-8 with its byte-order
+// mark for the rare text whose code page 936 bytes would open as UTF-8 (and
+// so as another text). False when some character has no code page 936
+// form: `unencodable` then lists each such character once, in order, and
+// nothing should be written.
 bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable);
 
 // Encodes and writes through a temporary file renamed over the target, so a

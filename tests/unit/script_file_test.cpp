@@ -71,6 +71,30 @@ TEST(ScriptFile, EncodesCodePage936OrNamesWhatItCannotHold) {
   EXPECT_EQ(unencodable, "Ä😀");
 }
 
+// Texts whose code page 936 bytes are also UTF-8 with non-ASCII text: a
+// file of those bytes opened as another text ("鏂囦欢" as "文件", "姝ｅ父"
+// as "正常"), so they are saved as UTF-8 behind its mark. Action scripts
+// keep code page 936.
+TEST(ScriptFile, EverySavedTextOpensAsItWas) {
+  struct SaveCase {
+    const char* text;
+    std::string bytes;
+  };
+  const SaveCase cases[] = {
+      {"鏂囦欢", "\xEF\xBB\xBF鏂囦欢"},
+      {"a,1\r\n姝ｅ父\r\n", "\xEF\xBB\xBF" "a,1\r\n姝ｅ父\r\n"},
+      {"键盘输入文本,鏂囦欢\r\n", "\xBC\xFC\xC5\xCC\xCA\xE4\xC8\xEB\xCE\xC4\xB1\xBE,\xE6\x96\x87\xE4\xBB\xB6\r\n"},
+      {"文件", "\xCE\xC4\xBC\xFE"},
+      {"a,1\r\n", "a,1\r\n"},
+  };
+  for (const SaveCase& c : cases) {
+    std::string bytes, unencodable;
+    ASSERT_TRUE(EncodeScriptFile(c.text, bytes, unencodable)) << c.text;
+    EXPECT_EQ(bytes, c.bytes) << c.text;
+    EXPECT_EQ(DecodeScriptFile(bytes).text, c.text) << c.text;
+  }
+}
+
 TEST(ScriptFile, SaveThenOpenGivesBackTheTextAndAFailedSaveKeepsTheOldFile) {
   const auto dir = std::filesystem::temp_directory_path() / "vorrel_script_file_test";
   std::filesystem::remove_all(dir);
