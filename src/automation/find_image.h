@@ -13,6 +13,7 @@
 
 #include "automation/graphics_port.h"
 #include "automation/template_bitmap.h"
+#include "automation/template_cache.h"
 #include "automation/window_system.h"
 
 namespace vorrel {
@@ -42,6 +43,15 @@ struct FindImageCall {
   std::string foundPath;
 };
 
+// What the find-image calls of one automation object keep between them, so
+// that repeating a call reads no unchanged file again and captures into the
+// same memory.
+struct FindImageMemory {
+  TemplateCache templates;
+  Image frame;  // the last capture; its memory serves the next one
+  SurfaceSlot surface;
+};
+
 // At most this many paths of a list are used.
 constexpr std::size_t kMaxTemplatePaths = 255;
 
@@ -57,6 +67,15 @@ class FindImageHost {
   virtual int Capture(Rect& rect, Image& image) = 0;
   // false with a short reason when the file cannot be read.
   virtual bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
+  // Templates kept from earlier calls, or null to read every file anew.
+  virtual TemplateCache* Templates() { return nullptr; }
+  // The file's size and last write time; false when it cannot be looked at
+  // (it is then read as without a cache, and fails the same way).
+  virtual bool StampFile(const std::string& /*path*/, FileStamp& /*stamp*/) { return false; }
+  // The memory of the previous call's capture, to capture into again, and
+  // back at the end of the call.
+  virtual Image TakeFrameMemory() { return {}; }
+  virtual void KeepFrameMemory(Image&& /*frame*/) {}
   // Nothing larger than `largest` is decoded.
   virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
   virtual void ShowMessage(std::string_view text) = 0;

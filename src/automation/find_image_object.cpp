@@ -1,6 +1,8 @@
 // FindImage as an operation of the automation object: its bound window and
 // display mode, its silence, its clock and its click.
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "automation/automation_object.h"
 #include "automation/find_image.h"
@@ -18,11 +20,18 @@ class ObjectHost final : public FindImageHost {
   WindowHandle Window() override { return object_.boundWindow; }
   bool Silent() override { return !report_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
-    return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image);
+    return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);
   }
+  TemplateCache* Templates() override { return &Memory().templates; }
+  bool StampFile(const std::string& path, FileStamp& stamp) override {
+    std::string error;
+    return vorrel::StampFile(path, stamp, error);
+  }
+  Image TakeFrameMemory() override { return std::move(Memory().frame); }
+  void KeepFrameMemory(Image&& frame) override { Memory().frame = std::move(frame); }
   std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) override {
     return graphics_.Decode(bytes, largest);
   }
@@ -36,12 +45,19 @@ class ObjectHost final : public FindImageHost {
   void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }
 
  private:
+  FindImageMemory& Memory() {
+    if (!object_.findImageMemory) object_.findImageMemory = std::make_unique<FindImageMemory>();
+    return *object_.findImageMemory;
+  }
+
   AutomationObject& object_;
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
 };
 
 }  // namespace
+
+AutomationObject::~AutomationObject() = default;
 
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report) {
