@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "automation/graphics_port.h"
 
@@ -16,6 +17,27 @@ namespace {
 #endif
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+
+// The virtual screen: every display's rectangle together. Asking for it
+// looks at the display configuration each time (under Wine a round trip to
+// its server, about 100 us on a loaded machine, a tenth of a whole capture),
+// and it changes only when a display is added, removed or resized. So one
+// look serves every capture of the next second; after such a change, the
+// captures of that second may still take a window that now reaches off the
+// screen as shown instead of having the system draw it.
+RECT VirtualScreen() {
+  static std::mutex lock;
+  static ULONGLONG seen = 0;
+  static RECT screen{};
+  const ULONGLONG now = GetTickCount64();
+  const std::lock_guard<std::mutex> hold(lock);
+  if (seen == 0 || now - seen >= 1000) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    screen = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    seen = now;
+  }
+  return screen;
+}
 
 bool Overlaps(const RECT& a, const RECT& b) {
   RECT both;
@@ -179,9 +201,7 @@ class SystemGraphicsPort final : public GraphicsPort {
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen = VirtualScreen();
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
     ClipToAncestors(hwnd, shown);
