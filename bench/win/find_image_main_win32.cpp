@@ -164,20 +164,22 @@ std::string LoadAverage() {
   return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
 }
 
-// The bare capture: the window's pixels into a kept 24-bit DIB section.
+// The bare capture: the window's pixels into a kept 24-bit DIB section, as
+// the search's 3-byte pixels need; or into a 32-bit one, as the display
+// holds them.
 struct BareCapture {
   HDC memory = CreateCompatibleDC(nullptr);
   HBITMAP section = nullptr;
-  BareCapture() {
+  explicit BareCapture(int bits = 24) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = kWidth;
     info.bmiHeader.biHeight = -kHeight;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    void* pixels = nullptr;
+    section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     SelectObject(memory, section);
   }
   void Take(HDC dc) {
@@ -282,9 +284,9 @@ int wmain() {
   // Warm, and everything the call is compared with, taken in turns: the
   // machine's load changes from second to second, and each round's ratio
   // compares figures taken within milliseconds of each other.
-  BareCapture bare;
+  BareCapture bare, bare32(32);
   vorrel::ClientView view;
-  std::vector<double> bareUs, bareDcUs, captureUs, describeUs, copyUs, copyNewUs, warm[2], ratio[2];
+  std::vector<double> bareUs, bare32Us, bareDcUs, captureUs, describeUs, copyUs, copyNewUs, warm[2], ratio[2];
   auto time = [](auto&& step) {
     const double start = NowUs();
     step();
@@ -293,6 +295,7 @@ int wmain() {
   for (int round = 0; round < kRepeats; ++round) {
     const HDC dc = GetDC(window);
     bareUs.push_back(time([&] { bare.Take(dc); }));
+    bare32Us.push_back(time([&] { bare32.Take(dc); }));
     ReleaseDC(window, dc);
     bareDcUs.push_back(time([&] {
       const HDC each = GetDC(window);
@@ -329,6 +332,7 @@ int wmain() {
   auto row = [&](const std::string& what, double us) { rows(what, {us}); };
   rows("bare capture: BitBlt into a kept DIB section", bareUs);
   rows("bare capture with GetDC/ReleaseDC", bareDcUs);
+  rows("bare capture into a 32-bit DIB section (ours copies so, then turns the pixels)", bare32Us);
   rows("our capture, memory kept (CaptureWindow)", captureUs);
   rows("- of which: is the window covered? (DescribeClient)", describeUs);
   rows("- of which: the copy (CopyShown)", copyUs);
@@ -390,7 +394,11 @@ int wmain() {
   for (std::size_t k = 0; k < subjects.size(); ++k) {
     std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Least(warm[k]) / bareLeast);
   }
-  std::printf(" (goal <= 1.2)\n");
+  std::printf(" (goal <= 1.2); against the 32-bit bare capture, median ");
+  for (std::size_t k = 0; k < subjects.size(); ++k) {
+    std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Median(warm[k]) / Median(bare32Us));
+  }
+  std::printf("\n");
   for (const Case& c : cases) DeleteFileW(vorrel::Widen(c.path).c_str());
   PostMessageW(window, WM_CLOSE, 0, 0);
   return 0;

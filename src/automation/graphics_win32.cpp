@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "automation/graphics_port.h"
+#include "automation/pixel_rows.h"
 
 namespace vorrel {
 namespace {
@@ -58,11 +59,13 @@ bool SomethingAbove(HWND window, const RECT& area) {
   return false;
 }
 
-// A 24-bit top-down DIB section selected into a memory DC: GDI writes the
-// pixels in the byte order and row order of an Image, so taking them out is
-// one plain copy per row, no conversion and no flip. Kept by a caller that
-// captures again and again (an automation object), it is made once for
-// each size.
+// A 32-bit top-down DIB section selected into a memory DC. Displays are
+// 32 bits a pixel, so copying a window here is a plain copy for the system
+// (into a 24-bit section it converts each pixel, and slowly: under Wine that
+// alone took as long as the rest of a find-image call); taking the pixels
+// out turns them into the Image's 3 bytes in the same pass that copies
+// them, with no flip. Kept by a caller that captures again and again (an
+// automation object), it is made once for each size.
 class PixelBuffer final : public CaptureSurface {
  public:
   PixelBuffer(int width, int height) : width_(width), height_(height) {
@@ -71,7 +74,7 @@ class PixelBuffer final : public CaptureSurface {
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     // Compatible with the screen, so it serves every window's DC.
     dc_ = CreateCompatibleDC(nullptr);
@@ -90,18 +93,13 @@ class PixelBuffer final : public CaptureSurface {
   bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
   HDC Dc() const { return dc_; }
 
-  // Copies `area` (coordinates within the buffer) into `image`, in the
+  // Turns `area` (coordinates within the buffer) into `image`, in the
   // memory `image` already holds when its size is the same.
   void CutInto(const Rect& area, Image& image) const {
     GdiFlush();
-    image.width = area.right - area.left;
-    image.height = area.bottom - area.top;
-    image.pixels.resize(image.Stride() * static_cast<std::size_t>(image.height));
-    const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
-    for (int row = 0; row < image.height; ++row) {
-      std::memcpy(image.At(0, row), bits_ + (area.top + row) * stride + static_cast<std::size_t>(area.left) * 3,
-                  image.Stride());
-    }
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    ImageFromBgrx(bits_ + area.top * stride + static_cast<std::size_t>(area.left) * 4, stride,
+                  area.right - area.left, area.bottom - area.top, image);
   }
 
  private:
