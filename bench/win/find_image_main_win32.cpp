@@ -170,6 +170,12 @@ std::string LoadAverage() {
 struct BareCapture {
   HDC memory = CreateCompatibleDC(nullptr);
   HBITMAP section = nullptr;
+  ~BareCapture() {
+    DeleteDC(memory);
+    DeleteObject(section);
+  }
+  BareCapture(const BareCapture&) = delete;
+  BareCapture& operator=(const BareCapture&) = delete;
   explicit BareCapture(int bits = 24) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -319,6 +325,15 @@ int wmain() {
       ratio[k].push_back(warm[k].back() / bareUs.back());
     }
   }
+  // What made the copy into new memory slow: the section, or the first
+  // writes into its pages.
+  std::vector<double> firstBlt;
+  for (int i = 0; i < 9; ++i) {
+    BareCapture made(32);
+    const HDC each = GetDC(window);
+    firstBlt.push_back(time([&] { made.Take(each); }));
+    ReleaseDC(window, each);
+  }
   std::vector<std::uint8_t> copy(frame.pixels.size());
   const double memcpyUs = MedianUs([&] { std::memcpy(copy.data(), frame.pixels.data(), copy.size()); });
   const double bareMedian = Median(bareUs);
@@ -338,6 +353,8 @@ int wmain() {
   rows("- of which: the copy (CopyShown)", copyUs);
   rows("- the copy into memory made anew (as every call did before)", copyNewUs);
   row("memcpy of the frame", memcpyUs);
+  row("- of a new copy: make a 32-bit DIB section and let it go", MedianUs([] { BareCapture made(32); }, 9));
+  row("- of a new copy: the first BitBlt into it", Median(firstBlt));
 
   for (std::size_t k = 0; k < subjects.size(); ++k) {
     Subject& subject = subjects[k];

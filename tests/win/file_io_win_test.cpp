@@ -111,7 +111,9 @@ TEST(FileIoWin, StampsTellSizeAndWriteTimeOfRegularFilesOnly) {
     FileStamp none;
     EXPECT_FALSE(StampFile(other, none, stampError)) << other;
     EXPECT_FALSE(stampError.empty()) << other;
-    if (other == path) EXPECT_EQ(stampError, readError);
+    if (other == path) {
+      EXPECT_EQ(stampError, readError);
+    }
   }
 }
 
