@@ -47,10 +47,27 @@ struct FindImageCall {
 // that repeating a call reads no unchanged file again and captures into the
 // same memory.
 struct FindImageMemory {
+  FindImageMemory() = default;
+  ~FindImageMemory();  // gives its share of the capture budget back
+  FindImageMemory(const FindImageMemory&) = delete;
+  FindImageMemory& operator=(const FindImageMemory&) = delete;
+
   TemplateCache templates;
   Image frame;  // the last capture; its memory serves the next one
   SurfaceSlot surface;
+  std::size_t keptBytes = 0;  // what frame and surface count against the budget
 };
+
+// The capture memory (frames and drawing surfaces) that all automation
+// objects of the process keep between calls together, at most: 88 objects
+// each keeping a full-screen capture would not fit in a 32-bit process.
+// Past it, an object lets its capture memory go after each call, as if it
+// kept none.
+constexpr std::size_t kKeptCaptureBudget = sizeof(void*) == 4 ? std::size_t{256} << 20 : std::size_t{2048} << 20;
+// What the objects keep now.
+std::size_t KeptCaptureBytes();
+// Another budget, for tests.
+void SetKeptCaptureBudget(std::size_t bytes);
 
 // At most this many paths of a list are used.
 constexpr std::size_t kMaxTemplatePaths = 255;

@@ -1,5 +1,6 @@
 // FindImage as an operation of the automation object: its bound window and
 // display mode, its silence, its clock and its click.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,7 +32,7 @@ class ObjectHost final : public FindImageHost {
     return vorrel::StampFile(path, stamp, error);
   }
   Image TakeFrameMemory() override { return std::move(Memory().frame); }
-  void KeepFrameMemory(Image&& frame) override { Memory().frame = std::move(frame); }
+  void KeepFrameMemory(Image&& frame) override;
   std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) override {
     return graphics_.Decode(bytes, largest);
   }
@@ -55,7 +56,31 @@ class ObjectHost final : public FindImageHost {
   std::function<void(std::string_view)> report_;
 };
 
+std::atomic<std::size_t> keptCaptureBytes{0};
+std::atomic<std::size_t> keptCaptureBudget{kKeptCaptureBudget};
+
+void ObjectHost::KeepFrameMemory(Image&& frame) {
+  FindImageMemory& memory = Memory();
+  memory.frame = std::move(frame);
+  const std::size_t bytes = memory.frame.pixels.capacity() + (memory.surface ? memory.surface->Bytes() : 0);
+  keptCaptureBytes -= memory.keptBytes;
+  memory.keptBytes = 0;
+  if (keptCaptureBytes.fetch_add(bytes) + bytes > keptCaptureBudget) {
+    keptCaptureBytes -= bytes;
+    memory.frame = Image{};
+    memory.surface.reset();
+    return;
+  }
+  memory.keptBytes = bytes;
+}
+
 }  // namespace
+
+FindImageMemory::~FindImageMemory() { keptCaptureBytes -= keptBytes; }
+
+std::size_t KeptCaptureBytes() { return keptCaptureBytes; }
+
+void SetKeptCaptureBudget(std::size_t bytes) { keptCaptureBudget = bytes; }
 
 AutomationObject::~AutomationObject() = default;
 

@@ -5,6 +5,7 @@
 // pixels is made by CaptureWindow (window_capture.h) and tested with a fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ struct ClientView {
 class CaptureSurface {
  public:
   virtual ~CaptureSurface() = default;
+  // The memory it holds.
+  virtual std::size_t Bytes() const = 0;
 };
 using SurfaceSlot = std::unique_ptr<CaptureSurface>;
 

@@ -91,6 +91,7 @@ class PixelBuffer final : public CaptureSurface {
 
   bool Ok() const { return old_ != nullptr && bits_ != nullptr; }
   bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
+  std::size_t Bytes() const override { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   HDC Dc() const { return dc_; }
 
   // Turns `area` (coordinates within the buffer) into `image`, in the

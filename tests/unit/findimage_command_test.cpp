@@ -252,5 +252,41 @@ TEST(FindImageOnObject, KeepsTemplatesAndCaptureMemoryWhileBound) {
   EXPECT_EQ(rig.object.findImageMemory, nullptr);
 }
 
+
+// Past the process's budget an object keeps no capture memory: 88 objects
+// with full-screen captures must not exhaust a 32-bit process.
+TEST(FindImageOnObject, CaptureMemoryIsKeptOnlyWithinTheProcessBudget) {
+  AutomationRig rig;
+  rig.BindTop();
+  FrameGraphics graphics;
+  graphics.frame = MakeImage(400, 300);
+  const std::string path = WriteTemp("budget.bmp", WriteBitmap24(Mark()));
+  auto find = [&] {
+    FindImageCall call;
+    call.right = 1919;
+    call.bottom = 1079;
+    call.paths = path;
+    FindImage(rig.object, graphics, call);
+  };
+  const std::size_t before = KeptCaptureBytes();
+  SetKeptCaptureBudget(before + 400 * 300 * 3 - 1);
+  find();
+  ASSERT_NE(rig.object.findImageMemory, nullptr);
+  EXPECT_TRUE(rig.object.findImageMemory->frame.pixels.empty());
+  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.capacity(), 0u);
+  EXPECT_EQ(KeptCaptureBytes(), before);
+  EXPECT_EQ(rig.object.findImageMemory->templates.Entries(), 1u);  // templates have their own bound
+
+  SetKeptCaptureBudget(kKeptCaptureBudget);
+  find();
+  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.size(), 400u * 300 * 3);
+  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  find();  // counted once however often it is kept
+  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  rig.object.UnbindWindow();
+  EXPECT_EQ(KeptCaptureBytes(), before);
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace vorrel::testing
