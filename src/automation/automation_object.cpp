@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "automation/find_image.h"
 #include "automation/private_messages.h"
 #include "automation/window_messages.h"
 
@@ -83,6 +84,7 @@ void AutomationObject::ApplyBinding(WindowHandle window, int mouseModeArg, int k
 
 void AutomationObject::ReleaseBinding() {
   keyShare_.Forget();
+  findImageMemory.reset();
   windowProcessId = -2;
   boundWindow = 0;
   rootWindow = 0;
@@ -102,6 +104,7 @@ int AutomationObject::UnbindWindow() {
   // The messages leave held keys as they are, but the target's thread must
   // not go on seeing modifiers down once nothing drives it any more.
   keyShare_.Forget();
+  findImageMemory.reset();
   ApplyBinding(boundWindow, 0, 0, 0, 0);
   boundWindow = desktop;
   pluginAttached = 0;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,12 @@ enum KeyPressType : int { kPressDownOnly = 0, kPressUpOnly = 1, kPressDownUp = 2
 constexpr std::intptr_t kDesktopWindowArgument = -1;
 constexpr int kDefaultSendTimeoutMs = 60000;
 
+struct FindImageMemory;
+
 class AutomationObject {
  public:
   AutomationObject(WindowSystem& windows, Clock& clock, PluginLibrary& plugin);
+  ~AutomationObject();  // beside FindImage, which knows its memory
   AutomationObject(const AutomationObject&) = delete;
   AutomationObject& operator=(const AutomationObject&) = delete;
 
@@ -158,6 +162,10 @@ class AutomationObject {
   // thread sees it down too, so shortcuts such as Ctrl+A take effect in
   // programs that ask the key state; 0 = messages alone.
   int shareKeyState = 1;
+  // What FindImage keeps between its calls while the object is bound
+  // (templates read, capture memory); made by the first call, let go when
+  // the binding ends, as 88 idle objects must not hold 88 captures.
+  std::unique_ptr<FindImageMemory> findImageMemory;
 
   WindowSystem& windows() { return windows_; }
   Clock& clock() { return clock_; }

@@ -1,5 +1,6 @@
 #include "automation/find_image.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -12,35 +13,59 @@ namespace {
 // One path's state within a call: read and prepared once, on first use.
 struct CallTemplate {
   bool loaded = false;
-  bool usable = false;  // read (it may still hold no decodable image)
-  Image image;          // plain form only: the point form needs its points alone
-  PreparedTemplate prepared;
+  std::shared_ptr<const LoadedTemplate> read;  // null: the file could not be read
 };
+
+bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.width && size.height <= largest.height; }
 
 // A template is decoded for the first capture of the call: one larger than
 // that capture can never match it and is not decoded at all.
-void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, ImageSize frame,
-                  CallTemplate& t) {
-  t.loaded = true;
-  std::string error;
+std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path,
+                                                   const FindImageCall& call, ImageSize frame) {
+  auto loaded = std::make_shared<LoadedTemplate>();
+  loaded->decodedWithin = frame;
   {
     std::vector<std::uint8_t> bytes;
+    std::string error;
     if (!host.ReadFile(path, bytes, error)) {
       if (!host.Silent()) host.ShowMessage("找图失败：无法读取图片文件 " + path + "（" + error + "）");
-      return;
+      return nullptr;
     }
-    t.usable = true;
-    t.image = DecodeTemplate(
+    loaded->image = DecodeTemplate(
         bytes, [&host](std::span<const std::uint8_t> b, ImageSize largest) { return host.DecodeWithSystem(b, largest); },
         frame);
   }
-  t.prepared = PrepareTemplate(t.image, call.colour, call.similarity, call.direction);
-  if (t.prepared.pointForm) t.image = Image{};
+  if (!loaded->image.Empty()) loaded->size = {loaded->image.width, loaded->image.height};
+  loaded->prepared = PrepareTemplate(loaded->image, call.colour, call.similarity, call.direction);
+  if (loaded->prepared.pointForm) loaded->image = Image{};
+  return loaded;
+}
+
+// The file is looked at before it is read: a change while it is read then
+// shows as a changed stamp on the next call, never as a stale template.
+void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, Tolerances tolerances,
+                  ImageSize frame, CallTemplate& t) {
+  t.loaded = true;
+  TemplateCache* cache = host.Templates();
+  FileStamp stamp;
+  const bool stamped = cache != nullptr && host.StampFile(path, stamp);
+  const TemplateKey key{path, tolerances, call.direction == 0};
+  if (stamped) {
+    t.read = cache->Find(key, stamp, frame);
+    if (t.read) return;
+  } else if (cache) {
+    cache->Forget(path);
+  }
+  t.read = ReadTemplate(host, path, call, frame);
+  if (stamped && t.read) cache->Store(key, stamp, t.read);
 }
 
 // Searches one prepared template in the capture; the position is the
 // template's top-left corner in the capture.
-std::optional<Point> Search(const Image& frame, const CallTemplate& t, Tolerances tolerances, int direction) {
+std::optional<Point> Search(const Image& frame, const LoadedTemplate& t, Tolerances tolerances, int direction) {
+  // Kept from a larger capture: as when it is read for this one, a
+  // template larger than the capture is never found.
+  if (!Fits(t.size, {frame.width, frame.height})) return std::nullopt;
   int x = -1, y = -1;
   if (!t.prepared.pointForm) {
     if (PlainSearch(frame, t.image, tolerances, direction, x, y) == 1) return Point{x, y};
@@ -49,6 +74,21 @@ std::optional<Point> Search(const Image& frame, const CallTemplate& t, Tolerance
   }
   return std::nullopt;
 }
+
+// The previous call's capture memory for this call, handed back however
+// the call ends.
+class FrameMemory {
+ public:
+  explicit FrameMemory(FindImageHost& host) : host_(host), frame_(host.TakeFrameMemory()) {}
+  ~FrameMemory() { host_.KeepFrameMemory(std::move(frame_)); }
+  FrameMemory(const FrameMemory&) = delete;
+  FrameMemory& operator=(const FrameMemory&) = delete;
+  Image& Frame() { return frame_; }
+
+ private:
+  FindImageHost& host_;
+  Image frame_;
+};
 
 }  // namespace
 
@@ -74,9 +114,10 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
   const std::int64_t start = call.timeoutMs > 0 ? host.Milliseconds() : 0;
   std::vector<CallTemplate> templates(paths.size());
   Rect rect{call.left, call.top, call.right, call.bottom};
+  FrameMemory memory(host);
+  Image& frame = memory.Frame();
 
   for (;;) {
-    Image frame;
     const int code = host.Capture(rect, frame);
     if (code <= 0) {
       if (!host.Silent()) {
@@ -90,9 +131,9 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       if (paths[i].empty()) continue;
       CallTemplate& t = templates[i];
       current = paths[i];
-      if (!t.loaded) LoadTemplate(host, paths[i], call, {frame.width, frame.height}, t);
-      if (!t.usable) continue;
-      const std::optional<Point> at = Search(frame, t, tolerances, call.direction);
+      if (!t.loaded) LoadTemplate(host, paths[i], call, tolerances, {frame.width, frame.height}, t);
+      if (!t.read) continue;
+      const std::optional<Point> at = Search(frame, *t.read, tolerances, call.direction);
       if (!at) continue;
       call.foundX = at->x + rect.left;
       call.foundY = at->y + rect.top;

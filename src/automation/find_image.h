@@ -13,6 +13,7 @@
 
 #include "automation/graphics_port.h"
 #include "automation/template_bitmap.h"
+#include "automation/template_cache.h"
 #include "automation/window_system.h"
 
 namespace vorrel {
@@ -42,6 +43,32 @@ struct FindImageCall {
   std::string foundPath;
 };
 
+// What the find-image calls of one automation object keep between them, so
+// that repeating a call reads no unchanged file again and captures into the
+// same memory.
+struct FindImageMemory {
+  FindImageMemory() = default;
+  ~FindImageMemory();  // gives its share of the capture budget back
+  FindImageMemory(const FindImageMemory&) = delete;
+  FindImageMemory& operator=(const FindImageMemory&) = delete;
+
+  TemplateCache templates;
+  Image frame;  // the last capture; its memory serves the next one
+  SurfaceSlot surface;
+  std::size_t keptBytes = 0;  // what frame and surface count against the budget
+};
+
+// The capture memory (frames and drawing surfaces) that all automation
+// objects of the process keep between calls together, at most: 88 objects
+// each keeping a full-screen capture would not fit in a 32-bit process.
+// Past it, an object lets its capture memory go after each call, as if it
+// kept none.
+constexpr std::size_t kKeptCaptureBudget = sizeof(void*) == 4 ? std::size_t{256} << 20 : std::size_t{2048} << 20;
+// What the objects keep now.
+std::size_t KeptCaptureBytes();
+// Another budget, for tests.
+void SetKeptCaptureBudget(std::size_t bytes);
+
 // At most this many paths of a list are used.
 constexpr std::size_t kMaxTemplatePaths = 255;
 
@@ -57,6 +84,15 @@ class FindImageHost {
   virtual int Capture(Rect& rect, Image& image) = 0;
   // false with a short reason when the file cannot be read.
   virtual bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
+  // Templates kept from earlier calls, or null to read every file anew.
+  virtual TemplateCache* Templates() { return nullptr; }
+  // The file's size and last write time; false when it cannot be looked at
+  // (it is then read as without a cache, and fails the same way).
+  virtual bool StampFile(const std::string& /*path*/, FileStamp& /*stamp*/) { return false; }
+  // The memory of the previous call's capture, to capture into again, and
+  // back at the end of the call.
+  virtual Image TakeFrameMemory() { return {}; }
+  virtual void KeepFrameMemory(Image&& /*frame*/) {}
   // Nothing larger than `largest` is decoded.
   virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
   virtual void ShowMessage(std::string_view text) = 0;

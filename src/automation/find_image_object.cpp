@@ -1,6 +1,9 @@
 // FindImage as an operation of the automation object: its bound window and
 // display mode, its silence, its clock and its click.
+#include <atomic>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "automation/automation_object.h"
 #include "automation/find_image.h"
@@ -18,11 +21,18 @@ class ObjectHost final : public FindImageHost {
   WindowHandle Window() override { return object_.boundWindow; }
   bool Silent() override { return !report_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
-    return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image);
+    return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);
   }
+  TemplateCache* Templates() override { return &Memory().templates; }
+  bool StampFile(const std::string& path, FileStamp& stamp) override {
+    std::string error;
+    return vorrel::StampFile(path, stamp, error);
+  }
+  Image TakeFrameMemory() override { return std::move(Memory().frame); }
+  void KeepFrameMemory(Image&& frame) override;
   std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) override {
     return graphics_.Decode(bytes, largest);
   }
@@ -36,12 +46,43 @@ class ObjectHost final : public FindImageHost {
   void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }
 
  private:
+  FindImageMemory& Memory() {
+    if (!object_.findImageMemory) object_.findImageMemory = std::make_unique<FindImageMemory>();
+    return *object_.findImageMemory;
+  }
+
   AutomationObject& object_;
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
 };
 
+std::atomic<std::size_t> keptCaptureBytes{0};
+std::atomic<std::size_t> keptCaptureBudget{kKeptCaptureBudget};
+
+void ObjectHost::KeepFrameMemory(Image&& frame) {
+  FindImageMemory& memory = Memory();
+  memory.frame = std::move(frame);
+  const std::size_t bytes = memory.frame.pixels.capacity() + (memory.surface ? memory.surface->Bytes() : 0);
+  keptCaptureBytes -= memory.keptBytes;
+  memory.keptBytes = 0;
+  if (keptCaptureBytes.fetch_add(bytes) + bytes > keptCaptureBudget) {
+    keptCaptureBytes -= bytes;
+    memory.frame = Image{};
+    memory.surface.reset();
+    return;
+  }
+  memory.keptBytes = bytes;
+}
+
 }  // namespace
+
+FindImageMemory::~FindImageMemory() { keptCaptureBytes -= keptBytes; }
+
+std::size_t KeptCaptureBytes() { return keptCaptureBytes; }
+
+void SetKeptCaptureBudget(std::size_t bytes) { keptCaptureBudget = bytes; }
+
+AutomationObject::~AutomationObject() = default;
 
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report) {

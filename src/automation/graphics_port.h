@@ -5,7 +5,9 @@
 // pixels is made by CaptureWindow (window_capture.h) and tested with a fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -23,6 +25,21 @@ struct ClientView {
   bool covered = false;
 };
 
+// The system's drawing surface a caller keeps between captures (a DIB
+// section in a memory DC), so that capturing an area of the same size again
+// creates nothing. Made, used and replaced by the port alone; one caller
+// (one thread) at a time.
+class CaptureSurface {
+ public:
+  virtual ~CaptureSurface() = default;
+  // The memory it holds.
+  virtual std::size_t Bytes() const = 0;
+};
+using SurfaceSlot = std::unique_ptr<CaptureSurface>;
+
+// The pixel operations write into `image` in place: when it already holds
+// an image of the same size, its memory is used again. Given a `surface`
+// slot they keep their drawing surface there for the next call.
 class GraphicsPort {
  public:
   virtual ~GraphicsPort() = default;
@@ -35,14 +52,17 @@ class GraphicsPort {
   // window itself: a system need not let one process read the pixels of
   // another's child window, but shows them in its top-level window.
   // Window 0 copies from the screen.
-  virtual bool CopyShown(WindowHandle window, const Rect& area, Image& image) = 0;
+  virtual bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface = nullptr) = 0;
   // The same read from the screen at the window's place on it, for when the
   // top-level window gives no pixels. A system without a screen to read
   // gives false.
-  virtual bool CopyScreen(WindowHandle /*window*/, const Rect& /*area*/, Image& /*image*/) { return false; }
+  virtual bool CopyScreen(WindowHandle /*window*/, const Rect& /*area*/, Image& /*image*/,
+                          SurfaceSlot* /*surface*/ = nullptr) {
+    return false;
+  }
   // Has the system draw the window's client area off screen, so covered
   // parts come out too, then cuts `area` out of it.
-  virtual bool Render(WindowHandle window, const Rect& area, Image& image) = 0;
+  virtual bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface = nullptr) = 0;
   // Any image format the system reads, as a 24-bit Image; nullopt otherwise,
   // and also for a picture larger than `largest`, which is then never
   // decoded.

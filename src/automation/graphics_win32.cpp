@@ -4,8 +4,11 @@
 #include <wincodec.h>
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "automation/graphics_port.h"
+#include "automation/pixel_rows.h"
 
 namespace vorrel {
 namespace {
@@ -15,6 +18,27 @@ namespace {
 #endif
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+
+// The virtual screen: every display's rectangle together. Asking for it
+// looks at the display configuration each time (under Wine a round trip to
+// its server, about 100 us on a loaded machine, a tenth of a whole capture),
+// and it changes only when a display is added, removed or resized. So one
+// look serves every capture of the next second; after such a change, the
+// captures of that second may still take a window that now reaches off the
+// screen as shown instead of having the system draw it.
+RECT VirtualScreen() {
+  static std::mutex lock;
+  static ULONGLONG seen = 0;
+  static RECT screen{};
+  const ULONGLONG now = GetTickCount64();
+  const std::lock_guard<std::mutex> hold(lock);
+  if (seen == 0 || now - seen >= 1000) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    screen = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    seen = now;
+  }
+  return screen;
+}
 
 bool Overlaps(const RECT& a, const RECT& b) {
   RECT both;
@@ -35,22 +59,29 @@ bool SomethingAbove(HWND window, const RECT& area) {
   return false;
 }
 
-// A 24-bit top-down DIB section selected into a memory DC.
-class PixelBuffer {
+// A 32-bit top-down DIB section selected into a memory DC. Displays are
+// 32 bits a pixel, so copying a window here is a plain copy for the system
+// (into a 24-bit section it converts each pixel, and slowly: under Wine that
+// alone took as long as the rest of a find-image call); taking the pixels
+// out turns them into the Image's 3 bytes in the same pass that copies
+// them, with no flip. Kept by a caller that captures again and again (an
+// automation object), it is made once for each size.
+class PixelBuffer final : public CaptureSurface {
  public:
-  PixelBuffer(HDC like, int width, int height) : width_(width), height_(height) {
+  PixelBuffer(int width, int height) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(like);
-    bitmap_ = CreateDIBSection(like, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    // Compatible with the screen, so it serves every window's DC.
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
   }
-  ~PixelBuffer() {
+  ~PixelBuffer() override {
     if (old_) SelectObject(dc_, old_);
     if (bitmap_) DeleteObject(bitmap_);
     if (dc_) DeleteDC(dc_);
@@ -59,18 +90,17 @@ class PixelBuffer {
   PixelBuffer& operator=(const PixelBuffer&) = delete;
 
   bool Ok() const { return old_ != nullptr && bits_ != nullptr; }
+  bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
+  std::size_t Bytes() const override { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   HDC Dc() const { return dc_; }
 
-  // Cuts `area` (coordinates within the buffer) out as an Image.
-  Image Cut(const Rect& area) const {
+  // Turns `area` (coordinates within the buffer) into `image`, in the
+  // memory `image` already holds when its size is the same.
+  void CutInto(const Rect& area, Image& image) const {
     GdiFlush();
-    Image image = MakeImage(area.right - area.left, area.bottom - area.top);
-    const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
-    for (int row = 0; row < image.height; ++row) {
-      std::memcpy(image.At(0, row), bits_ + (area.top + row) * stride + static_cast<std::size_t>(area.left) * 3,
-                  image.Stride());
-    }
-    return image;
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    ImageFromBgrx(bits_ + area.top * stride + static_cast<std::size_t>(area.left) * 4, stride,
+                  area.right - area.left, area.bottom - area.top, image);
   }
 
  private:
@@ -80,6 +110,34 @@ class PixelBuffer {
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
   std::uint8_t* bits_ = nullptr;
+};
+
+// A buffer of the given size: the one the caller keeps in `slot` when it
+// has that size, else a new one, kept there when there is a slot.
+class BufferFor {
+ public:
+  BufferFor(SurfaceSlot* slot, int width, int height) {
+    if (slot) {
+      auto* kept = dynamic_cast<PixelBuffer*>(slot->get());
+      if (kept && kept->HasSize(width, height) && kept->Ok()) {
+        buffer_ = kept;
+        return;
+      }
+      slot->reset();  // the old one goes before the new one takes its memory
+      auto made = std::make_unique<PixelBuffer>(width, height);
+      buffer_ = made.get();
+      *slot = std::move(made);
+    } else {
+      own_ = std::make_unique<PixelBuffer>(width, height);
+      buffer_ = own_.get();
+    }
+  }
+  PixelBuffer& operator*() const { return *buffer_; }
+  PixelBuffer* operator->() const { return buffer_; }
+
+ private:
+  std::unique_ptr<PixelBuffer> own_;
+  PixelBuffer* buffer_ = nullptr;
 };
 
 class WindowDc {
@@ -142,9 +200,7 @@ class SystemGraphicsPort final : public GraphicsPort {
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT screen = VirtualScreen();
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
     ClipToAncestors(hwnd, shown);
@@ -152,10 +208,10 @@ class SystemGraphicsPort final : public GraphicsPort {
     return true;
   }
 
-  bool CopyShown(WindowHandle window, const Rect& area, Image& image) override {
+  bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
     const HWND hwnd = ToHwnd(window);
     // No window: the screen itself (the capture overlay freezes it).
-    if (!hwnd) return Copy(nullptr, {area.left, area.top}, area, image);
+    if (!hwnd) return Copy(nullptr, {area.left, area.top}, area, image, surface);
     const HWND root = GetAncestor(hwnd, GA_ROOT);
     if (!root) return false;
     POINT from{area.left, area.top};
@@ -163,23 +219,22 @@ class SystemGraphicsPort final : public GraphicsPort {
       SetLastError(0);
       if (!MapWindowPoints(hwnd, root, &from, 1) && GetLastError() != 0) return false;
     }
-    return Copy(root, from, area, image);
+    return Copy(root, from, area, image, surface);
   }
 
-  bool CopyScreen(WindowHandle window, const Rect& area, Image& image) override {
+  bool CopyScreen(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
     POINT from{area.left, area.top};
     if (!ClientToScreen(ToHwnd(window), &from)) return false;
-    return Copy(nullptr, from, area, image);
+    return Copy(nullptr, from, area, image, surface);
   }
 
-  bool Render(WindowHandle window, const Rect& area, Image& image) override {
+  bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
     const HWND hwnd = ToHwnd(window);
     RECT client;
     if (!GetClientRect(hwnd, &client) || area.right > client.right || area.bottom > client.bottom) return false;
-    const WindowDc screen(nullptr);
-    PixelBuffer buffer(screen.Get(), client.right, client.bottom);
-    if (!buffer.Ok() || !PrintWindow(hwnd, buffer.Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT)) return false;
-    image = buffer.Cut(area);
+    const BufferFor buffer(surface, client.right, client.bottom);
+    if (!buffer->Ok() || !PrintWindow(hwnd, buffer->Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT)) return false;
+    buffer->CutInto(area, image);
     return true;
   }
 
@@ -202,13 +257,13 @@ class SystemGraphicsPort final : public GraphicsPort {
 
   // `area`'s pixels read from the client DC of `source` (the screen when
   // null), starting at `from` in that DC.
-  static bool Copy(HWND source, POINT from, const Rect& area, Image& image) {
+  static bool Copy(HWND source, POINT from, const Rect& area, Image& image, SurfaceSlot* surface) {
     const WindowDc dc(source);
     if (!dc.Get()) return false;
     const int width = area.right - area.left, height = area.bottom - area.top;
-    PixelBuffer buffer(dc.Get(), width, height);
-    if (!buffer.Ok() || !BitBlt(buffer.Dc(), 0, 0, width, height, dc.Get(), from.x, from.y, SRCCOPY)) return false;
-    image = buffer.Cut({0, 0, width, height});
+    const BufferFor buffer(surface, width, height);
+    if (!buffer->Ok() || !BitBlt(buffer->Dc(), 0, 0, width, height, dc.Get(), from.x, from.y, SRCCOPY)) return false;
+    buffer->CutInto({0, 0, width, height}, image);
     return true;
   }
 

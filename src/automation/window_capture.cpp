@@ -5,7 +5,7 @@
 namespace vorrel {
 
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /*displayMode*/, int /*option*/,
-                  Image& image) {
+                  Image& image, SurfaceSlot* surface) {
   ClientView view;
   if (!graphics.DescribeClient(window, view)) return kCaptureNoWindow;
   if (view.minimised) return kCaptureMinimised;
@@ -18,15 +18,18 @@ int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /
     return image.Whole() && image.width == area.right - area.left && image.height == area.bottom - area.top;
   };
   auto copyShown = [&] {
-    return (graphics.CopyShown(window, area, image) && fits()) || (graphics.CopyScreen(window, area, image) && fits());
+    return (graphics.CopyShown(window, area, image, surface) && fits()) ||
+           (graphics.CopyScreen(window, area, image, surface) && fits());
   };
-  bool ok = view.covered ? graphics.Render(window, area, image) && fits() : copyShown();
+  bool ok = view.covered ? graphics.Render(window, area, image, surface) && fits() : copyShown();
   // A covered window the system cannot draw (e.g. one of another process
   // under Wine) is still worth searching where it shows.
   if (!ok && view.covered) ok = copyShown();
-  if (!ok) ok = !view.covered && graphics.Render(window, area, image) && fits();
+  if (!ok) ok = !view.covered && graphics.Render(window, area, image, surface) && fits();
   if (!ok) {
-    image = {};
+    // Empty, but its memory stays for the next capture.
+    image.width = image.height = 0;
+    image.pixels.clear();
     return kCaptureFailed;
   }
   rect = clipped;

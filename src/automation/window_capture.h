@@ -22,8 +22,10 @@ enum CaptureCode : int {
 // else from the screen); a covered one is drawn by the system, falling back
 // to what is shown when the system cannot draw it.
 // The display mode and the option are the binding's; every mode captures the
-// same way. Returns a CaptureCode.
-int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image);
+// same way. Returns a CaptureCode. `image` and `surface` (when given) are
+// reused: capturing an area of the same size again allocates nothing.
+int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image,
+                  SurfaceSlot* surface = nullptr);
 
 // Why a capture failed, for the user.
 std::string CaptureFailureReason(int code);

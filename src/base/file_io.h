@@ -26,6 +26,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t maxBytes = kMaxReadBytes);
 
+// What tells whether a file changed since it was read: its size and the
+// time of its last write, in the system's own units (compare, never show).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of a regular file, without opening it; false (and `error` set)
+// for anything ReadWholeFile would not read: no such file, a folder, a
+// device.
+bool StampFile(const std::string& path, FileStamp& stamp, std::string& error);
+
 // Writes through a temporary file beside the target and renames it over the
 // target, so a failed write never leaves a half-written file behind.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);

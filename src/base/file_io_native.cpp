@@ -65,6 +65,21 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
   return ReadInto(path, bytes, error, maxBytes);
 }
 
+bool StampFile(const std::string& path, FileStamp& stamp, std::string& error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = kNotARegularFileText;
+    return false;
+  }
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
   const std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");

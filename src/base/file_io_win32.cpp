@@ -25,11 +25,15 @@ std::string LastErrorText() {
 
 namespace {
 
+// The device namespace (\\.\pipe\..., \\.\COM1, \\.\PhysicalDrive0) names no file.
+bool InDeviceNamespace(const std::string& path) {
+  const auto slash = [&path](std::size_t i) { return path[i] == '\\' || path[i] == '/'; };
+  return path.size() >= 4 && slash(0) && slash(1) && path[2] == '.' && slash(3);
+}
+
 template <typename Buffer>
 bool ReadInto(const std::string& path, Buffer& bytes, std::string& error, std::size_t maxBytes) {
-  // The device namespace (\\.\pipe\..., \\.\COM1, \\.\PhysicalDrive0) names no file.
-  const auto slash = [&path](std::size_t i) { return path[i] == '\\' || path[i] == '/'; };
-  if (path.size() >= 4 && slash(0) && slash(1) && path[2] == '.' && slash(3)) {
+  if (InDeviceNamespace(path)) {
     error = kNotARegularFileText;
     return false;
   }
@@ -82,6 +86,28 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t maxBytes) {
   return ReadInto(path, bytes, error, maxBytes);
+}
+
+bool StampFile(const std::string& path, FileStamp& stamp, std::string& error) {
+  if (InDeviceNamespace(path)) {
+    error = kNotARegularFileText;
+    return false;
+  }
+  // Reads the folder entry only: no handle is opened, so the look costs
+  // little when the image search repeats it on every call.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) {
+    error = LastErrorText();
+    return false;
+  }
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    error = kNotARegularFileText;
+    return false;
+  }
+  stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                             data.ftLastWriteTime.dwLowDateTime);
+  return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

@@ -60,5 +60,40 @@ TEST(FileIo, FilesLargerThanTheCapAreNotRead) {
   EXPECT_EQ(text, std::string(1000, '\0'));
 }
 
+
+TEST(FileIo, StampsTellSizeAndWriteTimeOfRegularFilesOnly) {
+  TempFolder folder;
+  const std::string path = folder.path + "/t.bmp";
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, "abc", error)) << error;
+  FileStamp first;
+  ASSERT_TRUE(StampFile(path, first, error)) << error;
+  EXPECT_EQ(first.size, 3u);
+
+  // Written again with the same size at another time: another stamp.
+  ASSERT_TRUE(WriteWholeFile(path, "xyz", error)) << error;
+  const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 5}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  FileStamp second;
+  ASSERT_TRUE(StampFile(path, second, error));
+  EXPECT_EQ(second.size, 3u);
+  EXPECT_NE(second, first);
+  FileStamp again;
+  ASSERT_TRUE(StampFile(path, again, error));
+  EXPECT_EQ(again, second);
+
+  // What cannot be read has no stamp, and the same reason.
+  const std::string fifo = folder.path + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& other : {folder.path + "/missing.bmp", fifo, folder.path, std::string("/dev/null")}) {
+    std::string readError, stampError;
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(other, bytes, readError));
+    FileStamp none;
+    EXPECT_FALSE(StampFile(other, none, stampError)) << other;
+    EXPECT_EQ(stampError, readError) << other;
+  }
+}
+
 }  // namespace
 }  // namespace vorrel

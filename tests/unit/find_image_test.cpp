@@ -302,5 +302,164 @@ TEST(FindImage, KeepsLookingUntilTheTimeOut) {
   EXPECT_EQ(call.foundX, 10);
 }
 
+
+// The host of an automation object: templates kept between calls while the
+// files' stamps stay; every read counted.
+class CachingHost : public FakeHost {
+ public:
+  TemplateCache cache;
+  std::map<std::string, FileStamp> stamps;  // files without one cannot be looked at
+  std::vector<std::string> reads;
+  bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
+    reads.push_back(path);
+    return FakeHost::ReadFile(path, bytes, error);
+  }
+  TemplateCache* Templates() override { return &cache; }
+  bool StampFile(const std::string& path, FileStamp& stamp) override {
+    auto it = stamps.find(path);
+    if (it == stamps.end()) return false;
+    stamp = it->second;
+    return true;
+  }
+  void Write(const std::string& path, const Image& image) {
+    files[path] = WriteBitmap24(image);
+    FileStamp& stamp = stamps[path];
+    stamp = {files[path].size(), stamp.modified + 1};
+  }
+  void Delete(const std::string& path) {
+    files.erase(path);
+    stamps.erase(path);
+  }
+};
+
+TEST(FindImageCache, AnUnchangedFileIsReadOnceAcrossCalls) {
+  CachingHost host;
+  const Image a = Pattern(5, 4, 1);
+  Place(host.frame, a, 7, 9);
+  host.Write("a.bmp", a);
+  for (int direction : {0, 0, 2, 1, 0}) {
+    FindImageCall call = Call("a.bmp", direction);
+    ASSERT_EQ(FindImage(host, call), 1);
+    EXPECT_EQ(call.foundX, 7);
+    EXPECT_EQ(call.foundY, 9);
+  }
+  // Direction 0 (plain form) and the others (point form) prepare it apart.
+  EXPECT_EQ(host.reads, (std::vector<std::string>{"a.bmp", "a.bmp"}));
+  // Other tolerances prepare it again.
+  FindImageCall call = Call("a.bmp");
+  call.colour = "010101";
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(host.reads.size(), 3u);
+}
+
+TEST(FindImageCache, AChangedFileIsReadAgain) {
+  CachingHost host;
+  const Image a = Pattern(5, 4, 1), b = Pattern(5, 4, 2);
+  Place(host.frame, a, 7, 9);
+  Place(host.frame, b, 30, 20);
+  host.Write("t.bmp", a);
+  FindImageCall call = Call("t.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 7);
+  // Same size, a new write time.
+  host.Write("t.bmp", b);
+  call = Call("t.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 30);
+  EXPECT_EQ(host.reads.size(), 2u);
+  // A changed size alone tells too.
+  host.files["t.bmp"] = WriteBitmap24(a);
+  host.stamps["t.bmp"].size += 1;
+  call = Call("t.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 7);
+  EXPECT_EQ(host.reads.size(), 3u);
+}
+
+TEST(FindImageCache, ADeletedFileCannotBeReadAsWithoutTheCache) {
+  CachingHost host;
+  const Image a = Pattern(5, 4, 1);
+  Place(host.frame, a, 7, 9);
+  host.Write("a.bmp", a);
+  FindImageCall call = Call("a.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  host.Delete("a.bmp");
+  call = Call("a.bmp");
+  EXPECT_EQ(FindImage(host, call), 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "找图失败：无法读取图片文件 a.bmp（no such file）");
+  EXPECT_EQ(host.cache.Entries(), 0u);
+  // Written again: found again.
+  host.Write("a.bmp", a);
+  call = Call("a.bmp");
+  EXPECT_EQ(FindImage(host, call), 1);
+}
+
+TEST(FindImageCache, ATemplateKeptFromALargerCaptureIsNotFoundInASmallerOne) {
+  CachingHost host;
+  // Transparent corners: the point form may overhang the capture with them.
+  Image t = Pattern(6, 6, 3);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      if (x == 0 || y == 0 || x == 5 || y == 5) std::fill_n(t.At(x, y), 3, 255);
+  Place(host.frame, t, 56, 20);
+  host.Write("t.bmp", t);
+  FindImageCall call = Call("t.bmp");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 56);
+  // A capture 5 pixels wide holds every compared pixel but not the whole
+  // template: read anew it would not be decoded, so it is not found.
+  call = Call("t.bmp");
+  call.left = 57;
+  call.right = 61;
+  EXPECT_EQ(FindImage(host, call), 0);
+  CachingHost fresh;
+  fresh.frame = host.frame;
+  fresh.Write("t.bmp", t);
+  EXPECT_EQ(FindImage(fresh, call), 0);
+
+  // The other way: too large for a small capture, then decoded for a large one.
+  host.systemImage = Pattern(4, 4, 6);
+  Place(host.frame, host.systemImage, 3, 5);
+  host.files["a.img"] = SystemFormatFile();
+  host.stamps["a.img"] = {40, 1};
+  call = Call("a.img");
+  call.left = 62;
+  ASSERT_EQ(FindImage(host, call), 0);
+  call = Call("a.img");
+  ASSERT_EQ(FindImage(host, call), 1);
+  EXPECT_EQ(call.foundX, 3);
+  EXPECT_EQ(host.decodeLimits.size(), 2u);
+}
+
+TEST(FindImageCache, TheCaptureMemoryOfOneCallServesTheNext) {
+  struct Host : CachingHost {
+    Image kept;
+    std::vector<const std::uint8_t*> capturedInto;
+    Image TakeFrameMemory() override { return std::move(kept); }
+    void KeepFrameMemory(Image&& frame) override { kept = std::move(frame); }
+    int Capture(Rect& rect, Image& image) override {
+      // Writes into the given memory when the size is the same.
+      Image fresh;
+      const int code = CachingHost::Capture(rect, fresh);
+      if (image.pixels.size() != fresh.pixels.size()) image.pixels.resize(fresh.pixels.size());
+      std::copy(fresh.pixels.begin(), fresh.pixels.end(), image.pixels.begin());
+      image.width = fresh.width;
+      image.height = fresh.height;
+      capturedInto.push_back(image.pixels.data());
+      return code;
+    }
+  } host;
+  host.Write("a.bmp", Pattern(3, 3, 4));
+  for (int i = 0; i < 3; ++i) {
+    FindImageCall call = Call("a.bmp");
+    call.timeoutMs = i == 2 ? 100 : 0;
+    EXPECT_EQ(FindImage(host, call), 0);
+  }
+  ASSERT_EQ(host.capturedInto.size(), 4u);
+  for (const std::uint8_t* p : host.capturedInto) EXPECT_EQ(p, host.capturedInto[0]);
+  EXPECT_EQ(host.kept.pixels.data(), host.capturedInto[0]);
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,13 +25,23 @@ class FrameGraphics : public GraphicsPort {
     view = {frame.width, frame.height, false, false};
     return true;
   }
-  bool CopyShown(WindowHandle, const Rect& area, Image& image) override {
-    image = MakeImage(area.right - area.left, area.bottom - area.top);
+  // Where each capture went: the caller's slot and pixel memory.
+  std::vector<SurfaceSlot*> slots;
+  std::vector<const std::uint8_t*> memory;
+  bool CopyShown(WindowHandle, const Rect& area, Image& image, SurfaceSlot* slot) override {
+    // In place, as the system's does.
+    image.width = area.right - area.left;
+    image.height = area.bottom - area.top;
+    image.pixels.resize(image.Stride() * image.height);
+    slots.push_back(slot);
+    memory.push_back(image.pixels.data());
     for (int row = 0; row < image.height; ++row)
       std::copy_n(frame.At(area.left, area.top + row), image.Stride(), image.At(0, row));
     return true;
   }
-  bool Render(WindowHandle window, const Rect& area, Image& image) override { return CopyShown(window, area, image); }
+  bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
+    return CopyShown(window, area, image, surface);
+  }
   std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 };
 
@@ -189,6 +200,92 @@ TEST(FindImageOnObject, ClicksThroughTheObject) {
   EXPECT_EQ(FindImage(rig.object, graphics, call), 0);
   ASSERT_EQ(rig.fake.informationBoxes.size(), 1u);
   EXPECT_NE(rig.fake.informationBoxes[0].find(path), std::string::npos);
+}
+
+
+// Repeated calls of one object: an unchanged file is read once, a changed
+// one again; the capture goes into the same memory each time; all of it is
+// let go when the binding ends.
+TEST(FindImageOnObject, KeepsTemplatesAndCaptureMemoryWhileBound) {
+  AutomationRig rig;
+  rig.BindTop();
+  FrameGraphics graphics;
+  graphics.frame = MakeImage(400, 300);
+  const Image mark = Mark();
+  Image other = Mark();
+  std::reverse(other.pixels.begin(), other.pixels.end());
+  for (int row = 0; row < mark.height; ++row) {
+    std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(8, 6 + row));
+    std::copy_n(other.At(0, row), other.Stride(), graphics.frame.At(100, 50 + row));
+  }
+  const std::string path = WriteTemp("kept.bmp", WriteBitmap24(mark));
+  auto find = [&] {
+    FindImageCall call;
+    call.right = 1919;
+    call.bottom = 1079;
+    call.paths = path;
+    call.colour = "000000";
+    EXPECT_EQ(FindImage(rig.object, graphics, call), 1);
+    return Point{call.foundX, call.foundY};
+  };
+  EXPECT_EQ(find(), (Point{8, 6}));
+  ASSERT_NE(rig.object.findImageMemory, nullptr);
+  EXPECT_EQ(rig.object.findImageMemory->templates.Entries(), 1u);
+  EXPECT_EQ(find(), (Point{8, 6}));
+
+  // The same size written again: found where the new picture is.
+  const auto written = std::filesystem::last_write_time(path);
+  WriteTemp("kept.bmp", WriteBitmap24(other));
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(2));
+  EXPECT_EQ(find(), (Point{100, 50}));
+  EXPECT_EQ(rig.object.findImageMemory->templates.Entries(), 1u);
+  std::filesystem::remove(path);
+
+  ASSERT_EQ(graphics.slots.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(graphics.slots[i], &rig.object.findImageMemory->surface);
+    EXPECT_EQ(graphics.memory[i], graphics.memory[0]);
+  }
+  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.data(), graphics.memory[0]);
+
+  rig.object.UnbindWindow();
+  EXPECT_EQ(rig.object.findImageMemory, nullptr);
+}
+
+
+// Past the process's budget an object keeps no capture memory: 88 objects
+// with full-screen captures must not exhaust a 32-bit process.
+TEST(FindImageOnObject, CaptureMemoryIsKeptOnlyWithinTheProcessBudget) {
+  AutomationRig rig;
+  rig.BindTop();
+  FrameGraphics graphics;
+  graphics.frame = MakeImage(400, 300);
+  const std::string path = WriteTemp("budget.bmp", WriteBitmap24(Mark()));
+  auto find = [&] {
+    FindImageCall call;
+    call.right = 1919;
+    call.bottom = 1079;
+    call.paths = path;
+    FindImage(rig.object, graphics, call);
+  };
+  const std::size_t before = KeptCaptureBytes();
+  SetKeptCaptureBudget(before + 400 * 300 * 3 - 1);
+  find();
+  ASSERT_NE(rig.object.findImageMemory, nullptr);
+  EXPECT_TRUE(rig.object.findImageMemory->frame.pixels.empty());
+  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.capacity(), 0u);
+  EXPECT_EQ(KeptCaptureBytes(), before);
+  EXPECT_EQ(rig.object.findImageMemory->templates.Entries(), 1u);  // templates have their own bound
+
+  SetKeptCaptureBudget(kKeptCaptureBudget);
+  find();
+  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.size(), 400u * 300 * 3);
+  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  find();  // counted once however often it is kept
+  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  rig.object.UnbindWindow();
+  EXPECT_EQ(KeptCaptureBytes(), before);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -23,11 +23,15 @@ class FakeGraphics : public GraphicsPort {
     v = view;
     return exists;
   }
-  bool CopyShown(WindowHandle, const Rect& area, Image& image) override { return Take("copy", copyWorks, area, image); }
-  bool CopyScreen(WindowHandle, const Rect& area, Image& image) override {
+  bool CopyShown(WindowHandle, const Rect& area, Image& image, SurfaceSlot*) override {
+    return Take("copy", copyWorks, area, image);
+  }
+  bool CopyScreen(WindowHandle, const Rect& area, Image& image, SurfaceSlot*) override {
     return Take("screen", screenWorks, area, image);
   }
-  bool Render(WindowHandle, const Rect& area, Image& image) override { return Take("render", renderWorks, area, image); }
+  bool Render(WindowHandle, const Rect& area, Image& image, SurfaceSlot*) override {
+    return Take("render", renderWorks, area, image);
+  }
   std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 
  private:

@@ -78,5 +78,44 @@ TEST(FileIoWin, ATemplateThatIsNoFileIsACannotReadOfTheSearch) {
   EXPECT_EQ(reports[1], "找图失败：无法读取图片文件 NUL（不是普通文件）");
 }
 
+
+TEST(FileIoWin, StampsTellSizeAndWriteTimeOfRegularFilesOnly) {
+  const std::string path = TempFolder() + "\\vorrel-stamp-" + std::to_string(GetCurrentProcessId()) + ".bmp";
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(path, "abc", error)) << error;
+  FileStamp first;
+  ASSERT_TRUE(StampFile(path, first, error)) << error;
+  EXPECT_EQ(first.size, 3u);
+
+  // The same size written at another time: another stamp.
+  HANDLE h = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILETIME later{};
+  ULARGE_INTEGER t;
+  t.QuadPart = static_cast<std::uint64_t>(first.modified) + 20000000;  // 2 s on
+  later.dwLowDateTime = t.LowPart;
+  later.dwHighDateTime = t.HighPart;
+  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &later));
+  CloseHandle(h);
+  FileStamp second;
+  ASSERT_TRUE(StampFile(path, second, error));
+  EXPECT_EQ(second.size, 3u);
+  EXPECT_EQ(second.modified, first.modified + 20000000);
+  DeleteFileW(Widen(path).c_str());
+
+  // What cannot be read has no stamp (the search then reads it, and says
+  // why that failed); a missing file gives the same reason.
+  for (const std::string& other : {path, TempFolder(), std::string("\\\\.\\NUL")}) {
+    std::string readError, stampError, bytes;
+    EXPECT_FALSE(ReadWholeFile(other, bytes, readError));
+    FileStamp none;
+    EXPECT_FALSE(StampFile(other, none, stampError)) << other;
+    EXPECT_FALSE(stampError.empty()) << other;
+    if (other == path) {
+      EXPECT_EQ(stampError, readError);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorrel::testing

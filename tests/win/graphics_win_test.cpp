@@ -14,13 +14,16 @@ namespace {
 constexpr COLORREF kLeft = RGB(200, 30, 40);
 constexpr COLORREF kRight = RGB(20, 160, 90);
 
+// The halves trade colours (a window whose picture changed).
+bool swapped = false;
+
 // Left half one colour, right half another, whether painted or printed.
 void Draw(HWND hwnd, HDC dc) {
   RECT r;
   GetClientRect(hwnd, &r);
   RECT left = r, right = r;
   left.right = right.left = r.right / 2;
-  HBRUSH a = CreateSolidBrush(kLeft), b = CreateSolidBrush(kRight);
+  HBRUSH a = CreateSolidBrush(swapped ? kRight : kLeft), b = CreateSolidBrush(swapped ? kLeft : kRight);
   FillRect(dc, &left, a);
   FillRect(dc, &right, b);
   DeleteObject(a);
@@ -164,6 +167,47 @@ TEST(GraphicsWindows, AChildIsCopiedFromItsTopLevelWindowOrTheScreen) {
   ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(child), view));
   EXPECT_TRUE(view.covered);
   DestroyWindow(parent);
+}
+
+
+// An automation object captures again and again: the drawing surface and
+// the pixel memory of one capture serve the next of the same size, and
+// every capture still shows the window as it is now.
+TEST(GraphicsWindows, KeptSurfaceServesTheNextCaptureOfTheSameSize) {
+  HWND window = MakeWindow(1000, 700, 200, 100);
+  Pump();
+  const auto handle = reinterpret_cast<WindowHandle>(window);
+  SurfaceSlot surface;
+  Image image;
+  Rect rect{0, 0, 1919, 1079};
+  ASSERT_EQ(CaptureWindow(SystemGraphics(), handle, rect, 3, 0, image, &surface), kCaptured);
+  ASSERT_NE(surface, nullptr);
+  const CaptureSurface* kept = surface.get();
+  const std::uint8_t* memory = image.pixels.data();
+  EXPECT_EQ(At(image, 10, 50), kLeft);
+  EXPECT_EQ(At(image, 190, 50), kRight);
+
+  swapped = true;
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  Pump();
+  rect = {0, 0, 1919, 1079};
+  ASSERT_EQ(CaptureWindow(SystemGraphics(), handle, rect, 3, 0, image, &surface), kCaptured);
+  EXPECT_EQ(surface.get(), kept);
+  EXPECT_EQ(image.pixels.data(), memory);
+  EXPECT_EQ(At(image, 10, 50), kRight);
+  EXPECT_EQ(At(image, 190, 50), kLeft);
+
+  // Another size: a surface of that size, and the pixels of that area.
+  rect = {90, 10, 129, 19};
+  ASSERT_EQ(CaptureWindow(SystemGraphics(), handle, rect, 3, 0, image, &surface), kCaptured);
+  ASSERT_EQ(image.width, 40);
+  ASSERT_EQ(image.height, 10);
+  EXPECT_EQ(image.pixels.size(), 40u * 10 * 3);
+  EXPECT_EQ(At(image, 9, 5), kRight);
+  EXPECT_EQ(At(image, 10, 5), kLeft);
+  swapped = false;
+  DestroyWindow(window);
 }
 
 }  // namespace
