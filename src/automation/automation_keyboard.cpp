@@ -83,7 +83,11 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
                        kWaitedKeyTimeoutMs);
     }
   };
-  const auto pause = [&] { pacer_.PauseFor(delay + RandomBetween(0, extra)); };
+  // Paced from the message before, but over before the key state changes.
+  const auto pause = [&] {
+    pacer_.PauseFor(delay + RandomBetween(0, extra));
+    pacer_.WaitPending();
+  };
   // A modifier shows down in the target thread's key state from just before
   // its down message until the pause after its up message has passed, so
   // the target has handled the keys sent under it before it goes up.

@@ -39,9 +39,12 @@ class InputPacer {
   // Just before an input message goes out: waits for the pending pause,
   // then takes this moment as the one the next pause is measured from.
   void BeforeMessage();
+  // Waits for the pending pause now, for what must happen once it has
+  // passed but is no message (a key going up in the key state the target
+  // thread sees).
+  void WaitPending();
 
  private:
-  void WaitPending();
 
   Clock& clock_;
   int depth_ = 0;
