@@ -41,37 +41,16 @@ inline int Emit(std::uint64_t pixelMask, int first, std::int32_t* hits, int n) {
   return n;
 }
 
-inline int ScalarTail(const RangeProbe& a, const RangeProbe& b, int from, int count, std::int32_t* hits, int n) {
-  RangeProbe restA = a, restB = b;
-  restA.row += 3 * from;
-  restB.row += 3 * from;
-  const int added = MatchRowScalar(restA, restB, count - from, hits + n);
-  for (int i = n; i < n + added; ++i) hits[i] += from;
-  return n + added;
-}
-
-// Runs once per row of candidates: on a narrow frame it costs as much as
-// the row's scan unless it stays this plain.
-void RepeatChannels(const RangeProbe& probe, std::uint8_t* lows, std::uint8_t* spans, int bytes) {
-  for (int i = 0; i < bytes; i += 3) {
-    lows[i] = probe.low[0], lows[i + 1] = probe.low[1], lows[i + 2] = probe.low[2];
-    spans[i] = probe.span[0], spans[i + 1] = probe.span[1], spans[i + 2] = probe.span[2];
-  }
-}
-
 struct Sse2Probe {
   __m128i low[3];
   __m128i span[3];
 };
 
 __attribute__((target("sse2"))) Sse2Probe LoadSse2(const RangeProbe& probe) {
-  alignas(16) std::uint8_t lows[48];
-  alignas(16) std::uint8_t spans[48];
-  RepeatChannels(probe, lows, spans, 48);
   Sse2Probe v;
   for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 16 * k));
-    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(spans + 16 * k));
+    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.low + 16 * k));
+    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.span + 16 * k));
   }
   return v;
 }
@@ -107,13 +86,10 @@ struct Avx2Probe {
 };
 
 __attribute__((target("avx2"))) Avx2Probe LoadAvx2(const RangeProbe& probe) {
-  alignas(32) std::uint8_t lows[96];
-  alignas(32) std::uint8_t spans[96];
-  RepeatChannels(probe, lows, spans, 96);
   Avx2Probe v;
   for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lows + 32 * k));
-    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(spans + 32 * k));
+    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.low + 32 * k));
+    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.span + 32 * k));
   }
   return v;
 }
@@ -163,7 +139,7 @@ __attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const 
     mask &= BlockSse2(second.row + 3 * x, b);
     n = Emit(mask, x, hits, n);
   }
-  return ScalarTail(first, second, x, count, hits, n);
+  return MatchRowTail(first, second, x, count, hits, n);
 }
 
 __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count,
@@ -184,7 +160,7 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
     n = Emit(low & low2, x, hits, n);
     n = Emit(high & high2, x + 16, hits, n);
   }
-  return ScalarTail(first, second, x, count, hits, n);
+  return MatchRowTail(first, second, x, count, hits, n);
 }
 
 }  // namespace vorrel
