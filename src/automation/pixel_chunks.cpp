@@ -1,6 +1,7 @@
 #include "automation/pixel_chunks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
@@ -12,9 +13,10 @@ namespace {
 
 constexpr int kChunkBytes = 16;
 
-// One row of the template's bounding box as bytes, with the range and
-// rarity of each: bytes of no compared pixel have the range 0..255, so a
-// chunk copies whatever it covers without asking which bytes are compared.
+// One row of the template's bounding box as bytes, with the range of each:
+// bytes of no compared pixel have the range 0..255, so a chunk copies
+// whatever it covers without asking which bytes are compared. A pixel's
+// rarity is kept at its first byte.
 class RowBytes {
  public:
   RowBytes(std::int64_t firstByte, std::size_t size)
@@ -22,46 +24,50 @@ class RowBytes {
 
   // Back to no compared byte in begin..end, where the last row had them.
   void Clear(std::int64_t begin, std::int64_t end) {
-    const std::size_t from = Local(begin), to = Local(end);
-    std::fill(low_.begin() + from, low_.begin() + to, std::uint8_t{0});
-    std::fill(high_.begin() + from, high_.begin() + to, std::uint8_t{255});
-    std::fill(used_.begin() + from, used_.begin() + to, std::uint8_t{0});
-    std::fill(rarity_.begin() + from, rarity_.begin() + to, std::uint8_t{255});
+    const std::size_t from = Local(begin), count = Local(end) - from;
+    std::memset(low_.data() + from, 0, count);
+    std::memset(high_.data() + from, 255, count);
+    std::memset(used_.data() + from, 0, count);
+    std::memset(rarity_.data() + from, 255, count);
   }
 
-  // False when the pixel was listed before with a range that no byte
-  // satisfies together with this one.
-  bool Add(const ComparedPixel& p) {
-    const std::size_t at = static_cast<std::size_t>(3 * std::int64_t{p.dx} - first_);
+  void Add(const ComparedPixel& p) {
+    const std::size_t at = Local(3 * std::int64_t{p.dx});
     for (int c = 0; c < 3; ++c) {
-      const std::size_t i = at + c;
-      const int low = p.low[c], high = p.low[c] + p.span[c];
-      if (used_[i] == 0) {
-        low_[i] = static_cast<std::uint8_t>(low);
-        high_[i] = static_cast<std::uint8_t>(high);
-        used_[i] = 1;
-      } else {
-        low_[i] = std::max<std::uint8_t>(low_[i], static_cast<std::uint8_t>(low));
-        high_[i] = std::min<std::uint8_t>(high_[i], static_cast<std::uint8_t>(high));
-        if (low_[i] > high_[i]) return false;
-      }
-      rarity_[i] = std::min(rarity_[i], p.rarity);
+      low_[at + c] = p.low[c];
+      high_[at + c] = static_cast<std::uint8_t>(p.low[c] + p.span[c]);
+      used_[at + c] = 1;
     }
+    rarity_[at] = p.rarity;
+  }
+
+  // The pixel once more, listed twice: both ranges must hold. False when
+  // they exclude each other.
+  bool AddAgain(const ComparedPixel& p) {
+    const std::size_t at = Local(3 * std::int64_t{p.dx});
+    for (int c = 0; c < 3; ++c) {
+      low_[at + c] = std::max(low_[at + c], p.low[c]);
+      high_[at + c] = std::min(high_[at + c], static_cast<std::uint8_t>(p.low[c] + p.span[c]));
+      if (low_[at + c] > high_[at + c]) return false;
+    }
+    rarity_[at] = std::min(rarity_[at], p.rarity);
     return true;
   }
 
   // Byte positions count from the candidate position, as dx * 3 does.
   bool Used(std::int64_t at) const { return used_[Local(at)] != 0; }
 
-  // The chunk whose first byte is `at`, and the rarity of its rarest byte.
+  // The chunk whose first byte is `at`, and the rarity of its rarest pixel.
   RangeChunk Chunk(std::int64_t at, std::uint8_t& rarity) const {
     RangeChunk chunk;
-    const std::size_t i = Local(at);
+    const std::uint8_t* low = low_.data() + Local(at);
+    const std::uint8_t* high = high_.data() + Local(at);
+    const std::uint8_t* rarities = rarity_.data() + Local(at);
     std::uint8_t rarest = 255;
     for (int k = 0; k < kChunkBytes; ++k) {
-      chunk.low[k] = low_[i + k];
-      chunk.span[k] = static_cast<std::uint8_t>(high_[i + k] - low_[i + k]);
-      rarest = std::min(rarest, rarity_[i + k]);
+      chunk.low[k] = low[k];
+      chunk.span[k] = static_cast<std::uint8_t>(high[k] - low[k]);
+      rarest = std::min(rarest, rarities[k]);
     }
     rarity = rarest;
     return chunk;
@@ -74,41 +80,44 @@ class RowBytes {
   std::vector<std::uint8_t> low_, high_, used_, rarity_;
 };
 
+bool Before(const ComparedPixel& a, const ComparedPixel& b) { return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx; }
+
 }  // namespace
 
-Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy, int maxDy,
-                     std::ptrdiff_t stride) {
+Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride) {
   Chunks out;
-  // The pixels row by row (a counting sort by dy): rows are filled one at a
-  // time.
-  const std::size_t rows = static_cast<std::size_t>(std::int64_t{maxDy} - minDy + 1);
-  std::vector<std::uint32_t> rowStart(rows + 1, 0);
-  for (const ComparedPixel& p : pixels) ++rowStart[static_cast<std::size_t>(p.dy - minDy) + 1];
-  for (std::size_t r = 1; r <= rows; ++r) rowStart[r] += rowStart[r - 1];
-  std::vector<std::uint32_t> byRow(pixels.size());
-  {
-    std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
-    for (std::uint32_t i = 0; i < pixels.size(); ++i) byRow[next[static_cast<std::size_t>(pixels[i].dy - minDy)]++] = i;
+  // Row by row, each row by dx. A plain template and a prepared point list
+  // come in that order already; any other list is sorted first.
+  bool inOrder = true;
+  for (std::size_t i = 1; i < pixels.size() && inOrder; ++i) inOrder = Before(pixels[i - 1], pixels[i]);
+  std::vector<ComparedPixel> sorted;
+  if (!inOrder) {
+    sorted.assign(pixels.begin(), pixels.end());
+    std::stable_sort(sorted.begin(), sorted.end(), Before);
+    pixels = sorted;
   }
   const std::int64_t boxBegin = 3 * std::int64_t{minDx}, boxEnd = 3 * (std::int64_t{maxDx} + 1);
   RowBytes bytes(boxBegin, static_cast<std::size_t>(boxEnd - boxBegin));
   std::vector<std::uint8_t> rarity;
   std::int64_t rowBegin = boxBegin, rowEnd = boxBegin;  // the compared bytes of the last row
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (rowStart[r] == rowStart[r + 1]) continue;
+  for (std::size_t first = 0; first < pixels.size();) {
+    const std::int32_t dy = pixels[first].dy;
     bytes.Clear(rowBegin, rowEnd);
-    rowBegin = boxEnd, rowEnd = boxBegin;
-    for (std::uint32_t k = rowStart[r]; k < rowStart[r + 1]; ++k) {
-      const ComparedPixel& p = pixels[byRow[k]];
-      if (!bytes.Add(p)) {
-        out.satisfiable = false;
-        out.chunks.clear();
-        return out;
+    rowBegin = 3 * std::int64_t{pixels[first].dx};
+    std::size_t end = first;
+    for (; end < pixels.size() && pixels[end].dy == dy; ++end) {
+      if (end > first && pixels[end].dx == pixels[end - 1].dx) {
+        if (!bytes.AddAgain(pixels[end])) {
+          out.satisfiable = false;
+          out.chunks.clear();
+          return out;
+        }
+      } else {
+        bytes.Add(pixels[end]);
       }
-      rowBegin = std::min(rowBegin, 3 * std::int64_t{p.dx});
-      rowEnd = std::max(rowEnd, 3 * std::int64_t{p.dx} + 3);
     }
-    const std::ptrdiff_t rowOffset = (static_cast<std::ptrdiff_t>(r) + minDy) * stride;
+    rowEnd = 3 * std::int64_t{pixels[end - 1].dx} + 3;
+    const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(dy) * stride;
     for (std::int64_t at = rowBegin; at < rowEnd;) {
       if (!bytes.Used(at)) {
         ++at;
@@ -116,18 +125,19 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
       }
       // A chunk that would reach past the box ends at its edge instead;
       // the bytes it then covers again are simply compared twice.
-      const std::int64_t first = std::min(at, boxEnd - kChunkBytes);
+      const std::int64_t from = std::min(at, boxEnd - kChunkBytes);
       std::uint8_t chunkRarity;
-      out.chunks.push_back(bytes.Chunk(first, chunkRarity));
-      out.chunks.back().offset = static_cast<std::int32_t>(rowOffset + first);
+      out.chunks.push_back(bytes.Chunk(from, chunkRarity));
+      out.chunks.back().offset = static_cast<std::int32_t>(rowOffset + from);
       rarity.push_back(chunkRarity);
-      at = first + kChunkBytes;
+      at = from + kChunkBytes;
     }
+    first = end;
   }
   const std::vector<std::uint32_t> order = SpreadByRarity(rarity.size(), [&](std::size_t i) { return rarity[i]; });
-  std::vector<RangeChunk> sorted(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = out.chunks[order[i]];
-  out.chunks = std::move(sorted);
+  std::vector<RangeChunk> ordered(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) ordered[i] = out.chunks[order[i]];
+  out.chunks = std::move(ordered);
   return out;
 }
 

@@ -42,12 +42,10 @@ struct Chunks {
   bool satisfiable = true;         // false when two ranges of one pixel exclude each other
 };
 
-// The chunks covering every compared pixel, for their bounding box of
-// offsets (minDx..maxDx, at least kMinChunkedWidth wide, and minDy..maxDy)
-// in a frame of `stride` bytes a row. Pixels listed twice must lie in both
-// ranges.
-Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy, int maxDy,
-                     std::ptrdiff_t stride);
+// The chunks covering every compared pixel, whose columns (dx) span
+// minDx..maxDx, at least kMinChunkedWidth, in a frame of `stride` bytes a
+// row. Pixels listed twice must lie in both ranges.
+Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride);
 
 // Whether every byte of every chunk is inside at `candidate`, looking at the
 // chunks in order and stopping at the first that is not.

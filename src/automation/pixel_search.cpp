@@ -4,9 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "automation/pixel_census.h"
 #include "automation/pixel_chunks.h"
+#include "automation/pixel_lattice.h"
 #include "automation/pixel_scan.h"
 
 namespace vorrel {
@@ -31,9 +34,15 @@ void EstimateRarity(const Image& frame, std::vector<ComparedPixel>& pixels) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   ColourCensus census(frame);
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
+  const ComparedPixel* last = nullptr;
   for (std::size_t i = 0; i < pixels.size(); i += step) {
     ComparedPixel& p = pixels[i];
-    p.rarity = RarityGroup(census.Estimate(p.low, p.span));
+    // Runs of one colour are the rule in a template.
+    if (last != nullptr && std::memcmp(p.low, last->low, 3) == 0 && std::memcmp(p.span, last->span, 3) == 0)
+      p.rarity = last->rarity;
+    else
+      p.rarity = RarityGroup(census.Estimate(p.low, p.span));
+    last = &p;
   }
 }
 
@@ -43,17 +52,19 @@ void EstimateRarity(const Image& frame, std::vector<ComparedPixel>& pixels) {
 void RarestTwo(const std::vector<ComparedPixel>& pixels, std::size_t& first, std::size_t& second) {
   int bits = 0;
   while ((std::size_t{1} << bits) < pixels.size()) ++bits;
-  int best = 256, next = 256;
+  // Rarity, then reversed index bits: the bits are only worked out for the
+  // few pixels as rare as the two best so far.
+  constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  std::uint64_t best = kNone, next = kNone;
   first = second = 0;
-  for (std::uint32_t k = 0; k < (std::uint32_t{1} << bits); ++k) {
-    const std::uint32_t i = ReverseBits(k, bits);
-    if (i >= pixels.size()) continue;
-    const int rarity = pixels[i].rarity;
-    if (rarity < best) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if ((std::uint64_t{pixels[i].rarity} << 32) > next) continue;
+    const std::uint64_t key = std::uint64_t{pixels[i].rarity} << 32 | ReverseBits(static_cast<std::uint32_t>(i), bits);
+    if (key < best) {
       next = best, second = first;
-      best = rarity, first = i;
-    } else if (rarity < next) {
-      next = rarity, second = i;
+      best = key, first = i;
+    } else if (key < next) {
+      next = key, second = i;
     }
   }
   if (pixels.size() == 1) second = first;
@@ -84,6 +95,28 @@ struct Extent {
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
 };
 
+// The lattice filter, where the template has a compared block large enough
+// for it to pay: its lattice pixels are few, and each rules out many
+// candidates.
+std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
+                                              const Extent& extent, std::int64_t xFirst, std::int64_t xLast,
+                                              std::int64_t yFirst, std::int64_t yLast) {
+  constexpr int kMinBlock = 24;
+  const ComparedBlock block = LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  ColourCells colours;
+  const ComparedPixel* last = nullptr;
+  for (const ComparedPixel& p : pixels) {
+    if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+      continue;
+    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+      colours.Add(p.low, p.span);
+    last = &p;
+  }
+  return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
+                                      static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
+}
+
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
@@ -100,6 +133,8 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   if (xFirst > xLast || yFirst > yLast) return 0;
 
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
+  std::optional<LatticeFilter> lattice = RuleOutByLattice(frame, pixels, extent, xFirst, xLast, yFirst, yLast);
+  if (lattice && !lattice->AnyLeft()) return 0;
   EstimateRarity(frame, pixels);
 
   // The two rarest go to the row matcher; every compared pixel is checked
@@ -111,7 +146,7 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   std::vector<CheckedPixel> single;
   if (chunked) {
     RarestTwo(pixels, leadIndex, secondIndex);
-    chunks = CutIntoChunks(pixels, minDx, maxDx, minDy, maxDy, stride);
+    chunks = CutIntoChunks(pixels, minDx, maxDx, stride);
     if (!chunks.satisfiable) return 0;
   } else {
     const std::vector<std::uint32_t> order =
@@ -139,22 +174,36 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   leadProbe.SetRange(lead.low, lead.span);
   secondProbe.SetRange(second.low, second.span);
 
-  for (int r = 0; r < rows; ++r) {
-    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
-    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;  // candidate at column xFirst
-    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
-    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
-    const int found = match(leadProbe, secondProbe, columns, hits.data());
+  // The candidates from column `first` (counted from xFirst), `count` of
+  // them, in row y, in the direction's order; true when one matched.
+  const auto searchRun = [&](std::ptrdiff_t y, int first, int count) {
+    const std::ptrdiff_t runStart = y * stride + (xFirst + first) * 3;
+    leadProbe.row = data + runStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + runStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, count, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
-      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
+      const std::uint8_t* candidate = data + runStart + std::ptrdiff_t{column} * 3;
       const bool all = chunked ? ChunksInside(candidate, chunks.chunks.data(), chunks.chunks.size())
                                : PixelsInside(candidate, single);
       if (all) {
-        outX = static_cast<int>(xFirst + column);
+        outX = static_cast<int>(xFirst + first + column);
         outY = static_cast<int>(y);
-        return 1;
+        return true;
       }
+    }
+    return false;
+  };
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
+    if (!lattice) {
+      if (searchRun(y, 0, columns)) return 1;
+      continue;
+    }
+    const std::vector<ColumnRun>& runs = lattice->RunsOfRow(static_cast<int>(y));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const ColumnRun& run = runs[leftward ? runs.size() - 1 - k : k];
+      if (searchRun(y, static_cast<int>(run.first - xFirst), run.last - run.first + 1)) return 1;
     }
   }
   return 0;

@@ -281,4 +281,51 @@ inline void ExpectAnyPointListAgreesWithReference() {
   EXPECT_LT(found, 340);
 }
 
+// Frames of a colour no template pixel has, with patches and copies of the
+// template's colours here and there, up to the edges: most candidates are
+// ruled out from a few frame pixels, and those that are not must still be
+// found in the right order.
+inline void ExpectRuledOutCandidatesHideNoMatch() {
+  std::mt19937 random(31337);
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int width = 20 + static_cast<int>(random() % 200);
+    const int height = 8 + static_cast<int>(random() % 40);
+    Image frame = MakeImage(width, height);
+    for (auto& b : frame.pixels) b = static_cast<std::uint8_t>(200 + random() % 56);  // foreign
+    const Image palette = RandomImage(random, width, height, 3);  // 0..82: the template's colours
+    const int tw = 6 + static_cast<int>(random() % std::min(width - 5, 24));
+    const int th = 4 + static_cast<int>(random() % std::min(height - 3, 10));
+    for (int patch = static_cast<int>(random() % 6); patch > 0; --patch) {
+      const int pw = 1 + static_cast<int>(random() % width), ph = 1 + static_cast<int>(random() % height);
+      const int px = static_cast<int>(random() % (width - pw + 1)), py = static_cast<int>(random() % (height - ph + 1));
+      for (int y = py; y < py + ph; ++y) std::copy_n(palette.At(px, y), 3 * pw, frame.At(px, y));
+    }
+    const Image pattern = Cut(palette, static_cast<int>(random() % (width - tw + 1)),
+                              static_cast<int>(random() % (height - th + 1)), tw, th);
+    for (int copy = static_cast<int>(random() % 3); copy > 0; --copy) {
+      const bool edge = random() % 2 == 0;
+      const int cx = edge ? (random() % 2 ? 0 : width - tw) : static_cast<int>(random() % (width - tw + 1));
+      const int cy = edge ? (random() % 2 ? 0 : height - th) : static_cast<int>(random() % (height - th + 1));
+      for (int y = 0; y < th; ++y) std::copy_n(pattern.At(0, y), 3 * tw, frame.At(cx, cy + y));
+    }
+    const int tolerance = static_cast<int>(random() % 3) * 3;
+    const Tolerances t{tolerance, tolerance, tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+    Image framed = pattern;  // the same with a transparent border: point form
+    for (int x = 0; x < tw; ++x)
+      for (int y : {0, th - 1}) framed.At(x, y)[0] = 250, framed.At(x, y)[1] = 250, framed.At(x, y)[2] = 250;
+    for (int y = 0; y < th; ++y)
+      for (int x : {0, tw - 1}) framed.At(x, y)[0] = 250, framed.At(x, y)[1] = 250, framed.At(x, y)[2] = 250;
+    const PreparedTemplate prepared = PrepareTemplate(framed, "000000", 1.0f - tolerance / 255.0f, direction);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  EXPECT_GT(found, 60);
+  EXPECT_LT(found, 260);
+}
+
 }  // namespace vorrel::testcases

@@ -18,6 +18,8 @@ TEST(PixelSearch, WideFramesAndTemplatesReturnWhatTheReferenceReturns) {
   testcases::ExpectWideSearchesAgreeWithReference();
 }
 
+TEST(PixelSearch, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
+
 TEST(PixelSearch, AnyPointListReturnsWhatTheReferenceReturns) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
 // Four copies of a 2x2 mark in a 9x7 frame: each direction reports the copy

@@ -13,6 +13,8 @@ TEST(PixelSearchWindows, SearchesAgreeWithTheReference) { testcases::ExpectSearc
 
 TEST(PixelSearchWindows, WideSearchesAgreeWithTheReference) { testcases::ExpectWideSearchesAgreeWithReference(); }
 
+TEST(PixelSearchWindows, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
+
 TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "automation/pixel_lattice.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace vorrel {
+
+ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
+                                   int maxDy) {
+  const std::int64_t width = std::int64_t{maxDx} - minDx + 1, height = std::int64_t{maxDy} - minDy + 1;
+  // A plain template is one block; a point list is looked at through a map
+  // of its bounding box, when that is not much larger than the list.
+  if (width * height == static_cast<std::int64_t>(pixels.size())) {
+    bool whole = true;  // every position once, as a plain template lists them
+    for (std::size_t i = 0; i < pixels.size() && whole; ++i)
+      whole = pixels[i].dx == minDx + static_cast<std::int64_t>(i) % width &&
+              pixels[i].dy == minDy + static_cast<std::int64_t>(i) / width;
+    if (whole) return {minDx, minDy, static_cast<int>(width), static_cast<int>(height)};
+  }
+  if (width * height > 4 * static_cast<std::int64_t>(pixels.size()) + 64) return {};
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  std::vector<std::uint8_t> compared(static_cast<std::size_t>(w) * h, 0);
+  for (const ComparedPixel& p : pixels) compared[static_cast<std::size_t>(p.dy - minDy) * w + (p.dx - minDx)] = 1;
+  // The largest rectangle under the histogram of compared runs ending at
+  // each row, with a stack of rising heights.
+  ComparedBlock best;
+  std::vector<int> run(w + 1, 0), stack;
+  for (int row = 0; row < h; ++row) {
+    for (int x = 0; x < w; ++x) run[x] = compared[static_cast<std::size_t>(row) * w + x] ? run[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      while (!stack.empty() && run[stack.back()] >= run[x]) {
+        const int height = run[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (static_cast<std::int64_t>(height) * (x - left) > static_cast<std::int64_t>(best.width) * best.height)
+          best = {minDx + left, minDy + row - height + 1, x - left, height};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
+void ColourCells::Add(const std::uint8_t low[3], const std::uint8_t span[3]) {
+  const int b0 = low[0] >> 4, b1 = (low[0] + span[0]) >> 4;
+  const int g0 = low[1] >> 4, g1 = (low[1] + span[1]) >> 4;
+  const int r0 = low[2] >> 4, r1 = (low[2] + span[2]) >> 4;
+  for (int b = b0; b <= b1; ++b)
+    for (int g = g0; g <= g1; ++g)
+      for (int r = r0; r <= r1; ++r) {
+        const unsigned cell = static_cast<unsigned>(b << 8 | g << 4 | r);
+        bits_[cell >> 6] |= std::uint64_t{1} << (cell & 63);
+      }
+}
+
+LatticeFilter::LatticeFilter(const Image& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst,
+                             int xLast, int yFirst, int yLast)
+    : block_(block), xFirst_(xFirst), xLast_(xLast) {
+  // Candidate row y has its lattice row in y + top .. y + top + h - 1, and
+  // the block of a candidate lies inside the frame, so every lattice pixel
+  // looked at here is one.
+  columns_ = (frame.width - 1) / block.width + 1;
+  const int firstRow = (yFirst + block.top + block.height - 1) / block.height;
+  const int lastRow = (yLast + block.top + block.height - 1) / block.height;
+  alive_.assign(static_cast<std::size_t>(lastRow - firstRow + 1) * columns_, 0);
+  firstLatticeRow_ = firstRow;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int y = row * block.height;
+    if (y >= frame.height) continue;
+    const std::uint8_t* line = frame.At(0, y);
+    std::uint8_t* alive = alive_.data() + static_cast<std::size_t>(row - firstRow) * columns_;
+    for (int k = 0; k < columns_; ++k) {
+      alive[k] = colours.Has(line + static_cast<std::size_t>(k) * block.width * 3) ? 1 : 0;
+      anyLeft_ = anyLeft_ || alive[k] != 0;
+    }
+  }
+}
+
+const std::vector<ColumnRun>& LatticeFilter::RunsOfRow(int y) {
+  const int row = (y + block_.top + block_.height - 1) / block_.height;
+  if (row == runsOfLatticeRow_) return runs_;
+  runsOfLatticeRow_ = row;
+  runs_.clear();
+  const std::uint8_t* alive = alive_.data() + static_cast<std::size_t>(row - firstLatticeRow_) * columns_;
+  const int right = block_.left + block_.width - 1;
+  for (int k = 0; k < columns_; ++k) {
+    if (alive[k] == 0) continue;
+    // The candidates whose block holds lattice column k * w.
+    const int x = k * block_.width;
+    const int first = std::max(xFirst_, x - right), last = std::min(xLast_, x - block_.left);
+    if (first > last) continue;
+    if (!runs_.empty() && runs_.back().last + 1 >= first)
+      runs_.back().last = last;
+    else
+      runs_.push_back({first, last});
+  }
+  return runs_;
+}
+
+}  // namespace vorrel
