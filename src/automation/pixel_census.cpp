@@ -6,11 +6,11 @@
 namespace vorrel {
 
 ColourCensus::ColourCensus(const Image& frame) {
-  // A fixed grid of samples, 32 rows of up to 64, whatever the frame's size.
+  // A fixed grid of samples, 32 rows of up to 32, whatever the frame's size.
   // Along a row, samples of one cell (runs of a flat colour) are counted in
   // a register: incrementing one table entry again and again would wait on
   // its own store every time.
-  constexpr int kRows = 32, kColumns = 64;
+  constexpr int kRows = 32, kColumns = 32;
   if (frame.Empty()) return;
   const int rows = std::min(frame.height, kRows);
   const int columns = std::min(frame.width, kColumns);
@@ -33,7 +33,7 @@ ColourCensus::ColourCensus(const Image& frame) {
     }
     if (cell >= 0) table_[cell] = static_cast<std::uint16_t>(table_[cell] + run);
   }
-  // Summed areas over blue and green, one per red level; at most 2048
+  // Summed areas over blue and green, one per red level; at most 1024
   // samples, so 16 bits hold every sum.
   for (int b = 0; b < kSide; ++b)
     for (int g = 1; g < kSide; ++g)

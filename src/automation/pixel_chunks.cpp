@@ -99,6 +99,8 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
   const std::int64_t boxBegin = 3 * std::int64_t{minDx}, boxEnd = 3 * (std::int64_t{maxDx} + 1);
   RowBytes bytes(boxBegin, static_cast<std::size_t>(boxEnd - boxBegin));
   std::vector<std::uint8_t> rarity;
+  out.chunks.reserve(pixels.size() * 3 / kChunkBytes + 16);
+  rarity.reserve(out.chunks.capacity());
   std::int64_t rowBegin = boxBegin, rowEnd = boxBegin;  // the compared bytes of the last row
   for (std::size_t first = 0; first < pixels.size();) {
     const std::int32_t dy = pixels[first].dy;
@@ -135,8 +137,9 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
     first = end;
   }
   const std::vector<std::uint32_t> order = SpreadByRarity(rarity.size(), [&](std::size_t i) { return rarity[i]; });
-  std::vector<RangeChunk> ordered(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) ordered[i] = out.chunks[order[i]];
+  std::vector<RangeChunk> ordered;
+  ordered.reserve(order.size());
+  for (std::uint32_t i : order) ordered.push_back(out.chunks[i]);
   out.chunks = std::move(ordered);
   return out;
 }

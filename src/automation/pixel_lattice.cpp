@@ -47,12 +47,14 @@ void ColourCells::Add(const std::uint8_t low[3], const std::uint8_t span[3]) {
   const int b0 = low[0] >> 4, b1 = (low[0] + span[0]) >> 4;
   const int g0 = low[1] >> 4, g1 = (low[1] + span[1]) >> 4;
   const int r0 = low[2] >> 4, r1 = (low[2] + span[2]) >> 4;
+  // Template pixels mostly reach cells that others reached before.
+  const std::uint32_t cells = static_cast<std::uint32_t>(b0 | b1 << 4 | g0 << 8 | g1 << 12 | r0 << 16 | r1 << 20);
+  std::uint32_t& added = added_[(cells * 0x9E3779B1u) >> 24];
+  if (added == cells) return;
+  added = cells;
+  const auto reds = static_cast<std::uint16_t>((0xFFFFu << r0) & (0xFFFFu >> (15 - r1)));
   for (int b = b0; b <= b1; ++b)
-    for (int g = g0; g <= g1; ++g)
-      for (int r = r0; r <= r1; ++r) {
-        const unsigned cell = static_cast<unsigned>(b << 8 | g << 4 | r);
-        bits_[cell >> 6] |= std::uint64_t{1} << (cell & 63);
-      }
+    for (int g = g0; g <= g1; ++g) red_[b][g] = static_cast<std::uint16_t>(red_[b][g] | reds);
 }
 
 LatticeFilter::LatticeFilter(const Image& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst,

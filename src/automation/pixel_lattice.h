@@ -33,14 +33,13 @@ ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int mi
 // into it.
 class ColourCells {
  public:
+  ColourCells() { added_.fill(0xFFFFFFFFu); }
   void Add(const std::uint8_t low[3], const std::uint8_t span[3]);
-  bool Has(const std::uint8_t* bgr) const {
-    const unsigned cell = (bgr[0] >> 4) << 8 | (bgr[1] >> 4) << 4 | bgr[2] >> 4;
-    return (bits_[cell >> 6] >> (cell & 63) & 1) != 0;
-  }
+  bool Has(const std::uint8_t* bgr) const { return (red_[bgr[0] >> 4][bgr[1] >> 4] >> (bgr[2] >> 4) & 1) != 0; }
 
  private:
-  std::array<std::uint64_t, 64> bits_{};
+  std::uint16_t red_[16][16] = {};  // per blue and green level, a bit per red level
+  std::array<std::uint32_t, 256> added_;  // cells of ranges added, by a hash of them
 };
 
 // One run of candidate columns, first..last inclusive.

@@ -70,6 +70,74 @@ void RarestTwo(const std::vector<ComparedPixel>& pixels, std::size_t& first, std
   if (pixels.size() == 1) second = first;
 }
 
+// The smallest and largest offsets of the compared pixels, the candidate
+// position's own (0, 0) included.
+struct Extent {
+  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+};
+
+// Whether the pixels are every position of their bounding box once, row by
+// row, as a plain template lists them.
+bool IsWholeBox(const std::vector<ComparedPixel>& pixels, const Extent& extent) {
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  if (width * (std::int64_t{extent.maxDy} - extent.minDy + 1) != static_cast<std::int64_t>(pixels.size())) return false;
+  std::int32_t dx = extent.minDx, dy = extent.minDy;
+  for (const ComparedPixel& p : pixels) {
+    if (p.dx != dx || p.dy != dy) return false;
+    if (dx++ == extent.maxDx) dx = extent.minDx, ++dy;
+  }
+  return true;
+}
+
+// The second pixel for the row matcher. The rarest colours say little about
+// how often a pixel matches where the lead pixel already has: on a page of
+// text the dot of a mark is found all over, and the blank around it too. So
+// the candidates (the second rarest, and in a whole box the lead's eight
+// neighbours, which are the ones most tied to it) are tried at the census's
+// sample points where the lead matches, and the one that matches least
+// there is taken.
+std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pixels, const Extent& extent,
+                       std::size_t lead, std::size_t rarest) {
+  if (pixels.size() < 3 || !IsWholeBox(pixels, extent)) return rarest;
+  const ComparedPixel& l = pixels[lead];
+  const int width = extent.maxDx - extent.minDx + 1;
+  std::size_t candidates[9] = {rarest};
+  int count = 1;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = l.dx + dx, y = l.dy + dy;
+      if ((dx == 0 && dy == 0) || x < extent.minDx || x > extent.maxDx || y < extent.minDy || y > extent.maxDy) continue;
+      const std::size_t i = static_cast<std::size_t>(y - extent.minDy) * width + (x - extent.minDx);
+      if (i != rarest) candidates[count++] = i;
+    }
+  const auto inside = [](const std::uint8_t* v, const ComparedPixel& p) {
+    return static_cast<std::uint8_t>(v[0] - p.low[0]) <= p.span[0] &&
+           static_cast<std::uint8_t>(v[1] - p.low[1]) <= p.span[1] &&
+           static_cast<std::uint8_t>(v[2] - p.low[2]) <= p.span[2];
+  };
+  int matches[9] = {};
+  const std::int64_t xFirst = -std::int64_t{extent.minDx}, xLast = std::int64_t{frame.width} - 1 - extent.maxDx;
+  const std::int64_t yFirst = -std::int64_t{extent.minDy}, yLast = std::int64_t{frame.height} - 1 - extent.maxDy;
+  constexpr int kGrid = 32;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      // The lead pixel at a sample point; the candidate position it gives.
+      const std::int64_t x = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
+      const std::int64_t y = (2 * i + 1) * std::int64_t{frame.height} / (2 * kGrid);
+      const std::int64_t cx = x - l.dx, cy = y - l.dy;
+      if (cx < xFirst || cx > xLast || cy < yFirst || cy > yLast) continue;
+      if (!inside(frame.At(static_cast<int>(x), static_cast<int>(y)), l)) continue;
+      for (int k = 0; k < count; ++k) {
+        const ComparedPixel& p = pixels[candidates[k]];
+        matches[k] += inside(frame.At(static_cast<int>(cx + p.dx), static_cast<int>(cy + p.dy)), p);
+      }
+    }
+  int best = 0;
+  for (int k = 1; k < count; ++k)
+    if (matches[k] < matches[best]) best = k;
+  return candidates[best];
+}
+
 // A compared pixel for the pixel-by-pixel check of templates too narrow for
 // chunks, 12 bytes: a tall one may have many.
 struct CheckedPixel {
@@ -88,12 +156,6 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
   }
   return true;
 }
-
-// The smallest and largest offsets of the compared pixels, the candidate
-// position's own (0, 0) included.
-struct Extent {
-  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
-};
 
 // The lattice filter, where the template has a compared block large enough
 // for it to pay: its lattice pixels are few, and each rules out many
@@ -146,6 +208,7 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   std::vector<CheckedPixel> single;
   if (chunked) {
     RarestTwo(pixels, leadIndex, secondIndex);
+    secondIndex = BestSecond(frame, pixels, extent, leadIndex, secondIndex);
     chunks = CutIntoChunks(pixels, minDx, maxDx, stride);
     if (!chunks.satisfiable) return 0;
   } else {
