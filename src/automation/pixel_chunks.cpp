@@ -82,6 +82,14 @@ class RowBytes {
 
 bool Before(const ComparedPixel& a, const ComparedPixel& b) { return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx; }
 
+void OrderByRarity(std::vector<RangeChunk>& chunks, const std::vector<std::uint8_t>& rarity) {
+  const std::vector<std::uint32_t> order = SpreadByRarity(rarity.size(), [&](std::size_t i) { return rarity[i]; });
+  std::vector<RangeChunk> ordered;
+  ordered.reserve(order.size());
+  for (std::uint32_t i : order) ordered.push_back(chunks[i]);
+  chunks = std::move(ordered);
+}
+
 }  // namespace
 
 Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride) {
@@ -136,11 +144,40 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
     }
     first = end;
   }
-  const std::vector<std::uint32_t> order = SpreadByRarity(rarity.size(), [&](std::size_t i) { return rarity[i]; });
-  std::vector<RangeChunk> ordered;
-  ordered.reserve(order.size());
-  for (std::uint32_t i : order) ordered.push_back(out.chunks[i]);
-  out.chunks = std::move(ordered);
+  OrderByRarity(out.chunks, rarity);
+  return out;
+}
+
+Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride) {
+  Chunks out;
+  const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+  const std::size_t perRow = (rowBytes + kChunkBytes - 1) / kChunkBytes;
+  const std::size_t rows = pixels.size() / static_cast<std::size_t>(width);
+  out.chunks.reserve(rows * perRow);
+  std::vector<std::uint8_t> rarity;
+  rarity.reserve(rows * perRow);
+  std::vector<std::uint8_t> low(rowBytes), span(rowBytes), rarest(rowBytes, 255);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const ComparedPixel* p = pixels.data() + row * static_cast<std::size_t>(width);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(width); ++j) {
+      for (int c = 0; c < 3; ++c) {
+        low[3 * j + c] = p[j].low[c];
+        span[3 * j + c] = p[j].span[c];
+      }
+      rarest[3 * j] = p[j].rarity;
+    }
+    const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(p->dy) * stride + std::ptrdiff_t{p->dx} * 3;
+    for (std::size_t at = 0; at < rowBytes; at += kChunkBytes) {
+      // The last chunk of a row ends at its edge, comparing some bytes twice.
+      const std::size_t from = std::min(at, rowBytes - kChunkBytes);
+      RangeChunk& chunk = out.chunks.emplace_back();
+      std::memcpy(chunk.low, low.data() + from, kChunkBytes);
+      std::memcpy(chunk.span, span.data() + from, kChunkBytes);
+      chunk.offset = static_cast<std::int32_t>(rowOffset + static_cast<std::ptrdiff_t>(from));
+      rarity.push_back(*std::min_element(rarest.begin() + from, rarest.begin() + from + kChunkBytes));
+    }
+  }
+  OrderByRarity(out.chunks, rarity);
   return out;
 }
 

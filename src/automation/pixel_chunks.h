@@ -47,6 +47,10 @@ struct Chunks {
 // row. Pixels listed twice must lie in both ranges.
 Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride);
 
+// The same for pixels that are every position of their bounding box once,
+// row by row (a plain template): quicker, as no pixel needs looking for.
+Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride);
+
 // Whether every byte of every chunk is inside at `candidate`, looking at the
 // chunks in order and stopping at the first that is not.
 bool ChunksInside(const std::uint8_t* candidate, const RangeChunk* chunks, std::size_t count);

@@ -92,13 +92,13 @@ bool IsWholeBox(const std::vector<ComparedPixel>& pixels, const Extent& extent) 
 // The second pixel for the row matcher. The rarest colours say little about
 // how often a pixel matches where the lead pixel already has: on a page of
 // text the dot of a mark is found all over, and the blank around it too. So
-// the candidates (the second rarest, and in a whole box the lead's eight
-// neighbours, which are the ones most tied to it) are tried at the census's
-// sample points where the lead matches, and the one that matches least
-// there is taken.
+// the candidates (the second rarest and, in a whole box, the lead's eight
+// neighbours, which are the ones most tied to it) are tried at those of
+// 32 x 32 sample points where the lead matches, and the one that matches
+// least there is taken.
 std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pixels, const Extent& extent,
-                       std::size_t lead, std::size_t rarest) {
-  if (pixels.size() < 3 || !IsWholeBox(pixels, extent)) return rarest;
+                       bool wholeBox, std::size_t lead, std::size_t rarest) {
+  if (pixels.size() < 3 || !wholeBox) return rarest;
   const ComparedPixel& l = pixels[lead];
   const int width = extent.maxDx - extent.minDx + 1;
   std::size_t candidates[9] = {rarest};
@@ -208,8 +208,10 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   std::vector<CheckedPixel> single;
   if (chunked) {
     RarestTwo(pixels, leadIndex, secondIndex);
-    secondIndex = BestSecond(frame, pixels, extent, leadIndex, secondIndex);
-    chunks = CutIntoChunks(pixels, minDx, maxDx, stride);
+    const bool wholeBox = IsWholeBox(pixels, extent);
+    secondIndex = BestSecond(frame, pixels, extent, wholeBox, leadIndex, secondIndex);
+    chunks = wholeBox ? CutWholeBoxIntoChunks(pixels, maxDx - minDx + 1, stride)
+                      : CutIntoChunks(pixels, minDx, maxDx, stride);
     if (!chunks.satisfiable) return 0;
   } else {
     const std::vector<std::uint32_t> order =
