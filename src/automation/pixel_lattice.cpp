@@ -9,15 +9,8 @@ namespace vorrel {
 ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
                                    int maxDy) {
   const std::int64_t width = std::int64_t{maxDx} - minDx + 1, height = std::int64_t{maxDy} - minDy + 1;
-  // A plain template is one block; a point list is looked at through a map
-  // of its bounding box, when that is not much larger than the list.
-  if (width * height == static_cast<std::int64_t>(pixels.size())) {
-    bool whole = true;  // every position once, as a plain template lists them
-    for (std::size_t i = 0; i < pixels.size() && whole; ++i)
-      whole = pixels[i].dx == minDx + static_cast<std::int64_t>(i) % width &&
-              pixels[i].dy == minDy + static_cast<std::int64_t>(i) / width;
-    if (whole) return {minDx, minDy, static_cast<int>(width), static_cast<int>(height)};
-  }
+  // A point list is looked at through a map of its bounding box, when that
+  // is not much larger than the list.
   if (width * height > 4 * static_cast<std::int64_t>(pixels.size()) + 64) return {};
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   std::vector<std::uint8_t> compared(static_cast<std::size_t>(w) * h, 0);

@@ -24,8 +24,8 @@ struct ComparedBlock {
   int width = 0, height = 0;
 };
 
-// The largest block in which every pixel is compared; empty (width 0) when
-// the compared pixels are too sparse for one to be worth looking for.
+// The largest block in which every pixel of a point list is compared; empty
+// (width 0) when the list is too sparse for one to be worth looking for.
 ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
                                    int maxDy);
 

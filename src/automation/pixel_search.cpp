@@ -161,15 +161,18 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
 // for it to pay: its lattice pixels are few, and each rules out many
 // candidates.
 std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
-                                              const Extent& extent, std::int64_t xFirst, std::int64_t xLast,
-                                              std::int64_t yFirst, std::int64_t yLast) {
+                                              const Extent& extent, bool wholeBox, std::int64_t xFirst,
+                                              std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
   constexpr int kMinBlock = 24;
-  const ComparedBlock block = LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  const ComparedBlock block =
+      wholeBox ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
+               : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
   ColourCells colours;
   const ComparedPixel* last = nullptr;
   for (const ComparedPixel& p : pixels) {
-    if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+    if (!wholeBox && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
+                      p.dy >= block.top + block.height))
       continue;
     if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
       colours.Add(p.low, p.span);
@@ -195,7 +198,9 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   if (xFirst > xLast || yFirst > yLast) return 0;
 
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
-  std::optional<LatticeFilter> lattice = RuleOutByLattice(frame, pixels, extent, xFirst, xLast, yFirst, yLast);
+  const bool wholeBox = IsWholeBox(pixels, extent);
+  std::optional<LatticeFilter> lattice =
+      RuleOutByLattice(frame, pixels, extent, wholeBox, xFirst, xLast, yFirst, yLast);
   if (lattice && !lattice->AnyLeft()) return 0;
   EstimateRarity(frame, pixels);
 
@@ -208,7 +213,6 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   std::vector<CheckedPixel> single;
   if (chunked) {
     RarestTwo(pixels, leadIndex, secondIndex);
-    const bool wholeBox = IsWholeBox(pixels, extent);
     secondIndex = BestSecond(frame, pixels, extent, wholeBox, leadIndex, secondIndex);
     chunks = wholeBox ? CutWholeBoxIntoChunks(pixels, maxDx - minDx + 1, stride)
                       : CutIntoChunks(pixels, minDx, maxDx, stride);
