@@ -343,10 +343,10 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
       std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
     return 0;
-  std::vector<ComparedPixel> pixels;
-  pixels.reserve(points.size() + 1);
-  pixels.push_back(ToComparedPixel(0, 0, anchor));
-  for (const SearchPoint& p : points) pixels.push_back(ToComparedPixel(p.dx, p.dy, p.range));
+  std::vector<ComparedPixel> pixels(points.size() + 1);
+  pixels[0] = ToComparedPixel(0, 0, anchor);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    pixels[i + 1] = ToComparedPixel(points[i].dx, points[i].dy, points[i].range);
   return FindPattern(frame, pixels, extent, direction, x, y);
 }
 
