@@ -1,7 +1,6 @@
 #include "automation/pixel_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
