@@ -11,8 +11,9 @@
 // channel's range (a byte-wise minimum over the six vectors of outside
 // distances, one test): a pixel inside has all three bytes inside, so a
 // pair with none is passed over after two vector operations per vector
-// read. Only pairs that pass get the exact pixel masks, and only blocks
-// whose first probe matches read the second probe's bytes.
+// read. A pair that passes is asked once more with both probes (a byte
+// inside for both at once); only pairs that pass that too get the exact
+// pixel masks.
 //
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
@@ -70,6 +71,15 @@ __attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
 
+// As AnyByteInsideBothAvx2 below, for two blocks of 16 pixels.
+__attribute__((target("sse2"))) inline bool AnyByteInsideBothSse2(const std::uint8_t* p, const Sse2Probe& a,
+                                                                   const std::uint8_t* q, const Sse2Probe& b) {
+  __m128i m = _mm_max_epu8(OutsideSse2(p, a, 0), OutsideSse2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p, a, k), OutsideSse2(q, b, k)));
+  for (int k = 0; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p + 48, a, k), OutsideSse2(q + 48, b, k)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
+}
+
 // Pixel mask of the 16 pixels at q.
 __attribute__((target("sse2"))) inline std::uint64_t BlockSse2(const std::uint8_t* q, const Sse2Probe& v) {
   std::uint64_t mask = 0;
@@ -110,6 +120,19 @@ __attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t
   return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) != 0;
 }
 
+// Whether, in the two blocks at p (first probe) and q (second probe), any
+// byte lies inside for both probes at once: a candidate that matches both
+// has three such bytes. Where the first probe's colour is all over (text),
+// this passes over most pairs before any pixel mask is made.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uint8_t* p, const Avx2Probe& a,
+                                                                   const std::uint8_t* q, const Avx2Probe& b) {
+  __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
+  for (int k = 0; k < 3; ++k)
+    m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p + 96, a, k), OutsideAvx2(q + 96, b, k)));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
+}
+
 // Pixel masks of the 32 pixels at q: pixels 0..15 in `low`, 16..31 in `high`.
 __attribute__((target("avx2"))) inline void BlockAvx2(const std::uint8_t* q, const Avx2Probe& v, std::uint64_t& low,
                                                       std::uint64_t& high) {
@@ -132,7 +155,9 @@ __attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const 
   for (; x + 16 <= count; x += 16) {
     // After each pair of blocks, skip the following pairs that cannot match.
     if ((x & 31) == 0)
-      while (x + 32 <= count && !AnyByteInsideSse2(first.row + 3 * x, a)) x += 32;
+      while (x + 32 <= count && (!AnyByteInsideSse2(first.row + 3 * x, a) ||
+                                 !AnyByteInsideBothSse2(first.row + 3 * x, a, second.row + 3 * x, b)))
+        x += 32;
     if (x + 16 > count) break;
     std::uint64_t mask = BlockSse2(first.row + 3 * x, a);
     if (mask == 0) continue;
@@ -150,7 +175,9 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
   for (; x + 32 <= count; x += 32) {
     // At each pair of blocks, skip the pairs that cannot match.
     if ((x & 63) == 0)
-      while (x + 64 <= count && !AnyByteInsideAvx2(first.row + 3 * x, a)) x += 64;
+      while (x + 64 <= count && (!AnyByteInsideAvx2(first.row + 3 * x, a) ||
+                                 !AnyByteInsideBothAvx2(first.row + 3 * x, a, second.row + 3 * x, b)))
+        x += 64;
     if (x + 32 > count) break;
     std::uint64_t low, high;
     BlockAvx2(first.row + 3 * x, a, low, high);

@@ -35,7 +35,7 @@ inline void ExpectRowMatchersAgree() {
   std::mt19937 random(7);
   auto byte = [&](int below) { return static_cast<std::uint8_t>(random() % below); };
   for (int round = 0; round < 600; ++round) {
-    const int count = static_cast<int>(random() % 140);
+    int count = static_cast<int>(random() % 140);
     // Few distinct values, so that ranges hit often and partly.
     const int levels = 1 + static_cast<int>(random() % 6);
     std::vector<std::uint8_t> rows[2];
@@ -53,6 +53,27 @@ inline void ExpectRowMatchersAgree() {
       probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2]);
     }
     if (round % 4 == 0) probes[1] = probes[0];  // a one-pixel template
+    if (round % 3 == 1) {
+      // Long rows of a colour outside both ranges with a few pixels inside,
+      // often at the same candidates in both rows: whole blocks are passed
+      // over, and the blocks next to them must not be.
+      count = 64 + static_cast<int>(random() % 400);
+      for (auto& row : rows) row.assign(3 * count + 1, 0);
+      for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 3; ++c) {
+          const int outside = (probes[k].low[c] + probes[k].span[c] + 1) & 255;
+          for (int i = 0; i < count; ++i) rows[k][3 * i + c] = static_cast<std::uint8_t>(outside);
+        }
+      for (int hit = static_cast<int>(random() % 6); hit > 0; --hit) {
+        const int i = static_cast<int>(random() % count);
+        for (int k = 0; k < 2; ++k)
+          if (k == 0 || random() % 3 != 0)
+            for (int c = 0; c < 3; ++c)
+              rows[k][3 * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
+      }
+      probes[0].row = rows[0].data();
+      probes[1].row = rows[1].data();
+    }
     std::vector<std::int32_t> expected(count + 1), actual(count + 1);
     const int n = MatchRowScalar(probes[0], probes[1], count, expected.data());
     for (RowMatcher match : matchers) {
