@@ -421,8 +421,8 @@ void BM_RowMatcher(benchmark::State& state) {
     return;
   }
   RangeProbe probe;
-  probe.low[1] = probe.low[2] = 200;
-  probe.span[0] = probe.span[1] = probe.span[2] = 10;
+  const std::uint8_t low[3] = {0, 200, 200}, span[3] = {10, 10, 10};
+  probe.SetRange(low, span);
   const Image& frame = SceneOfWidth(1920).frame;
   std::vector<std::int32_t> hits(frame.width);
   for (auto _ : state) {

@@ -13,9 +13,19 @@ bool Inside(const RangeProbe& probe, int i) {
 
 }  // namespace
 
+void RangeProbe::SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3]) {
+  for (int i = 0; i < 96; ++i) {
+    low[i] = lowBgr[i % 3];
+    span[i] = spanBgr[i % 3];
+  }
+}
+
 int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits) {
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
+  return MatchRowTail(first, second, 0, count, hits, 0);
+}
+
+int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int count, std::int32_t* hits, int n) {
+  for (int i = from; i < count; ++i) {
     if (Inside(first, i) && Inside(second, i)) hits[n++] = i;
   }
   return n;

@@ -10,11 +10,16 @@ namespace vorrel {
 
 // One template pixel as seen from a row of candidates: candidate i puts it
 // at the 3 bytes at row + 3 * i, which match when every byte b[c] has
-// (uint8)(b[c] - low[c]) <= span[c].
+// (uint8)(b[c] - low[c % 3]) <= span[c % 3]. The range is held repeated for
+// 32 pixels so that the vector forms load it as it is: a search sets it once
+// and then only moves `row` from one row of candidates to the next.
 struct RangeProbe {
   const std::uint8_t* row = nullptr;
-  std::uint8_t low[3] = {0, 0, 0};
-  std::uint8_t span[3] = {0, 0, 0};
+  alignas(32) std::uint8_t low[96] = {};
+  alignas(32) std::uint8_t span[96] = {};
+
+  // The range of one pixel, bytes blue, green, red.
+  void SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3]);
 };
 
 // Writes to `hits`, in increasing order, the candidates i < count at which
@@ -23,6 +28,9 @@ struct RangeProbe {
 using RowMatcher = int (*)(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
 
 int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
+// The candidates from..count-1 the scalar way, appended to the n hits
+// already found; returns the new total. The vector forms end with it.
+int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int count, std::int32_t* hits, int n);
 int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
 int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
 

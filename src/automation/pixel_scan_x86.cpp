@@ -11,8 +11,9 @@
 // channel's range (a byte-wise minimum over the six vectors of outside
 // distances, one test): a pixel inside has all three bytes inside, so a
 // pair with none is passed over after two vector operations per vector
-// read. Only pairs that pass get the exact pixel masks, and only blocks
-// whose first probe matches read the second probe's bytes.
+// read. A pair that passes is asked once more with both probes (a byte
+// inside for both at once); only pairs that pass that too get the exact
+// pixel masks.
 //
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
@@ -41,37 +42,16 @@ inline int Emit(std::uint64_t pixelMask, int first, std::int32_t* hits, int n) {
   return n;
 }
 
-inline int ScalarTail(const RangeProbe& a, const RangeProbe& b, int from, int count, std::int32_t* hits, int n) {
-  RangeProbe restA = a, restB = b;
-  restA.row += 3 * from;
-  restB.row += 3 * from;
-  const int added = MatchRowScalar(restA, restB, count - from, hits + n);
-  for (int i = n; i < n + added; ++i) hits[i] += from;
-  return n + added;
-}
-
-// Runs once per row of candidates: on a narrow frame it costs as much as
-// the row's scan unless it stays this plain.
-void RepeatChannels(const RangeProbe& probe, std::uint8_t* lows, std::uint8_t* spans, int bytes) {
-  for (int i = 0; i < bytes; i += 3) {
-    lows[i] = probe.low[0], lows[i + 1] = probe.low[1], lows[i + 2] = probe.low[2];
-    spans[i] = probe.span[0], spans[i + 1] = probe.span[1], spans[i + 2] = probe.span[2];
-  }
-}
-
 struct Sse2Probe {
   __m128i low[3];
   __m128i span[3];
 };
 
 __attribute__((target("sse2"))) Sse2Probe LoadSse2(const RangeProbe& probe) {
-  alignas(16) std::uint8_t lows[48];
-  alignas(16) std::uint8_t spans[48];
-  RepeatChannels(probe, lows, spans, 48);
   Sse2Probe v;
   for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 16 * k));
-    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(spans + 16 * k));
+    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.low + 16 * k));
+    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.span + 16 * k));
   }
   return v;
 }
@@ -91,6 +71,15 @@ __attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
 
+// As AnyByteInsideBothAvx2 below, for two blocks of 16 pixels.
+__attribute__((target("sse2"))) inline bool AnyByteInsideBothSse2(const std::uint8_t* p, const Sse2Probe& a,
+                                                                   const std::uint8_t* q, const Sse2Probe& b) {
+  __m128i m = _mm_max_epu8(OutsideSse2(p, a, 0), OutsideSse2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p, a, k), OutsideSse2(q, b, k)));
+  for (int k = 0; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p + 48, a, k), OutsideSse2(q + 48, b, k)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
+}
+
 // Pixel mask of the 16 pixels at q.
 __attribute__((target("sse2"))) inline std::uint64_t BlockSse2(const std::uint8_t* q, const Sse2Probe& v) {
   std::uint64_t mask = 0;
@@ -107,13 +96,10 @@ struct Avx2Probe {
 };
 
 __attribute__((target("avx2"))) Avx2Probe LoadAvx2(const RangeProbe& probe) {
-  alignas(32) std::uint8_t lows[96];
-  alignas(32) std::uint8_t spans[96];
-  RepeatChannels(probe, lows, spans, 96);
   Avx2Probe v;
   for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lows + 32 * k));
-    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(spans + 32 * k));
+    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.low + 32 * k));
+    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.span + 32 * k));
   }
   return v;
 }
@@ -132,6 +118,19 @@ __attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t
   const __m256i b = _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q + 96, v, 0), OutsideAvx2(q + 96, v, 1)),
                                     OutsideAvx2(q + 96, v, 2));
   return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) != 0;
+}
+
+// Whether, in the two blocks at p (first probe) and q (second probe), any
+// byte lies inside for both probes at once: a candidate that matches both
+// has three such bytes. Where the first probe's colour is all over (text),
+// this passes over most pairs before any pixel mask is made.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uint8_t* p, const Avx2Probe& a,
+                                                                   const std::uint8_t* q, const Avx2Probe& b) {
+  __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
+  for (int k = 0; k < 3; ++k)
+    m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p + 96, a, k), OutsideAvx2(q + 96, b, k)));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
 }
 
 // Pixel masks of the 32 pixels at q: pixels 0..15 in `low`, 16..31 in `high`.
@@ -156,14 +155,16 @@ __attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const 
   for (; x + 16 <= count; x += 16) {
     // After each pair of blocks, skip the following pairs that cannot match.
     if ((x & 31) == 0)
-      while (x + 32 <= count && !AnyByteInsideSse2(first.row + 3 * x, a)) x += 32;
+      while (x + 32 <= count && (!AnyByteInsideSse2(first.row + 3 * x, a) ||
+                                 !AnyByteInsideBothSse2(first.row + 3 * x, a, second.row + 3 * x, b)))
+        x += 32;
     if (x + 16 > count) break;
     std::uint64_t mask = BlockSse2(first.row + 3 * x, a);
     if (mask == 0) continue;
     mask &= BlockSse2(second.row + 3 * x, b);
     n = Emit(mask, x, hits, n);
   }
-  return ScalarTail(first, second, x, count, hits, n);
+  return MatchRowTail(first, second, x, count, hits, n);
 }
 
 __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count,
@@ -174,7 +175,9 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
   for (; x + 32 <= count; x += 32) {
     // At each pair of blocks, skip the pairs that cannot match.
     if ((x & 63) == 0)
-      while (x + 64 <= count && !AnyByteInsideAvx2(first.row + 3 * x, a)) x += 64;
+      while (x + 64 <= count && (!AnyByteInsideAvx2(first.row + 3 * x, a) ||
+                                 !AnyByteInsideBothAvx2(first.row + 3 * x, a, second.row + 3 * x, b)))
+        x += 64;
     if (x + 32 > count) break;
     std::uint64_t low, high;
     BlockAvx2(first.row + 3 * x, a, low, high);
@@ -184,7 +187,7 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
     n = Emit(low & low2, x, hits, n);
     n = Emit(high & high2, x + 16, hits, n);
   }
-  return ScalarTail(first, second, x, count, hits, n);
+  return MatchRowTail(first, second, x, count, hits, n);
 }
 
 }  // namespace vorrel

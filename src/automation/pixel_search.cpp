@@ -1,186 +1,192 @@
 #include "automation/pixel_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
+#include "automation/pixel_census.h"
+#include "automation/pixel_chunks.h"
+#include "automation/pixel_lattice.h"
 #include "automation/pixel_scan.h"
 
 namespace vorrel {
 namespace {
 
-// A compared pixel as the scan uses it: offset from the candidate position
-// and the range as low + span (span = high - low).
-struct PatternPixel {
-  int dx = 0;
-  int dy = 0;
-  std::uint8_t low[3] = {0, 0, 0};
-  std::uint8_t span[3] = {0, 0, 0};
-};
-
-PatternPixel ToPatternPixel(int dx, int dy, const ChannelRange& range) {
-  PatternPixel p;
-  p.dx = dx;
-  p.dy = dy;
-  for (int c = 0; c < 3; ++c) {
-    p.low[c] = range.low[c];
-    p.span[c] = static_cast<std::uint8_t>(range.high[c] - range.low[c]);
-  }
-  return p;
-}
-
 bool IsEmptyRange(const ChannelRange& range) {
   return range.low[0] > range.high[0] || range.low[1] > range.high[1] || range.low[2] > range.high[2];
 }
 
-// How many pixels of the frame fall into a colour box, estimated from a
-// sample: a 16-level-per-channel histogram turned into a summed volume, so
-// each estimate is eight look-ups whatever the range's size.
-class ColourCensus {
- public:
-  static constexpr int kSamples = 32 * 128;
-
-  explicit ColourCensus(const Image& frame) {
-    // A fixed grid of samples, 32 rows of up to 128, whatever the frame's
-    // size: the census must stay a small part of the scan even of a small
-    // frame. Along a row, samples of one cell (runs of a flat colour) are
-    // counted in a register: incrementing one table entry again and again
-    // would wait on its own store every time.
-    constexpr int kRows = 32, kColumns = 128;
-    const int rows = std::min(frame.height, kRows);
-    const int columns = std::min(frame.width, kColumns);
-    std::array<int, kColumns> byteOffset{};
-    for (int j = 0; j < columns; ++j)
-      byteOffset[j] = 3 * static_cast<int>((2 * j + 1) * static_cast<std::int64_t>(frame.width) / (2 * columns));
-    for (int i = 0; i < rows; ++i) {
-      const int y = static_cast<int>((2 * i + 1) * static_cast<std::int64_t>(frame.height) / (2 * rows));
-      const std::uint8_t* row = frame.At(0, y);
-      int cell = -1, run = 0;
-      for (int j = 0; j < columns; ++j) {
-        const std::uint8_t* p = row + byteOffset[j];
-        const int here = Index(1 + (p[0] >> 4), 1 + (p[1] >> 4), 1 + (p[2] >> 4));
-        if (here != cell) {
-          if (cell >= 0) table_[cell] += run;
-          cell = here;
-          run = 0;
-        }
-        ++run;
-      }
-      if (cell >= 0) table_[cell] += run;
-    }
-    // Summed along each axis in turn: the inner loops run over contiguous
-    // entries.
-    for (int b = 0; b <= 16; ++b)
-      for (int g = 0; g <= 16; ++g)
-        for (int r = 1; r <= 16; ++r) table_[Index(b, g, r)] += table_[Index(b, g, r - 1)];
-    for (int b = 0; b <= 16; ++b)
-      for (int g = 1; g <= 16; ++g)
-        for (int r = 0; r <= 16; ++r) table_[Index(b, g, r)] += table_[Index(b, g - 1, r)];
-    for (int b = 1; b <= 16; ++b)
-      for (int g = 0; g <= 16; ++g)
-        for (int r = 0; r <= 16; ++r) table_[Index(b, g, r)] += table_[Index(b - 1, g, r)];
-  }
-
-  int Estimate(const PatternPixel& p) const {
-    int lo[3], hi[3];
-    for (int c = 0; c < 3; ++c) {
-      lo[c] = p.low[c] >> 4;
-      hi[c] = (p.low[c] + p.span[c]) >> 4;
-    }
-    auto s = [&](int b, int g, int r) { return table_[Index(b, g, r)]; };
-    const int B0 = lo[0], B1 = hi[0] + 1, G0 = lo[1], G1 = hi[1] + 1, R0 = lo[2], R1 = hi[2] + 1;
-    return s(B1, G1, R1) - s(B0, G1, R1) - s(B1, G0, R1) - s(B1, G1, R0) + s(B0, G0, R1) + s(B0, G1, R0) +
-           s(B1, G0, R0) - s(B0, G0, R0);
-  }
-
- private:
-  static int Index(int b, int g, int r) { return (b * 17 + g) * 17 + r; }
-  std::array<int, 17 * 17 * 17> table_{};
-};
-
-// The bits of the low `bits` bits of v in reverse order.
-std::uint32_t ReverseBits(std::uint32_t v, int bits) {
-  v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-  v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-  v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-  v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
-  v = (v >> 16) | (v << 16);
-  return bits == 0 ? 0 : v >> (32 - bits);
-}
-
 // Estimates grouped for ranking: one group per count while counts are small
 // (there the order matters most), then groups 32 counts wide.
-int RarityGroup(int estimate) {
+std::uint8_t RarityGroup(int estimate) {
   constexpr int kFine = 128;
-  return std::min(255, estimate < kFine ? std::max(0, estimate) : kFine + (estimate - kFine) / 32);
+  return static_cast<std::uint8_t>(
+      std::min(255, estimate < kFine ? std::max(0, estimate) : kFine + (estimate - kFine) / 32));
 }
 
-// The order in which the compared pixels are tested: those least likely to
-// match first. The first two drive the vector scan, the next ones reject
-// wrong candidates after a compare or two. Pixels of equally common colours
-// (the background of a template) are spread over the template, so a wrong
-// candidate meets a differing pixel early instead of walking along one row of
-// background: they are taken in the order of their reversed index bits, each
-// prefix of which is spread evenly over the whole template. An estimate is
-// eight look-ups, so every pixel of a usual template is ranked; of a huge
-// one an even spread of kRanked pixels is, and the rest follow in template
-// order. `visit` gets each pixel index once, in that order; nothing per
-// pixel is copied here. The ranking is a counting sort by group of
-// estimates, as a comparison sort of a thousand pixels would cost as much as
-// scanning a small frame.
-template <typename PixelAt, typename Visit>
-void VisitByRarity(std::size_t count, const PixelAt& pixelAt, const Image& frame, const Visit& visit) {
+// How common each compared pixel's colour range is in the frame. Every pixel
+// of a usual template is estimated; of a huge one an even spread of kRanked
+// pixels is, and the rest count as most common.
+void EstimateRarity(const Image& frame, std::vector<ComparedPixel>& pixels) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
-  const ColourCensus census(frame);
-  const std::size_t step = (count + kRanked - 1) / kRanked;
-  const std::size_t ranked = (count + step - 1) / step;
-  int bits = 0;
-  while ((std::size_t{1} << bits) < ranked) ++bits;
-  // Ranked pixels in spread order, with their groups.
-  std::vector<std::uint32_t> spread;
-  std::vector<std::uint8_t> group;
-  spread.reserve(ranked);
-  group.reserve(ranked);
-  std::array<std::uint32_t, 257> start{};
-  for (std::uint32_t k = 0; k < (std::uint32_t{1} << bits); ++k) {
-    const std::uint32_t slot = ReverseBits(k, bits);
-    if (slot >= ranked) continue;
-    const std::uint8_t g = static_cast<std::uint8_t>(RarityGroup(census.Estimate(pixelAt(slot * step))));
-    spread.push_back(slot);
-    group.push_back(g);
-    ++start[g + 1];
+  ColourCensus census(frame);
+  const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
+  const ComparedPixel* last = nullptr;
+  for (std::size_t i = 0; i < pixels.size(); i += step) {
+    ComparedPixel& p = pixels[i];
+    // Runs of one colour are the rule in a template.
+    if (last != nullptr && std::memcmp(p.low, last->low, 3) == 0 && std::memcmp(p.span, last->span, 3) == 0)
+      p.rarity = last->rarity;
+    else
+      p.rarity = RarityGroup(census.Estimate(p.low, p.span));
+    last = &p;
   }
-  for (int g = 1; g <= 256; ++g) start[g] += start[g - 1];
-  std::vector<std::uint32_t> order(spread.size());
-  for (std::size_t i = 0; i < spread.size(); ++i) order[start[group[i]]++] = spread[i];
-  for (std::uint32_t slot : order) visit(slot * step);
-  if (step == 1) return;
-  for (std::size_t i = 0; i < count; ++i)
-    if (i % step != 0) visit(i);
 }
 
-// A compared pixel other than the two of the vector scan, 12 bytes: a
-// large template has millions.
-struct CheckedPixel {
-  std::int32_t offset;  // bytes from the candidate position
-  std::uint8_t low[3];
-  std::uint8_t span[3];
-};
+// The two rarest pixels, the first of equally rare ones in the order of
+// their reversed index bits (as SpreadByRarity orders them), without
+// ordering all. One pixel is its own second.
+void RarestTwo(const std::vector<ComparedPixel>& pixels, std::size_t& first, std::size_t& second) {
+  int bits = 0;
+  while ((std::size_t{1} << bits) < pixels.size()) ++bits;
+  // Rarity, then reversed index bits: the bits are only worked out for the
+  // few pixels as rare as the two best so far.
+  constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  std::uint64_t best = kNone, next = kNone;
+  first = second = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if ((std::uint64_t{pixels[i].rarity} << 32) > next) continue;
+    const std::uint64_t key = std::uint64_t{pixels[i].rarity} << 32 | ReverseBits(static_cast<std::uint32_t>(i), bits);
+    if (key < best) {
+      next = best, second = first;
+      best = key, first = i;
+    } else if (key < next) {
+      next = key, second = i;
+    }
+  }
+  if (pixels.size() == 1) second = first;
+}
 
-// The compared pixels are read one at a time through `pixelAt` (index ->
-// PatternPixel): a plain template gives them from its image, the point form
-// from its list, so neither is copied whole.
 // The smallest and largest offsets of the compared pixels, the candidate
 // position's own (0, 0) included.
 struct Extent {
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
 };
 
-template <typename PixelAt>
-int FindPattern(const Image& frame, std::size_t count, const PixelAt& pixelAt, const Extent& extent, int direction,
+// Whether the pixels are every position of their bounding box once, row by
+// row, as a plain template lists them.
+bool IsWholeBox(const std::vector<ComparedPixel>& pixels, const Extent& extent) {
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  if (width * (std::int64_t{extent.maxDy} - extent.minDy + 1) != static_cast<std::int64_t>(pixels.size())) return false;
+  std::int32_t dx = extent.minDx, dy = extent.minDy;
+  for (const ComparedPixel& p : pixels) {
+    if (p.dx != dx || p.dy != dy) return false;
+    if (dx++ == extent.maxDx) dx = extent.minDx, ++dy;
+  }
+  return true;
+}
+
+// The second pixel for the row matcher. The rarest colours say little about
+// how often a pixel matches where the lead pixel already has: on a page of
+// text the dot of a mark is found all over, and the blank around it too. So
+// the candidates (the second rarest and, in a whole box, the lead's eight
+// neighbours, which are the ones most tied to it) are tried at those of
+// 32 x 32 sample points where the lead matches, and the one that matches
+// least there is taken.
+std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pixels, const Extent& extent,
+                       bool wholeBox, std::size_t lead, std::size_t rarest) {
+  if (pixels.size() < 3 || !wholeBox) return rarest;
+  const ComparedPixel& l = pixels[lead];
+  const int width = extent.maxDx - extent.minDx + 1;
+  std::size_t candidates[9] = {rarest};
+  int count = 1;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = l.dx + dx, y = l.dy + dy;
+      if ((dx == 0 && dy == 0) || x < extent.minDx || x > extent.maxDx || y < extent.minDy || y > extent.maxDy) continue;
+      const std::size_t i = static_cast<std::size_t>(y - extent.minDy) * width + (x - extent.minDx);
+      if (i != rarest) candidates[count++] = i;
+    }
+  const auto inside = [](const std::uint8_t* v, const ComparedPixel& p) {
+    return static_cast<std::uint8_t>(v[0] - p.low[0]) <= p.span[0] &&
+           static_cast<std::uint8_t>(v[1] - p.low[1]) <= p.span[1] &&
+           static_cast<std::uint8_t>(v[2] - p.low[2]) <= p.span[2];
+  };
+  int matches[9] = {};
+  const std::int64_t xFirst = -std::int64_t{extent.minDx}, xLast = std::int64_t{frame.width} - 1 - extent.maxDx;
+  const std::int64_t yFirst = -std::int64_t{extent.minDy}, yLast = std::int64_t{frame.height} - 1 - extent.maxDy;
+  constexpr int kGrid = 32;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      // The lead pixel at a sample point; the candidate position it gives.
+      const std::int64_t x = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
+      const std::int64_t y = (2 * i + 1) * std::int64_t{frame.height} / (2 * kGrid);
+      const std::int64_t cx = x - l.dx, cy = y - l.dy;
+      if (cx < xFirst || cx > xLast || cy < yFirst || cy > yLast) continue;
+      if (!inside(frame.At(static_cast<int>(x), static_cast<int>(y)), l)) continue;
+      for (int k = 0; k < count; ++k) {
+        const ComparedPixel& p = pixels[candidates[k]];
+        matches[k] += inside(frame.At(static_cast<int>(cx + p.dx), static_cast<int>(cy + p.dy)), p);
+      }
+    }
+  int best = 0;
+  for (int k = 1; k < count; ++k)
+    if (matches[k] < matches[best]) best = k;
+  return candidates[best];
+}
+
+// A compared pixel for the pixel-by-pixel check of templates too narrow for
+// chunks, 12 bytes: a tall one may have many.
+struct CheckedPixel {
+  std::int32_t offset;  // bytes from the candidate position
+  std::uint8_t low[3];
+  std::uint8_t span[3];
+};
+
+bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>& pixels) {
+  for (const CheckedPixel& c : pixels) {
+    const std::uint8_t* v = candidate + c.offset;
+    if (static_cast<std::uint8_t>(v[0] - c.low[0]) > c.span[0] ||
+        static_cast<std::uint8_t>(v[1] - c.low[1]) > c.span[1] ||
+        static_cast<std::uint8_t>(v[2] - c.low[2]) > c.span[2])
+      return false;
+  }
+  return true;
+}
+
+// The lattice filter, where the template has a compared block large enough
+// for it to pay: its lattice pixels are few, and each rules out many
+// candidates.
+std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
+                                              const Extent& extent, bool wholeBox, std::int64_t xFirst,
+                                              std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
+  constexpr int kMinBlock = 24;
+  const ComparedBlock block =
+      wholeBox ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
+               : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  ColourCells colours;
+  const ComparedPixel* last = nullptr;
+  for (const ComparedPixel& p : pixels) {
+    if (!wholeBox && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
+                      p.dy >= block.top + block.height))
+      continue;
+    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+      colours.Add(p.low, p.span);
+    last = &p;
+  }
+  return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
+                                      static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
+}
+
+// The search itself. The two rarest compared pixels go to the vector row
+// matcher, which tests them at every candidate of a row; the few candidates
+// it lets through are checked against all compared pixels, rarest first.
+int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, int direction,
                 int& outX, int& outY) {
-  if (!frame.Whole() || count == 0 || direction < 0 || direction > 3) return 0;
+  if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
   if (frame.pixels.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
   const int minDx = extent.minDx, maxDx = extent.maxDx, minDy = extent.minDy, maxDy = extent.maxDy;
@@ -191,22 +197,40 @@ int FindPattern(const Image& frame, std::size_t count, const PixelAt& pixelAt, c
   if (xFirst > xLast || yFirst > yLast) return 0;
 
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
-  // The two rarest pixels are tested by the vector scan; the rest here.
-  PatternPixel lead, second;
-  std::size_t visited = 0;
-  std::vector<CheckedPixel> rest;
-  rest.reserve(count > 2 ? count - 2 : 0);
-  VisitByRarity(count, pixelAt, frame, [&](std::size_t i) {
-    const PatternPixel p = pixelAt(i);
-    if (visited == 0) lead = p;
-    if (visited == 1) second = p;
-    if (visited >= 2) {
-      rest.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
-                      {p.span[0], p.span[1], p.span[2]}});
+  const bool wholeBox = IsWholeBox(pixels, extent);
+  std::optional<LatticeFilter> lattice =
+      RuleOutByLattice(frame, pixels, extent, wholeBox, xFirst, xLast, yFirst, yLast);
+  if (lattice && !lattice->AnyLeft()) return 0;
+  EstimateRarity(frame, pixels);
+
+  // The two rarest go to the row matcher; every compared pixel is checked
+  // again after it, as chunks where the template is wide enough, else one
+  // by one, rarest first.
+  const bool chunked = std::int64_t{maxDx} - minDx + 1 >= kMinChunkedWidth;
+  std::size_t leadIndex = 0, secondIndex = 0;
+  Chunks chunks;
+  std::vector<CheckedPixel> single;
+  if (chunked) {
+    RarestTwo(pixels, leadIndex, secondIndex);
+    secondIndex = BestSecond(frame, pixels, extent, wholeBox, leadIndex, secondIndex);
+    chunks = wholeBox ? CutWholeBoxIntoChunks(pixels, maxDx - minDx + 1, stride)
+                      : CutIntoChunks(pixels, minDx, maxDx, stride);
+    if (!chunks.satisfiable) return 0;
+  } else {
+    const std::vector<std::uint32_t> order =
+        SpreadByRarity(pixels.size(), [&](std::size_t i) { return pixels[i].rarity; });
+    leadIndex = order[0];
+    secondIndex = order[pixels.size() > 1 ? 1 : 0];
+    single.reserve(pixels.size());
+    for (std::uint32_t i : order) {
+      const ComparedPixel& p = pixels[i];
+      single.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
+                        {p.span[0], p.span[1], p.span[2]}});
     }
-    ++visited;
-  });
-  if (count == 1) second = lead;
+  }
+  const ComparedPixel& lead = pixels[leadIndex];
+  const ComparedPixel& second = pixels[secondIndex];
+
   const int columns = static_cast<int>(xLast - xFirst + 1);
   const int rows = static_cast<int>(yLast - yFirst + 1);
   const bool upward = direction == 1 || direction == 3;
@@ -215,38 +239,53 @@ int FindPattern(const Image& frame, std::size_t count, const PixelAt& pixelAt, c
   const RowMatcher match = BestRowMatcher();
   std::vector<std::int32_t> hits(columns);
   RangeProbe leadProbe, secondProbe;
-  std::copy_n(lead.low, 3, leadProbe.low);
-  std::copy_n(lead.span, 3, leadProbe.span);
-  std::copy_n(second.low, 3, secondProbe.low);
-  std::copy_n(second.span, 3, secondProbe.span);
+  leadProbe.SetRange(lead.low, lead.span);
+  secondProbe.SetRange(second.low, second.span);
 
-  for (int r = 0; r < rows; ++r) {
-    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
-    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;  // candidate at column xFirst
-    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
-    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
-    const int found = match(leadProbe, secondProbe, columns, hits.data());
+  // The candidates from column `first` (counted from xFirst), `count` of
+  // them, in row y, in the direction's order; true when one matched.
+  const auto searchRun = [&](std::ptrdiff_t y, int first, int count) {
+    const std::ptrdiff_t runStart = y * stride + (xFirst + first) * 3;
+    leadProbe.row = data + runStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + runStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, count, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
-      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
-      bool all = true;
-      for (const CheckedPixel& c : rest) {
-        const std::uint8_t* v = candidate + c.offset;
-        if (static_cast<std::uint8_t>(v[0] - c.low[0]) > c.span[0] ||
-            static_cast<std::uint8_t>(v[1] - c.low[1]) > c.span[1] ||
-            static_cast<std::uint8_t>(v[2] - c.low[2]) > c.span[2]) {
-          all = false;
-          break;
-        }
-      }
+      const std::uint8_t* candidate = data + runStart + std::ptrdiff_t{column} * 3;
+      const bool all = chunked ? ChunksInside(candidate, chunks.chunks.data(), chunks.chunks.size())
+                               : PixelsInside(candidate, single);
       if (all) {
-        outX = static_cast<int>(xFirst + column);
+        outX = static_cast<int>(xFirst + first + column);
         outY = static_cast<int>(y);
-        return 1;
+        return true;
       }
+    }
+    return false;
+  };
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
+    if (!lattice) {
+      if (searchRun(y, 0, columns)) return 1;
+      continue;
+    }
+    const std::vector<ColumnRun>& runs = lattice->RunsOfRow(static_cast<int>(y));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const ColumnRun& run = runs[leftward ? runs.size() - 1 - k : k];
+      if (searchRun(y, static_cast<int>(run.first - xFirst), run.last - run.first + 1)) return 1;
     }
   }
   return 0;
+}
+
+ComparedPixel ToComparedPixel(int dx, int dy, const ChannelRange& range) {
+  ComparedPixel p;
+  p.dx = dx;
+  p.dy = dy;
+  for (int c = 0; c < 3; ++c) {
+    p.low[c] = range.low[c];
+    p.span[c] = static_cast<std::uint8_t>(range.high[c] - range.low[c]);
+  }
+  return p;
 }
 
 }  // namespace
@@ -268,22 +307,29 @@ ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
 
 int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
   if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
-  if (pattern.width > frame.width || pattern.height > frame.height) return 0;
-  const std::size_t width = static_cast<std::size_t>(pattern.width);
-  // FindPattern refuses frames of 2^31 bytes or more before asking for any
-  // pixel, so the index fits in 32 bits, and so does the quicker division.
-  const auto pixelAt = [&](std::size_t i) {
-    const std::uint32_t index = static_cast<std::uint32_t>(i), columns = static_cast<std::uint32_t>(width);
-    const int column = static_cast<int>(index % columns), row = static_cast<int>(index / columns);
-    return ToPatternPixel(column, row, RangeAround(pattern.At(column, row), tolerances));
-  };
+  if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
+  const int tolerance[3] = {std::min(tolerances.blue, 255), std::min(tolerances.green, 255),
+                           std::min(tolerances.red, 255)};
+  std::vector<ComparedPixel> pixels(static_cast<std::size_t>(pattern.width) * static_cast<std::size_t>(pattern.height));
+  const std::uint8_t* value = pattern.pixels.data();
+  ComparedPixel* p = pixels.data();
+  for (int row = 0; row < pattern.height; ++row)
+    for (int column = 0; column < pattern.width; ++column, ++p, value += 3) {
+      p->dx = column;
+      p->dy = row;
+      for (int c = 0; c < 3; ++c) {  // as RangeAround, for every pixel of the template
+        const int low = std::max(0, value[c] - tolerance[c]), high = std::min(255, value[c] + tolerance[c]);
+        p->low[c] = static_cast<std::uint8_t>(low);
+        p->span[c] = static_cast<std::uint8_t>(high - low);
+      }
+    }
   const Extent extent{0, pattern.width - 1, 0, pattern.height - 1};
-  return FindPattern(frame, width * static_cast<std::size_t>(pattern.height), pixelAt, extent, direction, x, y);
+  return FindPattern(frame, pixels, extent, direction, x, y);
 }
 
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
                 int& x, int& y) {
-  if (IsEmptyRange(anchor)) return 0;
+  if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
   Extent extent;
   for (const SearchPoint& p : points) {
     if (IsEmptyRange(p.range)) return 0;
@@ -292,12 +338,15 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
     extent.minDy = std::min(extent.minDy, p.dy);
     extent.maxDy = std::max(extent.maxDy, p.dy);
   }
-  const auto pixelAt = [&](std::size_t i) {
-    if (i == 0) return ToPatternPixel(0, 0, anchor);
-    const SearchPoint& p = points[i - 1];
-    return ToPatternPixel(p.dx, p.dy, p.range);
-  };
-  return FindPattern(frame, points.size() + 1, pixelAt, extent, direction, x, y);
+  // Nothing to copy when no candidate fits (a hostile list's far points).
+  if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
+      std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
+    return 0;
+  std::vector<ComparedPixel> pixels(points.size() + 1);
+  pixels[0] = ToComparedPixel(0, 0, anchor);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    pixels[i + 1] = ToComparedPixel(points[i].dx, points[i].dy, points[i].range);
+  return FindPattern(frame, pixels, extent, direction, x, y);
 }
 
 }  // namespace vorrel

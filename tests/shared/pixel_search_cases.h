@@ -21,8 +21,8 @@ inline RangeProbe Probe(const std::vector<std::uint8_t>& row, std::uint8_t l0, s
                  std::uint8_t s0, std::uint8_t s1, std::uint8_t s2) {
   RangeProbe p;
   p.row = row.data();
-  p.low[0] = l0, p.low[1] = l1, p.low[2] = l2;
-  p.span[0] = s0, p.span[1] = s1, p.span[2] = s2;
+  const std::uint8_t low[3] = {l0, l1, l2}, span[3] = {s0, s1, s2};
+  p.SetRange(low, span);
   return p;
 }
 
@@ -35,7 +35,7 @@ inline void ExpectRowMatchersAgree() {
   std::mt19937 random(7);
   auto byte = [&](int below) { return static_cast<std::uint8_t>(random() % below); };
   for (int round = 0; round < 600; ++round) {
-    const int count = static_cast<int>(random() % 140);
+    int count = static_cast<int>(random() % 140);
     // Few distinct values, so that ranges hit often and partly.
     const int levels = 1 + static_cast<int>(random() % 6);
     std::vector<std::uint8_t> rows[2];
@@ -53,6 +53,27 @@ inline void ExpectRowMatchersAgree() {
       probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2]);
     }
     if (round % 4 == 0) probes[1] = probes[0];  // a one-pixel template
+    if (round % 3 == 1) {
+      // Long rows of a colour outside both ranges with a few pixels inside,
+      // often at the same candidates in both rows: whole blocks are passed
+      // over, and the blocks next to them must not be.
+      count = 64 + static_cast<int>(random() % 400);
+      for (auto& row : rows) row.assign(3 * count + 1, 0);
+      for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 3; ++c) {
+          const int outside = (probes[k].low[c] + probes[k].span[c] + 1) & 255;
+          for (int i = 0; i < count; ++i) rows[k][3 * i + c] = static_cast<std::uint8_t>(outside);
+        }
+      for (int hit = static_cast<int>(random() % 6); hit > 0; --hit) {
+        const int i = static_cast<int>(random() % count);
+        for (int k = 0; k < 2; ++k)
+          if (k == 0 || random() % 3 != 0)
+            for (int c = 0; c < 3; ++c)
+              rows[k][3 * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
+      }
+      probes[0].row = rows[0].data();
+      probes[1].row = rows[1].data();
+    }
     std::vector<std::int32_t> expected(count + 1), actual(count + 1);
     const int n = MatchRowScalar(probes[0], probes[1], count, expected.data());
     for (RowMatcher match : matchers) {
@@ -188,6 +209,144 @@ inline void ExpectSearchesAgreeWithReference() {
   // Both outcomes must be well represented for the comparison to mean much.
   EXPECT_GT(found, 300);
   EXPECT_LT(found, 1200);
+}
+
+// Frames wide enough for whole vector blocks and their skipping, widths
+// that are no multiple of any vector width, and templates wide enough to be
+// compared a row piece at a time, found anywhere up to the right and bottom
+// edges; some templates differ from the frame by one byte just inside or
+// just outside the tolerance.
+inline void ExpectWideSearchesAgreeWithReference() {
+  std::mt19937 random(4711);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 3);
+    const int width = 6 + static_cast<int>(random() % 230);
+    const int height = 1 + static_cast<int>(random() % 24);
+    const Image frame = RandomImage(random, width, height, levels);
+    const int tw = 6 + static_cast<int>(random() % std::min(width - 5, 40));
+    const int th = 1 + static_cast<int>(random() % std::min(height, 8));
+    const int tolerance = static_cast<int>(random() % 4) * 3;
+    const Tolerances t{tolerance + static_cast<int>(random() % 5), tolerance, tolerance + static_cast<int>(random() % 2)};
+    const int toleranceOf[3] = {t.blue, t.green, t.red};
+    const bool atEdge = random() % 3 == 0;
+    const int cx = atEdge ? width - tw : static_cast<int>(random() % (width - tw + 1));
+    const int cy = atEdge ? height - th : static_cast<int>(random() % (height - th + 1));
+    Image pattern = random() % 5 == 0 ? RandomImage(random, tw, th, levels) : Cut(frame, cx, cy, tw, th);
+    if (random() % 3 == 0) {  // one byte moved to or just past the tolerance
+      const int c = static_cast<int>(random() % 3);
+      std::uint8_t& b = pattern.At(static_cast<int>(random() % tw), static_cast<int>(random() % th))[c];
+      const int by = toleranceOf[c] + static_cast<int>(random() % 2);
+      b = static_cast<std::uint8_t>(b + by <= 255 ? b + by : b - by);
+    }
+    if (random() % 3 == 0) {  // a transparent colour in the corners
+      for (auto [x, y] : {std::pair{0, 0}, {tw - 1, 0}, {0, th - 1}, {tw - 1, th - 1}}) {
+        std::uint8_t* p = pattern.At(x, y);
+        p[0] = 1, p[1] = 2, p[2] = 3;
+      }
+    }
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+
+    const float similarity = 1.0f - tolerance / 255.0f;
+    const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", similarity, 1 + round % 3);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  EXPECT_GT(found, 80);
+  EXPECT_LT(found, 320);
+}
+
+// Point lists in any order, with gaps, offsets on every side of the anchor
+// and pixels listed twice (both ranges must hold), as a caller of the point
+// form may pass them.
+inline void ExpectAnyPointListAgreesWithReference() {
+  std::mt19937 random(99);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 2);
+    const Image frame = RandomImage(random, 20 + static_cast<int>(random() % 120), 4 + static_cast<int>(random() % 16),
+                                    levels);
+    const int ax = static_cast<int>(random() % frame.width), ay = static_cast<int>(random() % frame.height);
+    auto rangeAt = [&](int x, int y) {
+      ChannelRange r = RangeAround(frame.At(x, y), {static_cast<int>(random() % 8), static_cast<int>(random() % 8),
+                                                    static_cast<int>(random() % 8)});
+      if (random() % 6 == 0) r.low[random() % 3] = static_cast<std::uint8_t>(random() % 256);  // often missed
+      return r;
+    };
+    const ChannelRange anchor = rangeAt(ax, ay);
+    std::vector<SearchPoint> points;
+    const int count = static_cast<int>(random() % 24);
+    for (int i = 0; i < count; ++i) {
+      SearchPoint p;
+      if (!points.empty() && random() % 5 == 0) {
+        p = points[random() % points.size()];  // the same pixel again
+      } else {
+        p.dx = static_cast<int>(random() % frame.width) - ax;
+        p.dy = static_cast<int>(random() % frame.height) - ay;
+        if (random() % 4 == 0) p.dx = std::clamp(p.dx, -3, 3);
+      }
+      p.range = rangeAt(std::clamp(ax + p.dx, 0, frame.width - 1), std::clamp(ay + p.dy, 0, frame.height - 1));
+      points.push_back(p);
+    }
+    const int direction = static_cast<int>(random() % 4);
+    Found actual;
+    actual.found = PointSearch(frame, anchor, points, direction, actual.x, actual.y) == 1;
+    const Found expected = ReferencePoints(frame, anchor, points, direction);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    found += expected.found;
+  }
+  EXPECT_GT(found, 60);
+  EXPECT_LT(found, 340);
+}
+
+// Frames of a colour no template pixel has, with patches and copies of the
+// template's colours here and there, up to the edges: most candidates are
+// ruled out from a few frame pixels, and those that are not must still be
+// found in the right order.
+inline void ExpectRuledOutCandidatesHideNoMatch() {
+  std::mt19937 random(31337);
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int width = 20 + static_cast<int>(random() % 200);
+    const int height = 8 + static_cast<int>(random() % 40);
+    Image frame = MakeImage(width, height);
+    for (auto& b : frame.pixels) b = static_cast<std::uint8_t>(200 + random() % 56);  // foreign
+    const Image palette = RandomImage(random, width, height, 3);  // 0..82: the template's colours
+    const int tw = 6 + static_cast<int>(random() % std::min(width - 5, 24));
+    const int th = 4 + static_cast<int>(random() % std::min(height - 3, 10));
+    for (int patch = static_cast<int>(random() % 6); patch > 0; --patch) {
+      const int pw = 1 + static_cast<int>(random() % width), ph = 1 + static_cast<int>(random() % height);
+      const int px = static_cast<int>(random() % (width - pw + 1)), py = static_cast<int>(random() % (height - ph + 1));
+      for (int y = py; y < py + ph; ++y) std::copy_n(palette.At(px, y), 3 * pw, frame.At(px, y));
+    }
+    const Image pattern = Cut(palette, static_cast<int>(random() % (width - tw + 1)),
+                              static_cast<int>(random() % (height - th + 1)), tw, th);
+    for (int copy = static_cast<int>(random() % 3); copy > 0; --copy) {
+      const bool edge = random() % 2 == 0;
+      const int cx = edge ? (random() % 2 ? 0 : width - tw) : static_cast<int>(random() % (width - tw + 1));
+      const int cy = edge ? (random() % 2 ? 0 : height - th) : static_cast<int>(random() % (height - th + 1));
+      for (int y = 0; y < th; ++y) std::copy_n(pattern.At(0, y), 3 * tw, frame.At(cx, cy + y));
+    }
+    const int tolerance = static_cast<int>(random() % 3) * 3;
+    const Tolerances t{tolerance, tolerance, tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+    Image framed = pattern;  // the same with a transparent border: point form
+    for (int x = 0; x < tw; ++x)
+      for (int y : {0, th - 1}) framed.At(x, y)[0] = 250, framed.At(x, y)[1] = 250, framed.At(x, y)[2] = 250;
+    for (int y = 0; y < th; ++y)
+      for (int x : {0, tw - 1}) framed.At(x, y)[0] = 250, framed.At(x, y)[1] = 250, framed.At(x, y)[2] = 250;
+    const PreparedTemplate prepared = PrepareTemplate(framed, "000000", 1.0f - tolerance / 255.0f, direction);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  EXPECT_GT(found, 60);
+  EXPECT_LT(found, 260);
 }
 
 }  // namespace vorrel::testcases

@@ -14,6 +14,14 @@ using testcases::Points;
 
 TEST(PixelSearch, FastSearchesReturnWhatTheReferenceReturns) { testcases::ExpectSearchesAgreeWithReference(); }
 
+TEST(PixelSearch, WideFramesAndTemplatesReturnWhatTheReferenceReturns) {
+  testcases::ExpectWideSearchesAgreeWithReference();
+}
+
+TEST(PixelSearch, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
+
+TEST(PixelSearch, AnyPointListReturnsWhatTheReferenceReturns) { testcases::ExpectAnyPointListAgreesWithReference(); }
+
 // Four copies of a 2x2 mark in a 9x7 frame: each direction reports the copy
 // at its own starting corner; in rows shared by two copies the row's side
 // decides.

@@ -11,5 +11,11 @@ TEST(PixelSearchWindows, VectorFormsAgreeWithTheScalarForm) { testcases::ExpectR
 
 TEST(PixelSearchWindows, SearchesAgreeWithTheReference) { testcases::ExpectSearchesAgreeWithReference(); }
 
+TEST(PixelSearchWindows, WideSearchesAgreeWithTheReference) { testcases::ExpectWideSearchesAgreeWithReference(); }
+
+TEST(PixelSearchWindows, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
+
+TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::ExpectAnyPointListAgreesWithReference(); }
+
 }  // namespace
 }  // namespace vorrel
