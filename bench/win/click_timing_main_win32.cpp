@@ -1,7 +1,7 @@
 // How closely real input pacing follows the asked pauses: 200 LeftClickAt
 // into the probe, with the gaps measured where the messages arrive (the
-// probe's time stamps) and, on our side, every asked pause against the time
-// it really took.
+// probe's time stamps), as they were handed to the system, and how far past
+// its due time each pause ended.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,6 +50,55 @@ class MeasuringClock final : public vorrel::Clock {
   vorrel::Clock& real_ = vorrel::SystemClock();
 };
 
+// The real window system, noting when each posted mouse message was handed
+// over: the gaps as we made them, whatever the probe's own scheduling adds
+// before it takes a message from its queue.
+class StampingWindows final : public vorrel::WindowSystem {
+ public:
+  struct Stamp {
+    unsigned message;
+    double ms;
+  };
+  std::vector<Stamp> posts;
+
+  void Post(vorrel::WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) override {
+    if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) posts.push_back({m, NowMs()});
+    real_.Post(w, m, wp, lp);
+  }
+  vorrel::SendOutcome Send(vorrel::WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp, int t,
+                           unsigned f) override {
+    return real_.Send(w, m, wp, lp, t, f);
+  }
+  bool IsWindow(vorrel::WindowHandle w) override { return real_.IsWindow(w); }
+  bool IsVisible(vorrel::WindowHandle w) override { return real_.IsVisible(w); }
+  bool IsEnabled(vorrel::WindowHandle w) override { return real_.IsEnabled(w); }
+  bool WindowRect(vorrel::WindowHandle w, vorrel::Rect& r) override { return real_.WindowRect(w, r); }
+  vorrel::WindowHandle FirstChild(vorrel::WindowHandle w) override { return real_.FirstChild(w); }
+  vorrel::WindowHandle NextSibling(vorrel::WindowHandle w) override { return real_.NextSibling(w); }
+  vorrel::WindowHandle RootWindow(vorrel::WindowHandle w) override { return real_.RootWindow(w); }
+  vorrel::WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
+  vorrel::WindowOwner Owner(vorrel::WindowHandle w) override { return real_.Owner(w); }
+  bool ClientToScreen(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ClientToScreen(w, p); }
+  bool ScreenToClient(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ScreenToClient(w, p); }
+  vorrel::Point CursorPosition() override { return real_.CursorPosition(); }
+  vorrel::Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
+  unsigned RegisterMessage(std::string_view n) override { return real_.RegisterMessage(n); }
+  int MapVirtualKeyToScan(int k) override { return real_.MapVirtualKeyToScan(k); }
+  bool CapsLockOn() override { return real_.CapsLockOn(); }
+  int AnsiCodePage() override { return real_.AnsiCodePage(); }
+  void InjectMouse(const vorrel::RealMouseInput& i) override { real_.InjectMouse(i); }
+  void InjectKey(const vorrel::RealKeyInput& i) override { real_.InjectKey(i); }
+  void PumpMessages() override { real_.PumpMessages(); }
+  std::uint32_t CurrentThreadId() override { return real_.CurrentThreadId(); }
+  bool AttachInput(std::uint32_t a, std::uint32_t b, bool on) override { return real_.AttachInput(a, b, on); }
+  bool ChangeKeyState(std::span<const vorrel::KeyStateChange> c) override { return real_.ChangeKeyState(c); }
+  bool IsHung(vorrel::WindowHandle w) override { return real_.IsHung(w); }
+  void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
+
+ private:
+  vorrel::WindowSystem& real_ = vorrel::SystemWindowSystem();
+};
+
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
@@ -77,7 +126,8 @@ int wmain() {
     return 1;
   }
   MeasuringClock clock;
-  vorrel::AutomationObject object(vorrel::SystemWindowSystem(), clock, vorrel::SystemPluginLibrary());
+  StampingWindows windows;
+  vorrel::AutomationObject object(windows, clock, vorrel::SystemPluginLibrary());
   if (object.BindWindow(reinterpret_cast<std::intptr_t>(probe.Hwnd("top")), 3, 2, 1) != 1) {
     std::fprintf(stderr, "click-timing: binding failed\n");
     return 1;
@@ -110,6 +160,18 @@ int wmain() {
     if (r.msg == WM_LBUTTONUP && down >= 0) downToUp.push_back(gap(down, r.microseconds));
   }
 
+  // The same gaps as handed to the system.
+  std::vector<double> postedMoveToDown, postedDownToUp;
+  for (size_t i = 2; i < windows.posts.size(); ++i) {
+    const auto& a = windows.posts[i - 2];
+    const auto& b = windows.posts[i - 1];
+    const auto& c = windows.posts[i];
+    if (a.message == WM_MOUSEMOVE && b.message == WM_LBUTTONDOWN && c.message == WM_LBUTTONUP) {
+      postedMoveToDown.push_back(b.ms - a.ms);
+      postedDownToUp.push_back(c.ms - b.ms);
+    }
+  }
+
   std::printf("%d clicks (LeftClickAt) into the probe, %s\n\n", kClicks, sizeof(void*) == 8 ? "win64" : "win32");
   std::printf("| gap (ms) | samples | min | 5 %% | median | 95 %% | max | within 1 ms of the asked range |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
@@ -117,6 +179,8 @@ int wmain() {
   Report("down -> up (asked 25-33)", downToUp, 25, 33);
   Report("move -> its hit-test (inside the pause)", moveToHitTest, 0, 38);
   Report("hit-test -> down (rest of the pause)", hitTestToDown, 0, 38);
+  Report("posted: move -> down (asked 30-38)", postedMoveToDown, 30, 38);
+  Report("posted: down -> up (asked 25-33)", postedDownToUp, 25, 33);
   std::printf("\n| pause overshoot, end - due time (ms) | samples | min | 5 %% | median | 95 %% | max | within 1 ms |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   Report("pause", clock.overshootMs, 0, 0);

@@ -11,10 +11,12 @@ namespace {
 // Posted, sent, input, timer, paint and hotkey messages all end a wait.
 constexpr DWORD kWakeMask = 0xFF;
 
-// A thread that has not looked at its queue for five seconds counts as hung,
-// and senders that give up on hung windows would then never reach a thread
-// that is only waiting. Looking at the queue this often keeps it answering.
-constexpr DWORD kLookAtQueueMs = 2000;
+// A thread that is busy and has not looked at its queue for five seconds
+// counts as hung, and senders that give up on hung windows would then never
+// reach it. While it waits for messages it is not taken for hung, so a look
+// is needed only before and after a wait, when it is due: a long wait then
+// costs one wake, not one every few seconds.
+constexpr ULONGLONG kLookAtQueueMs = 2000;
 
 // When the calling thread last looked at its queue.
 thread_local ULONGLONG lastLook = 0;
@@ -32,23 +34,19 @@ void LookAtQueueIfDue() {
 }
 
 // Waits for `handle` (or only for messages when it is null) at most
-// `timeoutMs`, looking at the queue now and then without taking anything
+// `timeoutMs`, looking at the queue before and after without taking anything
 // from it. Messages already in the queue end the wait too, also those that
 // a look at the queue (ours, or any other peek of the thread) has seen:
 // without MWMO_INPUTAVAILABLE only messages that arrived since the last look
 // would, and a message seen but not taken would wait for the timer. Returns
-// what MsgWaitForMultipleObjectsEx returned last.
+// what MsgWaitForMultipleObjectsEx returned.
 DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  for (;;) {
-    LookAtQueueIfDue();
-    const ULONGLONG now = GetTickCount64();
-    const ULONGLONG left = now >= end ? 0 : end - now;
-    const DWORD slice = static_cast<DWORD>(left < kLookAtQueueMs ? left : kLookAtQueueMs);
-    const DWORD flags = quitPending ? 0 : MWMO_INPUTAVAILABLE;
-    const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, slice, kWakeMask, flags);
-    if (r != WAIT_TIMEOUT || slice == left) return r;
-  }
+  LookAtQueueIfDue();
+  const DWORD timeout = timeoutMs >= INFINITE ? INFINITE : static_cast<DWORD>(timeoutMs);
+  const DWORD flags = quitPending ? 0 : MWMO_INPUTAVAILABLE;
+  const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, timeout, kWakeMask, flags);
+  LookAtQueueIfDue();
+  return r;
 }
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION

@@ -76,23 +76,28 @@ TEST(WaitRoutineWin, ServesMessagesThatWereSeenButNotTakenBeforeTheWait) {
 }
 
 TEST(WaitRoutineWin, AThreadThatOnlyWaitsIsNotTakenForHung) {
-  CountingWindow window;
-  // Six seconds of short waits that end by their timers, never by a message.
-  const ULONGLONG start = GetTickCount64();
-  while (Milliseconds(start) < 6000) WaitRoutine(SystemWaitPort(), 20);
-  bool delivered = false;
-  std::thread sender([&] {
-    DWORD_PTR result = 0;
-    delivered = SendMessageTimeoutW(window.hwnd, WM_APP, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result) != 0;
-  });
-  // Busy for a moment, not waiting: the send arrives now. A queue nobody has
-  // looked at for five seconds would count as hung, and the send would fail.
-  Sleep(300);
-  const ULONGLONG waitStart = GetTickCount64();
-  while (CountingWindow::handled == 0 && Milliseconds(waitStart) < 5000) WaitRoutine(SystemWaitPort(), 50);
-  sender.join();
-  EXPECT_TRUE(delivered);
-  EXPECT_EQ(CountingWindow::handled.load(), 1);
+  // Six seconds of short waits that end by their timers, never by a
+  // message; then one wait of six seconds.
+  for (const int waitMs : {20, 6000}) {
+    CountingWindow window;
+    CountingWindow::handled = 0;
+    const ULONGLONG start = GetTickCount64();
+    while (Milliseconds(start) < 6000) WaitRoutine(SystemWaitPort(), waitMs);
+    bool delivered = false;
+    std::thread sender([&] {
+      DWORD_PTR result = 0;
+      delivered = SendMessageTimeoutW(window.hwnd, WM_APP, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    });
+    // Busy for a moment, not waiting: the send arrives now. A queue nobody
+    // has looked at for five seconds would count as hung, and the send
+    // would fail.
+    Sleep(300);
+    const ULONGLONG waitStart = GetTickCount64();
+    while (CountingWindow::handled == 0 && Milliseconds(waitStart) < 5000) WaitRoutine(SystemWaitPort(), 50);
+    sender.join();
+    EXPECT_TRUE(delivered) << waitMs << " ms waits";
+    EXPECT_EQ(CountingWindow::handled.load(), 1) << waitMs << " ms waits";
+  }
 }
 
 TEST(WaitRoutineWin, PausedWorkerWaitsUntilResumedAndTimeCountsTowardTheWait) {
