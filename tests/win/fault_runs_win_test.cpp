@@ -315,9 +315,22 @@ TEST_F(FaultRun, TheListEditedWhileWorkersRunLeavesEachWorkerItsWindow) {
   ASSERT_TRUE(PumpUntil([&] {
     return Driven(first, "#1").size() >= 4 && Driven(first, "#2").size() >= 4 && Driven(first, "#3").size() >= 4;
   }));
-  // Row 2 goes, then a new search adds two rows; the workers run on.
+  // Row 2 goes; the workers run on.
   SelectTargetRow(1);
   Click(kDeleteTargetButton);
+  ASSERT_EQ(ListRows(kTargetList), 2);
+
+  // A pause holds every worker of the run, also the one whose row moved
+  // past the end of the shorter list.
+  Click(kPauseButton);
+  PumpFor(400);  // a line in progress finishes
+  std::map<int, size_t> held;
+  for (int i = 1; i <= 3; ++i) held[i] = Driven(first, "#" + std::to_string(i)).size();
+  PumpFor(800);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(Driven(first, "#" + std::to_string(i)).size(), held[i]) << "#" << i;
+  for (int i = 1; i <= 3; ++i) EXPECT_LT(held[i], Passes(16).size()) << "#" << i << " ended before the pause";
+
+  // A new search adds two rows while the workers wait.
   Search(L"FaultEdit later");
   const auto rows = TargetRowsShown();
   ASSERT_EQ(rows.size(), 4u);
@@ -326,15 +339,6 @@ TEST_F(FaultRun, TheListEditedWhileWorkersRunLeavesEachWorkerItsWindow) {
   EXPECT_EQ(rows[1].second, row3);
   EXPECT_EQ((std::set<std::string>{rows[2].second, rows[3].second}), (std::set<std::string>{Handle(b1), Handle(b2)}));
   EXPECT_EQ(WindowText(C(kTargetCountLabel)), "数据量：4");
-
-  // A pause still holds every worker of the run, also the one whose row
-  // moved past the end of the shorter list.
-  Click(kPauseButton);
-  PumpFor(400);  // a line in progress finishes
-  std::map<int, size_t> held;
-  for (int i = 1; i <= 3; ++i) held[i] = Driven(first, "#" + std::to_string(i)).size();
-  PumpFor(800);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(Driven(first, "#" + std::to_string(i)).size(), held[i]) << "#" << i;
   Click(kResumeButton);
   ASSERT_TRUE(WaitForRunEnd()) << "the run never ended";
 
