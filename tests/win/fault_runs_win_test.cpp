@@ -119,7 +119,7 @@ class FaultRun : public ::testing::Test {
     window->Snapshot().SetEndless(false);
     const bool ended = PumpUntil(
         [&] {
-          CloseMessageBoxes();
+          for (const std::string& text : CloseMessageBoxes()) ADD_FAILURE() << "a box was left open: " << text;
           for (int i = 0; i < 4; ++i) window->Run().ResumeRun("");
           return !window->AnyWorkerRunning();
         },
@@ -295,6 +295,41 @@ TEST_F(FaultRun, AListedWindowThatIsGoneAtTheStartIsReportedAndTheOthersRun) {
   EXPECT_EQ(Driven(keep, "#1"), Passes(3));
   EXPECT_EQ(Driven(keep, "#2"), Passes(3));
   EXPECT_TRUE(shown.empty());
+}
+
+// A window that is busy when its worker binds it, long enough for the
+// system to call its thread hung, is waited for (the binding's whole
+// time-out) rather than written off: the system's guess also strikes an
+// idle program that has just woken for another worker's message.
+TEST_F(FaultRun, ATargetBusyAtTheStartIsBoundOnceItAnswers) {
+  ProbeProcess keep(L"FaultBusy keep");
+  ProbeProcess busy(L"FaultBusy busy");
+  ASSERT_TRUE(keep.Ready());
+  ASSERT_TRUE(busy.Ready());
+  Search(L"FaultBusy");
+  ASSERT_EQ(ListRows(kTargetList), 2);
+  window->SetActionText(kClickAndKey);
+  SetLoops(2);
+  busy.Hang(7000);
+  PumpFor(5500);  // past the five seconds after which the system calls it hung
+  ASSERT_TRUE(IsHungAppWindow(busy.Hwnd("top")));
+
+  Click(kStartButton);
+  std::vector<std::string> boxes;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
+        return !window->AnyWorkerRunning();
+      },
+      60000))
+      << "the run never ended";
+  PumpFor(50);
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << (boxes.empty() ? "" : boxes[0]);
+  EXPECT_EQ(Driven(keep, ""), Passes(2));
+  EXPECT_EQ(Driven(busy, ""), Passes(2));
+  const std::vector<std::string> lines = LogShown();
+  EXPECT_LT(Position(lines, EndLine(keep.Hwnd("top"))), Position(lines, StartLine(busy.Hwnd("top"))))
+      << "the other window did not wait for the busy one";
 }
 
 TEST_F(FaultRun, TheListEditedWhileWorkersRunLeavesEachWorkerItsWindow) {
