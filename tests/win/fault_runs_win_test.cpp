@@ -40,25 +40,23 @@ std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)
 std::string StartLine(HWND h) { return "窗口【" + Handle(h) + "】执行开始了"; }
 std::string EndLine(HWND h) { return "窗口【" + Handle(h) + "】执行完成了"; }
 
+BOOL CALLBACK CollectOurMessageBox(HWND hwnd, LPARAM boxes) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  if (pid == GetCurrentProcessId() && std::wstring(name) == L"#32770" && IsWindowVisible(hwnd)) {
+    reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
+  }
+  return TRUE;
+}
+
 // The message boxes this process shows (workers show theirs on their own
 // threads, without an owner).
 std::vector<HWND> OurMessageBoxes() {
-  struct Found {
-    std::vector<HWND> boxes;
-  } found;
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t name[16] = {};
-        GetClassNameW(hwnd, name, 16);
-        if (pid == GetCurrentProcessId() && std::wstring(name) == L"#32770" && IsWindowVisible(hwnd)) {
-          reinterpret_cast<Found*>(param)->boxes.push_back(hwnd);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found.boxes;
+  std::vector<HWND> boxes;
+  EnumWindows(CollectOurMessageBox, reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
 }
 
 std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
@@ -126,7 +124,10 @@ class FaultRun : public ::testing::Test {
         60000);
     EXPECT_TRUE(ended) << "workers still run";
     if (!ended) {
-      (void)window.release();  // never destroyed under a live worker
+      // Never destroyed under a live worker: the window and the log it
+      // writes to stay for the workers (the test has failed already).
+      (void)window.release();
+      (void)logStore.release();
       return;
     }
     window.reset();
@@ -186,7 +187,8 @@ class FaultRun : public ::testing::Test {
     return out;
   }
 
-  RunLog log;
+  std::unique_ptr<RunLog> logStore = std::make_unique<RunLog>();
+  RunLog& log = *logStore;
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> shown;  // the main window's own message boxes
   std::vector<std::string> files;  // deleted at the end
