@@ -312,9 +312,9 @@ TEST_F(FaultRun, ATargetBusyAtTheStartIsBoundOnceItAnswers) {
   ASSERT_EQ(ListRows(kTargetList), 2);
   window->SetActionText(kClickAndKey);
   SetLoops(2);
-  busy.Hang(7000);
-  PumpFor(5500);  // past the five seconds after which the system calls it hung
-  ASSERT_TRUE(IsHungAppWindow(busy.Hwnd("top")));
+  busy.Hang(9000);
+  // Five seconds without a look at its queue, and the system calls it hung.
+  ASSERT_TRUE(PumpUntil([&] { return IsHungAppWindow(busy.Hwnd("top")) != FALSE; }, 7000));
 
   Click(kStartButton);
   std::vector<std::string> boxes;
