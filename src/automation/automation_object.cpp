@@ -47,7 +47,11 @@ int AutomationObject::BindWindow(std::intptr_t window, int displayModeArg, int m
       return 0;
     }
   }
-  if (!windows_.Send(handle, msg::kNull, 0, 0, kBindCheckTimeoutMs, kSendNormal).delivered) {
+  // The whole time-out, not the system's guess at a hung thread: workers
+  // that start together bind windows of one idle thread at the same moment,
+  // and the guess would fail all but the first, leaving their windows
+  // without input for the whole run.
+  if (!windows_.Send(handle, msg::kNull, 0, 0, kBindCheckTimeoutMs, kSendWaitIfHung).delivered) {
     if (!silent) ShowBindError("绑定窗口失败：窗口没有响应。窗口句柄：" + HandleText(window));
     ReleaseBinding();
     return 0;

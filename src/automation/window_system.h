@@ -32,6 +32,11 @@ enum SendFlags : unsigned {
   // it for a Unicode window (joining a lead and a trail byte) as it would for
   // a program that speaks that code page.
   kSendAnsi = 1,
+  // Waits the whole time-out even for a window the system judges hung. The
+  // judgement is only a guess from the last five seconds: a thread that sat
+  // idle that long and has just woken for another sender's message counts
+  // as hung until it next looks at its queue.
+  kSendWaitIfHung = 2,
 };
 
 struct SendOutcome {

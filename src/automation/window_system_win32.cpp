@@ -33,7 +33,7 @@ class Win32WindowSystem final : public WindowSystem {
     // SMTO_ABORTIFHUNG: a window the system already sees as hung (no message
     // handled for five seconds) costs nothing more, instead of each send's
     // full time-out.
-    const UINT how = SMTO_NORMAL | SMTO_ABORTIFHUNG;
+    const UINT how = (flags & kSendWaitIfHung) ? SMTO_NORMAL : SMTO_NORMAL | SMTO_ABORTIFHUNG;
     DWORD_PTR result = 0;
     const UINT timeout = static_cast<UINT>(timeoutMs < 0 ? 0 : timeoutMs);
     const LRESULT ok = (flags & kSendAnsi)

@@ -66,16 +66,18 @@ void RunControl::StartWorkers() {
   if (rows > WorkerThreadTable::kSize) s_.log.Append(TooManyRowsText(rows));
 }
 
+// Every thread object, not only those of the rows listed now: rows deleted
+// during a run leave their workers running past the end of the list, and a
+// pause must hold them too (and a resume free them). Objects without a
+// running thread ignore both.
 void RunControl::PauseRun(const std::string& logText) {
   s_.log.Append(logText);
-  const int rows = std::min(s_.targets.RowCount(), WorkerThreadTable::kSize);
-  for (int i = 1; i <= rows; ++i) s_.threads.At(i).Suspend();
+  for (int i = 1; i <= WorkerThreadTable::kSize; ++i) s_.threads.At(i).Suspend();
 }
 
 void RunControl::ResumeRun(const std::string& logText) {
   s_.log.Append(logText);
-  const int rows = std::min(s_.targets.RowCount(), WorkerThreadTable::kSize);
-  for (int i = 1; i <= rows; ++i) s_.threads.At(i).Resume();
+  for (int i = 1; i <= WorkerThreadTable::kSize; ++i) s_.threads.At(i).Resume();
 }
 
 void RunControl::ReceiveHotkey(int id, const HotkeyIds& ids, const std::function<void()>& closeMainWindow) {

@@ -215,6 +215,19 @@ TEST_F(Run, PauseTwiceNeedsTwoResumes) {
                                                   "脚本恢复执行"}));
 }
 
+TEST_F(Run, PauseAndResumeReachWorkersWhoseRowsWereDeleted) {
+  rows.AddRows(3);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  rows.rows.erase(rows.rows.begin() + 1);  // the list shrinks, worker 3 runs on
+  control.PauseRun(kPausedText);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(table.At(i).PauseCountValue(), 1) << i;
+  rows.rows.clear();
+  control.ResumeRun(kResumedByButtonText);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(table.At(i).PauseCountValue(), 0) << i;
+  EXPECT_EQ(table.At(4).PauseCountValue(), 0);
+}
+
 TEST_F(Run, PauseWithNothingToPauseOnlyLogs) {
   control.PauseRun(kPausedText);
   rows.AddRows(1);
