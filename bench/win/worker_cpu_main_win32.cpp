@@ -2,7 +2,7 @@
 // do they take while they wait? Also how close a worker's waits come to the
 // asked time. Run under Wine by `./x bench`; prints one line per figure.
 //
-//   worker-cpu.exe [SECONDS]   (default 10)
+//   worker-cpu.exe [SECONDS [DELAY_SECONDS]]   (defaults 10 and 1)
 #include <windows.h>
 
 #include <cstdio>
@@ -79,7 +79,7 @@ int wmain(int argc, wchar_t** argv) {
     rows.push_back({std::to_string(i), "",
                     std::to_string(reinterpret_cast<intptr_t>(probe.Hwnd("top#" + std::to_string(i))))});
   }
-  const std::string script = "延时,1,秒钟";
+  const std::string script = "延时," + std::to_string(argc > 2 ? _wtoi(argv[2]) : 1) + ",秒钟";
   FixedTargets targets(rows, script);
   ControlsSnapshot controls;
   controls.SetScriptText(script);
