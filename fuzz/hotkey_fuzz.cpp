@@ -17,15 +17,11 @@
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_settings.h"
 #include "ui/hotkey_text.h"
+#include "fuzz_input.h"
 
 namespace {
 
-std::string_view Take(std::string_view& rest) {
-  const size_t cut = rest.find('\0');
-  const std::string_view part = rest.substr(0, cut);
-  rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-  return part;
-}
+using vorrel::fuzzing::Take;
 
 // The system's table: it refuses a combination already registered, and
 // any key whose code the input marks as taken by another program.

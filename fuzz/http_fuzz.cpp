@@ -11,17 +11,11 @@
 #include "shell/http_text.h"
 #include "shell/http_url.h"
 #include "shell/info_document.h"
+#include "fuzz_input.h"
 
 namespace {
 
-// Splits the input at the first three NUL bytes into four texts, so one
-// input drives functions that take several.
-std::string_view Take(std::string_view& rest) {
-  const size_t cut = rest.find('\0');
-  const std::string_view part = rest.substr(0, cut);
-  rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-  return part;
-}
+using vorrel::fuzzing::Take;
 
 }  // namespace
 

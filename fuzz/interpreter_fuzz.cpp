@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,13 @@ class BudgetClock : public vorrel::Clock {
     if (fake_.informationBoxes.size() > kTraceKept) fake_.informationBoxes.clear();
     fake_.PreciseSleep(ms);
   }
+  // Input pauses come as deadlines: the same budget and steps as a sleep.
+  void SleepUntil(std::int64_t microseconds) override {
+    const std::int64_t now = fake_.Microseconds();
+    const std::int64_t left = microseconds > now ? microseconds - now : 0;
+    PreciseSleep(static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, 1 << 30)));
+  }
+  std::int64_t Microseconds() override { return fake_.Microseconds(); }
   std::uint64_t TimeStampCounter() override { return fake_.TimeStampCounter(); }
   std::int64_t Milliseconds() override { return fake_.Milliseconds(); }
 
@@ -140,7 +148,8 @@ class FrameGraphics : public vorrel::GraphicsPort {
     view = {frame.width, frame.height, false, false};
     return true;
   }
-  bool CopyShown(vorrel::WindowHandle, const vorrel::Rect& area, vorrel::Image& image) override {
+  bool CopyShown(vorrel::WindowHandle, const vorrel::Rect& area, vorrel::Image& image,
+                 vorrel::SurfaceSlot* = nullptr) override {
     if (area.left < 0 || area.top < 0 || area.right > frame.width || area.bottom > frame.height ||
         area.left >= area.right || area.top >= area.bottom) {
       std::abort();  // the capture asks only for pixels inside the client area
@@ -150,7 +159,8 @@ class FrameGraphics : public vorrel::GraphicsPort {
       std::copy_n(frame.At(area.left, area.top + row), image.Stride(), image.At(0, row));
     return true;
   }
-  bool Render(vorrel::WindowHandle window, const vorrel::Rect& area, vorrel::Image& image) override {
+  bool Render(vorrel::WindowHandle window, const vorrel::Rect& area, vorrel::Image& image,
+              vorrel::SurfaceSlot* = nullptr) override {
     return CopyShown(window, area, image);
   }
   std::optional<vorrel::Image> Decode(std::span<const std::uint8_t>, vorrel::ImageSize) override {

@@ -14,15 +14,11 @@
 #include "base/integer_text.h"
 #include "base/local_time.h"
 #include "engine/schedule.h"
+#include "fuzz_input.h"
 
 namespace {
 
-std::string_view Take(std::string_view& rest) {
-  const size_t cut = rest.find('\0');
-  const std::string_view part = rest.substr(0, cut);
-  rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-  return part;
-}
+using vorrel::fuzzing::Take;
 
 // A local time `seconds` after 2025-03-07 00:00:00, within that month.
 vorrel::LocalDateTime At(int64_t seconds) {

@@ -27,8 +27,10 @@
 #include "automation/plugin_library.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
+#include "list_view_text.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "probe_picture.h"
 #include "probe_protocol.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
@@ -154,15 +156,7 @@ class FaultRun : public ::testing::Test {
     return ended;
   }
 
-  std::string ListCell(int id, int row, int column) const {
-    wchar_t buffer[512] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = 512;
-    SendMessageW(C(id), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return Narrow(buffer);
-  }
+  std::string ListCell(int id, int row, int column) const { return ListViewCell(C(id), row, column); }
   int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
   // The target list as the user sees it: "ID" and "窗口标识符" of each row.
   std::vector<std::pair<std::string, std::string>> TargetRowsShown() const {
@@ -449,19 +443,6 @@ std::string TemplateFile(const wchar_t* stem, const std::vector<std::uint8_t>& b
 }
 
 // A part of the probe's picture as a template; `x`, `y` in the picture.
-Image CutPicture(int x, int y, int width, int height) {
-  Image image = MakeImage(width, height);
-  for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      const COLORREF c = probe::PictureColour(x + column, y + row);
-      std::uint8_t* p = image.At(column, row);
-      p[0] = GetBValue(c);
-      p[1] = GetGValue(c);
-      p[2] = GetRValue(c);
-    }
-  }
-  return image;
-}
 
 TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   ProbeProcess probe(L"FaultImage");
@@ -469,8 +450,8 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   // Above every other window, so the capture sees the picture, and top
   // left, clear of the boxes that show in the middle of the screen.
   SetWindowPos(probe.Hwnd("top"), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  const std::string good = TemplateFile(L"fault-good", WriteBitmap24(CutPicture(20, 50, 12, 8)));
-  std::vector<std::uint8_t> truncated = WriteBitmap24(CutPicture(20, 50, 12, 8));
+  const std::string good = TemplateFile(L"fault-good", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
+  std::vector<std::uint8_t> truncated = WriteBitmap24(CutProbePicture(20, 50, 12, 8));
   truncated.resize(60);
   const std::string corrupt = TemplateFile(L"fault-corrupt", truncated);
   const std::string missing = Narrow(TempFilePath(L"fault-missing")) + ".bmp";

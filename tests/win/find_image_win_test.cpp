@@ -21,6 +21,7 @@
 #include "base/wide_win32.h"
 #include "cli_process.h"
 #include "probe_process.h"
+#include "probe_picture.h"
 #include "probe_protocol.h"
 
 namespace vorrel::testing {
@@ -33,18 +34,6 @@ const probe::ChildPlace& PicturePlace() {
 }
 
 // A part of the probe's picture, as a template file would hold it.
-Image CutPicture(int x, int y, int width, int height) {
-  Image image = MakeImage(width, height);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column) {
-      const COLORREF c = probe::PictureColour(x + column, y + row);
-      std::uint8_t* p = image.At(column, row);
-      p[0] = GetBValue(c);
-      p[1] = GetGValue(c);
-      p[2] = GetRValue(c);
-    }
-  return image;
-}
 
 std::string SaveFile(const wchar_t* stem, const std::vector<std::uint8_t>& bytes) {
   const std::string path = Narrow(TempFilePath(stem));
@@ -91,16 +80,16 @@ class FindImageWin : public ::testing::Test {
     top_ = probe_->Hwnd("top");
     picture_ = probe_->Hwnd("picture");
     SetWindowPos(top_, HWND_TOPMOST, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    checker_ = SaveFile(L"checker", WriteBitmap24(CutPicture(100, 30, 10, 10)));
-    gradient_ = SaveFile(L"gradient", WriteBitmap24(CutPicture(20, 50, 12, 8)));
-    Image absent = CutPicture(20, 50, 12, 8);
+    checker_ = SaveFile(L"checker", WriteBitmap24(CutProbePicture(100, 30, 10, 10)));
+    gradient_ = SaveFile(L"gradient", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
+    Image absent = CutProbePicture(20, 50, 12, 8);
     absent.At(5, 5)[1] ^= 0x80;
     absent_ = SaveFile(L"absent", WriteBitmap24(absent));
-    std::vector<std::uint8_t> truncated = WriteBitmap24(CutPicture(20, 50, 12, 8));
+    std::vector<std::uint8_t> truncated = WriteBitmap24(CutProbePicture(20, 50, 12, 8));
     truncated.resize(60);
     corrupt_ = SaveFile(L"corrupt", truncated);
-    wic_ = SaveFile(L"wic", Bitmap32(CutPicture(20, 50, 12, 8)));
-    Image cornered = CutPicture(20, 50, 12, 8);
+    wic_ = SaveFile(L"wic", Bitmap32(CutProbePicture(20, 50, 12, 8)));
+    Image cornered = CutProbePicture(20, 50, 12, 8);
     for (auto [x, y] : {std::pair{0, 0}, {11, 0}, {0, 7}, {11, 7}}) {
       std::uint8_t* p = cornered.At(x, y);
       p[0] = 255, p[1] = 0, p[2] = 255;  // transparent: nowhere in the picture

@@ -17,6 +17,7 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
+#include "list_view_text.h"
 #include "http_test_server.h"
 #include "message_pump.h"
 #include "probe_process.h"
@@ -75,15 +76,7 @@ class MainWindowTest : public ::testing::Test {
     for (const RunLogRow& row : log.Rows()) out.push_back(row.message);
     return out;
   }
-  std::string ListCell(int id, int row, int column) const {
-    wchar_t buffer[512] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = 512;
-    SendMessageW(C(id), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return Narrow(buffer);
-  }
+  std::string ListCell(int id, int row, int column) const { return ListViewCell(C(id), row, column); }
   int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
   void SelectTargetRow(int row) {
     ListView_SetItemState(C(kTargetList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
