@@ -73,17 +73,22 @@ WindowOwner FakeSystem::Owner(WindowHandle window) {
   return {windows_.at(window).threadId, windows_.at(window).processId};
 }
 
+namespace {
+// The system's coordinates are 32-bit and wrap: a script may name any point.
+int Wrapped(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+}  // namespace
+
 bool FakeSystem::ClientToScreen(WindowHandle window, Point& point) {
   if (!Alive(window)) return false;
-  point.x += windows_.at(window).clientOrigin.x;
-  point.y += windows_.at(window).clientOrigin.y;
+  point.x = Wrapped(std::int64_t{point.x} + windows_.at(window).clientOrigin.x);
+  point.y = Wrapped(std::int64_t{point.y} + windows_.at(window).clientOrigin.y);
   return true;
 }
 
 bool FakeSystem::ScreenToClient(WindowHandle window, Point& point) {
   if (!Alive(window)) return false;
-  point.x -= windows_.at(window).clientOrigin.x;
-  point.y -= windows_.at(window).clientOrigin.y;
+  point.x = Wrapped(std::int64_t{point.x} - windows_.at(window).clientOrigin.x);
+  point.y = Wrapped(std::int64_t{point.y} - windows_.at(window).clientOrigin.y);
   return true;
 }
 
