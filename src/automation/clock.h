@@ -26,6 +26,8 @@ class Clock {
 // The real clock (Windows build only): high-resolution waitable timers where
 // the system has them.
 Clock& SystemClock();
+// Closes the calling thread's timer of the real clock; threads call it last.
+void ReleaseThreadClockResources();
 
 // An integer in [low, high], both inclusive; low when low >= high. Drawn from
 // the time-stamp counter so that every call is cheap and lock-free.

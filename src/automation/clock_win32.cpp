@@ -21,25 +21,22 @@ namespace vorrel {
 
 namespace {
 
+// One per thread, made on first use. Plain values with no destructor: the
+// runtime's per-thread destructors can run after the thread's storage is
+// gone when the process ends, so threads close their timer themselves
+// (ReleaseThreadClockResources).
 class ThreadTimer {
  public:
-  ThreadTimer() {
-    handle_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    if (handle_ == nullptr) {
-      static const bool raised = timeBeginPeriod(1) == TIMERR_NOERROR;
-      (void)raised;
-      handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    }
-  }
-  ~ThreadTimer() {
+  void Close() {
     if (handle_ != nullptr) CloseHandle(handle_);
+    handle_ = nullptr;
+    made_ = false;
   }
-  ThreadTimer(const ThreadTimer&) = delete;
-  ThreadTimer& operator=(const ThreadTimer&) = delete;
 
   // Suspends the thread until NowMs() reaches `end`, never returning
   // before it.
   void WaitUntil(double end) {
+    if (!made_) Make();
     const double start = NowMs();
     if (end <= start) return;
     const double ms = end - start;
@@ -76,6 +73,16 @@ class ThreadTimer {
   }
 
  private:
+  void Make() {
+    made_ = true;
+    handle_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (handle_ == nullptr) {
+      static const bool raised = timeBeginPeriod(1) == TIMERR_NOERROR;
+      (void)raised;
+      handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+  }
+
   static constexpr double kMaxLateMs = 2.0;
   // The remainder that passes yielding rather than on the timer.
   static constexpr double kYieldMs = 1.0;
@@ -89,8 +96,11 @@ class ThreadTimer {
   }
 
   HANDLE handle_ = nullptr;
+  bool made_ = false;
   double lateMs_ = 0;
 };
+
+thread_local ThreadTimer threadTimer;
 
 class Win32Clock final : public Clock {
  public:
@@ -112,13 +122,12 @@ class Win32Clock final : public Clock {
   std::int64_t Milliseconds() override { return static_cast<std::int64_t>(GetTickCount64()); }
 
  private:
-  static ThreadTimer& Timer() {
-    thread_local ThreadTimer timer;
-    return timer;
-  }
+  static ThreadTimer& Timer() { return threadTimer; }
 };
 
 }  // namespace
+
+void ReleaseThreadClockResources() { threadTimer.Close(); }
 
 Clock& SystemClock() {
   static Win32Clock clock;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "automation/clock.h"
 #include "engine/thread_port.h"
 #include "engine/wait_port.h"
 
@@ -52,6 +53,7 @@ class Win32ThreadPort : public ThreadPort {
         }
         if (run) routine();
         ReleaseThreadWaitResources();
+        ReleaseThreadClockResources();
       });
       // A handle of our own, valid after the thread object lets go of it,
       // and the object that keeps it, both made before the thread may go.
