@@ -14,21 +14,27 @@
 namespace vorrel {
 namespace {
 
+constexpr int kThreads = 8;
+
+// `rows` appends of a typical worker line ("窗口【" handle "】执行开始了"),
+// shared evenly by kThreads threads.
+void AppendFromThreads(RunLog& log, int rows) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&log, t, rows] {
+      const std::string message = "窗口【" + std::to_string(1'000'000 + t) + "】执行开始了";
+      for (int i = 0; i < rows / kThreads; ++i) log.Append(message);
+    });
+  }
+  for (auto& th : threads) th.join();
+}
+
 void BM_AppendRunLogMillionFrom8Threads(benchmark::State& state) {
-  constexpr int kThreads = 8;
   constexpr int kRows = 1'000'000;
   size_t bytes = 0;
   for (auto _ : state) {
     RunLog log;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&log, t] {
-        // A typical worker line: "窗口【" handle "】执行开始了".
-        const std::string message = "窗口【" + std::to_string(1'000'000 + t) + "】执行开始了";
-        for (int i = 0; i < kRows / kThreads; ++i) log.Append(message);
-      });
-    }
-    for (auto& th : threads) th.join();
+    AppendFromThreads(log, kRows);
     bytes = log.MemoryBytes();
     benchmark::DoNotOptimize(log.Size());
   }
@@ -52,20 +58,12 @@ size_t ResidentBytes() {
 // An endless run of 88 workers writes about 15 million rows a day: the log
 // keeps the newest million, so its memory stays flat however long it runs.
 void BM_AppendRunLogTenMillionFrom8Threads(benchmark::State& state) {
-  constexpr int kThreads = 8;
   constexpr int kRows = 10'000'000;
   size_t bytes = 0, rows = 0, residentGrowth = 0;
   for (auto _ : state) {
     const size_t residentBefore = ResidentBytes();
     RunLog log;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&log, t] {
-        const std::string message = "窗口【" + std::to_string(1'000'000 + t) + "】执行开始了";
-        for (int i = 0; i < kRows / kThreads; ++i) log.Append(message);
-      });
-    }
-    for (auto& th : threads) th.join();
+    AppendFromThreads(log, kRows);
     bytes = log.MemoryBytes();
     rows = log.Size();
     residentGrowth = ResidentBytes() - residentBefore;

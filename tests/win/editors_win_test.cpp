@@ -16,6 +16,7 @@
 #include "cli_process.h"
 #include "engine/run_log.h"
 #include "probe_process.h"
+#include "probe_picture.h"
 #include "probe_protocol.h"
 #include "ui/editor_lines.h"
 #include "ui/main_window.h"
@@ -55,6 +56,18 @@ class Editors : public ::testing::Test {
   static void Click(const EditorWindow& editor, int id) {
     SendMessageW(editor.Control(id), BM_CLICK, 0, 0);
     Pump();
+  }
+  // The find-image editor moved out of the probe's way, its overlay open on
+  // the frozen screen; null when the editor did not open.
+  FindImageEditor* StartCapture() {
+    Press(kFindImageEditorButton);
+    FindImageEditor* editor = main_.Editors().FindImage();
+    if (!editor) return nullptr;
+    SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
+    Sleep(200);
+    Pump();
+    Click(*editor, kFindCaptureButton);
+    return editor;
   }
   static void Type(const EditorWindow& editor, int id, const std::string& text) {
     SetWindowTextUtf8(editor.Control(id), text);
@@ -271,19 +284,6 @@ TEST_F(Editors, MouseEditorPointIsRelativeToTheClientAreaOfTheWindowDroppedOn) {
 }
 
 // The picture the probe paints, cut as the overlay cuts it.
-Image ProbePicture(int left, int top, int width, int height) {
-  Image image = MakeImage(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const COLORREF c = probe::PictureColour(left + x, top + y);
-      image.At(x, y)[0] = GetBValue(c);
-      image.At(x, y)[1] = GetGValue(c);
-      image.At(x, y)[2] = GetRValue(c);
-    }
-  }
-  return image;
-}
-
 void Drag(CaptureOverlay& overlay, POINT from, POINT to) {
   HWND w = overlay.Handle();
   SetCursorPos(from.x, from.y);
@@ -302,13 +302,8 @@ void Drag(CaptureOverlay& overlay, POINT from, POINT to) {
 TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   ProbeProcess probe(L"Editors capture");
   ASSERT_TRUE(probe.Ready());
-  Press(kFindImageEditorButton);
-  FindImageEditor* editor = main_.Editors().FindImage();
+  FindImageEditor* editor = StartCapture();
   ASSERT_NE(editor, nullptr);
-  SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
-  Sleep(200);
-  Pump();
-  Click(*editor, kFindCaptureButton);
   CaptureOverlay& overlay = editor->Overlay();
   ASSERT_TRUE(overlay.IsOpen());
   EXPECT_EQ(WindowText(overlay.Handle()), "单击右键结束");
@@ -326,7 +321,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   Sleep(300);
   Drag(overlay, {picture.x + 60, picture.y + 45}, {picture.x + 10, picture.y + 10});
   EXPECT_FALSE(overlay.IsOpen());
-  const std::vector<std::uint8_t> expected = WriteBitmap24(ProbePicture(11, 11, 48, 33));
+  const std::vector<std::uint8_t> expected = WriteBitmap24(CutProbePicture(11, 11, 48, 33));
   EXPECT_EQ(editor->TemplateFile(), expected);
 
   Click(*editor, kFindPause);
@@ -419,17 +414,12 @@ namespace {
 TEST_F(Editors, ATemplateCutWithTheOverlayIsFoundAndClickedByARun) {
   ProbeProcess probe(L"Editors round trip");
   ASSERT_TRUE(probe.Ready());
-  Press(kFindImageEditorButton);
-  FindImageEditor* editor = main_.Editors().FindImage();
+  FindImageEditor* editor = StartCapture();
   ASSERT_NE(editor, nullptr);
-  SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
-  Sleep(200);
-  Pump();
-  Click(*editor, kFindCaptureButton);
   const POINT picture = probe.Window("picture").clientOrigin;
   // From the gradient, which occurs once in the probe.
   Drag(editor->Overlay(), {picture.x + 9, picture.y + 79}, {picture.x + 41, picture.y + 89});
-  ASSERT_EQ(editor->TemplateFile(), WriteBitmap24(ProbePicture(10, 80, 30, 8)));
+  ASSERT_EQ(editor->TemplateFile(), WriteBitmap24(CutProbePicture(10, 80, 30, 8)));
   savePath_ = Narrow(TempFilePath(L"round-trip")) + ".bmp";
   Click(*editor, kFindSaveButton);
   const std::string script = main_.ActionText();

@@ -155,6 +155,18 @@ class FaultRun : public ::testing::Test {
     PumpFor(50);  // the last log rows reach the view
     return ended;
   }
+  // The same, pressing OK on every box the workers show meanwhile; `boxes`
+  // gets their texts.
+  bool WaitForRunEndClosingBoxes(std::vector<std::string>& boxes, DWORD limitMs = 60000) {
+    const bool ended = PumpUntil(
+        [&] {
+          for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
+          return !window->AnyWorkerRunning();
+        },
+        limitMs);
+    PumpFor(50);
+    return ended;
+  }
 
   std::string ListCell(int id, int row, int column) const { return ListViewCell(C(id), row, column); }
   int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
@@ -312,14 +324,7 @@ TEST_F(FaultRun, ATargetBusyAtTheStartIsBoundOnceItAnswers) {
 
   Click(kStartButton);
   std::vector<std::string> boxes;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
-        return !window->AnyWorkerRunning();
-      },
-      60000))
-      << "the run never ended";
-  PumpFor(50);
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
   EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << (boxes.empty() ? "" : boxes[0]);
   EXPECT_EQ(Driven(keep, ""), Passes(2));
   EXPECT_EQ(Driven(busy, ""), Passes(2));
@@ -480,14 +485,7 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   // The missing file is said in a box on each pass; the worker waits for
   // the user to close it.
   std::vector<std::string> boxes;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
-        return !window->AnyWorkerRunning();
-      },
-      60000))
-      << "the run never ended";
-  PumpFor(50);
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
   ASSERT_EQ(boxes.size(), 2u);
   for (const std::string& text : boxes) EXPECT_NE(text.find(missing), std::string::npos) << text;
 
