@@ -65,11 +65,18 @@ class Interpreter {
       : a_(automation), env_(env), waits_(waits), endless_(endless) {}
 
   void RunPass() {
-    const std::string script = env_.controls.ScriptText();
-    for (std::string_view line : SplitScriptLines(script)) {
+    // Every pass reads the action area again; the lines are parsed again
+    // only when it changed, so a pass of an unchanged script allocates
+    // nothing: 88 workers waking at the same moment would otherwise queue
+    // up for the process heap.
+    if (env_.controls.ScriptTextIfChanged(scriptVersion_, script_)) {
+      actions_.clear();
+      for (std::string_view line : SplitScriptLines(script_)) actions_.push_back(ParseActionLine(line));
+    }
+    for (const ParsedAction& action : actions_) {
       PausePoint(waits_, env_.pause);
       if (waits_.Exiting()) return;
-      RunLine(ParseActionLine(line));
+      RunLine(action);
       // A delay of an endless run ends in the pause after its line: one
       // wake instead of two for each such line, which is most of what a
       // waiting worker costs.
@@ -218,6 +225,9 @@ class Interpreter {
   WorkerWaits& waits_;
   const bool endless_;
   int64_t delayBeforeNextWait_ = 0;
+  uint64_t scriptVersion_ = 0;
+  std::string script_;
+  std::vector<ParsedAction> actions_;
 };
 
 }  // namespace

@@ -45,6 +45,8 @@ class Win32ThreadPort : public ThreadPort {
       std::thread thread([routine = std::move(routine), go = gate->get_future()]() mutable {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
+        // Workers never make windows; a binding-error box has its own loop.
+        MarkThreadWithoutWindows();
         bool run = false;
         try {
           run = go.get();

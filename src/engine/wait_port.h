@@ -33,5 +33,8 @@ class WaitPort {
 WaitPort& SystemWaitPort();
 // Closes what the calling thread kept for its waits; threads call it last.
 void ReleaseThreadWaitResources();
+// The calling thread owns no windows (a worker): nothing can take it for
+// hung, so its waits need not look at its queue now and then.
+void MarkThreadWithoutWindows();
 
 }  // namespace vorrel

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/wait_port.h"
 #include "engine/wait_routine.h"
@@ -13,19 +14,26 @@ constexpr DWORD kWakeMask = 0xFF;
 
 // A thread that is busy and has not looked at its queue for five seconds
 // counts as hung, and senders that give up on hung windows would then never
-// reach it. While it waits for messages it is not taken for hung, so a look
-// is needed only before and after a wait, when it is due: a long wait then
-// costs one wake, not one every few seconds.
-constexpr ULONGLONG kLookAtQueueMs = 2000;
+// reach it. While it waits for messages it is not taken for hung, so the
+// only look needed is after a wait, when the last one is this old: a long
+// wait then costs one wake, not one every few seconds, and short waits look
+// once every few of them. What the thread does between two waits has the
+// rest of the five seconds.
+constexpr ULONGLONG kLookAtQueueMs = 3000;
 
 // When the calling thread last looked at its queue.
 thread_local ULONGLONG lastLook = 0;
+// Only a thread with windows can be taken for hung; a worker has none, and
+// its looks would be one more round trip to Wine's server for every few
+// wakes.
+thread_local bool withoutWindows = false;
 // A quit message was put back for the loop that owns the thread. It stays in
 // the queue, so a wait that wakes for anything already there would never
 // sleep again; until that loop takes it, only new messages end a wait.
 thread_local bool quitPending = false;
 
 void LookAtQueueIfDue() {
+  if (withoutWindows) return;
   const ULONGLONG now = GetTickCount64();
   if (now - lastLook < kLookAtQueueMs) return;
   lastLook = now;
@@ -34,14 +42,13 @@ void LookAtQueueIfDue() {
 }
 
 // Waits for `handle` (or only for messages when it is null) at most
-// `timeoutMs`, looking at the queue before and after without taking anything
-// from it. Messages already in the queue end the wait too, also those that
+// `timeoutMs`, looking at the queue afterwards without taking anything from
+// it. Messages already in the queue end the wait too, also those that
 // a look at the queue (ours, or any other peek of the thread) has seen:
 // without MWMO_INPUTAVAILABLE only messages that arrived since the last look
 // would, and a message seen but not taken would wait for the timer. Returns
 // what MsgWaitForMultipleObjectsEx returned.
 DWORD WaitHandleOrMessage(HANDLE handle, ULONGLONG timeoutMs) {
-  LookAtQueueIfDue();
   const DWORD timeout = timeoutMs >= INFINITE ? INFINITE : static_cast<DWORD>(timeoutMs);
   const DWORD flags = quitPending ? 0 : MWMO_INPUTAVAILABLE;
   const DWORD r = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, timeout, kWakeMask, flags);
@@ -83,13 +90,52 @@ void GiveBackTimer(HANDLE timer) {
   }
 }
 
-// A one-shot auto-reset waitable timer, high resolution where the system
-// has it. When no timer can be made, or waiting on it fails, the deadline is
-// kept by the tick count instead, so the wait still neither hangs nor ends
+// A thread's time in 100 ns units, as precise as the performance counter:
+// the tick count moves in steps of up to 16 ms on Windows, too coarse to
+// tell whether a wait that ran out by its time-out ended early.
+int64_t Now100ns() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  const int64_t ticks = c.QuadPart;
+  return ticks / frequency * 10'000'000 + ticks % frequency * 10'000'000 / frequency;
+}
+
+// Waits of this length or more run out by the wait's own time-out instead of
+// a waitable timer. Arming a timer, and the queue mask that a wait ended by
+// a handle has to set again, are two more calls into the system for each
+// wait; under Wine each is a round trip to its server, and for 88 workers
+// whose lines are one-second delays they were most of what waiting costs.
+// A time-out may end up to one system tick late (16 ms at most where the
+// system's timer runs at its default rate), which matters on a short wait
+// and not on a long one; it may also end early, so the deadline is checked
+// against the performance counter and the rest is waited again.
+constexpr int64_t kTimeOutWaitFromMs = 500;
+
+// The longest time-out of one wait; a longer wait waits again.
+constexpr int64_t kLongestTimeOutMs = 0x7FFFFFFF;
+
+// Now plus `milliseconds` on the performance counter's time, at most the
+// largest time there is.
+int64_t DeadlineAfter(int64_t milliseconds) {
+  const int64_t now = Now100ns();
+  const int64_t length = -RelativeDueTime(milliseconds);
+  return length > INT64_MAX - now ? INT64_MAX : now + length;
+}
+
+// A one-shot wait of a given length. Short waits use an auto-reset
+// waitable timer, high resolution where the system has it; long waits,
+// and short ones when no timer can be made or waiting on it fails, keep
+// the deadline themselves. Either way the wait neither hangs nor ends
 // early.
 class Win32Timer : public WaitPort::Timer {
  public:
-  explicit Win32Timer(int64_t milliseconds) : deadline_(GetTickCount64() + milliseconds) {
+  explicit Win32Timer(int64_t milliseconds) : deadline_(DeadlineAfter(milliseconds)) {
+    if (milliseconds >= kTimeOutWaitFromMs) return;
     timer_ = TakeTimer();
     if (timer_) {
       LARGE_INTEGER due;
@@ -115,11 +161,11 @@ class Win32Timer : public WaitPort::Timer {
       if (r == WAIT_OBJECT_0 + 1) return false;
       Drop();
     }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline_) return true;
-    const ULONGLONG left = deadline_ - now;
-    const DWORD r = WaitHandleOrMessage(nullptr, left);
-    return r == WAIT_TIMEOUT && GetTickCount64() >= deadline_;
+    const int64_t left = deadline_ - Now100ns();
+    if (left <= 0) return true;
+    const int64_t leftMs = (left + 9'999) / 10'000;
+    const DWORD r = WaitHandleOrMessage(nullptr, leftMs < kLongestTimeOutMs ? leftMs : kLongestTimeOutMs);
+    return r == WAIT_TIMEOUT && Now100ns() >= deadline_;
   }
 
  private:
@@ -130,7 +176,7 @@ class Win32Timer : public WaitPort::Timer {
 
   HANDLE timer_ = nullptr;
   bool fired_ = false;
-  ULONGLONG deadline_;
+  int64_t deadline_;
 };
 
 class Win32WaitPort : public WaitPort {
@@ -160,6 +206,8 @@ class Win32WaitPort : public WaitPort {
 };
 
 }  // namespace
+
+void MarkThreadWithoutWindows() { withoutWindows = true; }
 
 void ReleaseThreadWaitResources() {
   while (pool.count > 0) CloseHandle(pool.free[--pool.count]);

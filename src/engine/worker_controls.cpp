@@ -4,12 +4,11 @@ namespace vorrel {
 
 void ControlsSnapshot::SetScriptText(std::string text) {
   std::lock_guard lock(mutex_);
+  if (text == script_) return;
   script_ = std::move(text);
+  ++scriptVersion_;
 }
-void ControlsSnapshot::SetEndless(bool endless) {
-  std::lock_guard lock(mutex_);
-  endless_ = endless;
-}
+void ControlsSnapshot::SetEndless(bool endless) { endless_ = endless; }
 void ControlsSnapshot::SetLoopCountText(std::string text) {
   std::lock_guard lock(mutex_);
   loopCount_ = std::move(text);
@@ -18,10 +17,14 @@ std::string ControlsSnapshot::ScriptText() const {
   std::lock_guard lock(mutex_);
   return script_;
 }
-bool ControlsSnapshot::Endless() const {
+bool ControlsSnapshot::ScriptTextIfChanged(uint64_t& version, std::string& text) const {
+  if (scriptVersion_.load() == version) return false;
   std::lock_guard lock(mutex_);
-  return endless_;
+  version = scriptVersion_.load();
+  text = script_;
+  return true;
 }
+bool ControlsSnapshot::Endless() const { return endless_; }
 std::string ControlsSnapshot::LoopCountText() const {
   std::lock_guard lock(mutex_);
   return loopCount_;

@@ -3,6 +3,8 @@
 // reads it, and countdown texts go to a sink that hands them to the UI.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -12,6 +14,11 @@ class WorkerControls {
  public:
   virtual ~WorkerControls() = default;
   virtual std::string ScriptText() const = 0;   // the action area
+  // The action area, only when it changed since `version` (a number the
+  // caller keeps, 0 before the first read): fills `text`, moves `version`
+  // on and returns true. An unchanged area is neither locked nor copied, so
+  // workers that wake together at every pass do not queue up for it.
+  virtual bool ScriptTextIfChanged(uint64_t& version, std::string& text) const = 0;
   virtual bool Endless() const = 0;             // "无限次数" ticked
   virtual std::string LoopCountText() const = 0;
   virtual void ShowCountdown(const std::string& text) = 0;  // "标签_倒计时"
@@ -25,6 +32,7 @@ class ControlsSnapshot : public WorkerControls {
   void SetLoopCountText(std::string text);
 
   std::string ScriptText() const override;
+  bool ScriptTextIfChanged(uint64_t& version, std::string& text) const override;
   bool Endless() const override;
   std::string LoopCountText() const override;
   void ShowCountdown(const std::string& text) override;
@@ -33,7 +41,8 @@ class ControlsSnapshot : public WorkerControls {
  private:
   mutable std::mutex mutex_;
   std::string script_;
-  bool endless_ = false;
+  std::atomic<uint64_t> scriptVersion_{1};
+  std::atomic<bool> endless_{false};
   std::string loopCount_ = "1";
   std::string countdown_;
 };

@@ -152,10 +152,13 @@ TEST_F(Worker, EndlessRunFinishesItsPassAfterTheBoxIsCleared) {
 }
 
 TEST_F(Worker, ScriptEditedDuringEndlessRunIsPickedUpAtTheNextPass) {
+  // Edited, then edited back to the first text: each is the next pass.
+  const std::string first = "鼠标左键按住\r\n鼠标左键松开\r\n";
   wait.At(30, [this] { controls.SetScriptText("鼠标右键按住\r\n"); });
-  wait.At(200, [this] { controls.SetEndless(false); });
-  Run("鼠标左键按住\r\n鼠标左键松开\r\n", "1", true);
-  EXPECT_EQ(Body(), (std::vector<std::string>{"LeftDown", "LeftUp", "RightDown", "RightDown"}));
+  wait.At(130, [&] { controls.SetScriptText(first); });
+  wait.At(250, [this] { controls.SetEndless(false); });
+  Run(first, "1", true);
+  EXPECT_EQ(Body(), (std::vector<std::string>{"LeftDown", "LeftUp", "RightDown", "LeftDown", "LeftUp"}));
 }
 
 struct CountdownCase {

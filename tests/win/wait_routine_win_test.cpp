@@ -48,6 +48,22 @@ TEST(WaitRoutineWin, ServesMessagesWhileWaitingAndNoneForNoWait) {
   EXPECT_LT(Milliseconds(start), 2000);
 }
 
+TEST(WaitRoutineWin, NoWaitEndsBeforeItsTimeShortOrLong) {
+  // Short waits run out by a timer, long ones by the wait's time-out; the
+  // performance counter tells whether either ends early.
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  for (const int waitMs : {1, 20, 499, 500, 1300}) {
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    EXPECT_TRUE(WaitRoutine(SystemWaitPort(), waitMs));
+    QueryPerformanceCounter(&after);
+    const double took = static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
+    EXPECT_GE(took, waitMs) << waitMs << " ms wait";
+    EXPECT_LT(took, waitMs + 1000.0) << waitMs << " ms wait";
+  }
+}
+
 TEST(WaitRoutineWin, ServesMessagesThatWereSeenButNotTakenBeforeTheWait) {
   // A look at the queue that leaves the message there (any peek of the
   // thread, or the wait's own look) must not hide it from the wait: it is
