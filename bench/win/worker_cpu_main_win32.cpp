@@ -2,9 +2,10 @@
 // do they take while they wait? Also how close a worker's waits come to the
 // asked time. Run under Wine by `./x bench`; prints one line per figure.
 //
-//   worker-cpu.exe [SECONDS [DELAY_SECONDS]]   (defaults 10 and 1)
+//   worker-cpu.exe [SECONDS [DELAY_SECONDS]]   (defaults 30 and 1)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace vorrel;
+
+constexpr int kWindowSeconds = 10;
 
 double Seconds(const FILETIME& ft) {
   ULARGE_INTEGER v;
@@ -64,7 +67,7 @@ void MeasureWaitPrecision() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  const int seconds = argc > 1 ? _wtoi(argv[1]) : 10;
+  const int seconds = argc > 1 ? _wtoi(argv[1]) : 30;
   MeasureWaitPrecision();
 
   // The targets are 88 windows of another program, as in a real run: the
@@ -79,7 +82,8 @@ int wmain(int argc, wchar_t** argv) {
     rows.push_back({std::to_string(i), "",
                     std::to_string(reinterpret_cast<intptr_t>(probe.Hwnd("top#" + std::to_string(i))))});
   }
-  const std::string script = "延时," + std::to_string(argc > 2 ? _wtoi(argv[2]) : 1) + ",秒钟";
+  const int delaySeconds = argc > 2 ? _wtoi(argv[2]) : 1;
+  const std::string script = "延时," + std::to_string(delaySeconds) + ",秒钟";
   FixedTargets targets(rows, script);
   ControlsSnapshot controls;
   controls.SetScriptText(script);
@@ -94,8 +98,15 @@ int wmain(int argc, wchar_t** argv) {
                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   control.StartRun();
   WaitRoutine(SystemWaitPort(), 1000);  // all bound and waiting
+  // Windows of ten seconds: a burst of other work on the machine shows in
+  // one window and not in the median of them.
   const double cpu0 = ProcessCpuSeconds(), wall0 = NowSeconds();
-  WaitRoutine(SystemWaitPort(), seconds * 1000LL);
+  std::vector<double> shares;
+  for (int left = seconds; left > 0; left -= kWindowSeconds) {
+    const double c = ProcessCpuSeconds(), w = NowSeconds();
+    WaitRoutine(SystemWaitPort(), 1000LL * (left < kWindowSeconds ? left : kWindowSeconds));
+    shares.push_back(100.0 * (ProcessCpuSeconds() - c) / (NowSeconds() - w));
+  }
   const double cpu = ProcessCpuSeconds() - cpu0, wall = NowSeconds() - wall0;
   controls.SetEndless(false);
   while (threads.AnyRunning()) WaitRoutine(SystemWaitPort(), 50);
@@ -104,5 +115,12 @@ int wmain(int argc, wchar_t** argv) {
   for (const RunLogRow& row : log.Rows()) started += row.message.ends_with("执行开始了");
   std::printf("88 workers, endless run of \"%s\" for %.1f s: %d started, CPU %.3f s = %.2f%% of one core\n",
               script.c_str(), wall, started, cpu, 100.0 * cpu / wall);
+  // Each worker wakes once per line: the delay and the pause after the line
+  // are one wait.
+  const double wakes = 88.0 * wall / (delaySeconds + 0.05);
+  std::sort(shares.begin(), shares.end());
+  std::printf("CPU per wake %.0f us; %zu windows of %d s: median %.2f%%, least %.2f%%, most %.2f%% of one core\n",
+              1e6 * cpu / wakes, shares.size(), kWindowSeconds, shares[shares.size() / 2], shares.front(),
+              shares.back());
   return 0;
 }
