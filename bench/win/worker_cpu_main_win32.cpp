@@ -108,6 +108,15 @@ int wmain(int argc, wchar_t** argv) {
     shares.push_back(100.0 * (ProcessCpuSeconds() - c) / (NowSeconds() - w));
   }
   const double cpu = ProcessCpuSeconds() - cpu0, wall = NowSeconds() - wall0;
+
+  // The same workers paused: they wait at their pause points, woken by the
+  // resume, and otherwise only look at their pause counts now and then.
+  control.PauseRun(kPausedText);
+  WaitRoutine(SystemWaitPort(), 1500);  // every worker at its pause point
+  const double pausedCpu0 = ProcessCpuSeconds(), pausedWall0 = NowSeconds();
+  WaitRoutine(SystemWaitPort(), kWindowSeconds * 1000LL);
+  const double pausedShare = 100.0 * (ProcessCpuSeconds() - pausedCpu0) / (NowSeconds() - pausedWall0);
+  control.ResumeRun(kResumedByButtonText);
   controls.SetEndless(false);
   while (threads.AnyRunning()) WaitRoutine(SystemWaitPort(), 50);
 
@@ -122,5 +131,6 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("CPU per wake %.0f us; %zu windows of %d s: median %.2f%%, least %.2f%%, most %.2f%% of one core\n",
               1e6 * cpu / wakes, shares.size(), kWindowSeconds, shares[shares.size() / 2], shares.front(),
               shares.back());
+  std::printf("88 workers paused for %d s: CPU %.2f%% of one core\n", kWindowSeconds, pausedShare);
   return 0;
 }

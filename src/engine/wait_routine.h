@@ -13,8 +13,10 @@ namespace vorrel {
 using PauseCount = std::atomic<int>;
 
 // How often a paused worker looks at its pause count again when nothing
-// wakes it earlier (resuming posts a wake-up message).
-constexpr int kPausePollMs = 50;
+// wakes it earlier. Resuming and ending the program post it a wake-up
+// message, so this only covers a wake-up that got lost; every look is a
+// wake, and 88 workers paused with a look every 50 ms took 14 % of a core.
+constexpr int kPausePollMs = 1000;
 
 // Returns at once when `pause` is 0; otherwise waits for messages or the poll
 // interval, serving the thread's messages, until it is 0 again.
