@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "engine/thread_port.h"
+#include "engine/wait_port.h"
+#include "engine/wait_routine.h"
+#include "engine/worker_thread.h"
 
 namespace vorrel::testing {
 namespace {
@@ -35,6 +38,30 @@ TEST(ThreadPortWin, ATrackedThreadRunsAndIsSeenToEnd) {
   for (int i = 0; i < 1000 && !thread->HasEnded(); ++i) Sleep(10);
   EXPECT_TRUE(thread->HasEnded());
   EXPECT_TRUE(ran.load());
+}
+
+TEST(ThreadPortWin, AResumeWakesAPausedWorkerAtOnce) {
+  // A paused worker looks at its pause count only once a second; the
+  // resume must wake it. It is resumed a little after such a look, so a
+  // worker left to its next look would go on 0.9 s later.
+  WorkerThread worker(SystemThreadPort());
+  std::atomic<bool> paused{false};
+  std::atomic<ULONGLONG> wentOn{0};
+  ASSERT_TRUE(worker.Start([&](const PauseCount& pause) {
+    while (pause.load() == 0) Sleep(1);
+    paused = true;
+    PausePoint(SystemWaitPort(), pause);
+    wentOn = GetTickCount64();
+  }));
+  worker.Suspend();
+  while (!paused) Sleep(1);
+  Sleep(kPausePollMs + 100);
+  const ULONGLONG resumed = GetTickCount64();
+  worker.Resume();
+  for (int i = 0; i < 500 && wentOn == 0; ++i) Sleep(10);
+  ASSERT_NE(wentOn.load(), 0u);
+  EXPECT_LT(wentOn - resumed, 400u);
+  for (int i = 0; i < 500 && worker.IsRunning(); ++i) Sleep(10);
 }
 
 }  // namespace
