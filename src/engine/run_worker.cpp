@@ -48,9 +48,9 @@ class WorkerWaits : public WaitPort {
 
   std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return env_.wait.StartTimer(milliseconds); }
   void PumpMessages() override { env_.wait.PumpMessages(); }
-  void WaitMessageOrInterval(int milliseconds) override {
+  bool WaitMessageOrInterval(int milliseconds) override {
     if (Exiting()) LetGo();
-    env_.wait.WaitMessageOrInterval(milliseconds);
+    return env_.wait.WaitMessageOrInterval(milliseconds);
   }
 
  private:

@@ -25,8 +25,8 @@ class WaitPort {
   // Retrieves, translates and dispatches the calling thread's pending
   // messages until its queue is empty.
   virtual void PumpMessages() = 0;
-  // Blocks until a message arrives or `milliseconds` pass.
-  virtual void WaitMessageOrInterval(int milliseconds) = 0;
+  // Blocks until a message arrives (true) or `milliseconds` pass (false).
+  virtual bool WaitMessageOrInterval(int milliseconds) = 0;
 };
 
 // The port of the calling thread's system (Windows build only).

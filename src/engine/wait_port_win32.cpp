@@ -200,8 +200,8 @@ class Win32WaitPort : public WaitPort {
     }
   }
 
-  void WaitMessageOrInterval(int milliseconds) override {
-    WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds));
+  bool WaitMessageOrInterval(int milliseconds) override {
+    return WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds)) != WAIT_TIMEOUT;
   }
 };
 

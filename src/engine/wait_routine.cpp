@@ -17,8 +17,8 @@ int64_t MillisecondsPerCount(int64_t unit) {
 
 void PausePoint(WaitPort& port, const PauseCount& pause) {
   while (pause.load() > 0) {
-    port.WaitMessageOrInterval(kPausePollMs);
-    port.PumpMessages();
+    // Nothing to serve when the interval merely ran out.
+    if (port.WaitMessageOrInterval(kPausePollMs)) port.PumpMessages();
   }
 }
 

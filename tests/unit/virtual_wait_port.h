@@ -26,7 +26,7 @@ class VirtualWaitPort : public WaitPort {
     return std::make_unique<VirtualTimer>(*this, now + milliseconds);
   }
   void PumpMessages() override { ++pumps; }
-  void WaitMessageOrInterval(int milliseconds) override { AdvanceTo(now + milliseconds); }
+  bool WaitMessageOrInterval(int milliseconds) override { return AdvanceTo(now + milliseconds); }
 
  private:
   // Runs the first event due by `deadline` (true), or moves the clock to
