@@ -84,7 +84,7 @@ const std::vector<ColumnRun>& LatticeFilter::RunsOfRow(int y) {
     if (alive[k] == 0) continue;
     // The candidates whose block holds lattice column k * w.
     const int x = k * block_.width;
-    const int first = std::max(xFirst_, x - right), last = std::min(xLast_, x - block_.left);
+    const int first = std::max(xFirst_, x - right) - xFirst_, last = std::min(xLast_, x - block_.left) - xFirst_;
     if (first > last) continue;
     if (!runs_.empty() && runs_.back().last + 1 >= first)
       runs_.back().last = last;

@@ -15,6 +15,7 @@
 
 #include "automation/image.h"
 #include "automation/pixel_chunks.h"
+#include "automation/pixel_scan.h"
 
 namespace vorrel {
 
@@ -42,11 +43,6 @@ class ColourCells {
   std::array<std::uint32_t, 256> added_;  // cells of ranges added, by a hash of them
 };
 
-// One run of candidate columns, first..last inclusive.
-struct ColumnRun {
-  int first = 0, last = 0;
-};
-
 class LatticeFilter {
  public:
   // Candidates x in xFirst..xLast, y in yFirst..yLast; `block` not empty.
@@ -55,8 +51,8 @@ class LatticeFilter {
 
   bool AnyLeft() const { return anyLeft_; }
 
-  // The candidate columns of row y not ruled out, in increasing order,
-  // neighbouring ones joined.
+  // The candidate columns of row y not ruled out, counted from xFirst, in
+  // increasing order, neighbouring ones joined.
   const std::vector<ColumnRun>& RunsOfRow(int y);
 
  private:

@@ -242,36 +242,32 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   leadProbe.SetRange(lead.low, lead.span);
   secondProbe.SetRange(second.low, second.span);
 
-  // The candidates from column `first` (counted from xFirst), `count` of
-  // them, in row y, in the direction's order; true when one matched.
-  const auto searchRun = [&](std::ptrdiff_t y, int first, int count) {
-    const std::ptrdiff_t runStart = y * stride + (xFirst + first) * 3;
-    leadProbe.row = data + runStart + lead.dy * stride + lead.dx * 3;
-    secondProbe.row = data + runStart + second.dy * stride + second.dx * 3;
-    const int found = match(leadProbe, secondProbe, count, hits.data());
+  const ColumnRun wholeRow{0, columns - 1};
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
+    const ColumnRun* runs = &wholeRow;
+    int runCount = 1;
+    if (lattice) {
+      const std::vector<ColumnRun>& left = lattice->RunsOfRow(static_cast<int>(y));
+      runs = left.data();
+      runCount = static_cast<int>(left.size());
+      if (runCount == 0) continue;
+    }
+    // Column 0 is candidate xFirst of row y.
+    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;
+    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, runs, runCount, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
-      const std::uint8_t* candidate = data + runStart + std::ptrdiff_t{column} * 3;
+      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
       const bool all = chunked ? ChunksInside(candidate, chunks.chunks.data(), chunks.chunks.size())
                                : PixelsInside(candidate, single);
       if (all) {
-        outX = static_cast<int>(xFirst + first + column);
+        outX = static_cast<int>(xFirst + column);
         outY = static_cast<int>(y);
-        return true;
+        return 1;
       }
-    }
-    return false;
-  };
-  for (int r = 0; r < rows; ++r) {
-    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
-    if (!lattice) {
-      if (searchRun(y, 0, columns)) return 1;
-      continue;
-    }
-    const std::vector<ColumnRun>& runs = lattice->RunsOfRow(static_cast<int>(y));
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      const ColumnRun& run = runs[leftward ? runs.size() - 1 - k : k];
-      if (searchRun(y, static_cast<int>(run.first - xFirst), run.last - run.first + 1)) return 1;
     }
   }
   return 0;

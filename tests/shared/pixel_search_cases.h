@@ -74,10 +74,28 @@ inline void ExpectRowMatchersAgree() {
       probes[0].row = rows[0].data();
       probes[1].row = rows[1].data();
     }
+    // The whole row as one run, or as runs of any length with gaps between
+    // them, as the lattice leaves them: run ends fall anywhere in a block.
+    std::vector<ColumnRun> runs;
+    if (round % 2 == 0 || count == 0) {
+      runs.push_back({0, count - 1});
+    } else {
+      for (int x = static_cast<int>(random() % 8); x < count;) {
+        const int length = 1 + static_cast<int>(random() % (random() % 2 ? 40 : 120));
+        runs.push_back({x, std::min(count, x + length) - 1});
+        x += length + static_cast<int>(random() % 20);
+      }
+    }
+    if (count == 0) runs.clear();
+    // Every candidate of a run is looked at; no other.
     std::vector<std::int32_t> expected(count + 1), actual(count + 1);
-    const int n = MatchRowScalar(probes[0], probes[1], count, expected.data());
+    int n = 0;
+    for (const ColumnRun& run : runs)
+      for (int i = run.first; i <= run.last; ++i)
+        if (MatchRowScalar(probes[0], probes[1], std::vector<ColumnRun>{{i, i}}.data(), 1, expected.data() + n) == 1) ++n;
+    ASSERT_EQ(MatchRowScalar(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data()), n);
     for (RowMatcher match : matchers) {
-      const int m = match(probes[0], probes[1], count, actual.data());
+      const int m = match(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data());
       ASSERT_EQ(m, n) << "round " << round;
       for (int i = 0; i < n; ++i) ASSERT_EQ(actual[i], expected[i]) << "round " << round;
     }
