@@ -1,6 +1,7 @@
 #include "automation/pixel_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "automation/pixel_census.h"
 #include "automation/pixel_chunks.h"
 #include "automation/pixel_lattice.h"
+#include "automation/pixel_palette.h"
 #include "automation/pixel_scan.h"
 
 namespace vorrel {
@@ -26,22 +28,29 @@ std::uint8_t RarityGroup(int estimate) {
       std::min(255, estimate < kFine ? std::max(0, estimate) : kFine + (estimate - kFine) / 32));
 }
 
-// How common each compared pixel's colour range is in the frame. Every pixel
-// of a usual template is estimated; of a huge one an even spread of kRanked
-// pixels is, and the rest count as most common.
-void EstimateRarity(const Image& frame, std::vector<ComparedPixel>& pixels) {
+// How common each compared pixel's colour range is in the frame, worked
+// out once per colour. Of a huge template with more colours than the
+// palette keeps, an even spread of kRanked of the pixels without a palette
+// colour is estimated, and the rest count as most common.
+void EstimateRarity(const Image& frame, const Palette& palette, std::vector<ComparedPixel>& pixels) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   ColourCensus census(frame);
+  std::array<std::uint8_t, Palette::kMaxColours> rarityOf;
+  for (std::size_t i = 0; i < palette.Size(); ++i) {
+    const ComparedPixel& colour = palette.Colour(i);
+    rarityOf[i] = RarityGroup(census.Estimate(colour.low, colour.span));
+  }
+  if (!palette.Overflowed()) {
+    for (ComparedPixel& p : pixels) p.rarity = rarityOf[p.colour];
+    return;
+  }
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
-  const ComparedPixel* last = nullptr;
-  for (std::size_t i = 0; i < pixels.size(); i += step) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
     ComparedPixel& p = pixels[i];
-    // Runs of one colour are the rule in a template.
-    if (last != nullptr && std::memcmp(p.low, last->low, 3) == 0 && std::memcmp(p.span, last->span, 3) == 0)
-      p.rarity = last->rarity;
-    else
+    if (p.colour != Palette::kNone)
+      p.rarity = rarityOf[p.colour];
+    else if (i % step == 0)
       p.rarity = RarityGroup(census.Estimate(p.low, p.span));
-    last = &p;
   }
 }
 
@@ -118,10 +127,12 @@ std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pix
   const std::int64_t xFirst = -std::int64_t{extent.minDx}, xLast = std::int64_t{frame.width} - 1 - extent.maxDx;
   const std::int64_t yFirst = -std::int64_t{extent.minDy}, yLast = std::int64_t{frame.height} - 1 - extent.maxDy;
   constexpr int kGrid = 32;
+  std::array<std::int64_t, kGrid> sampleX;  // worked out once: a division each
+  for (int j = 0; j < kGrid; ++j) sampleX[j] = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
   for (int i = 0; i < kGrid; ++i)
     for (int j = 0; j < kGrid; ++j) {
       // The lead pixel at a sample point; the candidate position it gives.
-      const std::int64_t x = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
+      const std::int64_t x = sampleX[j];
       const std::int64_t y = (2 * i + 1) * std::int64_t{frame.height} / (2 * kGrid);
       const std::int64_t cx = x - l.dx, cy = y - l.dy;
       if (cx < xFirst || cx > xLast || cy < yFirst || cy > yLast) continue;
@@ -160,23 +171,29 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
 // for it to pay: its lattice pixels are few, and each rules out many
 // candidates.
 std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
-                                              const Extent& extent, bool wholeBox, std::int64_t xFirst,
+                                              const Palette& palette, const Extent& extent, bool wholeBox, std::int64_t xFirst,
                                               std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
   constexpr int kMinBlock = 24;
   const ComparedBlock block =
       wholeBox ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
                : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  // The colours of the block's pixels: in a whole box, all the palette's.
   ColourCells colours;
-  const ComparedPixel* last = nullptr;
-  for (const ComparedPixel& p : pixels) {
-    if (!wholeBox && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
-                      p.dy >= block.top + block.height))
-      continue;
-    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
-      colours.Add(p.low, p.span);
-    last = &p;
+  const bool allColours = wholeBox && !palette.Overflowed();
+  std::array<bool, Palette::kMaxColours> inBlock{};
+  if (!allColours) {
+    for (const ComparedPixel& p : pixels) {
+      if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+        continue;
+      if (p.colour == Palette::kNone)
+        colours.Add(p.low, p.span);
+      else
+        inBlock[p.colour] = true;
+    }
   }
+  for (std::size_t i = 0; i < palette.Size(); ++i)
+    if (allColours || inBlock[i]) colours.Add(palette.Colour(i).low, palette.Colour(i).span);
   return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }
@@ -184,8 +201,10 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
-int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, int direction,
-                int& outX, int& outY) {
+// `wholeBox`: the pixels are every position of their bounding box once, row
+// by row (see IsWholeBox).
+int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, bool wholeBox,
+                int direction, int& outX, int& outY) {
   if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
   if (frame.pixels.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
@@ -197,11 +216,12 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   if (xFirst > xLast || yFirst > yLast) return 0;
 
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
-  const bool wholeBox = IsWholeBox(pixels, extent);
+  Palette palette;
+  palette.Assign(pixels);
   std::optional<LatticeFilter> lattice =
-      RuleOutByLattice(frame, pixels, extent, wholeBox, xFirst, xLast, yFirst, yLast);
+      RuleOutByLattice(frame, pixels, palette, extent, wholeBox, xFirst, xLast, yFirst, yLast);
   if (lattice && !lattice->AnyLeft()) return 0;
-  EstimateRarity(frame, pixels);
+  EstimateRarity(frame, palette, pixels);
 
   // The two rarest go to the row matcher; every compared pixel is checked
   // again after it, as chunks where the template is wide enough, else one
@@ -306,6 +326,15 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
   if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
   const int tolerance[3] = {std::min(tolerances.blue, 255), std::min(tolerances.green, 255),
                            std::min(tolerances.red, 255)};
+  // The range of every byte value per channel, as RangeAround gives it:
+  // looked up for each pixel of the template.
+  std::uint8_t lowOf[3][256], spanOf[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) {
+      const int low = std::max(0, v - tolerance[c]), high = std::min(255, v + tolerance[c]);
+      lowOf[c][v] = static_cast<std::uint8_t>(low);
+      spanOf[c][v] = static_cast<std::uint8_t>(high - low);
+    }
   std::vector<ComparedPixel> pixels(static_cast<std::size_t>(pattern.width) * static_cast<std::size_t>(pattern.height));
   const std::uint8_t* value = pattern.pixels.data();
   ComparedPixel* p = pixels.data();
@@ -313,14 +342,13 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
     for (int column = 0; column < pattern.width; ++column, ++p, value += 3) {
       p->dx = column;
       p->dy = row;
-      for (int c = 0; c < 3; ++c) {  // as RangeAround, for every pixel of the template
-        const int low = std::max(0, value[c] - tolerance[c]), high = std::min(255, value[c] + tolerance[c]);
-        p->low[c] = static_cast<std::uint8_t>(low);
-        p->span[c] = static_cast<std::uint8_t>(high - low);
+      for (int c = 0; c < 3; ++c) {
+        p->low[c] = lowOf[c][value[c]];
+        p->span[c] = spanOf[c][value[c]];
       }
     }
   const Extent extent{0, pattern.width - 1, 0, pattern.height - 1};
-  return FindPattern(frame, pixels, extent, direction, x, y);
+  return FindPattern(frame, pixels, extent, true, direction, x, y);
 }
 
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
@@ -342,7 +370,7 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   pixels[0] = ToComparedPixel(0, 0, anchor);
   for (std::size_t i = 0; i < points.size(); ++i)
     pixels[i + 1] = ToComparedPixel(points[i].dx, points[i].dy, points[i].range);
-  return FindPattern(frame, pixels, extent, direction, x, y);
+  return FindPattern(frame, pixels, extent, IsWholeBox(pixels, extent), direction, x, y);
 }
 
 }  // namespace vorrel
