@@ -26,6 +26,12 @@ struct ComparedPixel {
   std::uint16_t colour = 0;  // index in the template's Palette
 };
 
+// Whether the pixel's range is every colour: an uncompared pixel inside a
+// point-form template's box, which every frame pixel matches.
+inline bool AnyColour(const ComparedPixel& p) {
+  return (p.low[0] | p.low[1] | p.low[2]) == 0 && (p.span[0] & p.span[1] & p.span[2]) == 255;
+}
+
 // 16 frame bytes from the candidate position + offset, each inside when
 // (uint8)(byte - low) <= span. Bytes that belong to no compared pixel have
 // low 0 and span 255: anything is inside.

@@ -25,8 +25,9 @@ struct ComparedBlock {
   int width = 0, height = 0;
 };
 
-// The largest block in which every pixel of a point list is compared; empty
-// (width 0) when the list is too sparse for one to be worth looking for.
+// The largest block in which every pixel of a point list is compared (and
+// not of any colour); empty (width 0) when the list is too sparse for one to
+// be worth looking for.
 ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
                                    int maxDy);
 
@@ -52,10 +53,15 @@ class LatticeFilter {
   bool AnyLeft() const { return anyLeft_; }
 
   // The candidate columns of row y not ruled out, counted from xFirst, in
-  // increasing order, neighbouring ones joined.
+  // increasing order, neighbouring ones joined. Some ruled out may be among
+  // them (see kMinRun).
   const std::vector<ColumnRun>& RunsOfRow(int y);
 
  private:
+  // Runs are made at least this long where the row allows, and joined
+  // across smaller gaps: a vector block of the row matcher.
+  static constexpr int kMinRun = 32;
+
   ComparedBlock block_;
   int xFirst_, xLast_;
   int firstLatticeRow_ = 0;

@@ -38,7 +38,7 @@ void EstimateRarity(const Image& frame, const Palette& palette, std::vector<Comp
   std::array<std::uint8_t, Palette::kMaxColours> rarityOf;
   for (std::size_t i = 0; i < palette.Size(); ++i) {
     const ComparedPixel& colour = palette.Colour(i);
-    rarityOf[i] = RarityGroup(census.Estimate(colour.low, colour.span));
+    rarityOf[i] = AnyColour(colour) ? 255 : RarityGroup(census.Estimate(colour.low, colour.span));
   }
   if (!palette.Overflowed()) {
     for (ComparedPixel& p : pixels) p.rarity = rarityOf[p.colour];
@@ -174,13 +174,18 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
                                               const Palette& palette, const Extent& extent, bool wholeBox, std::int64_t xFirst,
                                               std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
   constexpr int kMinBlock = 24;
+  // A whole box is the block unless some pixel of it takes any colour (or
+  // may: pixels past the palette are not looked at one by one here).
+  bool anyColour = palette.Overflowed();
+  for (std::size_t i = 0; i < palette.Size(); ++i) anyColour = anyColour || AnyColour(palette.Colour(i));
+  const bool boxIsBlock = wholeBox && !anyColour;
   const ComparedBlock block =
-      wholeBox ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
-               : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+      boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
+                 : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
-  // The colours of the block's pixels: in a whole box, all the palette's.
+  // The colours of the block's pixels: when it is the box, all the palette's.
   ColourCells colours;
-  const bool allColours = wholeBox && !palette.Overflowed();
+  const bool allColours = boxIsBlock;
   std::array<bool, Palette::kMaxColours> inBlock{};
   if (!allColours) {
     for (const ComparedPixel& p : pixels) {
@@ -244,6 +249,7 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
     single.reserve(pixels.size());
     for (std::uint32_t i : order) {
       const ComparedPixel& p = pixels[i];
+      if (AnyColour(p)) continue;
       single.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
                         {p.span[0], p.span[1], p.span[2]}});
     }
@@ -366,6 +372,44 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
       std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
     return 0;
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  const std::int64_t area = width * (std::int64_t{extent.maxDy} - extent.minDy + 1);
+  if (area <= 2 * (static_cast<std::int64_t>(points.size()) + 1)) {
+    // Most of the box is compared (a template with a transparent colour):
+    // the whole box, its uncompared pixels taking any colour, is prepared
+    // and searched as quickly as a plain template.
+    std::vector<ComparedPixel> box(static_cast<std::size_t>(area));
+    ComparedPixel* cell = box.data();
+    for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
+      for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+        cell->dx = dx;
+        cell->dy = dy;
+        cell->span[0] = cell->span[1] = cell->span[2] = 255;
+      }
+    std::vector<bool> listed(box.size());
+    const auto add = [&](int dx, int dy, const ChannelRange& range) {
+      const std::size_t at = static_cast<std::size_t>((std::int64_t{dy} - extent.minDy) * width + (dx - extent.minDx));
+      ComparedPixel& p = box[at];
+      if (!listed[at]) {
+        listed[at] = true;
+        p = ToComparedPixel(dx, dy, range);
+        return true;
+      }
+      // Listed twice: both ranges must hold.
+      for (int c = 0; c < 3; ++c) {
+        const int low = std::max<int>(p.low[c], range.low[c]);
+        const int high = std::min<int>(p.low[c] + p.span[c], range.high[c]);
+        if (low > high) return false;
+        p.low[c] = static_cast<std::uint8_t>(low);
+        p.span[c] = static_cast<std::uint8_t>(high - low);
+      }
+      return true;
+    };
+    if (!add(0, 0, anchor)) return 0;
+    for (const SearchPoint& p : points)
+      if (!add(p.dx, p.dy, p.range)) return 0;
+    return FindPattern(frame, box, extent, true, direction, x, y);
+  }
   std::vector<ComparedPixel> pixels(points.size() + 1);
   pixels[0] = ToComparedPixel(0, 0, anchor);
   for (std::size_t i = 0; i < points.size(); ++i)
