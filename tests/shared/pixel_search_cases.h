@@ -320,6 +320,63 @@ inline void ExpectAnyPointListAgreesWithReference() {
   EXPECT_LT(found, 340);
 }
 
+// Point lists that fill most of their box, as a template with a
+// transparent colour gives them, but in any order, with the anchor
+// anywhere in the box, some pixels of any colour, some listed twice (both
+// ranges must hold, and sometimes they exclude each other), copies of the
+// box in the frame, boxes wide enough for chunks and narrower ones.
+inline void ExpectDensePointListsAgreeWithReference() {
+  std::mt19937 random(2718);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 3);
+    Image frame = RandomImage(random, 8 + static_cast<int>(random() % 150), 4 + static_cast<int>(random() % 30), levels);
+    for (auto& b : frame.pixels)  // bytes up to 255 too, which only a pixel of any colour takes
+      if (random() % 8 == 0) b = static_cast<std::uint8_t>(random() % 2 ? 255 : random() % 256);
+    const int bw = 1 + static_cast<int>(random() % std::min(frame.width, 40));
+    const int bh = 1 + static_cast<int>(random() % std::min(frame.height, 12));
+    const int bx = static_cast<int>(random() % (frame.width - bw + 1));
+    const int by = static_cast<int>(random() % (frame.height - bh + 1));
+    const int ax = static_cast<int>(random() % bw), ay = static_cast<int>(random() % bh);
+    const int tolerance = static_cast<int>(random() % 3) * 4;
+    auto rangeAt = [&](int x, int y) { return RangeAround(frame.At(x, y), {tolerance, tolerance, tolerance}); };
+    const ChannelRange anchor = rangeAt(bx + ax, by + ay);
+    ChannelRange any;
+    for (int c = 0; c < 3; ++c) any.low[c] = 0, any.high[c] = 255;
+    std::vector<SearchPoint> points;
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        if (x == ax && y == ay) continue;
+        const int kind = static_cast<int>(random() % 20);
+        if (kind == 0) continue;  // transparent
+        SearchPoint p{x - ax, y - ay, kind == 1 ? any : rangeAt(bx + x, by + y)};
+        if (kind == 2 && round % 5 == 0) p.range.low[random() % 3] = static_cast<std::uint8_t>(random() % 256);
+        points.push_back(p);
+        if (kind == 3) {  // listed again, with a range that may or may not overlap
+          SearchPoint again = p;
+          const int shift = random() % 4 == 0 ? static_cast<int>(random() % 3) - 1 : 0;
+          again.range = rangeAt(std::clamp(bx + x + shift, 0, frame.width - 1), by + y);
+          points.push_back(again);
+        }
+      }
+    std::shuffle(points.begin(), points.end(), random);
+    for (int copy = static_cast<int>(random() % 3); copy > 0; --copy) {  // the box again elsewhere
+      const int cx = static_cast<int>(random() % (frame.width - bw + 1));
+      const int cy = static_cast<int>(random() % (frame.height - bh + 1));
+      const Image box = Cut(frame, bx, by, bw, bh);
+      for (int y = 0; y < bh; ++y) std::copy_n(box.At(0, y), 3 * bw, frame.At(cx, cy + y));
+    }
+    const int direction = static_cast<int>(random() % 4);
+    Found actual;
+    actual.found = PointSearch(frame, anchor, points, direction, actual.x, actual.y) == 1;
+    const Found expected = ReferencePoints(frame, anchor, points, direction);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    found += expected.found;
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_LT(found, 360);
+}
+
 // Frames of a colour no template pixel has, with patches and copies of the
 // template's colours here and there, up to the edges: most candidates are
 // ruled out from a few frame pixels, and those that are not must still be
