@@ -11,10 +11,10 @@
 // channel's range (a byte-wise minimum over the six vectors of outside
 // distances, one test): a pixel inside has all three bytes inside, so a
 // pair with none is passed over after two vector operations per vector
-// read. A pair that passes (in rows of text nearly every one does) gets the
-// exact pixel mask of both probes at once: a byte is inside for both when
-// the larger of its two outside distances is 0, so one compare and one
-// mask per vector serve both probes.
+// read. A pair that passes is asked once more with both probes (a byte
+// inside for both at once: the larger of its two outside distances is 0);
+// only pairs that pass that too get the exact pixel mask, of both probes at
+// once, so one compare and one mask per vector serve both.
 //
 // A run's last candidates, fewer than a block, are a block that ends at the
 // run's end, reaching back over candidates already done, whose bits are
@@ -66,6 +66,15 @@ __attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
 
+// As AnyByteInsideBothAvx2 below, for two blocks of 16 pixels.
+__attribute__((target("sse2"))) inline bool AnyByteInsideBothSse2(const std::uint8_t* p, const RangeProbe& a,
+                                                                   const std::uint8_t* q, const RangeProbe& b) {
+  __m128i m = _mm_max_epu8(OutsideSse2(p, a, 0), OutsideSse2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p, a, k), OutsideSse2(q, b, k)));
+  for (int k = 0; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p + 48, a, k), OutsideSse2(q + 48, b, k)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
+}
+
 // Pixel mask of the 16 pixels at p (first probe) and q (second probe):
 // bit 3i set when pixel i matches both.
 __attribute__((target("sse2"))) inline std::uint64_t BothSse2(const std::uint8_t* p, const RangeProbe& a,
@@ -103,6 +112,27 @@ __attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t
   return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) != 0;
 }
 
+// Whether, in the two blocks at p (first probe) and q (second probe), any
+// byte lies inside for both probes at once: a candidate that matches both
+// has three such bytes. Where the first probe's colour is all over (text),
+// this passes over most pairs before any pixel mask is made.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uint8_t* p, const RangeProbe& a,
+                                                                   const std::uint8_t* q, const RangeProbe& b) {
+  __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
+  for (int k = 0; k < 3; ++k)
+    m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p + 96, a, k), OutsideAvx2(q + 96, b, k)));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
+}
+
+// The same for one block of 32 pixels.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothBlockAvx2(const std::uint8_t* p, const RangeProbe& a,
+                                                                        const std::uint8_t* q, const RangeProbe& b) {
+  __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
+}
+
 // Pixel masks of the 32 pixels at p (first probe) and q (second probe):
 // pixels 0..15 in `low`, 16..31 in `high`, bit 3i set when both match.
 __attribute__((target("avx2"))) inline void BothAvx2(const std::uint8_t* p, const RangeProbe& a, const std::uint8_t* q,
@@ -134,7 +164,8 @@ __attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const 
       continue;
     }
     while (x + 32 <= end) {
-      if (AnyByteInsideSse2(first.row + 3 * x, a)) {
+      if (AnyByteInsideSse2(first.row + 3 * x, a) &&
+          AnyByteInsideBothSse2(first.row + 3 * x, a, second.row + 3 * x, b)) {
         n = Emit(BothSse2(first.row + 3 * x, a, second.row + 3 * x, b), x, hits, n);
         n = Emit(BothSse2(first.row + 3 * (x + 16), a, second.row + 3 * (x + 16), b), x + 16, hits, n);
       }
@@ -163,7 +194,8 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
       continue;
     }
     while (x + 64 <= end) {
-      if (AnyByteInsideAvx2(first.row + 3 * x, a)) {
+      if (AnyByteInsideAvx2(first.row + 3 * x, a) &&
+          AnyByteInsideBothAvx2(first.row + 3 * x, a, second.row + 3 * x, b)) {
         BothAvx2(first.row + 3 * x, a, second.row + 3 * x, b, low, high);
         n = Emit(high, x + 16, hits, Emit(low, x, hits, n));
         BothAvx2(first.row + 3 * (x + 32), a, second.row + 3 * (x + 32), b, low, high);
@@ -175,7 +207,9 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
     while (x < end) {
       const int at = x + 32 <= end ? x : end - 32, skip = x - at;
       x = at + 32;
-      if (!AnyByteInsideBlockAvx2(first.row + 3 * at, a)) continue;
+      if (!AnyByteInsideBlockAvx2(first.row + 3 * at, a) ||
+          !AnyByteInsideBothBlockAvx2(first.row + 3 * at, a, second.row + 3 * at, b))
+        continue;
       BothAvx2(first.row + 3 * at, a, second.row + 3 * at, b, low, high);
       if (skip >= 16)
         low = 0, high = From(high, skip - 16);
