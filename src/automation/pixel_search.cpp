@@ -360,14 +360,28 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
                 int& x, int& y) {
   if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
-  Extent extent;
+  // In locals, not in `extent`: kept in memory, each pass of the loop
+  // waited on the last one's store.
+  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+  bool empty = false;
+  // Whether the points are row by row, each pixel once and the anchor's
+  // own not among them, as a prepared template lists them.
+  // (Tests joined with & and |, not && and ||: no branch to mispredict.)
+  bool rowByRow = true;
+  int lastDx = INT32_MIN, lastDy = INT32_MIN;
   for (const SearchPoint& p : points) {
-    if (IsEmptyRange(p.range)) return 0;
-    extent.minDx = std::min(extent.minDx, p.dx);
-    extent.maxDx = std::max(extent.maxDx, p.dx);
-    extent.minDy = std::min(extent.minDy, p.dy);
-    extent.maxDy = std::max(extent.maxDy, p.dy);
+    const ChannelRange& r = p.range;
+    empty = empty | (r.low[0] > r.high[0]) | (r.low[1] > r.high[1]) | (r.low[2] > r.high[2]);
+    minDx = std::min(minDx, p.dx);
+    maxDx = std::max(maxDx, p.dx);
+    minDy = std::min(minDy, p.dy);
+    maxDy = std::max(maxDy, p.dy);
+    rowByRow = rowByRow & ((p.dx | p.dy) != 0) & ((p.dy > lastDy) | ((p.dy == lastDy) & (p.dx > lastDx)));
+    lastDx = p.dx;
+    lastDy = p.dy;
   }
+  if (empty) return 0;
+  const Extent extent{minDx, maxDx, minDy, maxDy};
   // Nothing to copy when no candidate fits (a hostile list's far points).
   if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
       std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
@@ -377,25 +391,42 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   if (area <= 2 * (static_cast<std::int64_t>(points.size()) + 1)) {
     // Most of the box is compared (a template with a transparent colour):
     // the whole box, its uncompared pixels taking any colour, is prepared
-    // and searched as quickly as a plain template.
+    // and searched as quickly as a plain template. It is filled through a
+    // plain pointer, the loops' counters in registers: growing the vector
+    // cell by cell kept them in memory, a store and a load apart each time.
     std::vector<ComparedPixel> box(static_cast<std::size_t>(area));
     ComparedPixel* cell = box.data();
-    for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
-      for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+    ComparedPixel anyColour;
+    anyColour.span[0] = anyColour.span[1] = anyColour.span[2] = 255;
+    if (rowByRow) {
+      // One pass along the box and the list together.
+      const SearchPoint* next = points.data();
+      const SearchPoint* const end = next + points.size();
+      for (std::int32_t dy = minDy; dy <= maxDy; ++dy)
+        for (std::int32_t dx = minDx; dx <= maxDx; ++dx, ++cell) {
+          if (next != end && next->dx == dx && next->dy == dy) {
+            *cell = ToComparedPixel(dx, dy, next->range);
+            ++next;
+          } else if (dx == 0 && dy == 0) {
+            *cell = ToComparedPixel(0, 0, anchor);
+          } else {
+            *cell = anyColour;
+            cell->dx = dx;
+            cell->dy = dy;
+          }
+        }
+      return FindPattern(frame, box, extent, true, direction, x, y);
+    }
+    for (std::int32_t dy = minDy; dy <= maxDy; ++dy)
+      for (std::int32_t dx = minDx; dx <= maxDx; ++dx, ++cell) {
+        *cell = anyColour;
         cell->dx = dx;
         cell->dy = dy;
-        cell->span[0] = cell->span[1] = cell->span[2] = 255;
       }
-    std::vector<bool> listed(box.size());
+    // Each listed pixel narrows its cell to its range; a pixel listed twice
+    // must lie in both.
     const auto add = [&](int dx, int dy, const ChannelRange& range) {
-      const std::size_t at = static_cast<std::size_t>((std::int64_t{dy} - extent.minDy) * width + (dx - extent.minDx));
-      ComparedPixel& p = box[at];
-      if (!listed[at]) {
-        listed[at] = true;
-        p = ToComparedPixel(dx, dy, range);
-        return true;
-      }
-      // Listed twice: both ranges must hold.
+      ComparedPixel& p = box[static_cast<std::size_t>((std::int64_t{dy} - minDy) * width + (dx - minDx))];
       for (int c = 0; c < 3; ++c) {
         const int low = std::max<int>(p.low[c], range.low[c]);
         const int high = std::min<int>(p.low[c] + p.span[c], range.high[c]);

@@ -321,10 +321,11 @@ inline void ExpectAnyPointListAgreesWithReference() {
 }
 
 // Point lists that fill most of their box, as a template with a
-// transparent colour gives them, but in any order, with the anchor
-// anywhere in the box, some pixels of any colour, some listed twice (both
-// ranges must hold, and sometimes they exclude each other), copies of the
-// box in the frame, boxes wide enough for chunks and narrower ones.
+// transparent colour gives them: row by row, or in any order with some
+// pixels listed twice (both ranges must hold, and sometimes they exclude
+// each other); the anchor anywhere in the box, some pixels of any colour,
+// copies of the box in the frame, boxes wide enough for chunks and
+// narrower ones.
 inline void ExpectDensePointListsAgreeWithReference() {
   std::mt19937 random(2718);
   int found = 0;
@@ -352,14 +353,14 @@ inline void ExpectDensePointListsAgreeWithReference() {
         SearchPoint p{x - ax, y - ay, kind == 1 ? any : rangeAt(bx + x, by + y)};
         if (kind == 2 && round % 5 == 0) p.range.low[random() % 3] = static_cast<std::uint8_t>(random() % 256);
         points.push_back(p);
-        if (kind == 3) {  // listed again, with a range that may or may not overlap
+        if (kind == 3 && round % 2 == 1) {  // listed again, with a range that may or may not overlap
           SearchPoint again = p;
           const int shift = random() % 4 == 0 ? static_cast<int>(random() % 3) - 1 : 0;
           again.range = rangeAt(std::clamp(bx + x + shift, 0, frame.width - 1), by + y);
           points.push_back(again);
         }
       }
-    std::shuffle(points.begin(), points.end(), random);
+    if (round % 2 == 1) std::shuffle(points.begin(), points.end(), random);
     for (int copy = static_cast<int>(random() % 3); copy > 0; --copy) {  // the box again elsewhere
       const int cx = static_cast<int>(random() % (frame.width - bw + 1));
       const int cy = static_cast<int>(random() % (frame.height - bh + 1));
