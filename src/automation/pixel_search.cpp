@@ -171,8 +171,9 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
 // for it to pay: its lattice pixels are few, and each rules out many
 // candidates.
 std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
-                                              const Palette& palette, const Extent& extent, bool wholeBox, std::int64_t xFirst,
-                                              std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
+                                              const Palette& palette, const Extent& extent, bool wholeBox,
+                                              std::int64_t xFirst, std::int64_t xLast, std::int64_t yFirst,
+                                              std::int64_t yLast) {
   constexpr int kMinBlock = 24;
   // A whole box is the block unless some pixel of it takes any colour (or
   // may: pixels past the palette are not looked at one by one here).
@@ -183,9 +184,12 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
       boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
                  : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
-  // The colours of the block's pixels: when it is the box, all the palette's.
+  // The colours of the block's pixels. Of a box, every palette colour but
+  // "any colour" is taken instead: never fewer than the block's, and the
+  // few it may add (of pixels outside the block) cost less than sorting out
+  // the block's own.
   ColourCells colours;
-  const bool allColours = boxIsBlock;
+  const bool allColours = wholeBox && !palette.Overflowed();
   std::array<bool, Palette::kMaxColours> inBlock{};
   if (!allColours) {
     for (const ComparedPixel& p : pixels) {
@@ -198,7 +202,8 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
     }
   }
   for (std::size_t i = 0; i < palette.Size(); ++i)
-    if (allColours || inBlock[i]) colours.Add(palette.Colour(i).low, palette.Colour(i).span);
+    if (allColours ? !AnyColour(palette.Colour(i)) : inBlock[i])
+      colours.Add(palette.Colour(i).low, palette.Colour(i).span);
   return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }

@@ -91,8 +91,10 @@ inline void ExpectRowMatchersAgree() {
     std::vector<std::int32_t> expected(count + 1), actual(count + 1);
     int n = 0;
     for (const ColumnRun& run : runs)
-      for (int i = run.first; i <= run.last; ++i)
-        if (MatchRowScalar(probes[0], probes[1], std::vector<ColumnRun>{{i, i}}.data(), 1, expected.data() + n) == 1) ++n;
+      for (int i = run.first; i <= run.last; ++i) {
+        const ColumnRun one{i, i};
+        n += MatchRowScalar(probes[0], probes[1], &one, 1, expected.data() + n);
+      }
     ASSERT_EQ(MatchRowScalar(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data()), n);
     for (RowMatcher match : matchers) {
       const int m = match(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data());
