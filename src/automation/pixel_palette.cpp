@@ -39,11 +39,18 @@ void Palette::Assign(std::span<ComparedPixel> pixels) {
   // Runs of one colour are the rule in a template.
   std::uint64_t lastKey = kEmpty;
   std::uint16_t lastIndex = kNone;
-  for (ComparedPixel& p : pixels) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    ComparedPixel& p = pixels[i];
     const std::uint64_t key = KeyOf(p);
     if (key != lastKey) {
       lastIndex = IndexOf(key, p);
       lastKey = key;
+      if (lastIndex == kNone) {
+        // A picture, not a drawing: its other pixels are dealt with one by
+        // one, without looking for them here first.
+        for (; i < pixels.size(); ++i) pixels[i].colour = kNone;
+        return;
+      }
     }
     p.colour = lastIndex;
   }

@@ -19,12 +19,16 @@ class Palette {
   // The colour of pixels past the first kMaxColours distinct ranges: such
   // pixels are dealt with one by one.
   static constexpr std::uint16_t kNone = 0xFFFF;
-  static constexpr std::size_t kMaxColours = 256;
+  static constexpr std::size_t kMaxColours = 64;
 
-  Palette() { slots_.fill(kEmpty); }
+  Palette() {
+    slots_.fill(kEmpty);
+    colours_.reserve(kMaxColours);
+  }
 
   // Sets every pixel's `colour` to the index of its range, adding ranges
-  // not seen before.
+  // not seen before; once kMaxColours are there, that pixel's and those of
+  // all after it to kNone.
   void Assign(std::span<ComparedPixel> pixels);
 
   std::size_t Size() const { return colours_.size(); }
@@ -38,7 +42,7 @@ class Palette {
   // Low 255 with span 255 is no range (it would reach past 255), so all
   // ones marks an empty slot.
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  static constexpr int kSlotBits = 9;
+  static constexpr int kSlotBits = 7;
 
   std::uint16_t IndexOf(std::uint64_t key, const ComparedPixel& p);
 

@@ -45,12 +45,18 @@ void EstimateRarity(const Image& frame, const Palette& palette, std::vector<Comp
     return;
   }
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
+  const ComparedPixel* last = nullptr;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     ComparedPixel& p = pixels[i];
-    if (p.colour != Palette::kNone)
+    if (p.colour != Palette::kNone) {
       p.rarity = rarityOf[p.colour];
-    else if (i % step == 0)
-      p.rarity = RarityGroup(census.Estimate(p.low, p.span));
+    } else if (i % step == 0) {
+      // Runs of one colour are the rule in a template.
+      const bool again = last != nullptr && std::memcmp(p.low, last->low, 3) == 0 &&
+                         std::memcmp(p.span, last->span, 3) == 0;
+      p.rarity = again ? last->rarity : RarityGroup(census.Estimate(p.low, p.span));
+      last = &p;
+    }
   }
 }
 
@@ -175,10 +181,11 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
                                               std::int64_t xFirst, std::int64_t xLast, std::int64_t yFirst,
                                               std::int64_t yLast) {
   constexpr int kMinBlock = 24;
-  // A whole box is the block unless some pixel of it takes any colour (or
-  // may: pixels past the palette are not looked at one by one here).
-  bool anyColour = palette.Overflowed();
+  // A whole box is the block unless some pixel of it takes any colour.
+  bool anyColour = false;
   for (std::size_t i = 0; i < palette.Size(); ++i) anyColour = anyColour || AnyColour(palette.Colour(i));
+  if (palette.Overflowed())
+    for (const ComparedPixel& p : pixels) anyColour = anyColour || (p.colour == Palette::kNone && AnyColour(p));
   const bool boxIsBlock = wholeBox && !anyColour;
   const ComparedBlock block =
       boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
@@ -192,13 +199,18 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
   const bool allColours = wholeBox && !palette.Overflowed();
   std::array<bool, Palette::kMaxColours> inBlock{};
   if (!allColours) {
+    const ComparedPixel* last = nullptr;  // the last pixel without a palette colour
     for (const ComparedPixel& p : pixels) {
-      if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+      if (!boxIsBlock && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
+                          p.dy >= block.top + block.height))
         continue;
-      if (p.colour == Palette::kNone)
-        colours.Add(p.low, p.span);
-      else
+      if (p.colour != Palette::kNone) {
         inBlock[p.colour] = true;
+        continue;
+      }
+      if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+        colours.Add(p.low, p.span);
+      last = &p;
     }
   }
   for (std::size_t i = 0; i < palette.Size(); ++i)
