@@ -327,6 +327,60 @@ ComparedPixel ToComparedPixel(int dx, int dy, const ChannelRange& range) {
   return p;
 }
 
+// The whole box of a point list: every cell a pixel of any colour but the
+// listed ones, each narrowed to its range (a pixel listed twice to both).
+// False when two ranges of one pixel exclude each other. The box is filled
+// through a plain pointer, the loops' counters in registers: growing the
+// vector cell by cell kept them in memory, a store and a load apart each
+// time. `rowByRow`: the points are in the box's order, each once, the
+// anchor's own not among them, so that one pass along both fills it.
+bool FillBox(const ChannelRange& anchor, std::span<const SearchPoint> points, const Extent& extent, bool rowByRow,
+             std::vector<ComparedPixel>& box) {
+  ComparedPixel* cell = box.data();
+  ComparedPixel anyColour;
+  anyColour.span[0] = anyColour.span[1] = anyColour.span[2] = 255;
+  if (rowByRow) {
+    const SearchPoint* next = points.data();
+    const SearchPoint* const end = next + points.size();
+    for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
+      for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+        if (next != end && next->dx == dx && next->dy == dy) {
+          *cell = ToComparedPixel(dx, dy, next->range);
+          ++next;
+        } else if (dx == 0 && dy == 0) {
+          *cell = ToComparedPixel(0, 0, anchor);
+        } else {
+          *cell = anyColour;
+          cell->dx = dx;
+          cell->dy = dy;
+        }
+      }
+    return true;
+  }
+  for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
+    for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+      *cell = anyColour;
+      cell->dx = dx;
+      cell->dy = dy;
+    }
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  const auto add = [&](int dx, int dy, const ChannelRange& range) {
+    ComparedPixel& p = box[static_cast<std::size_t>((std::int64_t{dy} - extent.minDy) * width + (dx - extent.minDx))];
+    for (int c = 0; c < 3; ++c) {
+      const int low = std::max<int>(p.low[c], range.low[c]);
+      const int high = std::min<int>(p.low[c] + p.span[c], range.high[c]);
+      if (low > high) return false;
+      p.low[c] = static_cast<std::uint8_t>(low);
+      p.span[c] = static_cast<std::uint8_t>(high - low);
+    }
+    return true;
+  };
+  if (!add(0, 0, anchor)) return false;
+  for (const SearchPoint& p : points)
+    if (!add(p.dx, p.dy, p.range)) return false;
+  return true;
+}
+
 }  // namespace
 
 ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
@@ -408,54 +462,9 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   if (area <= 2 * (static_cast<std::int64_t>(points.size()) + 1)) {
     // Most of the box is compared (a template with a transparent colour):
     // the whole box, its uncompared pixels taking any colour, is prepared
-    // and searched as quickly as a plain template. It is filled through a
-    // plain pointer, the loops' counters in registers: growing the vector
-    // cell by cell kept them in memory, a store and a load apart each time.
+    // and searched as quickly as a plain template.
     std::vector<ComparedPixel> box(static_cast<std::size_t>(area));
-    ComparedPixel* cell = box.data();
-    ComparedPixel anyColour;
-    anyColour.span[0] = anyColour.span[1] = anyColour.span[2] = 255;
-    if (rowByRow) {
-      // One pass along the box and the list together.
-      const SearchPoint* next = points.data();
-      const SearchPoint* const end = next + points.size();
-      for (std::int32_t dy = minDy; dy <= maxDy; ++dy)
-        for (std::int32_t dx = minDx; dx <= maxDx; ++dx, ++cell) {
-          if (next != end && next->dx == dx && next->dy == dy) {
-            *cell = ToComparedPixel(dx, dy, next->range);
-            ++next;
-          } else if (dx == 0 && dy == 0) {
-            *cell = ToComparedPixel(0, 0, anchor);
-          } else {
-            *cell = anyColour;
-            cell->dx = dx;
-            cell->dy = dy;
-          }
-        }
-      return FindPattern(frame, box, extent, true, direction, x, y);
-    }
-    for (std::int32_t dy = minDy; dy <= maxDy; ++dy)
-      for (std::int32_t dx = minDx; dx <= maxDx; ++dx, ++cell) {
-        *cell = anyColour;
-        cell->dx = dx;
-        cell->dy = dy;
-      }
-    // Each listed pixel narrows its cell to its range; a pixel listed twice
-    // must lie in both.
-    const auto add = [&](int dx, int dy, const ChannelRange& range) {
-      ComparedPixel& p = box[static_cast<std::size_t>((std::int64_t{dy} - minDy) * width + (dx - minDx))];
-      for (int c = 0; c < 3; ++c) {
-        const int low = std::max<int>(p.low[c], range.low[c]);
-        const int high = std::min<int>(p.low[c] + p.span[c], range.high[c]);
-        if (low > high) return false;
-        p.low[c] = static_cast<std::uint8_t>(low);
-        p.span[c] = static_cast<std::uint8_t>(high - low);
-      }
-      return true;
-    };
-    if (!add(0, 0, anchor)) return 0;
-    for (const SearchPoint& p : points)
-      if (!add(p.dx, p.dy, p.range)) return 0;
+    if (!FillBox(anchor, points, extent, rowByRow, box)) return 0;
     return FindPattern(frame, box, extent, true, direction, x, y);
   }
   std::vector<ComparedPixel> pixels(points.size() + 1);
