@@ -425,11 +425,12 @@ void BM_RowMatcher(benchmark::State& state) {
   probe.SetRange(low, span);
   const Image& frame = SceneOfWidth(1920).frame;
   std::vector<std::int32_t> hits(frame.width);
+  const ColumnRun row{0, frame.width - 1};
   for (auto _ : state) {
     int n = 0;
     for (int y = 0; y < frame.height; ++y) {
       probe.row = frame.At(0, y);
-      n += match(probe, probe, frame.width, hits.data());
+      n += match(probe, probe, &row, 1, hits.data());
     }
     benchmark::DoNotOptimize(n);
   }

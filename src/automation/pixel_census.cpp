@@ -33,8 +33,12 @@ ColourCensus::ColourCensus(const Image& frame) {
     }
     if (cell >= 0) table_[cell] = static_cast<std::uint16_t>(table_[cell] + run);
   }
+}
+
+void ColourCensus::SumAreas() {
   // Summed areas over blue and green, one per red level; at most 1024
   // samples, so 16 bits hold every sum.
+  summed_ = true;
   for (int b = 0; b < kSide; ++b)
     for (int g = 1; g < kSide; ++g)
       for (int r = 0; r < kLevels; ++r)
@@ -55,10 +59,18 @@ int ColourCensus::Estimate(const std::uint8_t low[3], const std::uint8_t span[3]
                                                          lo[2] << 16 | hi[2] << 20);
   Remembered& slot = remembered_[(cells * 0x9E3779B1u) >> 26];
   if (slot.cells == cells) return slot.estimate;
-  const int B0 = lo[0], B1 = hi[0] + 1, G0 = lo[1], G1 = hi[1] + 1;
   int sum = 0;
-  for (int r = lo[2]; r <= hi[2]; ++r)
-    sum += table_[Index(B1, G1, r)] - table_[Index(B0, G1, r)] - table_[Index(B1, G0, r)] + table_[Index(B0, G0, r)];
+  if (!summed_ && (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) <= kDirectColumns) {
+    // A small box: its cells added up directly.
+    for (int b = lo[0]; b <= hi[0]; ++b)
+      for (int g = lo[1]; g <= hi[1]; ++g)
+        for (int r = lo[2]; r <= hi[2]; ++r) sum += table_[Index(1 + b, 1 + g, r)];
+  } else {
+    if (!summed_) SumAreas();
+    const int B0 = lo[0], B1 = hi[0] + 1, G0 = lo[1], G1 = hi[1] + 1;
+    for (int r = lo[2]; r <= hi[2]; ++r)
+      sum += table_[Index(B1, G1, r)] - table_[Index(B0, G1, r)] - table_[Index(B1, G0, r)] + table_[Index(B0, G0, r)];
+  }
   slot = {cells, sum};
   return sum;
 }

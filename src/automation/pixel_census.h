@@ -28,6 +28,13 @@ class ColourCensus {
   // counts at once.
   static int Index(int blue, int green, int red) { return (blue * kSide + green) * kLevels + red; }
 
+  // The counts of each cell, turned into summed areas only when a colour
+  // box spans more than kDirectColumns blue-green columns: the few colours
+  // of a usual template are quicker added up cell by cell than the table
+  // is summed.
+  static constexpr int kDirectColumns = 9;
+  void SumAreas();
+  bool summed_ = false;
   std::array<std::uint16_t, kSide * kSide * kLevels> table_{};
   struct Remembered {
     std::uint32_t cells = 0xFFFFFFFFu;

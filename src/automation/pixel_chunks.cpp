@@ -150,34 +150,44 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
 
 Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride) {
   Chunks out;
-  const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+  const std::size_t columns = static_cast<std::size_t>(width);
+  const std::size_t rowBytes = 3 * columns;
   const std::size_t perRow = (rowBytes + kChunkBytes - 1) / kChunkBytes;
-  const std::size_t rows = pixels.size() / static_cast<std::size_t>(width);
-  out.chunks.reserve(rows * perRow);
-  std::vector<std::uint8_t> rarity;
-  rarity.reserve(rows * perRow);
-  std::vector<std::uint8_t> low(rowBytes), span(rowBytes), rarest(rowBytes, 255);
+  const std::size_t rows = pixels.size() / columns;
+  // The last chunk of a row ends at its edge, comparing some bytes twice.
+  const auto firstByte = [&](std::size_t k) { return std::min(k * kChunkBytes, rowBytes - kChunkBytes); };
+  // Each chunk's rarity (its rarest pixel's) first, so that the chunks are
+  // made straight into their places in the order.
+  std::vector<std::uint8_t> rarity(rows * perRow);
   for (std::size_t row = 0; row < rows; ++row) {
-    const ComparedPixel* p = pixels.data() + row * static_cast<std::size_t>(width);
-    for (std::size_t j = 0; j < static_cast<std::size_t>(width); ++j) {
-      for (int c = 0; c < 3; ++c) {
-        low[3 * j + c] = p[j].low[c];
-        span[3 * j + c] = p[j].span[c];
-      }
-      rarest[3 * j] = p[j].rarity;
+    const ComparedPixel* p = pixels.data() + row * columns;
+    for (std::size_t k = 0; k < perRow; ++k) {
+      const std::size_t from = firstByte(k);
+      std::uint8_t rarest = 255;
+      for (std::size_t j = from / 3; j <= (from + kChunkBytes - 1) / 3; ++j) rarest = std::min(rarest, p[j].rarity);
+      rarity[row * perRow + k] = rarest;
+    }
+  }
+  const std::vector<std::uint32_t> order = SpreadByRarity(rarity.size(), [&](std::size_t i) { return rarity[i]; });
+  std::vector<std::uint32_t> place(order.size());
+  for (std::uint32_t j = 0; j < order.size(); ++j) place[order[j]] = j;
+  out.chunks.resize(order.size());
+  std::vector<std::uint8_t> low(rowBytes), span(rowBytes);  // one row's ranges as bytes
+  for (std::size_t row = 0; row < rows; ++row) {
+    const ComparedPixel* p = pixels.data() + row * columns;
+    for (std::size_t j = 0; j < columns; ++j) {
+      std::memcpy(low.data() + 3 * j, p[j].low, 3);
+      std::memcpy(span.data() + 3 * j, p[j].span, 3);
     }
     const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(p->dy) * stride + std::ptrdiff_t{p->dx} * 3;
-    for (std::size_t at = 0; at < rowBytes; at += kChunkBytes) {
-      // The last chunk of a row ends at its edge, comparing some bytes twice.
-      const std::size_t from = std::min(at, rowBytes - kChunkBytes);
-      RangeChunk& chunk = out.chunks.emplace_back();
+    for (std::size_t k = 0; k < perRow; ++k) {
+      const std::size_t from = firstByte(k);
+      RangeChunk& chunk = out.chunks[place[row * perRow + k]];
       std::memcpy(chunk.low, low.data() + from, kChunkBytes);
       std::memcpy(chunk.span, span.data() + from, kChunkBytes);
       chunk.offset = static_cast<std::int32_t>(rowOffset + static_cast<std::ptrdiff_t>(from));
-      rarity.push_back(*std::min_element(rarest.begin() + from, rarest.begin() + from + kChunkBytes));
     }
   }
-  OrderByRarity(out.chunks, rarity);
   return out;
 }
 

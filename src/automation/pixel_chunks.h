@@ -14,15 +14,23 @@
 namespace vorrel {
 
 // A compared pixel: offset from the candidate position, range as low + span
-// (bytes blue, green, red), and how common its colour is in the frame
-// (0 rarest, 255 most common or not estimated).
+// (bytes blue, green, red), how common its colour is in the frame (0
+// rarest, 255 most common or not estimated) and which of the template's
+// distinct colours it has.
 struct ComparedPixel {
   std::int32_t dx = 0;
   std::int32_t dy = 0;
   std::uint8_t low[3] = {0, 0, 0};
   std::uint8_t span[3] = {0, 0, 0};
   std::uint8_t rarity = 255;
+  std::uint16_t colour = 0;  // index in the template's Palette
 };
+
+// Whether the pixel's range is every colour: an uncompared pixel inside a
+// point-form template's box, which every frame pixel matches.
+inline bool AnyColour(const ComparedPixel& p) {
+  return (p.low[0] | p.low[1] | p.low[2]) == 0 && (p.span[0] & p.span[1] & p.span[2]) == 255;
+}
 
 // 16 frame bytes from the candidate position + offset, each inside when
 // (uint8)(byte - low) <= span. Bytes that belong to no compared pixel have
@@ -82,9 +90,14 @@ std::vector<std::uint32_t> SpreadByRarity(std::size_t count, const RarityOf& rar
   for (std::size_t i = 0; i < count; ++i) ++start[rarityOf(i) + 1];
   for (int g = 1; g <= 256; ++g) start[g] += start[g - 1];
   std::vector<std::uint32_t> order(count);
+  // i runs through 0 .. 2^bits - 1 in the order of its reversed bits: each
+  // step adds one at the top and carries downwards.
+  std::uint32_t i = 0;
   for (std::uint32_t k = 0; k < (std::uint32_t{1} << bits); ++k) {
-    const std::uint32_t i = ReverseBits(k, bits);
     if (i < count) order[start[rarityOf(i)]++] = i;
+    std::uint32_t bit = bits == 0 ? 0 : std::uint32_t{1} << (bits - 1);
+    for (; (i & bit) != 0; bit >>= 1) i ^= bit;
+    i |= bit;
   }
   return order;
 }

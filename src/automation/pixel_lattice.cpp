@@ -1,10 +1,58 @@
 #include "automation/pixel_lattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
 namespace vorrel {
+namespace {
+
+// The longest run of set bits in m (not 0): its length and lowest bit.
+void LongestRun(std::uint64_t m, int& length, int& first) {
+  if ((m & (m + (m & (~m + 1)))) == 0) {  // one run: the usual case
+    length = std::popcount(m);
+    first = std::countr_zero(m);
+    return;
+  }
+  // After k steps, bit i is set where bits i..i+k are.
+  std::uint64_t last = m;
+  for (length = 0; m != 0; ++length) {
+    last = m;
+    m &= m >> 1;
+  }
+  first = std::countr_zero(last);
+}
+
+// LargestComparedBlock for a box of at most 64 x 64: a row is a bit mask,
+// and each top row's blocks are the runs of the masks' running AND going
+// down. Top rows and heights that cannot beat the best block so far are
+// not looked at, so a template that is nearly all compared takes a few
+// hundred steps.
+ComparedBlock LargestBlockOfNarrowBox(std::span<const ComparedPixel> pixels, int minDx, int minDy, int w, int h) {
+  std::uint64_t rows[64] = {};
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p)) rows[p.dy - minDy] |= std::uint64_t{1} << (p.dx - minDx);
+  ComparedBlock best;
+  int bestArea = 0;
+  for (int top = 0; top < h && w * (h - top) > bestArea; ++top) {
+    std::uint64_t m = ~std::uint64_t{0};
+    for (int bottom = top; bottom < h; ++bottom) {
+      m &= rows[bottom];
+      if (std::popcount(m) * (h - top) <= bestArea) break;
+      int length, first;
+      LongestRun(m, length, first);
+      // Of equal areas the wider: the row matcher takes wide runs faster.
+      if (length * (bottom - top + 1) > bestArea || (length * (bottom - top + 1) == bestArea && length > best.width)) {
+        bestArea = length * (bottom - top + 1);
+        best = {minDx + first, minDy + top, length, bottom - top + 1};
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
                                    int maxDy) {
@@ -13,24 +61,34 @@ ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int mi
   // is not much larger than the list.
   if (width * height > 4 * static_cast<std::int64_t>(pixels.size()) + 64) return {};
   const int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (w <= 64 && h <= 64) return LargestBlockOfNarrowBox(pixels, minDx, minDy, w, h);
   std::vector<std::uint8_t> compared(static_cast<std::size_t>(w) * h, 0);
-  for (const ComparedPixel& p : pixels) compared[static_cast<std::size_t>(p.dy - minDy) * w + (p.dx - minDx)] = 1;
+  // A pixel of any colour rules nothing out: it is left out of the block.
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p)) compared[static_cast<std::size_t>(p.dy - minDy) * w + (p.dx - minDx)] = 1;
   // The largest rectangle under the histogram of compared runs ending at
-  // each row, with a stack of rising heights.
+  // each row, with a stack of rising heights (a pixel's work is a few
+  // instructions: a template has a thousand of them).
   ComparedBlock best;
-  std::vector<int> run(w + 1, 0), stack;
+  std::int64_t bestArea = 0;
+  std::vector<int> heights(static_cast<std::size_t>(w) + 1, 0), stackStore(static_cast<std::size_t>(w) + 1);
+  int* run = heights.data();  // run[w] stays 0: it empties the stack
+  int* stack = stackStore.data();
   for (int row = 0; row < h; ++row) {
-    for (int x = 0; x < w; ++x) run[x] = compared[static_cast<std::size_t>(row) * w + x] ? run[x] + 1 : 0;
-    stack.clear();
+    const std::uint8_t* line = compared.data() + static_cast<std::size_t>(row) * w;
+    for (int x = 0; x < w; ++x) run[x] = line[x] ? run[x] + 1 : 0;
+    int top = 0;
     for (int x = 0; x <= w; ++x) {
-      while (!stack.empty() && run[stack.back()] >= run[x]) {
-        const int height = run[stack.back()];
-        stack.pop_back();
-        const int left = stack.empty() ? 0 : stack.back() + 1;
-        if (static_cast<std::int64_t>(height) * (x - left) > static_cast<std::int64_t>(best.width) * best.height)
-          best = {minDx + left, minDy + row - height + 1, x - left, height};
+      const int here = run[x];
+      while (top > 0 && run[stack[top - 1]] >= here) {
+        const int tall = run[stack[--top]];
+        const int left = top > 0 ? stack[top - 1] + 1 : 0;
+        if (static_cast<std::int64_t>(tall) * (x - left) > bestArea) {
+          bestArea = static_cast<std::int64_t>(tall) * (x - left);
+          best = {minDx + left, minDy + row - tall + 1, x - left, tall};
+        }
       }
-      stack.push_back(x);
+      stack[top++] = x;
     }
   }
   return best;
@@ -84,10 +142,16 @@ const std::vector<ColumnRun>& LatticeFilter::RunsOfRow(int y) {
     if (alive[k] == 0) continue;
     // The candidates whose block holds lattice column k * w.
     const int x = k * block_.width;
-    const int first = std::max(xFirst_, x - right), last = std::min(xLast_, x - block_.left);
+    int first = std::max(xFirst_, x - right) - xFirst_, last = std::min(xLast_, x - block_.left) - xFirst_;
     if (first > last) continue;
-    if (!runs_.empty() && runs_.back().last + 1 >= first)
-      runs_.back().last = last;
+    // Runs shorter than a vector block of the row matcher are widened to
+    // one, and runs less than a block apart are joined: the candidates
+    // added are ones ruled out, which the search then rules out again, and
+    // the matcher does not take them one by one.
+    last = std::max(last, std::min(xLast_ - xFirst_, first + kMinRun - 1));
+    first = std::max(0, std::min(first, last - kMinRun + 1));
+    if (!runs_.empty() && runs_.back().last + kMinRun >= first)
+      runs_.back().last = std::max(runs_.back().last, last);
     else
       runs_.push_back({first, last});
   }

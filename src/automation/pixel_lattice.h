@@ -15,6 +15,7 @@
 
 #include "automation/image.h"
 #include "automation/pixel_chunks.h"
+#include "automation/pixel_scan.h"
 
 namespace vorrel {
 
@@ -24,8 +25,9 @@ struct ComparedBlock {
   int width = 0, height = 0;
 };
 
-// The largest block in which every pixel of a point list is compared; empty
-// (width 0) when the list is too sparse for one to be worth looking for.
+// The largest block in which every pixel of a point list is compared (and
+// not of any colour); empty (width 0) when the list is too sparse for one to
+// be worth looking for.
 ComparedBlock LargestComparedBlock(std::span<const ComparedPixel> pixels, int minDx, int maxDx, int minDy,
                                    int maxDy);
 
@@ -42,11 +44,6 @@ class ColourCells {
   std::array<std::uint32_t, 256> added_;  // cells of ranges added, by a hash of them
 };
 
-// One run of candidate columns, first..last inclusive.
-struct ColumnRun {
-  int first = 0, last = 0;
-};
-
 class LatticeFilter {
  public:
   // Candidates x in xFirst..xLast, y in yFirst..yLast; `block` not empty.
@@ -55,11 +52,16 @@ class LatticeFilter {
 
   bool AnyLeft() const { return anyLeft_; }
 
-  // The candidate columns of row y not ruled out, in increasing order,
-  // neighbouring ones joined.
+  // The candidate columns of row y not ruled out, counted from xFirst, in
+  // increasing order, neighbouring ones joined. Some ruled out may be among
+  // them (see kMinRun).
   const std::vector<ColumnRun>& RunsOfRow(int y);
 
  private:
+  // Runs are made at least this long where the row allows, and joined
+  // across smaller gaps: a vector block of the row matcher.
+  static constexpr int kMinRun = 32;
+
   ComparedBlock block_;
   int xFirst_, xLast_;
   int firstLatticeRow_ = 0;

@@ -20,12 +20,15 @@ void RangeProbe::SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanB
   }
 }
 
-int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits) {
-  return MatchRowTail(first, second, 0, count, hits, 0);
+int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                   std::int32_t* hits) {
+  int n = 0;
+  for (int r = 0; r < runCount; ++r) n = MatchRowTail(first, second, runs[r].first, runs[r].last + 1, hits, n);
+  return n;
 }
 
-int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int count, std::int32_t* hits, int n) {
-  for (int i = from; i < count; ++i) {
+int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int end, std::int32_t* hits, int n) {
+  for (int i = from; i < end; ++i) {
     if (Inside(first, i) && Inside(second, i)) hits[n++] = i;
   }
   return n;

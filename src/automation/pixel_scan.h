@@ -22,17 +22,29 @@ struct RangeProbe {
   void SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3]);
 };
 
-// Writes to `hits`, in increasing order, the candidates i < count at which
-// both probes match, and returns how many there are. `hits` holds `count`
-// entries. The second probe is only looked at where the first matches.
-using RowMatcher = int (*)(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
+// A run of candidates of one row: columns first..last, inclusive.
+struct ColumnRun {
+  int first = 0, last = 0;
+};
 
-int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
-// The candidates from..count-1 the scalar way, appended to the n hits
-// already found; returns the new total. The vector forms end with it.
-int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int count, std::int32_t* hits, int n);
-int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
-int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count, std::int32_t* hits);
+// Writes to `hits`, in increasing order, the candidates of the runs at
+// which both probes match, and returns how many there are. The runs are in
+// increasing order and do not overlap; `hits` holds as many entries as they
+// have candidates. The second probe is only looked at where the first
+// matches. A whole row of candidates, run after run, is one call: the vector
+// forms set up their ranges once for all of it.
+using RowMatcher = int (*)(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                           std::int32_t* hits);
+
+int MatchRowScalar(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                   std::int32_t* hits);
+// The candidates from..end-1 the scalar way, appended to the n hits
+// already found; returns the new total. The vector forms end runs with it.
+int MatchRowTail(const RangeProbe& first, const RangeProbe& second, int from, int end, std::int32_t* hits, int n);
+int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                 std::int32_t* hits);
+int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                 std::int32_t* hits);
 
 bool ProcessorHasAvx2();
 

@@ -12,8 +12,13 @@
 // distances, one test): a pixel inside has all three bytes inside, so a
 // pair with none is passed over after two vector operations per vector
 // read. A pair that passes is asked once more with both probes (a byte
-// inside for both at once); only pairs that pass that too get the exact
-// pixel masks.
+// inside for both at once: the larger of its two outside distances is 0);
+// only pairs that pass that too get the exact pixel mask, of both probes at
+// once, so one compare and one mask per vector serve both.
+//
+// A run's last candidates, fewer than a block, are a block that ends at the
+// run's end, reaching back over candidates already done, whose bits are
+// dropped; only runs shorter than a block go the scalar way.
 //
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
@@ -42,29 +47,19 @@ inline int Emit(std::uint64_t pixelMask, int first, std::int32_t* hits, int n) {
   return n;
 }
 
-struct Sse2Probe {
-  __m128i low[3];
-  __m128i span[3];
-};
-
-__attribute__((target("sse2"))) Sse2Probe LoadSse2(const RangeProbe& probe) {
-  Sse2Probe v;
-  for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.low + 16 * k));
-    v.span[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(probe.span + 16 * k));
-  }
-  return v;
-}
-
 // How far each byte of vector k of the block at q lies outside its
-// channel's range: 0 exactly when inside.
-__attribute__((target("sse2"))) inline __m128i OutsideSse2(const std::uint8_t* q, const Sse2Probe& v, int k) {
-  const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), v.low[k]);
-  return _mm_subs_epu8(d, v.span[k]);
+// channel's range: 0 exactly when inside. The ranges are read from the
+// RangeProbe where they are needed, not copied into registers first: twelve
+// range vectors do not fit in the registers with the rest, and a copy to
+// the stack at every call cost as much as scanning a short row.
+__attribute__((target("sse2"))) inline __m128i OutsideSse2(const std::uint8_t* q, const RangeProbe& v, int k) {
+  const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(v.low + 16 * k)));
+  return _mm_subs_epu8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(v.span + 16 * k)));
 }
 
 // Whether any byte of the two blocks at q (32 pixels) lies inside.
-__attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t* q, const Sse2Probe& v) {
+__attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t* q, const RangeProbe& v) {
   const __m128i a = _mm_min_epu8(_mm_min_epu8(OutsideSse2(q, v, 0), OutsideSse2(q, v, 1)), OutsideSse2(q, v, 2));
   const __m128i b =
       _mm_min_epu8(_mm_min_epu8(OutsideSse2(q + 48, v, 0), OutsideSse2(q + 48, v, 1)), OutsideSse2(q + 48, v, 2));
@@ -72,47 +67,44 @@ __attribute__((target("sse2"))) inline bool AnyByteInsideSse2(const std::uint8_t
 }
 
 // As AnyByteInsideBothAvx2 below, for two blocks of 16 pixels.
-__attribute__((target("sse2"))) inline bool AnyByteInsideBothSse2(const std::uint8_t* p, const Sse2Probe& a,
-                                                                   const std::uint8_t* q, const Sse2Probe& b) {
+__attribute__((target("sse2"))) inline bool AnyByteInsideBothSse2(const std::uint8_t* p, const RangeProbe& a,
+                                                                   const std::uint8_t* q, const RangeProbe& b) {
   __m128i m = _mm_max_epu8(OutsideSse2(p, a, 0), OutsideSse2(q, b, 0));
   for (int k = 1; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p, a, k), OutsideSse2(q, b, k)));
   for (int k = 0; k < 3; ++k) m = _mm_min_epu8(m, _mm_max_epu8(OutsideSse2(p + 48, a, k), OutsideSse2(q + 48, b, k)));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
 }
 
-// Pixel mask of the 16 pixels at q.
-__attribute__((target("sse2"))) inline std::uint64_t BlockSse2(const std::uint8_t* q, const Sse2Probe& v) {
+// Pixel mask of the 16 pixels at p (first probe) and q (second probe):
+// bit 3i set when pixel i matches both.
+__attribute__((target("sse2"))) inline std::uint64_t BothSse2(const std::uint8_t* p, const RangeProbe& a,
+                                                               const std::uint8_t* q, const RangeProbe& b) {
   std::uint64_t mask = 0;
   for (int k = 0; k < 3; ++k) {
-    const __m128i inside = _mm_cmpeq_epi8(OutsideSse2(q, v, k), _mm_setzero_si128());
+    const __m128i outside = _mm_max_epu8(OutsideSse2(p, a, k), OutsideSse2(q, b, k));
+    const __m128i inside = _mm_cmpeq_epi8(outside, _mm_setzero_si128());
     mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(inside))) << (16 * k);
   }
   return PixelMask(mask);
 }
 
-struct Avx2Probe {
-  __m256i low[3];
-  __m256i span[3];
-};
-
-__attribute__((target("avx2"))) Avx2Probe LoadAvx2(const RangeProbe& probe) {
-  Avx2Probe v;
-  for (int k = 0; k < 3; ++k) {
-    v.low[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.low + 32 * k));
-    v.span[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe.span + 32 * k));
-  }
-  return v;
-}
-
 // How far each byte of vector k of the block at q lies outside its
 // channel's range: 0 exactly when inside.
-__attribute__((target("avx2"))) inline __m256i OutsideAvx2(const std::uint8_t* q, const Avx2Probe& v, int k) {
-  const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)), v.low[k]);
-  return _mm256_subs_epu8(d, v.span[k]);
+__attribute__((target("avx2"))) inline __m256i OutsideAvx2(const std::uint8_t* q, const RangeProbe& v, int k) {
+  const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)),
+                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(v.low + 32 * k)));
+  return _mm256_subs_epu8(d, _mm256_load_si256(reinterpret_cast<const __m256i*>(v.span + 32 * k)));
+}
+
+// Whether any byte of the block at q (32 pixels) lies inside.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBlockAvx2(const std::uint8_t* q, const RangeProbe& v) {
+  const __m256i m =
+      _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q, v, 0), OutsideAvx2(q, v, 1)), OutsideAvx2(q, v, 2));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
 }
 
 // Whether any byte of the two blocks at q (64 pixels) lies inside.
-__attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t* q, const Avx2Probe& v) {
+__attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t* q, const RangeProbe& v) {
   const __m256i a =
       _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q, v, 0), OutsideAvx2(q, v, 1)), OutsideAvx2(q, v, 2));
   const __m256i b = _mm256_min_epu8(_mm256_min_epu8(OutsideAvx2(q + 96, v, 0), OutsideAvx2(q + 96, v, 1)),
@@ -124,8 +116,8 @@ __attribute__((target("avx2"))) inline bool AnyByteInsideAvx2(const std::uint8_t
 // byte lies inside for both probes at once: a candidate that matches both
 // has three such bytes. Where the first probe's colour is all over (text),
 // this passes over most pairs before any pixel mask is made.
-__attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uint8_t* p, const Avx2Probe& a,
-                                                                   const std::uint8_t* q, const Avx2Probe& b) {
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uint8_t* p, const RangeProbe& a,
+                                                                   const std::uint8_t* q, const RangeProbe& b) {
   __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
   for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
   for (int k = 0; k < 3; ++k)
@@ -133,61 +125,100 @@ __attribute__((target("avx2"))) inline bool AnyByteInsideBothAvx2(const std::uin
   return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
 }
 
-// Pixel masks of the 32 pixels at q: pixels 0..15 in `low`, 16..31 in `high`.
-__attribute__((target("avx2"))) inline void BlockAvx2(const std::uint8_t* q, const Avx2Probe& v, std::uint64_t& low,
-                                                      std::uint64_t& high) {
+// The same for one block of 32 pixels.
+__attribute__((target("avx2"))) inline bool AnyByteInsideBothBlockAvx2(const std::uint8_t* p, const RangeProbe& a,
+                                                                        const std::uint8_t* q, const RangeProbe& b) {
+  __m256i m = _mm256_max_epu8(OutsideAvx2(p, a, 0), OutsideAvx2(q, b, 0));
+  for (int k = 1; k < 3; ++k) m = _mm256_min_epu8(m, _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k)));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
+}
+
+// Pixel masks of the 32 pixels at p (first probe) and q (second probe):
+// pixels 0..15 in `low`, 16..31 in `high`, bit 3i set when both match.
+__attribute__((target("avx2"))) inline void BothAvx2(const std::uint8_t* p, const RangeProbe& a, const std::uint8_t* q,
+                                                     const RangeProbe& b, std::uint64_t& low, std::uint64_t& high) {
   std::uint32_t m[3];
-  for (int k = 0; k < 3; ++k)
-    m[k] = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(OutsideAvx2(q, v, k), _mm256_setzero_si256())));
+  for (int k = 0; k < 3; ++k) {
+    const __m256i outside = _mm256_max_epu8(OutsideAvx2(p, a, k), OutsideAvx2(q, b, k));
+    m[k] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(outside, _mm256_setzero_si256())));
+  }
   // Bytes 0..47 hold pixels 0..15, bytes 48..95 pixels 16..31.
   low = PixelMask(m[0] | static_cast<std::uint64_t>(m[1] & 0xFFFF) << 32);
   high = PixelMask((m[1] >> 16) | static_cast<std::uint64_t>(m[2]) << 16);
 }
 
+// The pixel bits of the pixels from `skip` on (skip < 16).
+inline std::uint64_t From(std::uint64_t mask, int skip) { return mask & (~std::uint64_t{0} << (3 * skip)); }
+
 }  // namespace
 
-__attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, int count,
-                                                  std::int32_t* hits) {
-  const Sse2Probe a = LoadSse2(first), b = LoadSse2(second);
+__attribute__((target("sse2"))) int MatchRowSse2(const RangeProbe& first, const RangeProbe& second,
+                                                  const ColumnRun* runs, int runCount, std::int32_t* hits) {
+  const RangeProbe &a = first, &b = second;
   int n = 0;
-  int x = 0;
-  for (; x + 16 <= count; x += 16) {
-    // After each pair of blocks, skip the following pairs that cannot match.
-    if ((x & 31) == 0)
-      while (x + 32 <= count && (!AnyByteInsideSse2(first.row + 3 * x, a) ||
-                                 !AnyByteInsideBothSse2(first.row + 3 * x, a, second.row + 3 * x, b)))
-        x += 32;
-    if (x + 16 > count) break;
-    std::uint64_t mask = BlockSse2(first.row + 3 * x, a);
-    if (mask == 0) continue;
-    mask &= BlockSse2(second.row + 3 * x, b);
-    n = Emit(mask, x, hits, n);
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < 16) {
+      n = MatchRowTail(first, second, x, end, hits, n);
+      continue;
+    }
+    while (x + 32 <= end) {
+      if (AnyByteInsideSse2(first.row + 3 * x, a) &&
+          AnyByteInsideBothSse2(first.row + 3 * x, a, second.row + 3 * x, b)) {
+        n = Emit(BothSse2(first.row + 3 * x, a, second.row + 3 * x, b), x, hits, n);
+        n = Emit(BothSse2(first.row + 3 * (x + 16), a, second.row + 3 * (x + 16), b), x + 16, hits, n);
+      }
+      x += 32;
+    }
+    // One or two blocks left, the last reaching back over candidates done.
+    while (x < end) {
+      const int at = x + 16 <= end ? x : end - 16, skip = x - at;
+      x = at + 16;
+      n = Emit(From(BothSse2(first.row + 3 * at, a, second.row + 3 * at, b), skip), at, hits, n);
+    }
   }
-  return MatchRowTail(first, second, x, count, hits, n);
+  return n;
 }
 
-__attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, int count,
-                                                  std::int32_t* hits) {
-  const Avx2Probe a = LoadAvx2(first), b = LoadAvx2(second);
+__attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second,
+                                                  const ColumnRun* runs, int runCount, std::int32_t* hits) {
+  const RangeProbe &a = first, &b = second;
   int n = 0;
-  int x = 0;
-  for (; x + 32 <= count; x += 32) {
-    // At each pair of blocks, skip the pairs that cannot match.
-    if ((x & 63) == 0)
-      while (x + 64 <= count && (!AnyByteInsideAvx2(first.row + 3 * x, a) ||
-                                 !AnyByteInsideBothAvx2(first.row + 3 * x, a, second.row + 3 * x, b)))
-        x += 64;
-    if (x + 32 > count) break;
-    std::uint64_t low, high;
-    BlockAvx2(first.row + 3 * x, a, low, high);
-    if ((low | high) == 0) continue;
-    std::uint64_t low2, high2;
-    BlockAvx2(second.row + 3 * x, b, low2, high2);
-    n = Emit(low & low2, x, hits, n);
-    n = Emit(high & high2, x + 16, hits, n);
+  std::uint64_t low, high;
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < 32) {
+      n = MatchRowTail(first, second, x, end, hits, n);
+      continue;
+    }
+    while (x + 64 <= end) {
+      if (AnyByteInsideAvx2(first.row + 3 * x, a) &&
+          AnyByteInsideBothAvx2(first.row + 3 * x, a, second.row + 3 * x, b)) {
+        BothAvx2(first.row + 3 * x, a, second.row + 3 * x, b, low, high);
+        n = Emit(high, x + 16, hits, Emit(low, x, hits, n));
+        BothAvx2(first.row + 3 * (x + 32), a, second.row + 3 * (x + 32), b, low, high);
+        n = Emit(high, x + 48, hits, Emit(low, x + 32, hits, n));
+      }
+      x += 64;
+    }
+    // One or two blocks left, the last reaching back over candidates done.
+    while (x < end) {
+      const int at = x + 32 <= end ? x : end - 32, skip = x - at;
+      x = at + 32;
+      if (!AnyByteInsideBlockAvx2(first.row + 3 * at, a) ||
+          !AnyByteInsideBothBlockAvx2(first.row + 3 * at, a, second.row + 3 * at, b))
+        continue;
+      BothAvx2(first.row + 3 * at, a, second.row + 3 * at, b, low, high);
+      if (skip >= 16)
+        low = 0, high = From(high, skip - 16);
+      else if (skip > 0)
+        low = From(low, skip);
+      n = Emit(high, at + 16, hits, Emit(low, at, hits, n));
+    }
   }
-  return MatchRowTail(first, second, x, count, hits, n);
+  return n;
 }
 
 }  // namespace vorrel

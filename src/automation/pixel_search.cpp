@@ -1,6 +1,7 @@
 #include "automation/pixel_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "automation/pixel_census.h"
 #include "automation/pixel_chunks.h"
 #include "automation/pixel_lattice.h"
+#include "automation/pixel_palette.h"
 #include "automation/pixel_scan.h"
 
 namespace vorrel {
@@ -26,22 +28,35 @@ std::uint8_t RarityGroup(int estimate) {
       std::min(255, estimate < kFine ? std::max(0, estimate) : kFine + (estimate - kFine) / 32));
 }
 
-// How common each compared pixel's colour range is in the frame. Every pixel
-// of a usual template is estimated; of a huge one an even spread of kRanked
-// pixels is, and the rest count as most common.
-void EstimateRarity(const Image& frame, std::vector<ComparedPixel>& pixels) {
+// How common each compared pixel's colour range is in the frame, worked
+// out once per colour. Of a huge template with more colours than the
+// palette keeps, an even spread of kRanked of the pixels without a palette
+// colour is estimated, and the rest count as most common.
+void EstimateRarity(const Image& frame, const Palette& palette, std::vector<ComparedPixel>& pixels) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   ColourCensus census(frame);
+  std::array<std::uint8_t, Palette::kMaxColours> rarityOf;
+  for (std::size_t i = 0; i < palette.Size(); ++i) {
+    const ComparedPixel& colour = palette.Colour(i);
+    rarityOf[i] = AnyColour(colour) ? 255 : RarityGroup(census.Estimate(colour.low, colour.span));
+  }
+  if (!palette.Overflowed()) {
+    for (ComparedPixel& p : pixels) p.rarity = rarityOf[p.colour];
+    return;
+  }
   const std::size_t step = (pixels.size() + kRanked - 1) / kRanked;
   const ComparedPixel* last = nullptr;
-  for (std::size_t i = 0; i < pixels.size(); i += step) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
     ComparedPixel& p = pixels[i];
-    // Runs of one colour are the rule in a template.
-    if (last != nullptr && std::memcmp(p.low, last->low, 3) == 0 && std::memcmp(p.span, last->span, 3) == 0)
-      p.rarity = last->rarity;
-    else
-      p.rarity = RarityGroup(census.Estimate(p.low, p.span));
-    last = &p;
+    if (p.colour != Palette::kNone) {
+      p.rarity = rarityOf[p.colour];
+    } else if (i % step == 0) {
+      // Runs of one colour are the rule in a template.
+      const bool again = last != nullptr && std::memcmp(p.low, last->low, 3) == 0 &&
+                         std::memcmp(p.span, last->span, 3) == 0;
+      p.rarity = again ? last->rarity : RarityGroup(census.Estimate(p.low, p.span));
+      last = &p;
+    }
   }
 }
 
@@ -118,10 +133,12 @@ std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pix
   const std::int64_t xFirst = -std::int64_t{extent.minDx}, xLast = std::int64_t{frame.width} - 1 - extent.maxDx;
   const std::int64_t yFirst = -std::int64_t{extent.minDy}, yLast = std::int64_t{frame.height} - 1 - extent.maxDy;
   constexpr int kGrid = 32;
+  std::array<std::int64_t, kGrid> sampleX;  // worked out once: a division each
+  for (int j = 0; j < kGrid; ++j) sampleX[j] = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
   for (int i = 0; i < kGrid; ++i)
     for (int j = 0; j < kGrid; ++j) {
       // The lead pixel at a sample point; the candidate position it gives.
-      const std::int64_t x = (2 * j + 1) * std::int64_t{frame.width} / (2 * kGrid);
+      const std::int64_t x = sampleX[j];
       const std::int64_t y = (2 * i + 1) * std::int64_t{frame.height} / (2 * kGrid);
       const std::int64_t cx = x - l.dx, cy = y - l.dy;
       if (cx < xFirst || cx > xLast || cy < yFirst || cy > yLast) continue;
@@ -160,23 +177,45 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
 // for it to pay: its lattice pixels are few, and each rules out many
 // candidates.
 std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
-                                              const Extent& extent, bool wholeBox, std::int64_t xFirst,
-                                              std::int64_t xLast, std::int64_t yFirst, std::int64_t yLast) {
+                                              const Palette& palette, const Extent& extent, bool wholeBox,
+                                              std::int64_t xFirst, std::int64_t xLast, std::int64_t yFirst,
+                                              std::int64_t yLast) {
   constexpr int kMinBlock = 24;
+  // A whole box is the block unless some pixel of it takes any colour.
+  bool anyColour = false;
+  for (std::size_t i = 0; i < palette.Size(); ++i) anyColour = anyColour || AnyColour(palette.Colour(i));
+  if (palette.Overflowed())
+    for (const ComparedPixel& p : pixels) anyColour = anyColour || (p.colour == Palette::kNone && AnyColour(p));
+  const bool boxIsBlock = wholeBox && !anyColour;
   const ComparedBlock block =
-      wholeBox ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
-               : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+      boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
+                 : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  // The colours of the block's pixels. Of a box, every palette colour but
+  // "any colour" is taken instead: never fewer than the block's, and the
+  // few it may add (of pixels outside the block) cost less than sorting out
+  // the block's own.
   ColourCells colours;
-  const ComparedPixel* last = nullptr;
-  for (const ComparedPixel& p : pixels) {
-    if (!wholeBox && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
-                      p.dy >= block.top + block.height))
-      continue;
-    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
-      colours.Add(p.low, p.span);
-    last = &p;
+  const bool allColours = wholeBox && !palette.Overflowed();
+  std::array<bool, Palette::kMaxColours> inBlock{};
+  if (!allColours) {
+    const ComparedPixel* last = nullptr;  // the last pixel without a palette colour
+    for (const ComparedPixel& p : pixels) {
+      if (!boxIsBlock && (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top ||
+                          p.dy >= block.top + block.height))
+        continue;
+      if (p.colour != Palette::kNone) {
+        inBlock[p.colour] = true;
+        continue;
+      }
+      if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+        colours.Add(p.low, p.span);
+      last = &p;
+    }
   }
+  for (std::size_t i = 0; i < palette.Size(); ++i)
+    if (allColours ? !AnyColour(palette.Colour(i)) : inBlock[i])
+      colours.Add(palette.Colour(i).low, palette.Colour(i).span);
   return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }
@@ -184,8 +223,10 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
-int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, int direction,
-                int& outX, int& outY) {
+// `wholeBox`: the pixels are every position of their bounding box once, row
+// by row (see IsWholeBox).
+int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, bool wholeBox,
+                int direction, int& outX, int& outY) {
   if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
   if (frame.pixels.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
@@ -197,11 +238,12 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   if (xFirst > xLast || yFirst > yLast) return 0;
 
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
-  const bool wholeBox = IsWholeBox(pixels, extent);
+  Palette palette;
+  palette.Assign(pixels);
   std::optional<LatticeFilter> lattice =
-      RuleOutByLattice(frame, pixels, extent, wholeBox, xFirst, xLast, yFirst, yLast);
+      RuleOutByLattice(frame, pixels, palette, extent, wholeBox, xFirst, xLast, yFirst, yLast);
   if (lattice && !lattice->AnyLeft()) return 0;
-  EstimateRarity(frame, pixels);
+  EstimateRarity(frame, palette, pixels);
 
   // The two rarest go to the row matcher; every compared pixel is checked
   // again after it, as chunks where the template is wide enough, else one
@@ -224,6 +266,7 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
     single.reserve(pixels.size());
     for (std::uint32_t i : order) {
       const ComparedPixel& p = pixels[i];
+      if (AnyColour(p)) continue;
       single.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
                         {p.span[0], p.span[1], p.span[2]}});
     }
@@ -242,36 +285,32 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   leadProbe.SetRange(lead.low, lead.span);
   secondProbe.SetRange(second.low, second.span);
 
-  // The candidates from column `first` (counted from xFirst), `count` of
-  // them, in row y, in the direction's order; true when one matched.
-  const auto searchRun = [&](std::ptrdiff_t y, int first, int count) {
-    const std::ptrdiff_t runStart = y * stride + (xFirst + first) * 3;
-    leadProbe.row = data + runStart + lead.dy * stride + lead.dx * 3;
-    secondProbe.row = data + runStart + second.dy * stride + second.dx * 3;
-    const int found = match(leadProbe, secondProbe, count, hits.data());
+  const ColumnRun wholeRow{0, columns - 1};
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
+    const ColumnRun* runs = &wholeRow;
+    int runCount = 1;
+    if (lattice) {
+      const std::vector<ColumnRun>& left = lattice->RunsOfRow(static_cast<int>(y));
+      runs = left.data();
+      runCount = static_cast<int>(left.size());
+      if (runCount == 0) continue;
+    }
+    // Column 0 is candidate xFirst of row y.
+    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;
+    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
+    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
+    const int found = match(leadProbe, secondProbe, runs, runCount, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
-      const std::uint8_t* candidate = data + runStart + std::ptrdiff_t{column} * 3;
+      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
       const bool all = chunked ? ChunksInside(candidate, chunks.chunks.data(), chunks.chunks.size())
                                : PixelsInside(candidate, single);
       if (all) {
-        outX = static_cast<int>(xFirst + first + column);
+        outX = static_cast<int>(xFirst + column);
         outY = static_cast<int>(y);
-        return true;
+        return 1;
       }
-    }
-    return false;
-  };
-  for (int r = 0; r < rows; ++r) {
-    const std::ptrdiff_t y = yFirst + (upward ? rows - 1 - r : r);
-    if (!lattice) {
-      if (searchRun(y, 0, columns)) return 1;
-      continue;
-    }
-    const std::vector<ColumnRun>& runs = lattice->RunsOfRow(static_cast<int>(y));
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      const ColumnRun& run = runs[leftward ? runs.size() - 1 - k : k];
-      if (searchRun(y, static_cast<int>(run.first - xFirst), run.last - run.first + 1)) return 1;
     }
   }
   return 0;
@@ -286,6 +325,60 @@ ComparedPixel ToComparedPixel(int dx, int dy, const ChannelRange& range) {
     p.span[c] = static_cast<std::uint8_t>(range.high[c] - range.low[c]);
   }
   return p;
+}
+
+// The whole box of a point list: every cell a pixel of any colour but the
+// listed ones, each narrowed to its range (a pixel listed twice to both).
+// False when two ranges of one pixel exclude each other. The box is filled
+// through a plain pointer, the loops' counters in registers: growing the
+// vector cell by cell kept them in memory, a store and a load apart each
+// time. `rowByRow`: the points are in the box's order, each once, the
+// anchor's own not among them, so that one pass along both fills it.
+bool FillBox(const ChannelRange& anchor, std::span<const SearchPoint> points, const Extent& extent, bool rowByRow,
+             std::vector<ComparedPixel>& box) {
+  ComparedPixel* cell = box.data();
+  ComparedPixel anyColour;
+  anyColour.span[0] = anyColour.span[1] = anyColour.span[2] = 255;
+  if (rowByRow) {
+    const SearchPoint* next = points.data();
+    const SearchPoint* const end = next + points.size();
+    for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
+      for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+        if (next != end && next->dx == dx && next->dy == dy) {
+          *cell = ToComparedPixel(dx, dy, next->range);
+          ++next;
+        } else if (dx == 0 && dy == 0) {
+          *cell = ToComparedPixel(0, 0, anchor);
+        } else {
+          *cell = anyColour;
+          cell->dx = dx;
+          cell->dy = dy;
+        }
+      }
+    return true;
+  }
+  for (std::int32_t dy = extent.minDy; dy <= extent.maxDy; ++dy)
+    for (std::int32_t dx = extent.minDx; dx <= extent.maxDx; ++dx, ++cell) {
+      *cell = anyColour;
+      cell->dx = dx;
+      cell->dy = dy;
+    }
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  const auto add = [&](int dx, int dy, const ChannelRange& range) {
+    ComparedPixel& p = box[static_cast<std::size_t>((std::int64_t{dy} - extent.minDy) * width + (dx - extent.minDx))];
+    for (int c = 0; c < 3; ++c) {
+      const int low = std::max<int>(p.low[c], range.low[c]);
+      const int high = std::min<int>(p.low[c] + p.span[c], range.high[c]);
+      if (low > high) return false;
+      p.low[c] = static_cast<std::uint8_t>(low);
+      p.span[c] = static_cast<std::uint8_t>(high - low);
+    }
+    return true;
+  };
+  if (!add(0, 0, anchor)) return false;
+  for (const SearchPoint& p : points)
+    if (!add(p.dx, p.dy, p.range)) return false;
+  return true;
 }
 
 }  // namespace
@@ -310,6 +403,15 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
   if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
   const int tolerance[3] = {std::min(tolerances.blue, 255), std::min(tolerances.green, 255),
                            std::min(tolerances.red, 255)};
+  // The range of every byte value per channel, as RangeAround gives it:
+  // looked up for each pixel of the template.
+  std::uint8_t lowOf[3][256], spanOf[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) {
+      const int low = std::max(0, v - tolerance[c]), high = std::min(255, v + tolerance[c]);
+      lowOf[c][v] = static_cast<std::uint8_t>(low);
+      spanOf[c][v] = static_cast<std::uint8_t>(high - low);
+    }
   std::vector<ComparedPixel> pixels(static_cast<std::size_t>(pattern.width) * static_cast<std::size_t>(pattern.height));
   const std::uint8_t* value = pattern.pixels.data();
   ComparedPixel* p = pixels.data();
@@ -317,36 +419,59 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
     for (int column = 0; column < pattern.width; ++column, ++p, value += 3) {
       p->dx = column;
       p->dy = row;
-      for (int c = 0; c < 3; ++c) {  // as RangeAround, for every pixel of the template
-        const int low = std::max(0, value[c] - tolerance[c]), high = std::min(255, value[c] + tolerance[c]);
-        p->low[c] = static_cast<std::uint8_t>(low);
-        p->span[c] = static_cast<std::uint8_t>(high - low);
+      for (int c = 0; c < 3; ++c) {
+        p->low[c] = lowOf[c][value[c]];
+        p->span[c] = spanOf[c][value[c]];
       }
     }
   const Extent extent{0, pattern.width - 1, 0, pattern.height - 1};
-  return FindPattern(frame, pixels, extent, direction, x, y);
+  return FindPattern(frame, pixels, extent, true, direction, x, y);
 }
 
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
                 int& x, int& y) {
   if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
-  Extent extent;
+  // In locals, not in `extent`: kept in memory, each pass of the loop
+  // waited on the last one's store.
+  int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+  bool empty = false;
+  // Whether the points are row by row, each pixel once and the anchor's
+  // own not among them, as a prepared template lists them.
+  // (Tests joined with & and |, not && and ||: no branch to mispredict.)
+  bool rowByRow = true;
+  int lastDx = INT32_MIN, lastDy = INT32_MIN;
   for (const SearchPoint& p : points) {
-    if (IsEmptyRange(p.range)) return 0;
-    extent.minDx = std::min(extent.minDx, p.dx);
-    extent.maxDx = std::max(extent.maxDx, p.dx);
-    extent.minDy = std::min(extent.minDy, p.dy);
-    extent.maxDy = std::max(extent.maxDy, p.dy);
+    const ChannelRange& r = p.range;
+    empty = empty | (r.low[0] > r.high[0]) | (r.low[1] > r.high[1]) | (r.low[2] > r.high[2]);
+    minDx = std::min(minDx, p.dx);
+    maxDx = std::max(maxDx, p.dx);
+    minDy = std::min(minDy, p.dy);
+    maxDy = std::max(maxDy, p.dy);
+    rowByRow = rowByRow & ((p.dx | p.dy) != 0) & ((p.dy > lastDy) | ((p.dy == lastDy) & (p.dx > lastDx)));
+    lastDx = p.dx;
+    lastDy = p.dy;
   }
+  if (empty) return 0;
+  const Extent extent{minDx, maxDx, minDy, maxDy};
   // Nothing to copy when no candidate fits (a hostile list's far points).
   if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
       std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
     return 0;
+  const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
+  const std::int64_t area = width * (std::int64_t{extent.maxDy} - extent.minDy + 1);
+  if (area <= 2 * (static_cast<std::int64_t>(points.size()) + 1)) {
+    // Most of the box is compared (a template with a transparent colour):
+    // the whole box, its uncompared pixels taking any colour, is prepared
+    // and searched as quickly as a plain template.
+    std::vector<ComparedPixel> box(static_cast<std::size_t>(area));
+    if (!FillBox(anchor, points, extent, rowByRow, box)) return 0;
+    return FindPattern(frame, box, extent, true, direction, x, y);
+  }
   std::vector<ComparedPixel> pixels(points.size() + 1);
   pixels[0] = ToComparedPixel(0, 0, anchor);
   for (std::size_t i = 0; i < points.size(); ++i)
     pixels[i + 1] = ToComparedPixel(points[i].dx, points[i].dy, points[i].range);
-  return FindPattern(frame, pixels, extent, direction, x, y);
+  return FindPattern(frame, pixels, extent, IsWholeBox(pixels, extent), direction, x, y);
 }
 
 }  // namespace vorrel

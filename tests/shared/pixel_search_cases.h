@@ -74,10 +74,30 @@ inline void ExpectRowMatchersAgree() {
       probes[0].row = rows[0].data();
       probes[1].row = rows[1].data();
     }
+    // The whole row as one run, or as runs of any length with gaps between
+    // them, as the lattice leaves them: run ends fall anywhere in a block.
+    std::vector<ColumnRun> runs;
+    if (round % 2 == 0 || count == 0) {
+      runs.push_back({0, count - 1});
+    } else {
+      for (int x = static_cast<int>(random() % 8); x < count;) {
+        const int length = 1 + static_cast<int>(random() % (random() % 2 ? 40 : 120));
+        runs.push_back({x, std::min(count, x + length) - 1});
+        x += length + static_cast<int>(random() % 20);
+      }
+    }
+    if (count == 0) runs.clear();
+    // Every candidate of a run is looked at; no other.
     std::vector<std::int32_t> expected(count + 1), actual(count + 1);
-    const int n = MatchRowScalar(probes[0], probes[1], count, expected.data());
+    int n = 0;
+    for (const ColumnRun& run : runs)
+      for (int i = run.first; i <= run.last; ++i) {
+        const ColumnRun one{i, i};
+        n += MatchRowScalar(probes[0], probes[1], &one, 1, expected.data() + n);
+      }
+    ASSERT_EQ(MatchRowScalar(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data()), n);
     for (RowMatcher match : matchers) {
-      const int m = match(probes[0], probes[1], count, actual.data());
+      const int m = match(probes[0], probes[1], runs.data(), static_cast<int>(runs.size()), actual.data());
       ASSERT_EQ(m, n) << "round " << round;
       for (int i = 0; i < n; ++i) ASSERT_EQ(actual[i], expected[i]) << "round " << round;
     }
@@ -300,6 +320,64 @@ inline void ExpectAnyPointListAgreesWithReference() {
   }
   EXPECT_GT(found, 60);
   EXPECT_LT(found, 340);
+}
+
+// Point lists that fill most of their box, as a template with a
+// transparent colour gives them: row by row, or in any order with some
+// pixels listed twice (both ranges must hold, and sometimes they exclude
+// each other); the anchor anywhere in the box, some pixels of any colour,
+// copies of the box in the frame, boxes wide enough for chunks and
+// narrower ones.
+inline void ExpectDensePointListsAgreeWithReference() {
+  std::mt19937 random(2718);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 3);
+    Image frame = RandomImage(random, 8 + static_cast<int>(random() % 150), 4 + static_cast<int>(random() % 30), levels);
+    for (auto& b : frame.pixels)  // bytes up to 255 too, which only a pixel of any colour takes
+      if (random() % 8 == 0) b = static_cast<std::uint8_t>(random() % 2 ? 255 : random() % 256);
+    const int bw = 1 + static_cast<int>(random() % std::min(frame.width, 40));
+    const int bh = 1 + static_cast<int>(random() % std::min(frame.height, 12));
+    const int bx = static_cast<int>(random() % (frame.width - bw + 1));
+    const int by = static_cast<int>(random() % (frame.height - bh + 1));
+    const int ax = static_cast<int>(random() % bw), ay = static_cast<int>(random() % bh);
+    const int tolerance = static_cast<int>(random() % 3) * 4;
+    auto rangeAt = [&](int x, int y) { return RangeAround(frame.At(x, y), {tolerance, tolerance, tolerance}); };
+    const ChannelRange anchor = rangeAt(bx + ax, by + ay);
+    ChannelRange any;
+    for (int c = 0; c < 3; ++c) any.low[c] = 0, any.high[c] = 255;
+    std::vector<SearchPoint> points;
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        if (x == ax && y == ay) continue;
+        const int kind = static_cast<int>(random() % 20);
+        if (kind == 0) continue;  // transparent
+        SearchPoint p{x - ax, y - ay, kind == 1 ? any : rangeAt(bx + x, by + y)};
+        if (kind == 2 && round % 5 == 0) p.range.low[random() % 3] = static_cast<std::uint8_t>(random() % 256);
+        points.push_back(p);
+        if (kind == 3 && round % 2 == 1) {  // listed again, with a range that may or may not overlap
+          SearchPoint again = p;
+          const int shift = random() % 4 == 0 ? static_cast<int>(random() % 3) - 1 : 0;
+          again.range = rangeAt(std::clamp(bx + x + shift, 0, frame.width - 1), by + y);
+          points.push_back(again);
+        }
+      }
+    if (round % 2 == 1) std::shuffle(points.begin(), points.end(), random);
+    for (int copy = static_cast<int>(random() % 3); copy > 0; --copy) {  // the box again elsewhere
+      const int cx = static_cast<int>(random() % (frame.width - bw + 1));
+      const int cy = static_cast<int>(random() % (frame.height - bh + 1));
+      const Image box = Cut(frame, bx, by, bw, bh);
+      for (int y = 0; y < bh; ++y) std::copy_n(box.At(0, y), 3 * bw, frame.At(cx, cy + y));
+    }
+    const int direction = static_cast<int>(random() % 4);
+    Found actual;
+    actual.found = PointSearch(frame, anchor, points, direction, actual.x, actual.y) == 1;
+    const Found expected = ReferencePoints(frame, anchor, points, direction);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    found += expected.found;
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_LT(found, 360);
 }
 
 // Frames of a colour no template pixel has, with patches and copies of the

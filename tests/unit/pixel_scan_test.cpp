@@ -15,7 +15,9 @@ TEST(PixelScan, BothProbesAndEveryChannelCountInclusively) {
   const std::vector<std::uint8_t> a = {10, 20, 30, 9, 20, 30, 12, 22, 32, 13, 20, 30, 12, 21, 31};
   const std::vector<std::uint8_t> b = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
   std::int32_t hits[5];
-  ASSERT_EQ(MatchRowScalar(testcases::Probe(a, 10, 20, 30, 2, 2, 2), testcases::Probe(b, 1, 1, 1, 0, 0, 0), 5, hits), 2);
+  const ColumnRun row{0, 4};
+  ASSERT_EQ(MatchRowScalar(testcases::Probe(a, 10, 20, 30, 2, 2, 2), testcases::Probe(b, 1, 1, 1, 0, 0, 0), &row, 1, hits),
+            2);
   EXPECT_EQ(hits[0], 0);
   EXPECT_EQ(hits[1], 2);
 }

@@ -22,6 +22,10 @@ TEST(PixelSearch, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCand
 
 TEST(PixelSearch, AnyPointListReturnsWhatTheReferenceReturns) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
+TEST(PixelSearch, DensePointListsReturnWhatTheReferenceReturns) {
+  testcases::ExpectDensePointListsAgreeWithReference();
+}
+
 // Four copies of a 2x2 mark in a 9x7 frame: each direction reports the copy
 // at its own starting corner; in rows shared by two copies the row's side
 // decides.

@@ -17,5 +17,9 @@ TEST(PixelSearchWindows, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuled
 
 TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
+TEST(PixelSearchWindows, DensePointListsAgreeWithTheReference) {
+  testcases::ExpectDensePointListsAgreeWithReference();
+}
+
 }  // namespace
 }  // namespace vorrel
