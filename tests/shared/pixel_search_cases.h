@@ -165,6 +165,13 @@ inline Found ReferencePoints(const Image& frame, const ChannelRange& anchor, con
                        });
 }
 
+inline Found SearchPoints(const Image& frame, const ChannelRange& anchor, const std::vector<SearchPoint>& points,
+                          int direction) {
+  Found f;
+  f.found = PointSearch(frame, anchor, points, direction, f.x, f.y) == 1;
+  return f;
+}
+
 inline Found Plain(const Image& frame, const Image& pattern, Tolerances t, int direction) {
   Found f;
   f.found = PlainSearch(frame, pattern, t, direction, f.x, f.y) == 1;
@@ -172,9 +179,7 @@ inline Found Plain(const Image& frame, const Image& pattern, Tolerances t, int d
 }
 
 inline Found Points(const Image& frame, const PreparedTemplate& p, int direction) {
-  Found f;
-  f.found = PointSearch(frame, p.anchor, p.points, direction, f.x, f.y) == 1;
-  return f;
+  return SearchPoints(frame, p.anchor, p.points, direction);
 }
 
 // A random picture of few colours, so that partial and full matches abound.
@@ -312,10 +317,8 @@ inline void ExpectAnyPointListAgreesWithReference() {
       points.push_back(p);
     }
     const int direction = static_cast<int>(random() % 4);
-    Found actual;
-    actual.found = PointSearch(frame, anchor, points, direction, actual.x, actual.y) == 1;
     const Found expected = ReferencePoints(frame, anchor, points, direction);
-    ASSERT_EQ(actual, expected) << "round " << round;
+    ASSERT_EQ(SearchPoints(frame, anchor, points, direction), expected) << "round " << round;
     found += expected.found;
   }
   EXPECT_GT(found, 60);
@@ -370,10 +373,8 @@ inline void ExpectDensePointListsAgreeWithReference() {
       for (int y = 0; y < bh; ++y) std::copy_n(box.At(0, y), 3 * bw, frame.At(cx, cy + y));
     }
     const int direction = static_cast<int>(random() % 4);
-    Found actual;
-    actual.found = PointSearch(frame, anchor, points, direction, actual.x, actual.y) == 1;
     const Found expected = ReferencePoints(frame, anchor, points, direction);
-    ASSERT_EQ(actual, expected) << "round " << round;
+    ASSERT_EQ(SearchPoints(frame, anchor, points, direction), expected) << "round " << round;
     found += expected.found;
   }
   EXPECT_GT(found, 100);
