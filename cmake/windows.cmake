@@ -7,7 +7,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # One static exe: no libgcc, libstdc++ or winpthread DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm)
+set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm synchronization)
 
 add_library(vorrel_core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
 target_include_directories(vorrel_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/shared)

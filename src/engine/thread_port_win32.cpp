@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <thread>
@@ -14,16 +15,22 @@ namespace {
 
 class Win32Thread : public ThreadPort::Thread {
  public:
-  Win32Thread(HANDLE handle, DWORD id) : handle_(handle), id_(id) {}
+  Win32Thread(HANDLE handle, DWORD id, std::shared_ptr<std::atomic<uint32_t>> wakeWord)
+      : handle_(handle), id_(id), wakeWord_(std::move(wakeWord)) {}
   ~Win32Thread() override { CloseHandle(handle_); }
 
   bool HasEnded() override { return WaitForSingleObject(handle_, 0) != WAIT_TIMEOUT; }
-  void Wake() override { PostThreadMessageW(id_, WM_NULL, 0, 0); }
+  // The message first: a worker woken by its word serves its queue at once.
+  void Wake() override {
+    PostThreadMessageW(id_, WM_NULL, 0, 0);
+    MoveWakeWord(*wakeWord_);
+  }
   uint32_t Id() const override { return id_; }
 
  private:
   HANDLE handle_;
   DWORD id_;
+  std::shared_ptr<std::atomic<uint32_t>> wakeWord_;
 };
 
 // Workers are made by the runtime's own thread library, not by bare
@@ -42,11 +49,12 @@ class Win32ThreadPort : public ThreadPort {
   std::unique_ptr<Thread> Start(std::function<void()> routine) override {
     try {
       auto gate = std::make_shared<std::promise<bool>>();
-      std::thread thread([routine = std::move(routine), go = gate->get_future()]() mutable {
+      auto wakeWord = std::make_shared<std::atomic<uint32_t>>(0);
+      std::thread thread([routine = std::move(routine), go = gate->get_future(), wakeWord]() mutable {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
         // Workers never make windows; a binding-error box has its own loop.
-        MarkThreadWithoutWindows();
+        UseWakeWord(*wakeWord);
         bool run = false;
         try {
           run = go.get();
@@ -63,7 +71,7 @@ class Win32ThreadPort : public ThreadPort {
       try {
         if (HANDLE handle = duplicate_(pthread_gethandle(thread.native_handle()))) {
           try {
-            tracked = std::make_unique<Win32Thread>(handle, GetThreadId(handle));
+            tracked = std::make_unique<Win32Thread>(handle, GetThreadId(handle), wakeWord);
           } catch (...) {
             CloseHandle(handle);
             throw;

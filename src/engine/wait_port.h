@@ -4,6 +4,7 @@
 // MsgWaitForMultipleObjects; tests use a virtual clock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -33,8 +34,12 @@ class WaitPort {
 WaitPort& SystemWaitPort();
 // Closes what the calling thread kept for its waits; threads call it last.
 void ReleaseThreadWaitResources();
-// The calling thread owns no windows (a worker): nothing can take it for
-// hung, so its waits need not look at its queue now and then.
-void MarkThreadWithoutWindows();
+// The calling thread is a worker: it owns no windows, and whoever posts it a
+// wake-up also moves `word` on with MoveWakeWord. Its long waits then wait on
+// the word instead of the message queue, and its waits never look at the
+// queue otherwise (nothing can take a thread without windows for hung).
+void UseWakeWord(std::atomic<uint32_t>& word);
+// Moves a worker's wake word on and wakes the worker if it waits on it.
+void MoveWakeWord(std::atomic<uint32_t>& word);
 
 }  // namespace vorrel

@@ -23,17 +23,36 @@ constexpr ULONGLONG kLookAtQueueMs = 3000;
 
 // When the calling thread last looked at its queue.
 thread_local ULONGLONG lastLook = 0;
-// Only a thread with windows can be taken for hung; a worker has none, and
-// its looks would be one more round trip to Wine's server for every few
-// wakes.
-thread_local bool withoutWindows = false;
+// A worker's wake word (null on other threads), and its value when the
+// worker last took a wake-up. Only a thread with windows can be taken for
+// hung, so a worker never looks at its queue but to serve a wake-up.
+thread_local std::atomic<uint32_t>* wakeWord = nullptr;
+thread_local uint32_t wakeTaken = 0;
+
+// On a worker: waits until its wake word moves on (true) or `timeoutMs`
+// pass (false). A worker wakes about once a second for every delay line,
+// and this wait stays inside the process: under Wine a wait on the message
+// queue is a round trip to its server, and on an idle virtual machine each
+// cost 70 to 180 µs of processor time against 30 to 50 µs for this one.
+// A wake-up given since the last one was taken ends the wait at once, so
+// none is lost between looking at the pause count and waiting.
+bool WaitWakeWord(DWORD timeoutMs) {
+  uint32_t now = wakeWord->load();
+  if (now == wakeTaken) {
+    WaitOnAddress(wakeWord, &wakeTaken, sizeof wakeTaken, timeoutMs);
+    now = wakeWord->load();
+  }
+  if (now == wakeTaken) return false;
+  wakeTaken = now;
+  return true;
+}
 // A quit message was put back for the loop that owns the thread. It stays in
 // the queue, so a wait that wakes for anything already there would never
 // sleep again; until that loop takes it, only new messages end a wait.
 thread_local bool quitPending = false;
 
 void LookAtQueueIfDue() {
-  if (withoutWindows) return;
+  if (wakeWord) return;
   const ULONGLONG now = GetTickCount64();
   if (now - lastLook < kLookAtQueueMs) return;
   lastLook = now;
@@ -164,7 +183,9 @@ class Win32Timer : public WaitPort::Timer {
     const int64_t left = deadline_ - Now100ns();
     if (left <= 0) return true;
     const int64_t leftMs = (left + 9'999) / 10'000;
-    const DWORD r = WaitHandleOrMessage(nullptr, leftMs < kLongestTimeOutMs ? leftMs : kLongestTimeOutMs);
+    const DWORD timeout = static_cast<DWORD>(leftMs < kLongestTimeOutMs ? leftMs : kLongestTimeOutMs);
+    if (wakeWord) return !WaitWakeWord(timeout) && Now100ns() >= deadline_;
+    const DWORD r = WaitHandleOrMessage(nullptr, timeout);
     return r == WAIT_TIMEOUT && Now100ns() >= deadline_;
   }
 
@@ -201,13 +222,22 @@ class Win32WaitPort : public WaitPort {
   }
 
   bool WaitMessageOrInterval(int milliseconds) override {
+    if (wakeWord) return WaitWakeWord(static_cast<DWORD>(milliseconds));
     return WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds)) != WAIT_TIMEOUT;
   }
 };
 
 }  // namespace
 
-void MarkThreadWithoutWindows() { withoutWindows = true; }
+void UseWakeWord(std::atomic<uint32_t>& word) {
+  wakeWord = &word;
+  wakeTaken = word.load();
+}
+
+void MoveWakeWord(std::atomic<uint32_t>& word) {
+  word.fetch_add(1);
+  WakeByAddressAll(&word);
+}
 
 void ReleaseThreadWaitResources() {
   while (pool.count > 0) CloseHandle(pool.free[--pool.count]);

@@ -64,5 +64,36 @@ TEST(ThreadPortWin, AResumeWakesAPausedWorkerAtOnce) {
   for (int i = 0; i < 500 && worker.IsRunning(); ++i) Sleep(10);
 }
 
+TEST(ThreadPortWin, AWakeUpInsideAWorkersLongWaitNeitherEndsItNorIsLost) {
+  // A worker's long waits wait on its wake word, not its queue. A pause and
+  // a resume in the middle wake it twice; the wait goes on to its time, and
+  // the posted wake-ups were served.
+  WorkerThread worker(SystemThreadPort());
+  std::atomic<bool> waiting{false};
+  std::atomic<double> tookMs{-1};
+  std::atomic<bool> queueEmpty{false};
+  ASSERT_TRUE(worker.Start([&](const PauseCount& pause) {
+    LARGE_INTEGER frequency, before, after;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&before);
+    waiting = true;
+    WaitRoutine(SystemWaitPort(), 1200, 0, &pause);
+    QueryPerformanceCounter(&after);
+    MSG msg;
+    queueEmpty = !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    tookMs = static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
+  }));
+  while (!waiting) Sleep(1);
+  Sleep(300);
+  worker.Suspend();
+  Sleep(100);
+  worker.Resume();
+  for (int i = 0; i < 500 && tookMs < 0; ++i) Sleep(10);
+  EXPECT_GE(tookMs.load(), 1200.0);
+  EXPECT_LT(tookMs.load(), 1600.0);
+  EXPECT_TRUE(queueEmpty.load()) << "the wake-up messages were left in the queue";
+  for (int i = 0; i < 500 && worker.IsRunning(); ++i) Sleep(10);
+}
+
 }  // namespace
 }  // namespace vorrel::testing
