@@ -33,7 +33,7 @@ thread_local uint32_t wakeTaken = 0;
 // pass (false). A worker wakes about once a second for every delay line,
 // and this wait stays inside the process: under Wine a wait on the message
 // queue is a round trip to its server, and on an idle virtual machine each
-// cost 70 to 180 µs of processor time against 30 to 50 µs for this one.
+// cost 70 to 190 µs of processor time against 30 to 50 µs for this one.
 // A wake-up given since the last one was taken ends the wait at once, so
 // none is lost between looking at the pause count and waiting.
 bool WaitWakeWord(DWORD timeoutMs) {
@@ -46,6 +46,7 @@ bool WaitWakeWord(DWORD timeoutMs) {
   wakeTaken = now;
   return true;
 }
+
 // A quit message was put back for the loop that owns the thread. It stays in
 // the queue, so a wait that wakes for anything already there would never
 // sleep again; until that loop takes it, only new messages end a wait.
@@ -125,10 +126,10 @@ int64_t Now100ns() {
 }
 
 // Waits of this length or more run out by the wait's own time-out instead of
-// a waitable timer. Arming a timer, and the queue mask that a wait ended by
-// a handle has to set again, are two more calls into the system for each
-// wait; under Wine each is a round trip to its server, and for 88 workers
-// whose lines are one-second delays they were most of what waiting costs.
+// a waitable timer (on a worker, the wait on its wake word). Arming a timer,
+// and the queue mask that a wait ended by a handle has to set again, are two
+// more calls into the system for each wait; under Wine each is a round trip
+// to its server.
 // A time-out may end up to one system tick late (16 ms at most where the
 // system's timer runs at its default rate), which matters on a short wait
 // and not on a long one; it may also end early, so the deadline is checked
