@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/automation_object.h"
+#include "automation/clock.h"
 #include "probe_process.h"
 
 namespace {
@@ -18,16 +19,7 @@ using vorrel::testing::ProbeRecord;
 
 constexpr int kClicks = 200;
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+double NowMs() { return static_cast<double>(vorrel::SystemClock().Microseconds()) / 1000.0; }
 
 // The real clock, noting how far past its due time each pause really ended.
 class MeasuringClock final : public vorrel::Clock {

@@ -19,6 +19,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/bitmap_file.h"
+#include "automation/clock.h"
 #include "automation/find_image.h"
 #include "automation/graphics_port.h"
 #include "automation/pixel_search.h"
@@ -33,16 +34,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr int kRepeats = 61;
 
-double NowUs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
+double NowUs() { return static_cast<double>(vorrel::SystemClock().Microseconds()); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "automation/clock.h"
 #include "engine/run_log.h"
 #include "probe_process.h"
 #include "ui/control_set.h"
@@ -23,12 +24,7 @@ namespace {
 
 using namespace vorrel;
 
-double NowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
+double NowMs() { return static_cast<double>(SystemClock().Microseconds()) / 1000.0; }
 
 void Pump(int ms) {
   const double end = NowMs() + ms;

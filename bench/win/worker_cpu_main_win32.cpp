@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "automation/clock.h"
 #include "engine/automation_adapter.h"
 #include "engine/fixed_targets.h"
 #include "engine/run_control.h"
@@ -34,12 +35,7 @@ double ProcessCpuSeconds() {
   return Seconds(kernel) + Seconds(user);
 }
 
-double NowSeconds() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+double NowSeconds() { return static_cast<double>(SystemClock().Microseconds()) / 1e6; }
 
 class NoBoxes : public RunMessages {
  public:

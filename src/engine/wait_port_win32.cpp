@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "automation/clock.h"
 #include "engine/wait_port.h"
 #include "engine/wait_routine.h"
 
@@ -110,20 +111,10 @@ void GiveBackTimer(HANDLE timer) {
   }
 }
 
-// A thread's time in 100 ns units, as precise as the performance counter:
-// the tick count moves in steps of up to 16 ms on Windows, too coarse to
-// tell whether a wait that ran out by its time-out ended early.
-int64_t Now100ns() {
-  static const int64_t frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<int64_t>(f.QuadPart);
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  const int64_t ticks = c.QuadPart;
-  return ticks / frequency * 10'000'000 + ticks % frequency * 10'000'000 / frequency;
-}
+// Deadlines are kept on the system clock's microseconds (the performance
+// counter): the tick count moves in steps of up to 16 ms on Windows, too
+// coarse to tell whether a wait that ran out by its time-out ended early.
+int64_t NowUs() { return SystemClock().Microseconds(); }
 
 // Waits of this length or more run out by the wait's own time-out instead of
 // a waitable timer (on a worker, the wait on its wake word). Arming a timer,
@@ -139,11 +130,11 @@ constexpr int64_t kTimeOutWaitFromMs = 500;
 // The longest time-out of one wait; a longer wait waits again.
 constexpr int64_t kLongestTimeOutMs = 0x7FFFFFFF;
 
-// Now plus `milliseconds` on the performance counter's time, at most the
-// largest time there is.
+// Now plus `milliseconds`, in microseconds, at most the largest time there
+// is.
 int64_t DeadlineAfter(int64_t milliseconds) {
-  const int64_t now = Now100ns();
-  const int64_t length = -RelativeDueTime(milliseconds);
+  const int64_t now = NowUs();
+  const int64_t length = -RelativeDueTime(milliseconds) / 10;
   return length > INT64_MAX - now ? INT64_MAX : now + length;
 }
 
@@ -181,13 +172,13 @@ class Win32Timer : public WaitPort::Timer {
       if (r == WAIT_OBJECT_0 + 1) return false;
       Drop();
     }
-    const int64_t left = deadline_ - Now100ns();
+    const int64_t left = deadline_ - NowUs();
     if (left <= 0) return true;
-    const int64_t leftMs = (left + 9'999) / 10'000;
+    const int64_t leftMs = (left + 999) / 1000;
     const DWORD timeout = static_cast<DWORD>(leftMs < kLongestTimeOutMs ? leftMs : kLongestTimeOutMs);
-    if (wakeWord) return !WaitWakeWord(timeout) && Now100ns() >= deadline_;
+    if (wakeWord) return !WaitWakeWord(timeout) && NowUs() >= deadline_;
     const DWORD r = WaitHandleOrMessage(nullptr, timeout);
-    return r == WAIT_TIMEOUT && Now100ns() >= deadline_;
+    return r == WAIT_TIMEOUT && NowUs() >= deadline_;
   }
 
  private:

@@ -57,12 +57,15 @@ std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& 
   return path.string();
 }
 
+void Place(Image& frame, const Image& part, int x, int y) {
+  for (int row = 0; row < part.height; ++row) std::copy_n(part.At(0, row), part.Stride(), frame.At(x, y + row));
+}
+
 struct FindImageCommandTest : ::testing::Test {
   FindImageCommandTest() {
     graphics.frame = MakeImage(400, 300);
     const Image mark = Mark();
-    for (int row = 0; row < mark.height; ++row)
-      std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(15, 12 + row));
+    Place(graphics.frame, mark, 15, 12);
     bitmap = WriteTemp("mark.bmp", WriteBitmap24(mark));
   }
   ~FindImageCommandTest() override { std::filesystem::remove(bitmap); }
@@ -177,7 +180,7 @@ TEST(FindImageOnObject, ClicksThroughTheObject) {
   FrameGraphics graphics;
   graphics.frame = MakeImage(400, 300);
   const Image mark = Mark();
-  for (int row = 0; row < mark.height; ++row) std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(8, 6 + row));
+  Place(graphics.frame, mark, 8, 6);
   const std::string path = WriteTemp("object.bmp", WriteBitmap24(mark));
   FindImageCall call;
   call.right = 1919;
@@ -214,10 +217,8 @@ TEST(FindImageOnObject, KeepsTemplatesAndCaptureMemoryWhileBound) {
   const Image mark = Mark();
   Image other = Mark();
   std::reverse(other.pixels.begin(), other.pixels.end());
-  for (int row = 0; row < mark.height; ++row) {
-    std::copy_n(mark.At(0, row), mark.Stride(), graphics.frame.At(8, 6 + row));
-    std::copy_n(other.At(0, row), other.Stride(), graphics.frame.At(100, 50 + row));
-  }
+  Place(graphics.frame, mark, 8, 6);
+  Place(graphics.frame, other, 100, 50);
   const std::string path = WriteTemp("kept.bmp", WriteBitmap24(mark));
   auto find = [&] {
     FindImageCall call;
