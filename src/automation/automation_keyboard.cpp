@@ -214,6 +214,8 @@ void AutomationObject::SendCharacterMessages(char32_t character) {
   // 936 lacks has no bytes of its own (a look-alike or '?' would be a
   // different character): those go as UTF-16 units, which the system
   // converts for an ANSI window itself.
+  // Modifiers still held after a pause show in the key state again first.
+  keyShare_.Refresh(shareKeyState != 0);
   std::string bytes;
   const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
   if (windows_.AnsiCodePage() == kCodePage936 && expressible) {

@@ -44,6 +44,7 @@ void AutomationAdapter::TypeCharacters(const std::string& text, int intervalMs) 
 }
 void AutomationAdapter::SendText(const std::string& text) { object_->SendText(text, 0, 0, 0); }
 int AutomationAdapter::ReleaseHeldInput() { return vorrel::ReleaseHeldInput(*object_); }
+void AutomationAdapter::ReleaseKeyState() { object_->ReleaseKeyState(); }
 
 int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
   FindImageCall call;

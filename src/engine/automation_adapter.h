@@ -46,6 +46,7 @@ class AutomationAdapter : public AutomationPort {
   void SendText(const std::string& text) override;
   int FindImage(const ImageSearch& search, int& x, int& y) override;
   int ReleaseHeldInput() override;
+  void ReleaseKeyState() override;
 
  private:
   std::unique_ptr<AutomationObject> object_;

@@ -53,6 +53,10 @@ class AutomationPort {
   // Sends the up of every key and button the object holds down in its
   // window; how many it let go of.
   virtual int ReleaseHeldInput() = 0;
+  // Takes back what the object set in its target thread's key state for the
+  // modifiers it holds, and parts from that thread, while the keys stay held
+  // for the object: its next key message sets the state again. For a pause.
+  virtual void ReleaseKeyState() = 0;
 };
 
 }  // namespace vorrel

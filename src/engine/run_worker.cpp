@@ -1,16 +1,18 @@
 #include "engine/run_worker.h"
 
 #include <memory>
-#include <string_view>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "base/integer_text.h"
 #include "base/real_text.h"
 #include "script/action_line.h"
+#include "script/parsed_script.h"
 
 namespace vorrel {
 namespace {
+
+std::string WindowText(int64_t window) { return "窗口【" + std::to_string(window) + "】"; }
 
 constexpr int kAfterBindMs = 20;
 constexpr int kAfterLineMs = 50;
@@ -48,8 +50,13 @@ class WorkerWaits : public WaitPort {
 
   std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return env_.wait.StartTimer(milliseconds); }
   void PumpMessages() override { env_.wait.PumpMessages(); }
+  // Only a paused worker waits here (PausePoint). What its object set in
+  // the target thread's key state for held modifiers goes for the pause, so
+  // a user working in that program meanwhile types letters, not Ctrl+
+  // combinations; the object's next key message sets it again.
   bool WaitMessageOrInterval(int milliseconds) override {
     if (Exiting()) LetGo();
+    a_.ReleaseKeyState();
     return env_.wait.WaitMessageOrInterval(milliseconds);
   }
 
@@ -61,19 +68,20 @@ class WorkerWaits : public WaitPort {
 
 class Interpreter {
  public:
-  Interpreter(AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
-      : a_(automation), env_(env), waits_(waits), endless_(endless) {}
+  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
+      : window_(window), a_(automation), env_(env), waits_(waits), endless_(endless) {}
 
   void RunPass() {
-    // Every pass reads the action area again; the lines are parsed again
-    // only when it changed, so a pass of an unchanged script allocates
-    // nothing: 88 workers waking at the same moment would otherwise queue
-    // up for the process heap.
-    if (env_.controls.ScriptTextIfChanged(scriptVersion_, script_)) {
-      actions_.clear();
-      for (std::string_view line : SplitScriptLines(script_)) actions_.push_back(ParseActionLine(line));
+    // Every pass reads the action area again; it is parsed again only when
+    // it changed, once for all workers, so a pass of an unchanged script
+    // allocates nothing (88 workers waking at the same moment would
+    // otherwise queue up for the process heap) and a big script is held
+    // once, not once per window.
+    if (std::shared_ptr<const ParsedScript> changed = env_.controls.ScriptIfChanged(scriptVersion_)) {
+      script_ = std::move(changed);
     }
-    for (const ParsedAction& action : actions_) {
+    if (!script_) return;
+    for (const ParsedAction& action : script_->actions) {
       PausePoint(waits_, env_.pause);
       if (waits_.Exiting()) return;
       RunLine(action);
@@ -204,11 +212,8 @@ class Interpreter {
     int x = 0, y = 0;
     const int found = a_.FindImage(search, x, y);
     Wait(kAroundImageMs);
-    if (found != 1) {
-      env_.log.Append("【找图失败】" + action.path);
-      return;
-    }
-    env_.log.Append("【找图成功】" + action.path);
+    env_.log.Append(FindImageLogText(window_, found == 1, action.path));
+    if (found != 1) return;
     a_.MoveTo(x, y);
     Wait(kAroundImageMs);
     if (action.clickWord == "左键单击") {
@@ -220,32 +225,39 @@ class Interpreter {
     }
   }
 
+  const int64_t window_;
   AutomationPort& a_;
   WorkerEnvironment& env_;
   WorkerWaits& waits_;
   const bool endless_;
   int64_t delayBeforeNextWait_ = 0;
   uint64_t scriptVersion_ = 0;
-  std::string script_;
-  std::vector<ParsedAction> actions_;
+  std::shared_ptr<const ParsedScript> script_;
 };
 
 }  // namespace
 
-std::string StartLogText(int64_t window) { return "窗口【" + std::to_string(window) + "】执行开始了"; }
-std::string EndLogText(int64_t window) { return "窗口【" + std::to_string(window) + "】执行完成了"; }
+std::string StartLogText(int64_t window) { return WindowText(window) + "执行开始了"; }
+std::string EndLogText(int64_t window) { return WindowText(window) + "执行完成了"; }
+std::string FindImageLogText(int64_t window, bool found, const std::string& path) {
+  return WindowText(window) + (found ? "【找图成功】" : "【找图失败】") + path;
+}
+std::string FaultLogText(int64_t window, const std::string& reason) {
+  return WindowText(window) + "出错停止了：" + reason;
+}
 
-void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env) {
-  WorkerWaits waits(automation, env);
+namespace {
+
+void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits) {
   automation.BindWindow(window, 3, 2, 1, 0, 0);
   WaitRoutine(waits, kAfterBindMs, 0, &env.pause);
   if (waits.Exiting()) return;  // bound, but nothing sent yet
   env.log.Append(StartLogText(window));
   if (env.controls.Endless()) {
-    Interpreter interpreter(automation, env, waits, true);
+    Interpreter interpreter(window, automation, env, waits, true);
     while (env.controls.Endless() && !waits.Finishing()) interpreter.RunPass();
   } else {
-    Interpreter interpreter(automation, env, waits, false);
+    Interpreter interpreter(window, automation, env, waits, false);
     const int64_t passes = ReadInteger(env.controls.LoopCountText());
     for (int64_t pass = 1; pass <= passes && !waits.Finishing(); ++pass) interpreter.RunPass();
   }
@@ -257,6 +269,41 @@ void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& en
   }
   automation.UnbindWindow();
   env.log.Append(EndLogText(window));
+}
+
+// A worker that cannot go on (memory ran out parsing a huge script or
+// growing the log, or anything else thrown on its way) stops alone: it lets
+// go of what it holds, says why in the log and ends, and the other workers
+// and the program carry on. Each step may fail again for the same reason,
+// so each is tried on its own.
+void StopAfterFault(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits,
+                    const char* reason) {
+  try {
+    if (waits.Exiting()) {
+      waits.LetGo();
+    } else {
+      automation.ReleaseHeldInput();
+      automation.UnbindWindow();
+    }
+  } catch (...) {
+  }
+  try {
+    env.log.Append(FaultLogText(window, reason));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env) {
+  WorkerWaits waits(automation, env);
+  try {
+    RunPasses(window, automation, env, waits);
+  } catch (const std::bad_alloc&) {
+    StopAfterFault(window, automation, env, waits, kOutOfMemoryText);
+  } catch (...) {
+    StopAfterFault(window, automation, env, waits, kUnexpectedFaultText);
+  }
 }
 
 }  // namespace vorrel

@@ -31,10 +31,21 @@ constexpr int64_t kLongestDelayMs = 2147483647;
 
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
+// "窗口【" handle "】【找图成功】" path, or 【找图失败】: which window searched.
+std::string FindImageLogText(int64_t window, bool found, const std::string& path);
+// "窗口【" handle "】出错停止了：" reason
+std::string FaultLogText(int64_t window, const std::string& reason);
+inline constexpr const char* kOutOfMemoryText = "内存不足";
+inline constexpr const char* kUnexpectedFaultText = "意外错误";
 
 // When the program ends during the run (RunEnding::BeginExit), the worker
 // lets go of every key and button it holds down at its next pause point,
 // runs no further line, and neither unbinds nor logs its end.
+//
+// Whatever is thrown inside (memory running out, above all) ends this
+// worker alone and never leaves it: it lets go of what it holds, unbinds,
+// logs FaultLogText and returns. While paused, the worker keeps nothing in
+// its target's key state (AutomationPort::ReleaseKeyState).
 void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env);
 
 }  // namespace vorrel

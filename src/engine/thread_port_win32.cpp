@@ -61,7 +61,15 @@ class Win32ThreadPort : public ThreadPort {
         } catch (const std::future_error&) {
           // The starting thread failed before it decided: not tracked.
         }
-        if (run) routine();
+        // The routine handles its own faults (a worker stops alone and
+        // says why); anything that still escapes ends this thread, never
+        // the process through std::terminate.
+        if (run) {
+          try {
+            routine();
+          } catch (...) {
+          }
+        }
         ReleaseThreadWaitResources();
         ReleaseThreadClockResources();
       });

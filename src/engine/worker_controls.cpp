@@ -4,8 +4,8 @@ namespace vorrel {
 
 void ControlsSnapshot::SetScriptText(std::string text) {
   std::lock_guard lock(mutex_);
-  if (text == script_) return;
-  script_ = std::move(text);
+  if (text == *script_) return;
+  script_ = std::make_shared<const std::string>(std::move(text));
   ++scriptVersion_;
 }
 void ControlsSnapshot::SetEndless(bool endless) { endless_ = endless; }
@@ -15,14 +15,26 @@ void ControlsSnapshot::SetLoopCountText(std::string text) {
 }
 std::string ControlsSnapshot::ScriptText() const {
   std::lock_guard lock(mutex_);
-  return script_;
+  return *script_;
 }
-bool ControlsSnapshot::ScriptTextIfChanged(uint64_t& version, std::string& text) const {
-  if (scriptVersion_.load() == version) return false;
-  std::lock_guard lock(mutex_);
-  version = scriptVersion_.load();
-  text = script_;
-  return true;
+std::shared_ptr<const ParsedScript> ControlsSnapshot::ScriptIfChanged(uint64_t& version) const {
+  if (scriptVersion_.load() == version) return nullptr;
+  std::lock_guard parseLock(parseMutex_);
+  std::shared_ptr<const std::string> text;
+  uint64_t current = 0;
+  {
+    std::lock_guard lock(mutex_);
+    text = script_;
+    current = scriptVersion_.load();
+  }
+  std::shared_ptr<const ParsedScript> parsed = parsed_.lock();
+  if (!parsed || parsedVersion_ != current) {
+    parsed = std::make_shared<const ParsedScript>(ParseScript(*text));
+    parsed_ = parsed;
+    parsedVersion_ = current;
+  }
+  version = current;
+  return parsed;
 }
 bool ControlsSnapshot::Endless() const { return endless_; }
 std::string ControlsSnapshot::LoopCountText() const {

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+
+#include "script/parsed_script.h"
 
 namespace vorrel {
 
@@ -14,11 +17,13 @@ class WorkerControls {
  public:
   virtual ~WorkerControls() = default;
   virtual std::string ScriptText() const = 0;   // the action area
-  // The action area, only when it changed since `version` (a number the
-  // caller keeps, 0 before the first read): fills `text`, moves `version`
-  // on and returns true. An unchanged area is neither locked nor copied, so
-  // workers that wake together at every pass do not queue up for it.
-  virtual bool ScriptTextIfChanged(uint64_t& version, std::string& text) const = 0;
+  // The action area parsed, only when it changed since `version` (a number
+  // the caller keeps, 0 before the first read): moves `version` on and
+  // returns the lines, read-only; null when nothing changed. An unchanged
+  // area is neither locked nor copied, so workers that wake together at
+  // every pass do not queue up for it. Workers asking for the same text get
+  // the same parsed copy: it is parsed once per change, not once per worker.
+  virtual std::shared_ptr<const ParsedScript> ScriptIfChanged(uint64_t& version) const = 0;
   virtual bool Endless() const = 0;             // "无限次数" ticked
   virtual std::string LoopCountText() const = 0;
   virtual void ShowCountdown(const std::string& text) = 0;  // "标签_倒计时"
@@ -32,7 +37,7 @@ class ControlsSnapshot : public WorkerControls {
   void SetLoopCountText(std::string text);
 
   std::string ScriptText() const override;
-  bool ScriptTextIfChanged(uint64_t& version, std::string& text) const override;
+  std::shared_ptr<const ParsedScript> ScriptIfChanged(uint64_t& version) const override;
   bool Endless() const override;
   std::string LoopCountText() const override;
   void ShowCountdown(const std::string& text) override;
@@ -40,8 +45,15 @@ class ControlsSnapshot : public WorkerControls {
 
  private:
   mutable std::mutex mutex_;
-  std::string script_;
+  // Replaced whole, never changed in place, so a reader parses it outside
+  // the lock while the owner sets the next text.
+  std::shared_ptr<const std::string> script_ = std::make_shared<const std::string>();
   std::atomic<uint64_t> scriptVersion_{1};
+  // The last parse, held only while some worker holds it: the first worker
+  // to ask for a new text parses it (one at a time), the others take it.
+  mutable std::mutex parseMutex_;
+  mutable std::weak_ptr<const ParsedScript> parsed_;
+  mutable uint64_t parsedVersion_ = 0;
   std::atomic<bool> endless_{false};
   std::string loopCount_ = "1";
   std::string countdown_;

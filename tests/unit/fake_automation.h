@@ -67,6 +67,10 @@ class FakeAutomation : public AutomationPort {
     Record("ReleaseHeldInput");
     return 0;
   }
+  // Kept apart from `calls`: a paused worker asks for it at every look at
+  // its pause count.
+  void ReleaseKeyState() override { keyStateReleases.push_back(clock_ ? *clock_ : 0); }
+  std::vector<int64_t> keyStateReleases;
   int FindImage(const ImageSearch& s, int& x, int& y) override {
     lastSearch = s;
     Record("FindImage(" + s.bitmapPath + "," + std::to_string(s.direction) + ")");

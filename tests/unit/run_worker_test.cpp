@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "fake_automation.h"
 #include "virtual_wait_port.h"
 
@@ -222,9 +226,10 @@ TEST_F(Worker, FindImageLogsAndActsOnTheFoundPoint) {
   EXPECT_EQ(Body(), (std::vector<std::string>{"FindImage(C:\\img\\ok.bmp,2)", "MoveTo(30,40)", "LeftDoubleClick",
                                               "FindImage(C:\\img\\no.bmp,0)", "FindImage(C:\\img\\ok.bmp,0)",
                                               "MoveTo(30,40)"}));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "【找图成功】C:\\img\\ok.bmp",
-                                                  "【找图失败】C:\\img\\no.bmp", "【找图成功】C:\\img\\ok.bmp",
-                                                  "窗口【4242】执行完成了"}));
+  // Each search line names its window, as the start and end lines do.
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】【找图成功】C:\\img\\ok.bmp",
+                                                  "窗口【4242】【找图失败】C:\\img\\no.bmp",
+                                                  "窗口【4242】【找图成功】C:\\img\\ok.bmp", "窗口【4242】执行完成了"}));
   EXPECT_EQ(automation.lastSearch.right, 1919);
   EXPECT_EQ(automation.lastSearch.bottom, 1079);
   EXPECT_EQ(automation.lastSearch.colour, "000000");
@@ -245,9 +250,11 @@ TEST_F(Worker, AHugeKeyCountStillPausesBetweenPresses) {
     }
     if (presses == 5) throw Stop{};  // years of presses are not waited for
   };
-  EXPECT_THROW(Run("键盘单个按键,A键,2147483647\r\n"), Stop);
-  ASSERT_EQ(automation.calls.size(), 6u);
+  // The throw ends the worker as any fault does (it lets go and unbinds).
+  Run("键盘单个按键,A键,2147483647\r\n");
+  ASSERT_EQ(automation.calls.size(), 8u);
   for (size_t i = 1; i < 6; ++i) EXPECT_EQ(automation.calls[i].what, "KeyPress(65,1)");
+  EXPECT_EQ(automation.calls[6].what, "ReleaseHeldInput");
   EXPECT_EQ(automation.calls[3].time, 20);
   // The fourth press waits for the resume.
   EXPECT_GE(automation.calls[4].time, 1020);
@@ -304,6 +311,61 @@ TEST_F(Worker, PausedWorkerRunsNoFurtherLineUntilEveryPauseIsResumed) {
   EXPECT_EQ(automation.calls[1].time, 20);
   EXPECT_GE(automation.calls[2].time, 900);
   EXPECT_LT(automation.calls[2].time, 900 + kPausePollMs);
+}
+
+struct FaultCase {
+  std::function<void()> fault;
+  std::string reason;
+};
+
+TEST_F(Worker, AFaultStopsTheWorkerWhichLetsGoAndSaysWhy) {
+  const FaultCase cases[] = {
+      {[] { throw std::bad_alloc(); }, "内存不足"},
+      {[] { throw std::length_error("vector"); }, "意外错误"},
+      {[] { throw 7; }, "意外错误"},
+  };
+  for (const FaultCase& c : cases) {
+    automation.calls.clear();
+    log.Clear();
+    automation.onKeyPress = c.fault;
+    Run("鼠标左键按住\r\n键盘单个按键,A键,1\r\n鼠标中键上滚\r\n", "3");
+    EXPECT_EQ(automation.Names(),
+              (std::vector<std::string>{"BindWindow(4242,3,2,1,0,0)", "LeftDown", "KeyPress(65,1)", "ReleaseHeldInput",
+                                        "UnbindWindow"}))
+        << c.reason;
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】出错停止了：" + c.reason}));
+  }
+}
+
+TEST_F(Worker, AFaultWhileTheProgramEndsStillLetsGoForTheEnding) {
+  RunEnding ending;
+  automation.onKeyPress = [&] {
+    ending.BeginExit();
+    throw std::bad_alloc();
+  };
+  controls.SetScriptText("鼠标左键按住\r\n键盘单个按键,A键,1\r\n");
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080, &ending, 5};
+  RunWorker(kWindow, automation, env);
+  EXPECT_EQ(Body(), (std::vector<std::string>{"LeftDown", "KeyPress(65,1)"}));
+  EXPECT_EQ(automation.Names().back(), "ReleaseHeldInput");  // no unbinding while the program ends
+  EXPECT_TRUE(ending.Released(5));
+  EXPECT_EQ(Messages().back(), "窗口【4242】出错停止了：内存不足");
+}
+
+TEST_F(Worker, APausedWorkerKeepsNothingInItsTargetsKeyState) {
+  // Held Ctrl, a long delay paused in its middle, then the key up.
+  wait.At(1000, [this] { pause = 1; });
+  wait.At(5000, [this] { pause = 0; });
+  Run("键盘按键按住,Ctrl键\r\n延时,30,秒钟\r\n键盘按键松开,Ctrl键\r\n");
+  // Released as the pause began, and at every look while it lasted; never
+  // while the worker ran.
+  ASSERT_FALSE(automation.keyStateReleases.empty());
+  EXPECT_EQ(automation.keyStateReleases.front(), 1000);
+  for (int64_t t : automation.keyStateReleases) {
+    EXPECT_GE(t, 1000);
+    EXPECT_LT(t, 5000);
+  }
+  EXPECT_EQ(Body(), (std::vector<std::string>{"KeyDown(17)", "KeyUp(17)"}));
 }
 
 }  // namespace

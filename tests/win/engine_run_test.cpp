@@ -188,9 +188,16 @@ class Boxes : public RunMessages {
 };
 
 // The objects of an in-process run, on two probe windows.
+std::vector<TargetRow> RowsOf(const std::vector<HWND>& windows) {
+  std::vector<TargetRow> rows;
+  for (HWND h : windows) rows.push_back({std::to_string(rows.size() + 1), "", Handle(h)});
+  return rows;
+}
+
 struct InProcessRun {
-  InProcessRun(HWND h1, HWND h2, const std::string& script)
-      : targets({{"1", "", Handle(h1)}, {"2", "", Handle(h2)}}, script + "\r\n") {
+  InProcessRun(HWND h1, HWND h2, const std::string& script) : InProcessRun(std::vector<HWND>{h1, h2}, script) {}
+  InProcessRun(const std::vector<HWND>& windows, const std::string& script)
+      : targets(RowsOf(windows), script + "\r\n") {
     controls.SetScriptText(script);
   }
   FixedTargets targets;
@@ -298,6 +305,54 @@ TEST(EngineRun, AWorkerStillRunningAtTheEndOfATestKeepsItsObjects) {
   ASSERT_NE(kept, nullptr);
   // The objects are still there for the workers, which still wait.
   EXPECT_TRUE(kept->threads.AnyRunning());
+}
+
+// Polls `read` until it gives `want` or `timeoutMs` passes; the last reading.
+template <class Read>
+std::string WaitForText(Read read, const std::string& want, int timeoutMs = 5000) {
+  std::string got = read();
+  for (int waited = 0; got != want && waited < timeoutMs; waited += 50) {
+    Sleep(50);
+    got = read();
+  }
+  return got;
+}
+
+// A run holding Ctrl is paused: the target's key state shows no Ctrl for
+// the pause, so what the user types there meanwhile stays letters; after
+// the resume the held Ctrl counts again for the script's next key.
+TEST(EngineRun, APausedRunKeepsNoModifierDownInTheTarget) {
+  ProbeProcess probe(L"Engine pause keys");
+  ASSERT_TRUE(probe.Ready());
+  const HWND edit = probe.Hwnd("edit");
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"hello"));
+  SendMessageW(edit, EM_SETSEL, 5, 5);
+  RunKeeper run(std::make_unique<InProcessRun>(
+      std::vector<HWND>{edit}, "键盘按键按住,Ctrl键\r\n延时,2,秒钟\r\n键盘单个按键,A键,1\r\n键盘按键松开,Ctrl键"));
+  run->control.StartRun();
+  constexpr const char* kCtrlDown = "0 1 0 0 0 1 0 0 0";
+  constexpr const char* kNoneDown = "0 0 0 0 0 0 0 0 0";
+  ASSERT_EQ(WaitForText([&] { return probe.KeysDown(); }, kCtrlDown), kCtrlDown) << "Ctrl never showed down";
+
+  run->control.PauseRun(kPausedText);
+  EXPECT_EQ(WaitForText([&] { return probe.KeysDown(); }, kNoneDown), kNoneDown) << "Ctrl stayed down in the pause";
+  // The user's own key X reaches the target's thread, which makes a
+  // character of it by its key state: "x", not Ctrl+X.
+  const LPARAM scanX = LPARAM{0x2D} << 16 | 1;
+  PostMessageW(edit, WM_KEYDOWN, 'X', scanX);
+  PostMessageW(edit, WM_KEYUP, 'X', scanX | static_cast<LPARAM>(0xC0000000u));
+  EXPECT_EQ(WaitForText([&] { return probe.EditText(); }, "hellox"), "hellox");
+  Sleep(2500);  // the delay is over, and the worker still waits for the resume
+  EXPECT_EQ(probe.KeysDown(), kNoneDown);
+
+  run->control.ResumeRun(kResumedByButtonText);
+  ASSERT_TRUE(run->WaitForWorkersToEnd(10000));
+  // Ctrl was down again for the script's A: it selected everything.
+  const DWORD selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), 6);
+  EXPECT_EQ(probe.EditText(), "hellox");
+  EXPECT_EQ(probe.KeysDown(), kNoneDown);
 }
 
 }  // namespace

@@ -490,7 +490,9 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   for (const std::string& text : boxes) EXPECT_NE(text.find(missing), std::string::npos) << text;
 
   const HWND top = probe.Hwnd("top");
-  const std::vector<std::string> pass = {"【找图失败】" + missing, "【找图失败】" + corrupt, "【找图成功】" + good};
+  const std::string window = "窗口【" + Handle(top) + "】";
+  const std::vector<std::string> pass = {window + "【找图失败】" + missing, window + "【找图失败】" + corrupt,
+                                         window + "【找图成功】" + good};
   std::vector<std::string> want = {StartLine(top)};
   for (int i = 0; i < 2; ++i) want.insert(want.end(), pass.begin(), pass.end());
   want.push_back(EndLine(top));
