@@ -67,6 +67,12 @@ DailySchedule::Tick DailySchedule::OnTick(const LocalDateTime& now, std::string_
   // The first tick looks at its own second only.
   const int64_t previous = lastSeen_.value_or(current - 1);
   lastSeen_ = current;
+  // A clock set back by a day or more repeats whole days: their times are
+  // new starts, not the ones already made (which may lie ahead of the clock
+  // now and would otherwise hold back every start up to them). A smaller
+  // step back (a time correction, the end of summer time) repeats the same
+  // day's time, which still starts only once.
+  if (current <= previous - kDay) lastStarted_.reset();
 
   Tick tick;
   const std::optional<TimeOfDay> time = ReadScheduleTime(hour, minute, second);

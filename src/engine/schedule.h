@@ -59,7 +59,8 @@ class DailySchedule {
   // One tick of the timer with the current local time and the three box
   // texts. Starts when the set time has passed since the previous tick (so a
   // second that the timer skipped still counts) and never twice for the
-  // same day's time (a clock that steps back repeats seconds).
+  // same day's time (a clock that steps back repeats seconds), unless the
+  // clock was set back by a day or more: then the next start comes as usual.
   Tick OnTick(const LocalDateTime& now, std::string_view hour, std::string_view minute, std::string_view second);
 
  private:

@@ -165,6 +165,30 @@ TEST(ScheduleTick, ASecondSeenTwiceStartsOnce) {
   EXPECT_FALSE(rig.Tick(At(13, 14, 30, 0)).start);
 }
 
+// The clock is set back after today's start: by a day or more the next
+// day's start by the clock still comes (once); by less, the day's time seen
+// again does not start twice and tomorrow's comes.
+TEST(ScheduleTick, AClockSetBackNeverCostsTheNextStart) {
+  struct Case {
+    const char* what;
+    LocalDateTime setTo;     // where the clock goes at 10:00:05 of day 13
+    int seconds;             // how long it then runs
+    int starts;
+  } cases[] = {
+      {"a day and 15 s back, before the day's time", At(12, 9, 59, 50), 30, 1},
+      {"exactly a day back, after the day's time", At(12, 10, 0, 5), 86400, 1},
+      {"three days back", At(10, 9, 0, 0), 2 * 3600, 1},
+      {"an hour back (summer time ends)", At(13, 9, 0, 5), 2 * 3600, 0},
+      {"an hour back, then on to tomorrow", At(13, 9, 0, 5), 86400 + 3600, 1},
+      {"two seconds back", At(13, 10, 0, 3), 10, 0},
+  };
+  for (const Case& c : cases) {
+    ScheduleRig rig("10", "0", "0");
+    EXPECT_EQ(rig.Run(At(13, 9, 59, 58), 8), 1) << c.what;  // today's start, up to 10:00:05
+    EXPECT_EQ(rig.Run(c.setTo, c.seconds), c.starts) << c.what;
+  }
+}
+
 TEST(ScheduleTick, ArmedAfterTheTimeDoesNotStart) {
   ScheduleRig rig("14", "30", "0");
   EXPECT_FALSE(rig.Tick(At(13, 14, 30, 1)).start);
