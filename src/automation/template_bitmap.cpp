@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "automation/bitmap_file.h"
+#include "automation/image_header.h"
 
 namespace vorrel {
 namespace {
@@ -54,6 +55,9 @@ Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecod
     if (std::optional<Image> image = ReadBitmap24(bytes)) return std::move(*image);
   }
   if (!systemDecoder) return {};
+  // The system decoder decodes the whole picture before its size shows: a
+  // size declared larger than the capture is refused before it gets there.
+  if (const std::optional<ImageSize> size = DeclaredImageSize(bytes); size && !Fits(*size, largest)) return {};
   std::optional<Image> image = systemDecoder(bytes, largest);
   // Whatever the decoder hands back must hold the pixels it claims.
   if (!image || !image->Whole() || !Fits({image->width, image->height}, largest)) return {};

@@ -29,7 +29,8 @@ using SystemImageDecoder = std::function<std::optional<Image>(std::span<const st
 // 24-bit bitmap is read here; anything else goes to `systemDecoder` (which
 // may be empty). An Image that is Empty() is never found. A template larger
 // than `largest` (the captured area) could never match: it is refused from
-// its header, before its pixels take any memory.
+// its header (bitmap, PNG, JPEG or GIF), before its pixels take any memory
+// or the system decoder sees it.
 Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder,
                      ImageSize largest = kAnySize);
 
