@@ -7,9 +7,9 @@ namespace vorrel {
 
 std::string DroppedRowsText(uint64_t dropped) { return "较早的" + std::to_string(dropped) + "行日志已删除"; }
 
-RunLog::RunLog(Clock clock, size_t maxRows, size_t dropRows)
+RunLog::RunLog(Clock clock, size_t maxRows, size_t dropRows, size_t maxTextBytes)
     : clock_(std::move(clock)), maxRows_(std::max<size_t>(maxRows, 2)),
-      dropRows_(std::clamp<size_t>(dropRows, 1, std::max<size_t>(maxRows, 2) - 1)) {}
+      dropRows_(std::clamp<size_t>(dropRows, 1, std::max<size_t>(maxRows, 2) - 1)), maxTextBytes_(maxTextBytes) {}
 
 void RunLog::Append(std::string_view message) {
   std::shared_ptr<const ChangeNotifier> notifier;
@@ -23,8 +23,11 @@ void RunLog::Append(std::string_view message) {
     const size_t length = message.size();
     if (chunks_.empty() || used_ + length > chunkSizes_.back()) {
       const size_t size = length > kChunkBytes ? length : kChunkBytes;
+      // The newest text stays: the oldest blocks go until the new one fits.
+      while (!chunks_.empty() && textBytes_ + size > maxTextBytes_) DropOldestChunkLocked(when);
       chunks_.push_back(std::make_unique<char[]>(size));
       chunkSizes_.push_back(size);
+      textBytes_ += size;
       used_ = 0;
     }
     if (length) std::memcpy(chunks_.back().get() + used_, message.data(), length);
@@ -38,19 +41,37 @@ void RunLog::Append(std::string_view message) {
   if (notifier && *notifier) (*notifier)(rows);
 }
 
+void RunLog::NoteDroppedLocked(size_t count, uint64_t when) {
+  dropped_ += count;
+  droppedWhen_ = when;
+}
+
 void RunLog::DropOldestLocked(uint64_t when) {
   const size_t count = std::min(dropRows_, entries_.size());
   entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
-  dropped_ += count;
-  droppedWhen_ = when;
+  NoteDroppedLocked(count, when);
   // Free the chunks that no kept row uses; the last one stays for appends.
   const uint32_t keepFrom = entries_.empty() ? firstChunk_ + static_cast<uint32_t>(chunks_.size() - 1)
                                              : entries_.front().chunk;
   while (firstChunk_ != keepFrom && chunks_.size() > 1) {
+    textBytes_ -= chunkSizes_.front();
     chunks_.pop_front();
     chunkSizes_.pop_front();
     ++firstChunk_;
   }
+}
+
+void RunLog::DropOldestChunkLocked(uint64_t when) {
+  // Rows are in chunk order: the oldest chunk's rows are at the front.
+  size_t count = 0;
+  while (count < entries_.size() && entries_[count].chunk == firstChunk_) ++count;
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
+  if (count) NoteDroppedLocked(count, when);
+  textBytes_ -= chunkSizes_.front();
+  chunks_.pop_front();
+  chunkSizes_.pop_front();
+  ++firstChunk_;
+  if (chunks_.empty()) used_ = 0;
 }
 
 void RunLog::Clear() {
@@ -60,6 +81,7 @@ void RunLog::Clear() {
     entries_.clear();
     chunks_.clear();
     chunkSizes_.clear();
+    textBytes_ = 0;
     firstChunk_ = 0;
     used_ = 0;
     dropped_ = 0;

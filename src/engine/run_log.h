@@ -1,8 +1,9 @@
 // The run log: time-stamped lines from workers and run commands. Appends come
 // from any thread under one lock; the list view shows the store virtually, so
 // a million rows cost memory, not time. An endless run would grow the log
-// without end, so it keeps the newest rows only: older ones are dropped in
-// blocks, and a first row says how many went.
+// without end, so it keeps the newest rows only, within a number of rows and
+// of text bytes (a find-image line with a long path costs more than a start
+// line): older ones are dropped in blocks, and a first row says how many went.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +46,14 @@ class RunLog {
   // Rows dropped at once when the log is full: dropping one row per append
   // would move the view's rows on every line.
   static constexpr size_t kDropRows = size_t{1} << 16;
+  // At most about this many bytes of message text; beyond it the oldest
+  // rows go, a block of text (kChunkBytes) at a time.
+  static constexpr size_t kMaxTextBytes = size_t{128} << 20;
+  // The text is kept in blocks of this size (larger for a longer row).
+  static constexpr size_t kChunkBytes = 1 << 20;
 
-  explicit RunLog(Clock clock = NowLocal, size_t maxRows = kMaxRows, size_t dropRows = kDropRows);
+  explicit RunLog(Clock clock = NowLocal, size_t maxRows = kMaxRows, size_t dropRows = kDropRows,
+                  size_t maxTextBytes = kMaxTextBytes);
 
   void Append(std::string_view message);
   void Clear();
@@ -81,13 +88,16 @@ class RunLog {
   };
   RunLogRow RowLocked(const Entry& e) const;
   void DropOldestLocked(uint64_t when);
+  // Drops the rows of the oldest block of text and frees it.
+  void DropOldestChunkLocked(uint64_t when);
+  void NoteDroppedLocked(size_t count, uint64_t when);
   std::shared_ptr<const ChangeNotifier> NotifierLocked() const { return notifier_; }
-
-  static constexpr size_t kChunkBytes = 1 << 20;
 
   const Clock clock_;
   const size_t maxRows_;
   const size_t dropRows_;
+  const size_t maxTextBytes_;
+  size_t textBytes_ = 0;  // the sizes of all chunks held
   mutable std::mutex mutex_;
   std::shared_ptr<const ChangeNotifier> notifier_;
   std::deque<Entry> entries_;

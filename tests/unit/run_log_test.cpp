@@ -138,6 +138,33 @@ TEST(RunLog, AMillionRowsAtMostAndTheirTextFreedWithThem) {
   EXPECT_LT(log.MemoryBytes(), log.Size() * (message.size() + 24) + (2u << 20));
 }
 
+// Long rows reach the byte limit long before the row limit: the oldest go,
+// a block of text at a time, and the newest are kept whole and in order.
+TEST(RunLog, KeepsTheNewestRowsWithinItsTextBytes) {
+  constexpr size_t kLimit = 4 * RunLog::kChunkBytes;
+  RunLog log(Noon, RunLog::kMaxRows, RunLog::kDropRows, kLimit);
+  const auto row = [](int i) { return std::to_string(i) + ":" + std::string(1000, 'p'); };
+  constexpr int kRows = 12000;  // about 12 MB of text
+  for (int i = 0; i < kRows; ++i) log.Append(row(i));
+  const std::vector<std::string> kept = Messages(log);
+  const uint64_t dropped = log.DroppedRows();
+  ASSERT_GT(dropped, 0u);
+  ASSERT_EQ(kept.size(), kRows - dropped + 1);
+  EXPECT_EQ(kept.front(), DroppedRowsText(dropped));
+  size_t text = 0;
+  for (size_t i = 1; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i], row(static_cast<int>(dropped + i - 1)));
+    text += kept[i].size();
+  }
+  // Within the limit, and short of it by less than the block dropped last.
+  EXPECT_LE(text, kLimit);
+  EXPECT_GT(text, kLimit - 2 * RunLog::kChunkBytes);
+  EXPECT_LE(log.MemoryBytes(), kLimit + kept.size() * 24);
+  // The log goes on taking rows.
+  log.Append("最后");
+  EXPECT_EQ(Messages(log).back(), "最后");
+}
+
 TEST(RunLog, AListenerGetsEveryRowOnceInOrderFromManyThreads) {
   RunLog log(Noon, 1000, 100);
   log.Append("before");  // rows from before the listener are not told
