@@ -35,6 +35,9 @@ class CaptureOverlay : public Window {
   void Close();
   HWND Edge(int index) const { return edges_[index]; }
   const Image& Frozen() const { return frozen_; }
+  // Bytes held for the frozen screen: two full-screen copies while open,
+  // none once closed.
+  size_t HeldBytes() const { return frozen_.pixels.capacity() + frozenFile_.capacity(); }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

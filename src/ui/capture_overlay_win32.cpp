@@ -60,6 +60,10 @@ bool CaptureOverlay::Open(ResultSink onResult) {
 void CaptureOverlay::Close() {
   timer_.Stop();
   if (Handle()) DestroyWindow(Handle());
+  // The frozen screen and its bitmap file (about 50 MB at 4K) serve only
+  // while the overlay shows.
+  frozen_ = {};
+  std::vector<std::uint8_t>().swap(frozenFile_);
 }
 
 void CaptureOverlay::OnCreate() {
