@@ -4,15 +4,69 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
+#include <string>
 
+#include "base/text_codec.h"
+#include "cli/console_text.h"
 #include "engine/program_exit.h"
 
 namespace vorrel {
 namespace {
 
-std::atomic<UINT> savedCodePage{0};
+// A standard stream that is a console window: the program's UTF-8 goes to
+// it as UTF-16 through WriteConsoleW, whole characters at a time, so the
+// console shows Chinese whatever its code page. Redirected streams keep
+// the C runtime's binary output, the UTF-8 bytes unchanged.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override {
+    pending_.append(pbase(), pptr());
+    setp(buffer_, buffer_ + sizeof buffer_);
+    const size_t complete = CompleteUtf8Length(pending_);
+    if (complete == 0) return 0;
+    const std::u16string wide = Utf8ToUtf16(std::string_view(pending_).substr(0, complete));
+    pending_.erase(0, complete);
+    for (size_t done = 0; done < wide.size();) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+      if (!WriteConsoleW(console_, wide.data() + done, chunk, &written, nullptr) || written == 0) return -1;
+      done += written;
+    }
+    return 0;
+  }
+
+ private:
+  HANDLE console_;
+  char buffer_[4096];
+  std::string pending_;  // the start of a character whose other bytes have not come yet
+};
+
+// Made once and never destroyed: the streams flush into them up to the
+// process's very end.
+void WriteToConsoleIfOne(DWORD which, std::ostream& stream) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return;
+  stream.rdbuf(new ConsoleBuffer(handle));
+}
+
 std::atomic<DWORD> runThread{0};
 std::atomic<int> interrupts{0};
 
@@ -30,23 +84,22 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   interrupts.fetch_add(2);
   PostThreadMessageW(thread, WM_NULL, 0, 0);
   Sleep(kExitPatienceMs + 1000);
-  EndConsoleSession();
   return FALSE;
 }
 
 }  // namespace
 
 void BeginConsoleSession() {
-  const UINT current = GetConsoleOutputCP();  // 0 without a console
-  if (current != 0 && current != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) savedCodePage.store(current);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  WriteToConsoleIfOne(STD_OUTPUT_HANDLE, std::cout);
+  WriteToConsoleIfOne(STD_ERROR_HANDLE, std::cerr);
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
 void EndConsoleSession() {
-  const UINT saved = savedCodePage.exchange(0);
-  if (saved != 0) SetConsoleOutputCP(saved);
+  std::cout.flush();
+  std::cerr.flush();
 }
 
 void EndConsoleProcess(int exitCode) {

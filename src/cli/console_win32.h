@@ -1,5 +1,5 @@
-// The runner's console: UTF-8 output while it runs, with the console's own
-// code page given back on every way out, and Ctrl+C. The Ctrl+C handler runs
+// The runner's console: output as UTF-16 to a console window, as UTF-8 bytes
+// when redirected, and Ctrl+C. The Ctrl+C handler runs
 // on a thread of its own; it only counts and wakes, and reads nothing but
 // this file's process-lifetime values, so it can never meet a run's state
 // half torn down.
@@ -11,11 +11,13 @@ namespace vorrel {
 
 constexpr int kExitInterrupted = 130;
 
-// First thing in wmain: UTF-8 console output, binary standard streams, and
-// the Ctrl+C handler (which, while no run has taken it over, gives the code
-// page back and ends the process with 130).
+// First thing in wmain: standard streams that are consoles get the
+// program's UTF-8 text as UTF-16 characters (WriteConsoleW), whatever the
+// console's code page; redirected ones get the UTF-8 bytes unchanged
+// (binary). Then the Ctrl+C handler (which, while no run has taken it over,
+// ends the process with 130).
 void BeginConsoleSession();
-// Gives the console its code page back; later calls do nothing.
+// Writes out what the standard streams still hold.
 void EndConsoleSession();
 // Ends the session and the process at once, without destroying anything.
 [[noreturn]] void EndConsoleProcess(int exitCode);

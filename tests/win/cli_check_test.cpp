@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "base/file_io.h"
+#include "base/wide_win32.h"
 #include "cli_process.h"
+#include "probe_process.h"
 
 namespace vorrel::testing {
 namespace {
@@ -30,6 +33,36 @@ TEST(CliCheck, UnreadableFileAndBadUsageExitTwo) {
   r = RunCli(L"frobnicate");
   EXPECT_EQ(r.exitCode, 2u);
   EXPECT_NE(r.err.find("unknown command"), std::string::npos);
+}
+
+// Written to a file rather than a console, the output is the program's
+// UTF-8 bytes unchanged: the same bytes as through a pipe, Chinese included.
+TEST(CliCheck, OutputRedirectedToAFileIsTheSameUtf8) {
+  const CliResult piped = RunCli(L"check tests\\data\\sample_script.txt");
+  ASSERT_NE(piped.out.find("键盘输入文本"), std::string::npos) << piped.out;
+  const std::wstring path = TempFilePath(L"vorrel-check-out");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = out;
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi{};
+  std::wstring command = L"\"" + ExeDir() + L"\\vorrel-cli.exe\" check tests\\data\\sample_script.txt";
+  const BOOL started =
+      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+  CloseHandle(out);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(Narrow(path), bytes, error)) << error;
+  DeleteFileW(path.c_str());
+  EXPECT_EQ(bytes, piped.out);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Text bound for a console window, which takes UTF-16 (WriteConsoleW): UTF-8
+// written in pieces must be cut only between characters, or a character
+// split over two writes would show as two broken ones.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace vorrel {
+
+// The length of the longest start of `utf8` that does not end inside a
+// character: a lead byte at the end whose continuation bytes have not come
+// yet is left for the next piece. Malformed bytes count as whole (they are
+// written as U+FFFD, never held back for ever).
+std::size_t CompleteUtf8Length(std::string_view utf8);
+
+}  // namespace vorrel
