@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "automation/find_image.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 namespace {
@@ -75,7 +76,10 @@ std::vector<std::string> LineWarnings(const ParsedAction& a, const FileExists& e
     case ActionKind::kFindImage:
       if (a.path.empty()) out.push_back("no template path");
       for (const std::string& path : SplitTemplatePaths(a.path)) {
-        if (!exists(path)) out.push_back("template \"" + path + "\" does not exist");
+        // A path made of per-window values names a file only at the run.
+        if (ValueFieldsUsed(path).empty() && !exists(path)) {
+          out.push_back("template \"" + path + "\" does not exist");
+        }
       }
       if (f.size() > 3 && !IsWholeNumber(f[3])) {
         CheckNumber(f, 3, "direction", a.direction, out);
