@@ -16,7 +16,7 @@ struct TargetRow {
 };
 
 // Column numbers as the list has them.
-enum TargetColumn { kColumnId = 0, kColumnTitle = 1, kColumnHandle = 2 };
+enum TargetColumn { kColumnId = 0, kColumnTitle = 1, kColumnHandle = 2, kColumnValues = 3 };
 
 const std::string& Cell(const TargetRow& row, int column);
 

@@ -65,6 +65,8 @@ enum MainId : int {
   kShowAllButton,
   kPickerPicture,
   kPickerLabel,
+  kImportValuesButton,
+  kExportValuesButton,
 
   // Page "测试", never shown.
   kClassNameLabel,
@@ -103,6 +105,10 @@ enum MainId : int {
   kDisclaimerItem,
   kMinimiseMenu,
   kMinimiseToTrayItem,
+  // The target list's right-click menu.
+  kEditValuesItem,
+  kImportValuesItem,
+  kExportValuesItem,
 };
 
 // The caption names the release (the file VERSION).

@@ -37,6 +37,10 @@ void DefaultShowMessage(HWND owner, const std::string& text, const std::string& 
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
 
+bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
+  return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   std::wstring buffer(32768, L'\0');
   const std::wstring start = Widen(path);
@@ -69,6 +73,11 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
+    };
+  }
+  if (!hooks_.askYesNo) {
+    hooks_.askYesNo = [this](const std::string& text, const std::string& caption) {
+      return DefaultAskYesNo(Handle(), text, caption);
     };
   }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
@@ -210,6 +219,11 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kShowSelectedButton: ShowSelectedWindow(); break;
     case kHideAllButton: HideAllWindows(); break;
     case kShowAllButton: ShowAllWindows(); break;
+    case kEditValuesItem: EditRowValues(SelectedRow()); break;
+    case kImportValuesButton:
+    case kImportValuesItem: ImportValues(); break;
+    case kExportValuesButton:
+    case kExportValuesItem: ExportValues(); break;
     case kInstructionsItem:
     case kVideoTutorialItem:
     case kContactItem:
@@ -234,6 +248,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     FillLogCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
     return 0;
   }
+  if (id == kTargetList && OnTargetListNotify(header)) return 0;
   if (id == kLogList && header.code == NM_DBLCLK) {
     log_.Clear();
     return 0;
