@@ -65,8 +65,7 @@ enum MainId : int {
   kShowAllButton,
   kPickerPicture,
   kPickerLabel,
-  kImportValuesButton,
-  kExportValuesButton,
+  kValuesButton,
 
   // Page "测试", never shown.
   kClassNameLabel,

@@ -220,9 +220,13 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kHideAllButton: HideAllWindows(); break;
     case kShowAllButton: ShowAllWindows(); break;
     case kEditValuesItem: EditRowValues(SelectedRow()); break;
-    case kImportValuesButton:
+    case kValuesButton: {
+      RECT button;
+      GetWindowRect(controls_[kValuesButton], &button);
+      PopUpTargetMenu({button.left, button.bottom});
+      break;
+    }
     case kImportValuesItem: ImportValues(); break;
-    case kExportValuesButton:
     case kExportValuesItem: ExportValues(); break;
     case kInstructionsItem:
     case kVideoTutorialItem:

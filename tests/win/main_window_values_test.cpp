@@ -46,6 +46,7 @@ class MainWindowValues : public ::testing::Test {
     window.reset();
   }
 
+  void Command(int id) { SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   std::string Cell(int row, int column) const { return ListViewCell(window->Control(kTargetList), row, column); }
 
   RunLog log;
@@ -71,7 +72,7 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
   }
   // Four lines for three rows: the last is left out, and the user is told.
   files = {TempFile(L"values-in", Utf8ToCp936("甲\tone\r\n乙\ttwo\r\n丙\tthree\r\n丁\r\n"))};
-  SendMessageW(window->Control(kImportValuesButton), BM_CLICK, 0, 0);
+  Command(kImportValuesItem);
   EXPECT_EQ(Cell(0, kColumnValues), "甲 | one");
   EXPECT_EQ(Cell(2, kColumnValues), "丙 | three");
   ASSERT_EQ(shown.size(), 1u);
@@ -115,11 +116,11 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
   // The export asks first; no means no file at all.
   const std::string out = Narrow(TempFilePath(L"values-out"));
   files = {out};
-  SendMessageW(window->Control(kExportValuesButton), BM_CLICK, 0, 0);
+  Command(kExportValuesItem);
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(files.size(), 1u) << "no file asked for";
   agree = true;
-  SendMessageW(window->Control(kExportValuesButton), BM_CLICK, 0, 0);
+  Command(kExportValuesItem);
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(out, bytes, error)) << error;
   EXPECT_EQ(Cp936ToUtf8(bytes), "戊\tfive\r\n丙\tthree\r\n");
