@@ -50,6 +50,10 @@ struct MainWindowHooks {
   // Where web addresses are opened (the advertisement, the tutorial page);
   // the shell's default browser when null. Must outlive the window.
   LinkOpener* linkOpener = nullptr;
+  // Whether to replace the existing file `path` that a save would write
+  // though the dialog did not name it (".txt" added after the dialog); a
+  // yes/no question when null.
+  std::function<bool(const std::string& path)> confirmReplace = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
