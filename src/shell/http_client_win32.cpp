@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -140,10 +141,17 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
 
   const std::wstring headers = Widen(plan.headers);
   // A failed send shows as no body: the reads below find nothing to read.
+  const ULONGLONG sendStart = GetTickCount64();
   const BOOL sent = HttpSendRequestW(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
                                      plan.sendsBody ? const_cast<char*>(plan.body.data()) : nullptr,
                                      plan.sendsBody ? static_cast<DWORD>(plan.body.size()) : 0);
-  const HttpFailure sendFailure = sent ? HttpFailure::kNone : FailureOfLastError();
+  HttpFailure sendFailure = sent ? HttpFailure::kNone : FailureOfLastError();
+  // A server that accepts and never answers ends the send with a library
+  // error that names no time-out (as under Wine); the time it took does.
+  if (sendFailure == HttpFailure::kFailed &&
+      GetTickCount64() - sendStart >= std::min(limits.receiveTimeoutMs, limits.sendTimeoutMs)) {
+    sendFailure = HttpFailure::kTimedOut;
+  }
 
   std::string body;
   const HttpFailure readFailure = ReadBody(request.get(), limits, deadline, body);
