@@ -52,6 +52,10 @@ struct MainWindowHooks {
   LinkOpener* linkOpener = nullptr;
   // A question with the buttons Yes and No; true for Yes.
   std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+  // Whether to replace the existing file `path` that a save would write
+  // though the dialog did not name it (".txt" added after the dialog); a
+  // yes/no question when null.
+  std::function<bool(const std::string& path)> confirmReplace = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown

@@ -50,6 +50,11 @@ bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   ofn.hwndOwner = owner;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  static const wchar_t kFilter[] = L"脚本 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0";
+  ofn.lpstrFilter = kFilter;
+  // A name typed without an extension gets ".txt" in the dialog already, so
+  // the dialog asks about replacing the file that is really written.
+  ofn.lpstrDefExt = L"txt";
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) return false;
