@@ -26,6 +26,9 @@ struct WorkerEnvironment {
   int slot = 0;
 };
 
+// The pause after every line of a pass, whatever the line did.
+constexpr int kPauseAfterLineMs = 50;
+
 // The longest single wait of a delay line; longer ones are cut to it.
 constexpr int64_t kLongestDelayMs = 2147483647;
 
