@@ -8,7 +8,7 @@
 namespace vorrel {
 
 enum class InputKind : uint8_t { kButtonDown, kButtonUp, kWheel, kKeyDown, kKeyUp };
-enum class MouseButton : uint8_t { kLeft, kRight, kMiddle };
+enum class PressedButton : uint8_t { kLeft, kRight, kMiddle };
 
 struct InputEvent {
   InputKind kind = InputKind::kKeyDown;
@@ -18,7 +18,7 @@ struct InputEvent {
   bool inTarget = false;
 
   // Buttons and the wheel.
-  MouseButton button = MouseButton::kLeft;
+  PressedButton button = PressedButton::kLeft;
   int32_t x = 0, y = 0;  // the pointer in the target's client coordinates
   int32_t wheelDelta = 0;  // 120 per notch, positive away from the user
 

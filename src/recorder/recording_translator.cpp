@@ -27,19 +27,19 @@ std::string PointLine(ActionKind kind, int32_t x, int32_t y) {
   return Word(kind) + "," + std::to_string(x) + "," + std::to_string(y);
 }
 
-ActionKind ClickKind(MouseButton b) {
+ActionKind ClickKind(PressedButton b) {
   switch (b) {
-    case MouseButton::kLeft: return ActionKind::kLeftClick;
-    case MouseButton::kRight: return ActionKind::kRightClick;
-    case MouseButton::kMiddle: break;
+    case PressedButton::kLeft: return ActionKind::kLeftClick;
+    case PressedButton::kRight: return ActionKind::kRightClick;
+    case PressedButton::kMiddle: break;
   }
   return ActionKind::kMiddleClick;
 }
 
 // The middle button has no double-click line: two clicks stand for it.
-bool HasDoubleClick(MouseButton b) { return b != MouseButton::kMiddle; }
-ActionKind DoubleClickKind(MouseButton b) {
-  return b == MouseButton::kLeft ? ActionKind::kLeftDoubleClick : ActionKind::kRightDoubleClick;
+bool HasDoubleClick(PressedButton b) { return b != PressedButton::kMiddle; }
+ActionKind DoubleClickKind(PressedButton b) {
+  return b == PressedButton::kLeft ? ActionKind::kLeftDoubleClick : ActionKind::kRightDoubleClick;
 }
 
 uint32_t Elapsed(uint32_t from, uint32_t to) { return to - from; }  // the tick wraps
@@ -133,8 +133,8 @@ void RecordingTranslator::ButtonUp(const InputEvent& e) {
   lastActionMs_ = e.timeMs;
   const bool moved = std::abs(e.x - press_.x) > options_.dragDistance ||
                      std::abs(e.y - press_.y) > options_.dragDistance;
-  if (moved && press_.button != MouseButton::kMiddle) {
-    const bool left = press_.button == MouseButton::kLeft;
+  if (moved && press_.button != PressedButton::kMiddle) {
+    const bool left = press_.button == PressedButton::kLeft;
     lines_.push_back(PointLine(ActionKind::kMove, press_.x, press_.y));
     lines_.push_back(left ? Word(ActionKind::kLeftDown) + ",不松开" : Word(ActionKind::kRightDown) + ",不松开");
     lines_.push_back(PointLine(ActionKind::kMove, e.x, e.y));

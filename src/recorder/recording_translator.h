@@ -57,13 +57,13 @@ class RecordingTranslator {
  private:
   enum class Run : uint8_t { kNone, kText, kKey };
   struct Press {
-    MouseButton button;
+    PressedButton button;
     int32_t x, y;
     uint32_t timeMs;
     bool secondOfDouble;
   };
   struct Click {
-    MouseButton button;
+    PressedButton button;
     int32_t x, y;
     uint32_t downTimeMs;
     size_t lineIndex;  // where the click's line is; only a delay follows it

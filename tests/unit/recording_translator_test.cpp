@@ -8,11 +8,11 @@
 namespace vorrel {
 namespace {
 
-constexpr MouseButton L = MouseButton::kLeft;
-constexpr MouseButton R = MouseButton::kRight;
-constexpr MouseButton M = MouseButton::kMiddle;
+constexpr PressedButton L = PressedButton::kLeft;
+constexpr PressedButton R = PressedButton::kRight;
+constexpr PressedButton M = PressedButton::kMiddle;
 
-InputEvent Button(InputKind kind, uint32_t t, MouseButton b, int x, int y, bool in = true) {
+InputEvent Button(InputKind kind, uint32_t t, PressedButton b, int x, int y, bool in = true) {
   InputEvent e;
   e.kind = kind;
   e.timeMs = t;
@@ -22,10 +22,10 @@ InputEvent Button(InputKind kind, uint32_t t, MouseButton b, int x, int y, bool 
   e.inTarget = in;
   return e;
 }
-InputEvent Down(uint32_t t, MouseButton b, int x, int y, bool in = true) {
+InputEvent Down(uint32_t t, PressedButton b, int x, int y, bool in = true) {
   return Button(InputKind::kButtonDown, t, b, x, y, in);
 }
-InputEvent Up(uint32_t t, MouseButton b, int x, int y, bool in = true) {
+InputEvent Up(uint32_t t, PressedButton b, int x, int y, bool in = true) {
   return Button(InputKind::kButtonUp, t, b, x, y, in);
 }
 InputEvent Wheel(uint32_t t, int delta, bool in = true) {
