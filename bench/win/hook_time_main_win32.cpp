@@ -61,15 +61,16 @@ int wmain() {
   SetCursorPos(200, 180);
   Pump();
 
-  std::vector<int64_t> ticks;
-  ticks.reserve(16 * kRounds);
+  std::vector<int64_t> own, whole;
+  own.reserve(16 * kRounds);
+  whole.reserve(16 * kRounds);
   vorrel::InputHooks hooks;
   std::string error;
   if (!hooks.Start(error)) {
     std::fprintf(stderr, "hook-time: %s\n", error.c_str());
     return 1;
   }
-  vorrel::InputHooks::MeasureInto(&ticks);
+  vorrel::InputHooks::MeasureInto(&own, &whole);
   std::vector<vorrel::HookRecord> records;
   for (int i = 0; i < kRounds; ++i) {
     Send(Mouse(MOUSEEVENTF_LEFTDOWN));
@@ -80,17 +81,24 @@ int wmain() {
   }
   Sleep(200);
   hooks.Stop();
-  vorrel::InputHooks::MeasureInto(nullptr);
+  vorrel::InputHooks::MeasureInto(nullptr, nullptr);
   hooks.Drain(records);
   DestroyWindow(window);
 
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  std::vector<double> us;
-  for (int64_t t : ticks) us.push_back(static_cast<double>(t) * 1e6 / static_cast<double>(frequency.QuadPart));
-  std::printf("hook calls timed: %zu (%d clicks and %d key presses sent; moves included)\n", us.size(), kRounds,
-              kRounds);
-  std::printf("time in the hook procedure: p50 %.1f us, p99 %.1f us, max %.1f us (goal: p99 < 50 us)\n",
-              Percentile(us, 0.50), Percentile(us, 0.99), us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()));
-  return us.empty() ? 1 : 0;
+  const auto micros = [&](const std::vector<int64_t>& ticks) {
+    std::vector<double> us;
+    for (int64_t t : ticks) us.push_back(static_cast<double>(t) * 1e6 / static_cast<double>(frequency.QuadPart));
+    return us;
+  };
+  const auto report = [](const char* what, const std::vector<double>& us) {
+    std::printf("%s: %zu calls, p50 %.2f us, p99 %.2f us, max %.1f us\n", what, us.size(), Percentile(us, 0.50),
+                Percentile(us, 0.99), us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()));
+  };
+  std::printf("%d clicks and %d key presses sent; %zu records queued\n", kRounds, kRounds, records.size());
+  const std::vector<double> ownUs = micros(own);
+  report("the hook procedures' own work (goal: p99 < 50 us)", ownUs);
+  report("whole hook calls, passing on to the next hook included", micros(whole));
+  return ownUs.empty() ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 // What a low-level hook procedure keeps of one piece of input: a plain copy
-// of the system's record and of the window it concerns, nothing worked out.
-// The rest is done later, away from the hook (recording_session_win32.cpp).
+// of the system's record, nothing asked of the system. Which window the input
+// concerns is asked later, away from the hook (recording_session_win32.cpp):
+// under Wine every such question is a round trip to the server, which made
+// the hook take milliseconds on a busy machine.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,6 @@ struct HookRecord {
   uint32_t data = 0;     // mouse: the wheel data; keys: the virtual key
   uint32_t scanCode = 0;
   uint32_t flags = 0;
-  uint64_t window = 0;   // mouse: the window under the point; keys: the focus window
 };
 
 }  // namespace vorrel

@@ -42,8 +42,10 @@ class InputHooks {
   static void CopyKey(Ring& ring, WPARAM message, const KBDLLHOOKSTRUCT& input);
 
   // For the benchmark: while set, every call of a hook procedure adds the
-  // performance-counter ticks it took (the hook thread alone writes).
-  static void MeasureInto(std::vector<int64_t>* ticks);
+  // performance-counter ticks of its own work to `own` and of the whole
+  // call, the system's passing on to the next hook included, to `whole`
+  // (the hook thread alone writes).
+  static void MeasureInto(std::vector<int64_t>* own, std::vector<int64_t>* whole);
 
  private:
   static DWORD WINAPI ThreadMain(void* self);

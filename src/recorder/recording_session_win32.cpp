@@ -18,6 +18,17 @@ bool IsPasswordBox(HWND window) {
 
 bool IsDown(uint32_t message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 
+// The window the input concerns, asked a few milliseconds after it came:
+// the window under the point for the mouse, the focus window for keys.
+HWND WindowOf(const HookRecord& r) {
+  if (r.message >= WM_KEYFIRST && r.message <= WM_KEYLAST) {
+    GUITHREADINFO focus{};
+    focus.cbSize = sizeof focus;
+    return GetGUIThreadInfo(0, &focus) ? focus.hwndFocus : nullptr;
+  }
+  return WindowFromPoint(POINT{r.x, r.y});
+}
+
 }  // namespace
 
 RecordingOptions SystemRecordingOptions(bool delays, int linePauseMs) {
@@ -46,7 +57,7 @@ bool RecordingSession::Poll() {
 
 bool RecordingSession::ToEvent(const HookRecord& r, InputEvent& e) {
   e.timeMs = r.timeMs;
-  const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(r.window));
+  const HWND window = WindowOf(r);
   switch (r.message) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       e.kind = InputKind::kButtonDown;

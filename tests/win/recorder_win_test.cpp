@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,18 +22,31 @@ namespace {
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-// Runs xdotool with `args` and serves this thread's windows meanwhile.
+// Runs xdotool with `args` and serves this thread's windows meanwhile. Wine
+// never signals the end of a Linux process it started, so a shell runs it
+// and leaves a mark file when it is done.
 void Xdo(const std::string& args) {
-  std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + Wide(args);
+  static int calls = 0;
+  const std::string name = "vorrel-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
+  const std::wstring mark = L"Z:\\tmp\\" + Wide(name);
+  std::wstring cmd = L"Z:\\bin\\sh -c \"xdotool " + Wide(args) + L"; touch /tmp/" + Wide(name) + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
       << "xdotool could not be started";
-  PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
+  ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
+      << "xdotool " << args;
+  DeleteFileW(mark.c_str());
   PumpFor(100);  // let Wine deliver what the X server passed on
+}
+
+// Out of the way of the real input, which goes to the first probe window.
+void MoveAside(const ProbeProcess& probe) {
+  SetWindowPos(probe.Hwnd("top"), nullptr, 700, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpFor(200);
 }
 
 std::string ScreenPoint(const ProbeWindow& w, int x, int y) {
@@ -40,7 +54,7 @@ std::string ScreenPoint(const ProbeWindow& w, int x, int y) {
 }
 
 std::string ReadAll(const std::wstring& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -99,7 +113,8 @@ class Recorder {
 // The lines of a script file (code page 936, CR LF), delays left out.
 std::vector<std::string> ActionLines(const std::string& fileBytes) {
   std::vector<std::string> lines;
-  for (std::string_view line : SplitScriptLines(Cp936ToUtf8(fileBytes))) {
+  const std::string text = Cp936ToUtf8(fileBytes);
+  for (std::string_view line : SplitScriptLines(text)) {
     if (KindFromWord(SplitFields(line).at(0)) != ActionKind::kDelay) lines.emplace_back(line);
   }
   return lines;
@@ -140,6 +155,9 @@ bool ScriptChecks(const std::wstring& path) {
 TEST(Recorder, ClicksOnNestedWindowsReplayIntoASecondWindowAsTheyCame) {
   ProbeProcess first(L"Recorded window");
   ASSERT_TRUE(first.Ready());
+  ProbeProcess second(L"Replayed window");
+  ASSERT_TRUE(second.Ready());
+  MoveAside(second);
   const ProbeWindow& top = first.Window("top");
   Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(top.hwnd)));
   ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
@@ -171,11 +189,9 @@ TEST(Recorder, ClicksOnNestedWindowsReplayIntoASecondWindowAsTheyCame) {
 
   const std::wstring path = TempFilePath(L"recorded-clicks");
   {
-    std::ofstream(path, std::ios::binary) << script;
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << script;
   }
   EXPECT_TRUE(ScriptChecks(path));
-  ProbeProcess second(L"Replayed window");
-  ASSERT_TRUE(second.Ready());
   const CliResult run =
       RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(second.Hwnd("top"))));
   DeleteFileW(path.c_str());
@@ -195,8 +211,123 @@ TEST(Recorder, ClicksOnNestedWindowsReplayIntoASecondWindowAsTheyCame) {
     }
   }
   EXPECT_EQ(replayedButtons, realButtons);
-  EXPECT_EQ(replayedWheel, 1);
-  EXPECT_LE(realWheel, 1);
+  // One notch, which a child that does not use it hands on to its parent.
+  EXPECT_GE(replayedWheel, 1);
+  EXPECT_LE(realWheel, 2);
+}
+
+TEST(Recorder, TypingIntoAnEditOfAnotherProcessReplaysToTheSameText) {
+  ProbeProcess first(L"Typed window");
+  ASSERT_TRUE(first.Ready());
+  ProbeProcess second(L"Retyped window");
+  ASSERT_TRUE(second.Ready());
+  MoveAside(second);
+  const ProbeWindow& edit = first.Window("edit");
+  // The edit takes the keyboard focus from a click made before recording.
+  Xdo("mousemove " + ScreenPoint(edit, 20, 10) + " click 1");
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(edit.hwnd)));
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+  Xdo("type --delay 40 abc");
+  Xdo("key ctrl+a");
+  Xdo("type --delay 40 XYz");
+  std::string typed;
+  PumpUntil([&] { return (typed = first.EditText()) == "XYz"; }, 10000);
+  EXPECT_EQ(typed, "XYz");
+  first.Quit();
+  ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
+  const std::string script = recorder.Out();
+  EXPECT_EQ(ActionLines(script),
+            (std::vector<std::string>{"键盘输入字符,abc", "键盘组合按键,Ctrl键A键", "键盘输入字符,XYz"}))
+      << Cp936ToUtf8(script);
+
+  const std::wstring path = TempFilePath(L"recorded-typing");
+  {
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << script;
+  }
+  EXPECT_TRUE(ScriptChecks(path));
+  const CliResult run =
+      RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(second.Hwnd("edit"))));
+  DeleteFileW(path.c_str());
+  ASSERT_EQ(run.exitCode, 0u) << run.err;
+  std::string retyped;
+  PumpUntil([&] { return (retyped = second.EditText()) == typed; }, 5000);
+  EXPECT_EQ(retyped, typed);
+}
+
+// A window of this test with a password box and a plain edit box.
+struct FormWindow {
+  FormWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = L"VorrelRecorderForm";
+    RegisterClassW(&wc);
+    top = CreateWindowExW(0, wc.lpszClassName, L"Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 640, 120, 300, 200,
+                          nullptr, nullptr, wc.hInstance, nullptr);
+    password = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 10, 10, 150, 24,
+                               top, nullptr, wc.hInstance, nullptr);
+    plain = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 150, 24, top, nullptr,
+                            wc.hInstance, nullptr);
+    PumpFor(200);
+  }
+  ~FormWindow() {
+    if (IsWindow(top)) DestroyWindow(top);
+  }
+  std::string Text(HWND edit) const {
+    wchar_t text[256] = {};
+    GetWindowTextW(edit, text, 256);
+    return std::string(text, text + wcslen(text));
+  }
+  std::string ScreenPointOf(HWND child, int x, int y) const {
+    POINT p{x, y};
+    ClientToScreen(child, &p);
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  HWND top = nullptr, password = nullptr, plain = nullptr;
+};
+
+TEST(Recorder, LeavesOutPasswordKeysAndEverythingOutsideTheTarget) {
+  ProbeProcess other(L"Another program");
+  ASSERT_TRUE(other.Ready());
+  FormWindow form;
+  ASSERT_TRUE(IsWindow(form.plain));
+  Xdo("mousemove " + form.ScreenPointOf(form.password, 10, 10) + " click 1");
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(form.top)));
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+
+  Xdo("type --delay 40 secret");                                               // the password box
+  Xdo("mousemove " + ScreenPoint(other.Window("plain"), 30, 30) + " click 1");  // another program
+  Xdo("mousemove " + ScreenPoint(other.Window("edit"), 20, 10) + " click 1 type --delay 40 zz");
+  Xdo("mousemove " + form.ScreenPointOf(form.plain, 5, 6) + " click 1 type --delay 40 ok");
+  PumpUntil([&] { return form.Text(form.plain) == "ok" && other.EditText() == "zz"; }, 10000);
+  // The input really went where it was meant to.
+  EXPECT_EQ(form.Text(form.password), "secret");
+  EXPECT_EQ(other.EditText(), "zz");
+  EXPECT_EQ(form.Text(form.plain), "ok");
+  POINT click{5, 6};
+  MapWindowPoints(form.plain, form.top, &click, 1);
+  DestroyWindow(form.top);  // the target's end ends the recording
+
+  ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
+  EXPECT_EQ(ActionLines(recorder.Out()),
+            (std::vector<std::string>{"鼠标左键单击," + std::to_string(click.x) + "," + std::to_string(click.y),
+                                      "键盘输入字符,ok"}))
+      << Cp936ToUtf8(recorder.Out());
+  EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+}
+
+TEST(Recorder, NothingRecordedExitsWithOneAndABadWindowWithTwo) {
+  FormWindow form;
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(form.top)) + L" --seconds 1");
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+  EXPECT_EQ(recorder.Finish(), 1u) << recorder.Err();
+  EXPECT_TRUE(recorder.Out().empty());
+  EXPECT_NE(recorder.Err().find("nothing was recorded"), std::string::npos) << recorder.Err();
+
+  EXPECT_EQ(RunCli(L"record --hwnd 1234567").exitCode, 2u);
+  EXPECT_EQ(RunCli(L"record --keyword no-such-window-title-anywhere").exitCode, 2u);
+  EXPECT_EQ(RunCli(L"record --seconds 3").exitCode, 2u);
 }
 
 }  // namespace
