@@ -33,6 +33,14 @@ constexpr CommandHelp kCommands[] = {
      "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
      "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
      "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},
+    {"record", "vorrel-cli record (--hwnd N | --keyword TEXT) [--seconds N] [--out FILE] [--no-delays]",
+     "record clicks, wheel turns and keys made in one window as a script (code page 936, CR LF);\n"
+     "    exit 0 with a script, 1 when nothing was recorded, 2 on bad usage or no such window",
+     "    --hwnd N         the window with handle N (decimal)\n"
+     "    --keyword TEXT   the first window whose title contains TEXT (any case)\n"
+     "    --seconds N      stop after N seconds (default: at Ctrl+C or when the window closes)\n"
+     "    --out FILE       write the script to FILE instead of standard output\n"
+     "    --no-delays      leave out the pauses between actions"},
     {"find", "vorrel-cli find KEYWORD",
      "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
      "    ID, title, handle; exit 1 when there is none",

@@ -15,7 +15,6 @@ namespace vorrel {
 namespace {
 
 constexpr int kAfterBindMs = 20;
-constexpr int kAfterLineMs = 50;
 constexpr int kAroundImageMs = 50;
 
 // Products of a delay value and its unit, truncated toward zero and kept
@@ -82,7 +81,7 @@ class Interpreter {
       // A delay of an endless run ends in the pause after its line: one
       // wake instead of two for each such line, which is most of what a
       // waiting worker costs.
-      Wait(kAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
+      Wait(kPauseAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
     }
   }
 

@@ -29,6 +29,9 @@ struct WorkerEnvironment {
   WindowValues values;
 };
 
+// The pause after every line of a pass, whatever the line did.
+constexpr int kPauseAfterLineMs = 50;
+
 // The longest single wait of a delay line; longer ones are cut to it.
 constexpr int64_t kLongestDelayMs = 2147483647;
 

@@ -29,6 +29,7 @@
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_registration_win32.h"
 #include "ui/notifier.h"
+#include "ui/recorder_window.h"
 #include "ui/owned.h"
 #include "ui/schedule_strip_win32.h"
 #include "ui/window.h"
@@ -98,6 +99,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OpenFindImageEditor() { editors_.OpenFindImage(); }
   void OpenDelayEditor() { editors_.OpenDelay(); }
   EditorSet& Editors() { return editors_; }
+  RecorderWindow& Recorder() { return recorder_; }
   // The help and contact menu items, by item id: each fetches the info
   // document afresh and shows its section.
   void OnHelpMenu(int item);
@@ -266,6 +268,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   InfoDocument startDocument_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
+  RecorderWindow recorder_{editors_.Hooks(), [this] { return ActionText(); }};
 };
 
 }  // namespace vorrel

@@ -106,6 +106,7 @@ constexpr MenuRow kMenus[] = {
     {kScriptMenu, 0, "脚本"},
     {kOpenScriptItem, kScriptMenu, "打开脚本"},
     {kSaveScriptItem, kScriptMenu, "保存脚本"},
+    {kRecordItem, kScriptMenu, "录制动作"},
     {kHelpMenu, 0, "帮助"},
     {kInstructionsItem, kHelpMenu, "操作说明"},
     {kVideoTutorialItem, kHelpMenu, "视频教程"},

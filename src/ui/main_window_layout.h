@@ -95,6 +95,7 @@ enum MainId : int {
   kScriptMenu = 2001,
   kOpenScriptItem,
   kSaveScriptItem,
+  kRecordItem,  // "录制动作": opens the recorder window
   kHelpMenu,
   kInstructionsItem,
   kVideoTutorialItem,

@@ -203,6 +203,7 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kOpenScriptItem: OpenScript(); break;
     case kSaveScriptButton:
     case kSaveScriptItem: SaveScript(); break;
+    case kRecordItem: recorder_.Open(); break;
     case kClearScriptButton: ClearScript(); break;
     case kMouseEditorButton: OpenMouseEditor(); break;
     case kKeyboardEditorButton: OpenKeyboardEditor(); break;

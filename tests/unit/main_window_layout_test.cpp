@@ -211,7 +211,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     }
     menus.push_back(line);
   }
-  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本", "帮助|操作说明|视频教程",
+  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本|录制动作", "帮助|操作说明|视频教程",
                                              "联系|联系方式|更新记录|免责声明", "最小化|最小化到右下角"}));
   EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V1.56版");
 }
