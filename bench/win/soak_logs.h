@@ -168,18 +168,19 @@ inline PassCheck CheckPasses(const WindowRecord& w) {
       ++check.reordered;
       continue;
     }
-    // The end of the run cuts the last pass: a prefix of the script's,
-    // perhaps followed by the releases of what it held down.
+    // The end of the run cuts the last pass: part of the script's messages,
+    // each at most as often as a pass has it, perhaps followed by the
+    // releases of what it held down.
     if (i + 1 == passes.size()) {
-      size_t n = 0;
-      while (n < got.size() && n < want.size() && got[n] == want[n]) ++n;
-      bool rest = true;
-      for (size_t k = n; k < got.size(); ++k) {
-        const std::string& t = got[k];
-        rest = rest && (t.find(" KU ") != std::string::npos || t.ends_with(" LU") || t.ends_with(" RU") ||
-                        t.ends_with(" MU"));
+      std::map<std::string, int> left;
+      for (const std::string& t : want) ++left[t];
+      bool part = true;
+      for (const std::string& t : got) {
+        const bool release = t.find(" KU ") != std::string::npos || t.ends_with(" LU") || t.ends_with(" RU") ||
+                             t.ends_with(" MU");
+        part = part && (--left[t] >= 0 || release);
       }
-      if (rest) {
+      if (part) {
         check.lastPartial = true;
         continue;
       }

@@ -467,19 +467,40 @@ constexpr Figure kFigures[] = {
     {"log rows", &Sample::logRows, ""},
 };
 
-// Least-squares slope per hour of `field` over the samples after the first
-// minute.
-double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field) {
-  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-  for (const Sample& s : samples) {
-    if (s.seconds < 60) continue;
-    n += 1, sx += s.seconds, sy += s.*field, sxx += s.seconds * s.seconds, sxy += s.seconds * (s.*field);
+// Growth per hour of `field` over the samples after the first minute: a
+// least-squares line with a step where the new window started (its worker
+// adds a thread and its memory once), so that only steady growth counts.
+double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field, double stepAt) {
+  // Normal equations of y = a + b t + c s, s = 1 from the step on.
+  double m[3][4] = {};
+  for (const Sample& smp : samples) {
+    if (smp.seconds < 60) continue;
+    const double x[3] = {1, smp.seconds / 3600, stepAt > 0 && smp.seconds >= stepAt ? 1.0 : 0.0};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += x[r] * x[c];
+      m[r][3] += x[r] * (smp.*field);
+    }
   }
-  const double d = n * sxx - sx * sx;
-  return n < 2 || d == 0 ? 0 : (n * sxy - sx * sy) / d * 3600;
+  // Without samples on both sides of the step, or with too few, no step.
+  const int n = (m[2][2] > 0 && m[2][2] < m[0][0]) ? 3 : 2;
+  if (m[0][0] < n) return 0;
+  for (int col = 0; col < n; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < n; ++r) {
+      if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
+    }
+    if (std::fabs(m[pivot][col]) < 1e-12) return 0;
+    std::swap(m[col], m[pivot]);
+    for (int r = 0; r < n; ++r) {
+      if (r == col) continue;
+      const double f = m[r][col] / m[col][col];
+      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+    }
+  }
+  return m[1][3] / m[1][1];
 }
 
-void PrintSamples(const std::vector<Sample>& samples, bool ui) {
+void PrintSamples(const std::vector<Sample>& samples, bool ui, double stepAt) {
   std::printf("\n%7s %9s %9s %8s %5s %5s %7s %7s %9s", "time s", "private", "working", "handles", "GDI", "USER",
               "windows", "threads", "log rows");
   if (ui) std::printf(" %9s %9s", "NULL p99", "NULL max");
@@ -494,14 +515,15 @@ void PrintSamples(const std::vector<Sample>& samples, bool ui) {
     if (ui) std::printf(" %6.1f ms %6.1f ms", s.nullP99Ms, s.nullMaxMs);
     std::printf("\n");
   }
-  std::printf("\nGrowth after the first minute (least squares over the samples from 60 s on):\n");
+  std::printf("\nGrowth after the first minute (least squares over the samples from 60 s on%s):\n",
+              stepAt > 0 ? ", with a step where the new window started" : "");
   for (const Figure& f : kFigures) {
-    const double perHour = SlopePerHour(samples, f.field);
+    const double perHour = SlopePerHour(samples, f.field, stepAt);
     std::printf("  %-14s %+10.2f %s per hour, %+10.1f %s in 24 h\n", f.name, perHour, f.unit, perHour * 24, f.unit);
   }
-  const double rows = SlopePerHour(samples, &Sample::logRows);
+  const double rows = SlopePerHour(samples, &Sample::logRows, stepAt);
   if (rows > 0) {
-    std::printf("  private bytes per log row: %.0f bytes\n", SlopePerHour(samples, &Sample::privateMb) * 1048576 / rows);
+    std::printf("  private bytes per log row: %.0f bytes\n", SlopePerHour(samples, &Sample::privateMb, stepAt) * 1048576 / rows);
   }
 }
 
@@ -533,7 +555,8 @@ int Run(const Options& o) {
   Events ev;
   ev.hungWindow = listed >= 9 ? 5 : 2;
   ev.closedWindow = listed >= 9 ? 9 : 3;
-  ev.lateWindow = o.windows;
+  ev.lateWindow = o.runner ? 0 : o.windows;
+  const int lastWindow = o.windows;
   if (o.runner) {
     // The runner reads the script from a file in the code page of scripts.
     if (!WriteText(o.dir + L"\\script.txt", vorrel::Utf8ToCp936(script)) || !WriteText(o.dir + L"\\runner-go", "go")) return 1;
@@ -650,13 +673,13 @@ int Run(const Options& o) {
 
   // Every message posted before the end has been handled once a mark
   // posted after it is.
-  for (int n = 1; n <= ev.lateWindow; ++n) {
+  for (int n = 1; n <= lastWindow; ++n) {
     const WindowRecord w = targets.Read(n);
     if (!w.closed && w.hwnd) PostMessageW(w.hwnd, kSoakMark, 0, 0);
   }
   PumpUntil(
       [&] {
-        for (int n = 1; n <= ev.lateWindow; ++n) {
+        for (int n = 1; n <= lastWindow; ++n) {
           const WindowRecord w = targets.Read(n);
           if (w.ready && !w.closed && !w.marked) return false;
         }
@@ -676,7 +699,7 @@ int Run(const Options& o) {
   std::printf(", %s at %.0f\n", o.runner ? "Ctrl+C" : "exit hotkey", ev.exit);
   std::printf("The program ended %s (%.1f s after the %s)\n", ended ? "" : "NOT", exitTook,
               o.runner ? "Ctrl+C" : "exit hotkey");
-  PrintSamples(samples, !o.runner);
+  PrintSamples(samples, !o.runner, ev.late);
 
   int failures = ended ? 0 : 1;
   const auto fail = [&](const std::string& what) {
@@ -700,14 +723,15 @@ int Run(const Options& o) {
     const WindowRecord w = targets.Read(n);
     if (!w.received.empty()) lastFirst = std::max(lastFirst, w.received.front().us);
   }
-  std::printf("Start: from \"开始\" to the first message in the last of %d windows: %.0f ms (goal: under 1 s)\n",
-              listed, static_cast<double>(lastFirst - ev.startUs) / 1000);
+  std::printf("Start: from %s to the first message in the last of %d windows: %.0f ms (goal: under 1 s)\n",
+              o.runner ? "the runner's process showing up" : "\"开始\"", listed,
+              static_cast<double>(lastFirst - ev.startUs) / 1000);
 
   // The targets' logs.
   std::printf("\nWhat the windows received (a pass is cut at the script's first key):\n");
   std::vector<int> wholeRun;
   int quietDuringPause = 0;
-  for (int n = 1; n <= ev.lateWindow; ++n) {
+  for (int n = 1; n <= lastWindow; ++n) {
     const WindowRecord w = targets.Read(n);
     if (!w.ready) continue;
     const PassCheck c = CheckPasses(w);
@@ -723,7 +747,8 @@ int Run(const Options& o) {
       if (!c.firstWrong.empty()) std::printf("    first wrong %s\n", c.firstWrong.c_str());
     }
     if (n != ev.hungWindow && c.wrong) fail("window " + std::to_string(n) + " received wrong passes");
-    if (!c.stillDown.empty()) {
+    // A window that closed while a key was down cannot be told any more.
+    if (!c.stillDown.empty() && n != ev.closedWindow) {
       std::string held;
       for (const std::string& what : c.stillDown) held += " " + what;
       fail("window " + std::to_string(n) + " ended with held:" + held);
