@@ -468,22 +468,34 @@ constexpr Figure kFigures[] = {
 };
 
 // Growth per hour of `field` over the samples after the first minute: a
-// least-squares line with a step where the new window started (its worker
-// adds a thread and its memory once), so that only steady growth counts.
-double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field, double stepAt) {
-  // Normal equations of y = a + b t + c s, s = 1 from the step on.
-  double m[3][4] = {};
+// least-squares line with a step at each of `steps` (the closed window's
+// worker stops in a message box, the new window's worker starts: each
+// changes the figures once), so that only steady growth counts.
+double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field, const std::vector<double>& steps) {
+  // The terms: 1, t in hours, and a step for each event with samples on
+  // both sides of it.
+  std::vector<double> used;
+  for (double at : steps) {
+    int before = 0, after = 0;
+    for (const Sample& smp : samples) {
+      if (smp.seconds >= 60) ++(smp.seconds < at ? before : after);
+    }
+    if (at > 0 && before > 0 && after > 0) used.push_back(at);
+  }
+  const int n = 2 + static_cast<int>(used.size());
+  std::vector<std::vector<double>> m(n, std::vector<double>(n + 1, 0));
+  int count = 0;
   for (const Sample& smp : samples) {
     if (smp.seconds < 60) continue;
-    const double x[3] = {1, smp.seconds / 3600, stepAt > 0 && smp.seconds >= stepAt ? 1.0 : 0.0};
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) m[r][c] += x[r] * x[c];
-      m[r][3] += x[r] * (smp.*field);
+    ++count;
+    std::vector<double> x = {1, smp.seconds / 3600};
+    for (double at : used) x.push_back(smp.seconds >= at ? 1 : 0);
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) m[r][c] += x[r] * x[c];
+      m[r][n] += x[r] * (smp.*field);
     }
   }
-  // Without samples on both sides of the step, or with too few, no step.
-  const int n = (m[2][2] > 0 && m[2][2] < m[0][0]) ? 3 : 2;
-  if (m[0][0] < n) return 0;
+  if (count < n + 1) return 0;
   for (int col = 0; col < n; ++col) {
     int pivot = col;
     for (int r = col + 1; r < n; ++r) {
@@ -494,13 +506,13 @@ double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field, d
     for (int r = 0; r < n; ++r) {
       if (r == col) continue;
       const double f = m[r][col] / m[col][col];
-      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+      for (int c = col; c <= n; ++c) m[r][c] -= f * m[col][c];
     }
   }
-  return m[1][3] / m[1][1];
+  return m[1][n] / m[1][1];
 }
 
-void PrintSamples(const std::vector<Sample>& samples, bool ui, double stepAt) {
+void PrintSamples(const std::vector<Sample>& samples, bool ui, const std::vector<double>& steps) {
   std::printf("\n%7s %9s %9s %8s %5s %5s %7s %7s %9s", "time s", "private", "working", "handles", "GDI", "USER",
               "windows", "threads", "log rows");
   if (ui) std::printf(" %9s %9s", "NULL p99", "NULL max");
@@ -515,15 +527,15 @@ void PrintSamples(const std::vector<Sample>& samples, bool ui, double stepAt) {
     if (ui) std::printf(" %6.1f ms %6.1f ms", s.nullP99Ms, s.nullMaxMs);
     std::printf("\n");
   }
-  std::printf("\nGrowth after the first minute (least squares over the samples from 60 s on%s):\n",
-              stepAt > 0 ? ", with a step where the new window started" : "");
+  std::printf("\nGrowth after the first minute (least squares over the samples from 60 s on, with a step where a\n"
+              "window closed and where the new one started):\n");
   for (const Figure& f : kFigures) {
-    const double perHour = SlopePerHour(samples, f.field, stepAt);
+    const double perHour = SlopePerHour(samples, f.field, steps);
     std::printf("  %-14s %+10.2f %s per hour, %+10.1f %s in 24 h\n", f.name, perHour, f.unit, perHour * 24, f.unit);
   }
-  const double rows = SlopePerHour(samples, &Sample::logRows, stepAt);
+  const double rows = SlopePerHour(samples, &Sample::logRows, steps);
   if (rows > 0) {
-    std::printf("  private bytes per log row: %.0f bytes\n", SlopePerHour(samples, &Sample::privateMb, stepAt) * 1048576 / rows);
+    std::printf("  private bytes per log row: %.0f bytes\n", SlopePerHour(samples, &Sample::privateMb, steps) * 1048576 / rows);
   }
 }
 
@@ -699,7 +711,7 @@ int Run(const Options& o) {
   std::printf(", %s at %.0f\n", o.runner ? "Ctrl+C" : "exit hotkey", ev.exit);
   std::printf("The program ended %s (%.1f s after the %s)\n", ended ? "" : "NOT", exitTook,
               o.runner ? "Ctrl+C" : "exit hotkey");
-  PrintSamples(samples, !o.runner, ev.late);
+  PrintSamples(samples, !o.runner, {ev.closed, ev.late});
 
   int failures = ended ? 0 : 1;
   const auto fail = [&](const std::string& what) {
@@ -730,7 +742,7 @@ int Run(const Options& o) {
   // The targets' logs.
   std::printf("\nWhat the windows received (a pass is cut at the script's first key):\n");
   std::vector<int> wholeRun;
-  int quietDuringPause = 0;
+  long long lastBeforeResume = 0;  // the last message of the paused time
   for (int n = 1; n <= lastWindow; ++n) {
     const WindowRecord w = targets.Read(n);
     if (!w.ready) continue;
@@ -754,11 +766,13 @@ int Run(const Options& o) {
       fail("window " + std::to_string(n) + " ended with held:" + held);
     }
     if (!o.runner && ev.resume != 0) {
-      // Paused: nothing arrives from 2 s after the pause hotkey until the
-      // resume hotkey.
-      const long long from = ev.startUs + static_cast<long long>((ev.pause + 2) * 1e6);
+      // Paused: each worker ends the line it is in, then nothing arrives
+      // until the resume hotkey.
+      const long long from = ev.startUs + static_cast<long long>(ev.pause * 1e6);
       const long long to = ev.startUs + static_cast<long long>(ev.resume * 1e6);
-      for (const Received& r : w.received) quietDuringPause += r.us > from && r.us < to;
+      for (const Received& r : w.received) {
+        if (r.us > from && r.us < to) lastBeforeResume = std::max(lastBeforeResume, r.us);
+      }
     }
   }
   if (!wholeRun.empty()) {
@@ -768,8 +782,10 @@ int Run(const Options& o) {
     if (*hi - *lo > 1) fail("the windows that ran the whole time received different numbers of passes");
   }
   if (!o.runner) {
-    std::printf("Messages received while paused (2 s after the pause hotkey until the resume): %d\n", quietDuringPause);
-    if (quietDuringPause) fail("messages arrived while the run was paused");
+    const double lastS = lastBeforeResume ? static_cast<double>(lastBeforeResume - ev.startUs) / 1e6 - ev.pause : 0;
+    std::printf("Paused: the last message arrived %.1f s after the pause hotkey, then none for %.1f s until the resume\n",
+                lastS, kPauseMs / 1000.0 - lastS);
+    if (kPauseMs / 1000.0 - lastS < 1) fail("the pause did not stop the windows' messages");
   }
   std::printf("\n%s\n", failures ? "soak: FAILED" : "soak: every check passed");
   return failures ? 1 : 0;

@@ -21,6 +21,9 @@
 namespace {
 
 LARGE_INTEGER g_frequency;
+// Windows are made one at a time: Wine's X11 side once corrupted its heap
+// when 88 threads made theirs at once.
+CRITICAL_SECTION g_creating;
 std::wstring g_title;
 std::wstring g_dir;
 std::vector<DWORD> g_picture;  // the probe's picture, 32-bit top-down, drawn once
@@ -156,6 +159,7 @@ DWORD WINAPI WindowThread(void* arg) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (log.file == INVALID_HANDLE_VALUE) return 1;
 
+  EnterCriticalSection(&g_creating);
   const HINSTANCE inst = GetModuleHandleW(nullptr);
   RECT outer{0, 0, soak::kClientWidth, soak::kClientHeight};
   // A bordered popup: small windows side by side, none covering another.
@@ -181,6 +185,7 @@ DWORD WINAPI WindowThread(void* arg) {
   }
   ShowWindow(top, SW_SHOWNOACTIVATE);
   UpdateWindow(top);
+  LeaveCriticalSection(&g_creating);
   log.Write("window " + std::to_string(reinterpret_cast<ULONG_PTR>(top)));
   log.Write("ready");
 
@@ -208,6 +213,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const int first = _wtoi(Arg(argc, argv, L"--first", L"1").c_str());
   const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
   QueryPerformanceFrequency(&g_frequency);
+  InitializeCriticalSection(&g_creating);
   DrawPicture();
 
   WNDCLASSW wc{};
