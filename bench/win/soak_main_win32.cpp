@@ -41,7 +41,9 @@
 #include "base/wide_win32.h"
 #include "probe_picture.h"
 #include "soak_logs.h"
+#include "soak_process.h"
 #include "soak_protocol.h"
+#include "soak_report.h"
 #include "soak_script.h"
 #include "ui/main_window_layout.h"
 
@@ -179,137 +181,6 @@ bool WriteTemplates(const std::wstring& dir) {
 }
 
 // --- Sampling ---------------------------------------------------------------
-
-struct Sample {
-  double seconds = 0;
-  double privateMb = 0, workingSetMb = 0;
-  double handles = 0, gdi = 0, user = 0, windows = 0, threads = 0, logRows = 0;
-  double nullP99Ms = 0, nullMaxMs = 0;
-};
-
-int ThreadCount(DWORD pid) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snap == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 t{};
-  t.dwSize = sizeof t;
-  int n = 0;
-  for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) n += t.th32OwnerProcessID == pid;
-  CloseHandle(snap);
-  return n;
-}
-
-// A file read to its end (files under /proc claim a size of 0).
-std::string ReadStream(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return {};
-  std::string bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
-}
-
-// Under Wine, the Linux process of a program whose command line holds
-// `needle`, from the Linux /proc (Wine's Z: drive), or 0. Wine leaves a
-// process's private bytes at 0 in its memory counters, and walking another
-// process's memory with VirtualQueryEx stalls it for a second; /proc reads
-// the same figures from outside.
-int LinuxPidOf(const std::vector<std::string>& needles) {
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  int pid = 0;
-  do {
-    const int n = _wtoi(found.cFileName);
-    if (n <= 0) continue;
-    std::string cmd = ReadStream(L"Z:\\proc\\" + std::to_wstring(n) + L"\\cmdline");
-    std::replace(cmd.begin(), cmd.end(), '/', '\\');
-    bool all = true;
-    for (const std::string& needle : needles) all = all && cmd.find(needle) != std::string::npos;
-    if (all) pid = n;
-  } while (!pid && FindNextFileW(find, &found));
-  FindClose(find);
-  return pid;
-}
-
-// A "Key:   N kB" figure of /proc/PID/status, in MB.
-double LinuxStatusMb(int pid, const std::string& key) {
-  const std::string status = ReadStream(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\status");
-  const size_t at = status.find("\n" + key + ":");
-  return at == std::string::npos ? 0 : std::atof(status.c_str() + at + key.size() + 2) / 1024;
-}
-
-// The handles a process holds, from the system's list of all handles
-// (Wine does not count them for GetProcessHandleCount).
-struct SystemHandleEntry {
-  ULONG ownerPid;
-  BYTE objectType;
-  BYTE flags;
-  USHORT value;
-  PVOID object;
-  ULONG access;
-};
-struct SystemHandles {
-  ULONG count;
-  SystemHandleEntry entries[1];
-};
-extern "C" LONG NTAPI NtQuerySystemInformation(int infoClass, PVOID info, ULONG length, PULONG returned);
-
-int HandleCount(HANDLE process, DWORD pid) {
-  DWORD counted = 0;
-  if (GetProcessHandleCount(process, &counted) && counted > 0) return static_cast<int>(counted);
-  constexpr int kSystemHandleInformation = 16;
-  std::vector<unsigned char> buffer(1 << 20);
-  for (int tries = 0; tries < 6; ++tries) {
-    ULONG returned = 0;
-    const LONG status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
-                                                 static_cast<ULONG>(buffer.size()), &returned);
-    if (status == 0) {
-      const auto* list = reinterpret_cast<const SystemHandles*>(buffer.data());
-      int n = 0;
-      for (ULONG i = 0; i < list->count; ++i) n += list->entries[i].ownerPid == pid;
-      return n;
-    }
-    buffer.resize(std::max<size_t>(buffer.size() * 2, returned + 4096));
-  }
-  return -1;
-}
-
-// The windows of a process, top-level and child: most of its USER objects.
-int WindowCount(DWORD pid) {
-  struct Count {
-    DWORD pid;
-    int n;
-  } count{pid, 0};
-  EnumWindows(
-      [](HWND top, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(top, &owner);
-        if (owner != c->pid) return TRUE;
-        ++c->n;
-        EnumChildWindows(
-            top, [](HWND, LPARAM q) -> BOOL { return ++reinterpret_cast<Count*>(q)->n, TRUE; }, p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count.n;
-}
-
-DWORD FindProcess(const wchar_t* name) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32W p{};
-  p.dwSize = sizeof p;
-  DWORD pid = 0;
-  for (BOOL ok = Process32FirstW(snap, &p); ok && !pid; ok = Process32NextW(snap, &p)) {
-    if (_wcsicmp(p.szExeFile, name) == 0) pid = p.th32ProcessID;
-  }
-  CloseHandle(snap);
-  return pid;
-}
 
 // The UI's answers to WM_NULL, sent every 100 ms from a thread of its own,
 // each followed by one to a reference: an idle window of the target
@@ -449,94 +320,6 @@ HWND CreateOwnWindow() {
                            nullptr, nullptr, wc.hInstance, nullptr);
   SetForegroundWindow(h);
   return h;
-}
-
-// --- The report -------------------------------------------------------------
-
-struct Figure {
-  const char* name;
-  double Sample::*field;
-  const char* unit;
-};
-
-constexpr Figure kFigures[] = {
-    {"private bytes", &Sample::privateMb, "MB"},  {"working set", &Sample::workingSetMb, "MB"},
-    {"handles", &Sample::handles, ""},            {"GDI objects", &Sample::gdi, ""},
-    {"USER objects", &Sample::user, ""},          {"windows", &Sample::windows, ""},
-    {"threads", &Sample::threads, ""},
-    {"log rows", &Sample::logRows, ""},
-};
-
-// Growth per hour of `field` over the samples after the first minute: a
-// least-squares line with a step at each of `steps` (the closed window's
-// worker stops in a message box, the new window's worker starts: each
-// changes the figures once), so that only steady growth counts.
-double SlopePerHour(const std::vector<Sample>& samples, double Sample::*field, const std::vector<double>& steps) {
-  // The terms: 1, t in hours, and a step for each event with samples on
-  // both sides of it.
-  std::vector<double> used;
-  for (double at : steps) {
-    int before = 0, after = 0;
-    for (const Sample& smp : samples) {
-      if (smp.seconds >= 60) ++(smp.seconds < at ? before : after);
-    }
-    if (at > 0 && before > 0 && after > 0) used.push_back(at);
-  }
-  const int n = 2 + static_cast<int>(used.size());
-  std::vector<std::vector<double>> m(n, std::vector<double>(n + 1, 0));
-  int count = 0;
-  for (const Sample& smp : samples) {
-    if (smp.seconds < 60) continue;
-    ++count;
-    std::vector<double> x = {1, smp.seconds / 3600};
-    for (double at : used) x.push_back(smp.seconds >= at ? 1 : 0);
-    for (int r = 0; r < n; ++r) {
-      for (int c = 0; c < n; ++c) m[r][c] += x[r] * x[c];
-      m[r][n] += x[r] * (smp.*field);
-    }
-  }
-  if (count < n + 1) return 0;
-  for (int col = 0; col < n; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < n; ++r) {
-      if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
-    }
-    if (std::fabs(m[pivot][col]) < 1e-12) return 0;
-    std::swap(m[col], m[pivot]);
-    for (int r = 0; r < n; ++r) {
-      if (r == col) continue;
-      const double f = m[r][col] / m[col][col];
-      for (int c = col; c <= n; ++c) m[r][c] -= f * m[col][c];
-    }
-  }
-  return m[1][n] / m[1][1];
-}
-
-void PrintSamples(const std::vector<Sample>& samples, bool ui, const std::vector<double>& steps) {
-  std::printf("\n%7s %9s %9s %8s %5s %5s %7s %7s %9s", "time s", "private", "working", "handles", "GDI", "USER",
-              "windows", "threads", "log rows");
-  if (ui) std::printf(" %9s %9s", "NULL p99", "NULL max");
-  std::printf("\n");
-  // Wine counts neither private bytes nor GDI and USER objects of another
-  // process: there, "private" is the resident anonymous memory of the
-  // Linux process and "working" its resident set, and "windows" counts the
-  // process's windows (most of its USER objects).
-  for (const Sample& s : samples) {
-    std::printf("%7.0f %6.1f MB %6.1f MB %8.0f %5.0f %5.0f %7.0f %7.0f %9.0f", s.seconds, s.privateMb, s.workingSetMb,
-                s.handles, s.gdi, s.user, s.windows, s.threads, s.logRows);
-    if (ui) std::printf(" %6.1f ms %6.1f ms", s.nullP99Ms, s.nullMaxMs);
-    std::printf("\n");
-  }
-  std::printf("\nGrowth after the first minute (least squares over the samples from 60 s on, with a step where a\n"
-              "window closed and where the new one started):\n");
-  for (const Figure& f : kFigures) {
-    const double perHour = SlopePerHour(samples, f.field, steps);
-    std::printf("  %-14s %+10.2f %s per hour, %+10.1f %s in 24 h\n", f.name, perHour, f.unit, perHour * 24, f.unit);
-  }
-  const double rows = SlopePerHour(samples, &Sample::logRows, steps);
-  if (rows > 0) {
-    std::printf("  private bytes per log row: %.0f bytes\n", SlopePerHour(samples, &Sample::privateMb, steps) * 1048576 / rows);
-  }
 }
 
 // --- The run ----------------------------------------------------------------
@@ -742,6 +525,7 @@ int Run(const Options& o) {
   // The targets' logs.
   std::printf("\nWhat the windows received (a pass is cut at the script's first key):\n");
   std::vector<int> wholeRun;
+  int passes = 0, reordered = 0;
   long long lastBeforeResume = 0;  // the last message of the paused time
   for (int n = 1; n <= lastWindow; ++n) {
     const WindowRecord w = targets.Read(n);
@@ -749,7 +533,9 @@ int Run(const Options& o) {
     const PassCheck c = CheckPasses(w);
     const bool special = n == ev.hungWindow || n == ev.closedWindow || n == ev.lateWindow;
     if (!special) wholeRun.push_back(c.whole + c.reordered);
-    if (special || c.wrong || c.reordered || n <= 2) {
+    passes += c.whole + c.reordered + c.wrong;
+    reordered += c.reordered;
+    if (special || c.wrong || n <= 2) {
       std::printf("  window %2d%s: %d whole passes, %d reordered, %d wrong%s\n", n,
                   n == ev.hungWindow     ? " (hung 20 s)"
                   : n == ev.closedWindow ? " (closed)"
@@ -775,6 +561,8 @@ int Run(const Options& o) {
       }
     }
   }
+  std::printf("Passes in all windows: %d, of them %d reordered (a sent message overtook a posted one)\n", passes,
+              reordered);
   if (!wholeRun.empty()) {
     const auto [lo, hi] = std::minmax_element(wholeRun.begin(), wholeRun.end());
     std::printf("Windows that ran the whole time: %zu, passes per window from %d to %d\n", wholeRun.size(), *lo, *hi);

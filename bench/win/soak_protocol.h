@@ -8,7 +8,8 @@
 // windows lie side by side in a grid that leaves the program's main window
 // room in the screen's bottom-right corner, so that none covers another
 // (Wine cannot draw a covered window of another process for a capture).
-// Window n records in DIR\target-n.log:
+// Window 0, when asked for, lies behind the main window: the soak's idle
+// reference for answer times. Window n records in DIR\target-n.log:
 //   window HWND             first, once it shows
 //   ready                   when its children are made and painted
 //   msg MICROSECONDS CHILD MSG WPARAM LPARAM S|P
