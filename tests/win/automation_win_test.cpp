@@ -35,6 +35,9 @@ class CodePageOverride final : public WindowSystem {
   WindowHandle RootWindow(WindowHandle w) override { return real_.RootWindow(w); }
   WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
   WindowOwner Owner(WindowHandle w) override { return real_.Owner(w); }
+  bool IsDescendant(WindowHandle a, WindowHandle w) override { return real_.IsDescendant(a, w); }
+  std::string ClassName(WindowHandle w) override { return real_.ClassName(w); }
+  WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
   bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
   bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
   Point CursorPosition() override { return real_.CursorPosition(); }
