@@ -137,7 +137,7 @@ TEST_F(AutomationWin, CtrlAKeepsItsOrderAndRightCtrlCarriesItsScanByte) {
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(keys[i].msg, expected[i].first) << i;
     EXPECT_EQ(keys[i].wParam, expected[i].second) << i;
-    EXPECT_EQ(keys[i].window, "top");
+    EXPECT_EQ(keys[i].window, "edit");  // the text field of the bound top-level window
   }
   EXPECT_EQ(static_cast<std::uint32_t>(keys[4].lParam), 0x009D0001u);
   EXPECT_EQ(static_cast<std::uint32_t>(keys[5].lParam), 0xC09D0001u);

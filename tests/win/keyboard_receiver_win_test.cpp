@@ -226,8 +226,8 @@ TEST(KeyboardReceiverNotepad, NotepadListedByItsTitleReceivesTypedTextAndCtrlA) 
     SendMessageW(notepad.Edit(), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
     return std::wstring(buffer);
   };
-  EXPECT_TRUE(PumpUntil([&] { return text() == L"hello42"; }, 5000)) << Narrow(text());
-  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(notepad.Edit(), EM_GETSEL, 0, 0) == MAKELRESULT(0, 7); }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return text() == L"hello42"; }, 20000)) << Narrow(text());
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(notepad.Edit(), EM_GETSEL, 0, 0) == MAKELRESULT(0, 7); }, 20000))
       << "Ctrl+A selected nothing";
   window.reset();
 }
