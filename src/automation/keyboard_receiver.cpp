@@ -66,8 +66,9 @@ WindowHandle KeyboardReceiver::TextControl(WindowHandle bound) {
        child = windows_.NextSibling(child)) {
     textControl_ = FindTextControl(child, answering);
   }
-  // A window that did not answer is asked again at the next key.
-  searchedIn_ = answering ? bound : 0;
+  // Asked once per binding, answered or not: a busy program serving many
+  // workers would otherwise be asked again at every key.
+  searchedIn_ = bound;
   return textControl_;
 }
 

@@ -109,11 +109,14 @@ TEST_F(Receiver, AWindowWithoutTextControlsKeepsItsKeysAndTheDesktopToo) {
   EXPECT_EQ(receiver.For(0), 0u);
 }
 
-TEST_F(Receiver, AControlThatDoesNotAnswerEndsTheSearchAndIsAskedAgainLater) {
+TEST_F(Receiver, AControlThatDoesNotAnswerEndsTheSearchUntilTheNextBinding) {
   fake.window(toolbar).hung = true;
   EXPECT_EQ(receiver.For(frame), frame);
   EXPECT_EQ(Asked(), std::vector<WindowHandle>{toolbar});
   fake.window(toolbar).hung = false;
+  EXPECT_EQ(receiver.For(frame), frame);
+  EXPECT_TRUE(Asked().empty());
+  receiver.Forget();
   EXPECT_EQ(receiver.For(frame), first);
 }
 
