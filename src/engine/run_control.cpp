@@ -93,9 +93,10 @@ void RunControl::StartWorkers() {
     std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
     if (!automation) automation = s_.newAutomation();
     slotWindows_[slot] = window;
-    s_.threads.At(slot).Start([this, window, automation, slot](const PauseCount& pause) {
+    s_.threads.At(slot).Start([this, window, automation, slot, values = s_.targets.Values(number)](
+                                  const PauseCount& pause) {
       WorkerEnvironment env{s_.controls, s_.log,          s_.wait,   pause,
-                            s_.screenWidth, s_.screenHeight, s_.ending, slot};
+                            s_.screenWidth, s_.screenHeight, s_.ending, slot, values};
       RunWorker(window, *automation, env);
     });
   }
