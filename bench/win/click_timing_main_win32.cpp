@@ -70,6 +70,9 @@ class StampingWindows final : public vorrel::WindowSystem {
   vorrel::WindowHandle RootWindow(vorrel::WindowHandle w) override { return real_.RootWindow(w); }
   vorrel::WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
   vorrel::WindowOwner Owner(vorrel::WindowHandle w) override { return real_.Owner(w); }
+  bool IsDescendant(vorrel::WindowHandle a, vorrel::WindowHandle w) override { return real_.IsDescendant(a, w); }
+  std::string ClassName(vorrel::WindowHandle w) override { return real_.ClassName(w); }
+  vorrel::WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
   bool ClientToScreen(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ClientToScreen(w, p); }
   bool ScreenToClient(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ScreenToClient(w, p); }
   vorrel::Point CursorPosition() override { return real_.CursorPosition(); }

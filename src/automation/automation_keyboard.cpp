@@ -1,6 +1,7 @@
 // Keyboard operations: key messages with their scan codes, held keys, and
 // typed characters.
 #include <string>
+#include <utility>
 
 #include "automation/automation_object.h"
 #include "automation/window_messages.h"
@@ -58,6 +59,11 @@ std::string Utf8Of(char32_t c) {
 }
 
 }  // namespace
+
+WindowHandle AutomationObject::KeyWindow() {
+  // Real input (mode 0) goes wherever the system sends it.
+  return keyboardMode == 0 ? targetWindow : keyboard_.For(targetWindow);
+}
 
 int AutomationObject::KeyScanCode(int code) {
   for (const ScanEntry& e : kScanTable) {
@@ -167,22 +173,25 @@ void SetHeld(std::array<std::uint8_t, 257>& keyState, int code, std::uint8_t val
 void AutomationObject::KeyDown(int code) {
   if (!Ready() || !IsKeyCode(code)) return;
   SetHeld(keyState, code, 0x80);
-  SendKeys(targetWindow, code, 0, KeyMode(keyboardMode, alternateRealInput), kPressDownOnly, keyPressDelay,
+  heldAt_[code] = KeyWindow();
+  SendKeys(heldAt_[code], code, 0, KeyMode(keyboardMode, alternateRealInput), kPressDownOnly, keyPressDelay,
            randomExtraDelay, waitForProcessing);
 }
 
 void AutomationObject::KeyUp(int code) {
   if (!Ready() || !IsKeyCode(code)) return;
   SetHeld(keyState, code, 0);
-  SendKeys(targetWindow, code, 0, KeyMode(keyboardMode, alternateRealInput), kPressUpOnly, keyPressDelay,
-           randomExtraDelay, waitForProcessing);
+  const WindowHandle downAt = std::exchange(heldAt_[code], 0);
+  SendKeys(downAt != 0 && windows_.IsWindow(downAt) ? downAt : KeyWindow(), code, 0,
+           KeyMode(keyboardMode, alternateRealInput), kPressUpOnly, keyPressDelay, randomExtraDelay,
+           waitForProcessing);
 }
 
 int AutomationObject::KeyPress(int code, int count) {
   if (count <= 0) count = 1;
   if (!Ready() || !IsKeyCode(code)) return count;
   for (int i = 0; i < count; ++i) {
-    SendKeys(targetWindow, code, 0, KeyMode(keyboardMode, alternateRealInput), kPressDownUp, keyPressDelay,
+    SendKeys(KeyWindow(), code, 0, KeyMode(keyboardMode, alternateRealInput), kPressDownUp, keyPressDelay,
              randomExtraDelay, waitForProcessing);
   }
   return count;
@@ -191,7 +200,7 @@ int AutomationObject::KeyPress(int code, int count) {
 void AutomationObject::KeyPressWithModifiers(int code, int mask) {
   if (!Ready() || !IsKeyCode(code)) return;
   keyState[code] = 0;
-  SendKeys(targetWindow, code, mask, KeyMode(keyboardMode, alternateRealInput), kPressDownUp, keyPressDelay,
+  SendKeys(KeyWindow(), code, mask, KeyMode(keyboardMode, alternateRealInput), kPressDownUp, keyPressDelay,
            randomExtraDelay, waitForProcessing);
 }
 
@@ -218,16 +227,17 @@ void AutomationObject::SendCharacterMessages(char32_t character) {
   keyShare_.Refresh(shareKeyState != 0);
   std::string bytes;
   const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
+  const WindowHandle window = KeyWindow();
   if (windows_.AnsiCodePage() == kCodePage936 && expressible) {
     for (unsigned char b : bytes) {
       pacer_.BeforeMessage();
-      SendInputWaiting(targetWindow, msg::kChar, b, 0, 0, kSendAnsi);
+      SendInputWaiting(window, msg::kChar, b, 0, 0, kSendAnsi);
     }
     return;
   }
   for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
     pacer_.BeforeMessage();
-    SendInputWaiting(targetWindow, msg::kChar, unit, 0);
+    SendInputWaiting(window, msg::kChar, unit, 0);
   }
 }
 

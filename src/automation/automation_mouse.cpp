@@ -213,7 +213,12 @@ void AutomationObject::ActAtPointer(int button, int kind) {
   } else if (mouseMode == 2) {
     WindowHandle receiver = 0;
     Point client;
-    if (ReceiverAtPointer(receiver, client)) SendMouseAction(receiver, client.x, client.y, button, kind);
+    if (!ReceiverAtPointer(receiver, client)) return;
+    // A click in a field is where the user's typing would go next.
+    if (kind != kMouseMove && kind != kMouseWheelUp && kind != kMouseWheelDown) {
+      keyboard_.NoteButtonMessage(targetWindow, receiver);
+    }
+    SendMouseAction(receiver, client.x, client.y, button, kind);
   }
 }
 

@@ -88,6 +88,8 @@ void AutomationObject::ApplyBinding(WindowHandle window, int mouseModeArg, int k
 
 void AutomationObject::ReleaseBinding() {
   keyShare_.Forget();
+  keyboard_.Forget();
+  heldAt_.fill(0);
   findImageMemory.reset();
   windowProcessId = -2;
   boundWindow = 0;
@@ -108,6 +110,8 @@ int AutomationObject::UnbindWindow() {
   // The messages leave held keys as they are, but the target's thread must
   // not go on seeing modifiers down once nothing drives it any more.
   keyShare_.Forget();
+  keyboard_.Forget();
+  heldAt_.fill(0);
   findImageMemory.reset();
   ApplyBinding(boundWindow, 0, 0, 0, 0);
   boundWindow = desktop;

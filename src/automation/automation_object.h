@@ -24,6 +24,7 @@
 #include "automation/clock.h"
 #include "automation/input_pacer.h"
 #include "automation/key_state_share.h"
+#include "automation/keyboard_receiver.h"
 #include "automation/plugin_library.h"
 #include "automation/window_system.h"
 
@@ -184,6 +185,9 @@ class AutomationObject {
   bool ReceiverAtPointer(WindowHandle& receiver, Point& clientPoint);
   void RealMouseAction(int button, int kind);
   Point PointerOnScreen();
+  // Where this object's key and character messages go now (see
+  // keyboard_receiver.h).
+  WindowHandle KeyWindow();
   void SendKeyMessages(WindowHandle window, const std::string& downs, const std::string& ups, int delay, int extra,
                        int wait);
   void InjectKeys(const std::string& downs, const std::string& ups, int delay, int extra, bool legacy);
@@ -197,6 +201,10 @@ class AutomationObject {
   Clock& clock_;
   PluginLibrary& plugin_;
   KeyStateShare keyShare_{windows_};
+  KeyboardReceiver keyboard_{windows_};
+  // Where each held key's down message went: its up goes there too, though
+  // a click since may have moved where new keys go.
+  std::array<WindowHandle, 257> heldAt_{};
   InputPacer pacer_{clock_};
 };
 

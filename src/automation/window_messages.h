@@ -6,6 +6,7 @@ namespace vorrel::msg {
 
 constexpr unsigned kNull = 0x0000;
 constexpr unsigned kNcHitTest = 0x0084;
+constexpr unsigned kGetDialogCode = 0x0087;
 constexpr unsigned kKeyDown = 0x0100;
 constexpr unsigned kKeyUp = 0x0101;
 constexpr unsigned kChar = 0x0102;
@@ -26,6 +27,9 @@ constexpr unsigned kMkRButton = 0x0002;
 constexpr unsigned kMkShift = 0x0004;
 constexpr unsigned kMkControl = 0x0008;
 constexpr unsigned kMkMButton = 0x0010;
+
+// Answer bit of WM_GETDLGCODE: the window wants WM_CHAR messages.
+constexpr unsigned kDialogWantsChars = 0x0080;
 
 }  // namespace vorrel::msg
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vorrel {
@@ -98,6 +99,13 @@ class WindowSystem {
   virtual WindowHandle RootWindow(WindowHandle window) = 0;
   virtual WindowHandle DesktopWindow() = 0;
   virtual WindowOwner Owner(WindowHandle window) = 0;
+  // `window` lies inside `ancestor` (a child, a child's child, ...).
+  virtual bool IsDescendant(WindowHandle ancestor, WindowHandle window) = 0;
+  // The window class name, UTF-8; empty when the window is gone.
+  virtual std::string ClassName(WindowHandle window) = 0;
+  // The window with the keyboard focus in thread `threadId`, as the system
+  // reports that thread's input state; 0 when it has none.
+  virtual WindowHandle FocusOfThread(std::uint32_t threadId) = 0;
   virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
   virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
 

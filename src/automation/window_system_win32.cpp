@@ -58,6 +58,22 @@ class Win32WindowSystem final : public WindowSystem {
   WindowHandle RootWindow(WindowHandle window) override { return Handle(GetAncestor(Hwnd(window), GA_ROOT)); }
   WindowHandle DesktopWindow() override { return Handle(GetDesktopWindow()); }
 
+  bool IsDescendant(WindowHandle ancestor, WindowHandle window) override {
+    return IsChild(Hwnd(ancestor), Hwnd(window)) != FALSE;
+  }
+
+  std::string ClassName(WindowHandle window) override {
+    wchar_t name[256];
+    const int length = GetClassNameW(Hwnd(window), name, 256);
+    return length > 0 ? Narrow(std::wstring_view(name, static_cast<size_t>(length))) : std::string();
+  }
+
+  WindowHandle FocusOfThread(std::uint32_t threadId) override {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(threadId, &info) ? Handle(info.hwndFocus) : 0;
+  }
+
   WindowOwner Owner(WindowHandle window) override {
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(Hwnd(window), &process);

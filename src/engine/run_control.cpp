@@ -24,6 +24,14 @@ std::string TooManyRowsText(int rows) {
 
 std::string NoWindowForRowText(int row) { return "第" + std::to_string(row) + "行没有对应的窗口，没有启动"; }
 
+std::string AlreadyDrivenText(int64_t window) {
+  return "窗口【" + std::to_string(window) + "】已有线程在执行，没有再次启动";
+}
+
+std::string NoFreeWorkerText(int64_t window) {
+  return "窗口【" + std::to_string(window) + "】没有空闲的线程，没有启动";
+}
+
 void RunControl::StartRun() {
   s_.script.SetText(ScriptCleanup(s_.script.Text()));
   if (s_.script.Text().empty()) {
@@ -37,6 +45,21 @@ void RunControl::StartRun() {
   StartWorkers();
 }
 
+int RunControl::WorkerDriving(int64_t window) {
+  for (int slot = 1; slot <= WorkerThreadTable::kSize; ++slot) {
+    if (slotWindows_[slot] == window && s_.threads.At(slot).IsRunning()) return slot;
+  }
+  return 0;
+}
+
+int RunControl::FreeWorker(int preferred) {
+  if (!s_.threads.At(preferred).IsRunning()) return preferred;
+  for (int slot = 1; slot <= WorkerThreadTable::kSize; ++slot) {
+    if (!s_.threads.At(slot).IsRunning()) return slot;
+  }
+  return 0;
+}
+
 void RunControl::StartWorkers() {
   const int rows = s_.targets.RowCount();
   if (rows <= 0) {
@@ -45,8 +68,6 @@ void RunControl::StartWorkers() {
   }
   const int started = std::min(rows, WorkerThreadTable::kSize);
   for (int i = 1; i <= started; ++i) {
-    WorkerThread& thread = s_.threads.At(i);
-    if (thread.IsRunning()) continue;
     // The row is read here, on the list's own thread, so a list edited
     // during the run never hands a worker a half-changed row.
     const int number = ReadInteger32(s_.targets.IdText(i));
@@ -55,9 +76,25 @@ void RunControl::StartWorkers() {
       continue;
     }
     const int64_t window = ReadInteger(s_.targets.HandleText(number));
+    // Rows renumber when rows above them are deleted during a run, so a
+    // window is known by its handle, not by its row: a second worker on
+    // the same window would send it every action twice.
+    if (WorkerDriving(window) != 0) {
+      s_.log.Append(AlreadyDrivenText(window));
+      continue;
+    }
+    // Worker i serves row i where it is free; the worker of a deleted row
+    // may still hold that number, and then another free one serves.
+    const int slot = FreeWorker(i);
+    if (slot == 0) {
+      s_.log.Append(NoFreeWorkerText(window));
+      continue;
+    }
     std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
     if (!automation) automation = s_.newAutomation();
-    thread.Start([this, window, automation, slot = i, values = s_.targets.Values(number)](const PauseCount& pause) {
+    slotWindows_[slot] = window;
+    s_.threads.At(slot).Start([this, window, automation, slot, values = s_.targets.Values(number)](
+                                  const PauseCount& pause) {
       WorkerEnvironment env{s_.controls, s_.log,          s_.wait,   pause,
                             s_.screenWidth, s_.screenHeight, s_.ending, slot, values};
       RunWorker(window, *automation, env);

@@ -3,6 +3,7 @@
 // thread, or the runner's main thread) and never waits for a worker.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,8 @@ inline constexpr const char* kResumedByHotkeyText = "执行恢复了";
 
 std::string TooManyRowsText(int rows);
 std::string NoWindowForRowText(int row);
+std::string AlreadyDrivenText(int64_t window);
+std::string NoFreeWorkerText(int64_t window);
 
 // Workers use the services given here, so a RunControl (and what its
 // services refer to) must outlive every worker it starts.
@@ -96,15 +99,23 @@ class RunControl {
   // Cleans the script, writes it back, refuses an empty script or list,
   // then starts the workers.
   void StartRun();
-  // One worker per row (at most the table's 88); a row whose worker still
-  // runs keeps it.
+  // One worker per row (at most the table's 88). A window that already has
+  // a running worker keeps it and gets no second one, whatever row it is
+  // in now (the log says so).
   void StartWorkers();
   void PauseRun(const std::string& logText);
   void ResumeRun(const std::string& logText);
   void ReceiveHotkey(int id, const HotkeyIds& ids, const std::function<void()>& closeMainWindow);
 
  private:
+  // The running worker that drives `window`; 0 when none does.
+  int WorkerDriving(int64_t window);
+  // `preferred` when it is free, else the first free worker; 0 when all run.
+  int FreeWorker(int preferred);
+
   RunServices s_;
+  // The window each worker was last started on, by worker number.
+  std::array<int64_t, WorkerThreadTable::kSize + 1> slotWindows_{};
 };
 
 }  // namespace vorrel

@@ -1,5 +1,6 @@
-// Picking a window under the cursor, and moving, hiding, showing and
-// activating listed windows. Handles are plain integers, as in the list.
+// Picking a window under the cursor, and moving listed windows (see
+// hidden_windows.h for hiding and showing). Handles are plain integers, as
+// in the list.
 #pragma once
 
 #include <cstdint>
@@ -44,11 +45,14 @@ inline constexpr int kHiddenPosition = -9999;
 // The real window system (Windows build only).
 const PickingWindows& SystemPickingWindows();
 bool WindowRectOf(int64_t window, WindowBox& box);
-// Moves and sizes in one step with repainting; false when the move failed.
+// Asks for the move and returns at once: the window's own thread carries it
+// out, so a window that stopped answering never holds the caller up. false
+// when the window is gone.
 bool MoveWindowTo(int64_t window, const WindowMove& move);
-// Makes the window active across threads: attaches the input of its thread
-// to the calling one for the moment of the change.
-void ActivateWindow(int64_t window);
 int64_t WindowUnderCursor();
+
+class PlacingWindows;
+// Hiding and showing over the real window system.
+PlacingWindows& SystemPlacingWindows();
 
 }  // namespace vorrel

@@ -1,12 +1,22 @@
 #include <windows.h>
 
+#include "targets/hidden_windows.h"
 #include "targets/window_picking.h"
 
 namespace vorrel {
 namespace {
 
+// Long enough for a thread that is merely busy for a moment, short enough
+// that a click on a button never feels held up.
+constexpr UINT kAnswerTimeoutMs = 100;
+
 HWND AsHwnd(int64_t window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
 int64_t AsHandle(HWND window) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(window)); }
+
+bool WindowAnswers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result) != 0;
+}
 
 class SystemWindows : public PickingWindows {
  public:
@@ -20,10 +30,28 @@ class SystemWindows : public PickingWindows {
   bool Box(int64_t window, WindowBox& box) const override { return WindowRectOf(window, box); }
 };
 
+class SystemPlacing : public PlacingWindows {
+ public:
+  int64_t TopLevel(int64_t window) const override {
+    return IsWindow(AsHwnd(window)) ? AsHandle(GetAncestor(AsHwnd(window), GA_ROOT)) : 0;
+  }
+  bool Box(int64_t window, WindowBox& box) const override { return WindowRectOf(window, box); }
+  void MoveTo(int64_t window, int x, int y) override { MoveWindowTo(window, {x, y, {}, {}}); }
+  bool Answers(int64_t window) override { return WindowAnswers(AsHwnd(window)); }
+  // The system hands the activation to the window's thread and returns:
+  // unlike making it active with joined input, nothing here waits for it.
+  void Activate(int64_t window) override { SetForegroundWindow(AsHwnd(window)); }
+};
+
 }  // namespace
 
 const PickingWindows& SystemPickingWindows() {
   static const SystemWindows windows;
+  return windows;
+}
+
+PlacingWindows& SystemPlacingWindows() {
+  static SystemPlacing windows;
   return windows;
 }
 
@@ -38,17 +66,11 @@ bool MoveWindowTo(int64_t window, const WindowMove& move) {
   WindowBox current;
   if (!WindowRectOf(window, current)) return false;
   const WindowBox to = ResolveMove(current, move);
-  return MoveWindow(AsHwnd(window), to.left, to.top, to.width, to.height, TRUE) != FALSE;
-}
-
-void ActivateWindow(int64_t window) {
-  HWND target = AsHwnd(window);
-  const DWORD theirs = GetWindowThreadProcessId(target, nullptr);
-  const DWORD mine = GetCurrentThreadId();
-  if (theirs == 0) return;
-  const bool attached = theirs != mine && AttachThreadInput(theirs, mine, TRUE);
-  SetActiveWindow(target);
-  if (attached) AttachThreadInput(theirs, mine, FALSE);
+  // SWP_ASYNCWINDOWPOS: a window of another thread gets the move as a
+  // request in its queue instead of a message this thread waits on.
+  UINT flags = SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE;
+  if (to.width == current.width && to.height == current.height) flags |= SWP_NOSIZE;
+  return SetWindowPos(AsHwnd(window), nullptr, to.left, to.top, to.width, to.height, flags) != FALSE;
 }
 
 int64_t WindowUnderCursor() {

@@ -18,6 +18,10 @@ class WindowTree {
   virtual std::string ClassName(int64_t window) const = 0;  // UTF-8
   virtual uint32_t ProcessId(int64_t window) const = 0;
   virtual std::string ProcessImagePath(uint32_t processId) const = 0;  // empty when unknown
+  // This program's own process, and the console window it writes to (0
+  // when it has none): the search and the picker never list either.
+  virtual uint32_t OwnProcessId() const { return 0; }
+  virtual int64_t OwnConsoleWindow() const { return 0; }
 };
 
 }  // namespace vorrel

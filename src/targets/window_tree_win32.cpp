@@ -49,6 +49,9 @@ class Win32WindowTree : public WindowTree {
     CloseHandle(process);
     return path;
   }
+
+  uint32_t OwnProcessId() const override { return GetCurrentProcessId(); }
+  int64_t OwnConsoleWindow() const override { return N(GetConsoleWindow()); }
 };
 
 }  // namespace

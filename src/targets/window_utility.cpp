@@ -56,12 +56,25 @@ std::vector<TargetRow> RowsForKeyword(const WindowTree& tree, const std::string&
   utility.EnumerateWindows(handles, filter);
   const bool childRule = keyword == kChildRuleKeyword;
   std::vector<TargetRow> rows;
-  for (size_t j = 0; j < handles.size(); ++j) {
-    const int64_t h = handles[j];
-    rows.push_back({std::to_string(j + 1), utility.WindowTitleText(h),
+  for (const int64_t h : handles) {
+    if (IsOwnWindow(tree, h)) continue;
+    rows.push_back({std::to_string(rows.size() + 1), utility.WindowTitleText(h),
                     std::to_string(childRule ? utility.NthChildWindow(h, 1) : h)});
   }
   return rows;
+}
+
+bool IsOwnWindow(const WindowTree& tree, int64_t window) {
+  if (window == 0) return false;
+  const int64_t console = tree.OwnConsoleWindow();
+  const uint32_t own = tree.OwnProcessId();
+  return (console != 0 && window == console) || (own != 0 && tree.ProcessId(window) == own);
+}
+
+std::optional<TargetRow> PickedRow(const WindowTree& tree, int64_t window, int64_t topLevel) {
+  if (IsOwnWindow(tree, window) || IsOwnWindow(tree, topLevel)) return std::nullopt;
+  const int64_t titled = topLevel != 0 ? topLevel : window;
+  return TargetRow{"", tree.Title(titled), std::to_string(window)};
 }
 
 }  // namespace vorrel

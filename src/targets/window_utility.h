@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,19 @@ class WindowUtility {
 inline constexpr const char* kChildRuleKeyword = "记事本";
 
 // The rows a keyword search appends, in search order, numbered from 1
-// (before duplicates against the existing list are removed).
+// (before duplicates against the existing list are removed). The program's
+// own windows are never among them: hiding its own window would leave the
+// user without a way back, and driving it would feed a run its own input.
 std::vector<TargetRow> RowsForKeyword(const WindowTree& tree, const std::string& keyword);
+
+// A window of this program's own process, or the console it writes to.
+bool IsOwnWindow(const WindowTree& tree, int64_t window);
+
+// The row the crosshair adds for `window`; `topLevel` is the top-level
+// window that holds it. A control inside a program is shown with the
+// program's title, which is what the user recognises (the keyword "记事本"
+// lists its text areas the same way). nullopt for the program's own windows.
+std::optional<TargetRow> PickedRow(const WindowTree& tree, int64_t window, int64_t topLevel);
 
 // Latin letters compared without regard to case; all other bytes exactly.
 bool ContainsIgnoringLatinCase(const std::string& text, const std::string& part);

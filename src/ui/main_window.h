@@ -22,6 +22,7 @@
 #include "engine/worker_thread.h"
 #include "shell/info_document.h"
 #include "shell/tray.h"
+#include "targets/hidden_windows.h"
 #include "targets/target_rows.h"
 #include "ui/control_set.h"
 #include "ui/dpi_win32.h"
@@ -126,6 +127,9 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void ShowSelectedWindow();
   void HideAllWindows();
   void ShowAllWindows();
+  // Every window that hiding moved off the screen back where it was, rows
+  // deleted since included; nothing is activated. For the program's end.
+  void ShowHiddenWindows();
   // Each row's own values: edited in place (double click or F2 on a row),
   // read from and written to a tab-separated text file.
   void EditRowValues(int row);
@@ -238,6 +242,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   RunControl run_;
 
   std::vector<TargetRow> rows_;
+  HiddenWindows hidden_;
   // One object per row after a search; rows added later get a fresh object
   // when their worker starts.
   std::vector<std::shared_ptr<AutomationPort>> automation_;

@@ -7,6 +7,7 @@
 #include "base/integer_text.h"
 #include "base/wide_win32.h"
 #include "engine/automation_adapter.h"
+#include "targets/hidden_windows.h"
 #include "targets/window_picking.h"
 #include "targets/window_utility.h"
 #include "ui/main_window.h"
@@ -60,7 +61,10 @@ void MainWindow::FindWindowsByKeyword() {
 }
 
 void MainWindow::AddPickedWindow(int64_t window) {
-  rows_.push_back({"", SystemWindowTree().Title(window), std::to_string(window)});
+  const int64_t topLevel = SystemPlacingWindows().TopLevel(window);
+  const std::optional<TargetRow> row = PickedRow(SystemWindowTree(), window, topLevel);
+  if (!row) return;
+  rows_.push_back(*row);
   RemoveDuplicateRows(rows_, kColumnHandle);
   RenumberRows(rows_);
   ShowTargetRows();
@@ -78,31 +82,21 @@ void MainWindow::ClearWindowList() {
   ShowTargetRows();
 }
 
-void MainWindow::HideSelectedWindow() {
-  MoveWindowTo(RowWindow(SelectedRow()), {kHiddenPosition, kHiddenPosition, {}, {}});
-}
+void MainWindow::HideSelectedWindow() { hidden_.Hide(SystemPlacingWindows(), RowWindow(SelectedRow())); }
 
-void MainWindow::ShowSelectedWindow() {
-  const int64_t window = RowWindow(SelectedRow());
-  MoveWindowTo(window, {0, 0, {}, {}});
-  ActivateWindow(window);
-}
+void MainWindow::ShowSelectedWindow() { hidden_.Show(SystemPlacingWindows(), RowWindow(SelectedRow())); }
 
 void MainWindow::HideAllWindows() {
-  for (size_t k = 0; k < rows_.size(); ++k) {
-    MoveWindowTo(RowWindow(static_cast<int>(k)), {kHiddenPosition, kHiddenPosition, {}, {}});
-  }
+  for (size_t k = 0; k < rows_.size(); ++k) hidden_.Hide(SystemPlacingWindows(), RowWindow(static_cast<int>(k)));
 }
 
 void MainWindow::ShowAllWindows() {
-  for (size_t k = 0; k < rows_.size(); ++k) {
-    const int64_t window = RowWindow(static_cast<int>(k));
-    WindowBox box;
-    if (!WindowRectOf(window, box)) continue;  // the window is gone
-    MoveWindowTo(window, {static_cast<int>(k) * box.width, 0, {}, {}});
-    ActivateWindow(window);
-  }
+  std::vector<int64_t> listed;
+  for (size_t k = 0; k < rows_.size(); ++k) listed.push_back(RowWindow(static_cast<int>(k)));
+  hidden_.ShowAll(SystemPlacingWindows(), listed);
 }
+
+void MainWindow::ShowHiddenWindows() { hidden_.RestoreAll(SystemPlacingWindows()); }
 
 void MainWindow::PickWindowStart() {
   HWND picture = controls_[kPickerPicture];

@@ -40,7 +40,11 @@ void MainWindow::RestoreFromTray(int kind) {
   GetWindowRect(Handle(), &r);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-  SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
+  // The user clicked the tray icon to work with the window: it takes the
+  // front and the keyboard. The click makes this process the foreground
+  // one, which the system requires for taking the front.
+  SetForegroundWindow(Handle());
 }
 
 void MainWindow::OnTrayEvent(UINT mouseMessage) {

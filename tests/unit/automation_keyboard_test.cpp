@@ -62,7 +62,8 @@ TEST(AutomationKeyboard, ScanCodesComeFromTheTableOrTheLayout) {
   rig.BindTop();
   rig.Take();
   rig.object.KeyPress(0xA3);
-  const auto messages = Messages(rig.fake.trace);
+  auto messages = Messages(rig.fake.trace);
+  std::erase_if(messages, [](const TraceEvent& e) { return e.message == msg::kGetDialogCode; });
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].lParam, 0x009D0001);
   EXPECT_EQ(static_cast<std::uint32_t>(messages[1].lParam), 0xC09D0001u);

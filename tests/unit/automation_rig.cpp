@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "automation/private_messages.h"
+#include "automation/window_messages.h"
 
 namespace vorrel::testing {
 
@@ -33,6 +34,9 @@ AutomationRig::AutomationRig() {
 std::vector<std::string> AutomationRig::Take(bool keyState) {
   std::vector<std::string> out;
   for (const TraceEvent& e : fake.trace) {
+    // The keyboard receiver's questions to the window's controls carry no
+    // input; keyboard_receiver_test.cpp reads them from the trace itself.
+    if (e.kind == TraceEvent::kSend && e.message == msg::kGetDialogCode) continue;
     if (e.kind == TraceEvent::kSleep) {
       out.push_back("pause");
       continue;

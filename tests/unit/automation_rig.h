@@ -18,7 +18,8 @@ struct AutomationRig {
   AutomationRig();
 
   // The trace as short texts ("P ldown 1 @button", "S hittest 0 @inner",
-  // "pause"), then cleared. With `keyState`, also the joins and partings of
+  // "pause"), then cleared; the keyboard receiver's WM_GETDLGCODE
+  // questions are left out. With `keyState`, also the joins and partings of
   // threads ("join 5>7", "part 5>7") and key-state changes ("keys +17 +162").
   std::vector<std::string> Take(bool keyState = false);
   // Binds the way a run does: display 3, mouse 2, keyboard 1.

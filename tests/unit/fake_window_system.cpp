@@ -37,7 +37,8 @@ SendOutcome FakeSystem::Send(WindowHandle window, unsigned message, std::uintptr
     return {};
   }
   nowUs += sendCostUs;
-  return {true, 0};
+  constexpr unsigned kGetDialogCode = 0x0087;
+  return {true, message == kGetDialogCode ? windows_.at(window).dialogCode : 0};
 }
 
 bool FakeSystem::IsWindow(WindowHandle window) { return Alive(window); }
@@ -66,6 +67,19 @@ WindowHandle FakeSystem::RootWindow(WindowHandle window) {
   if (!Alive(window)) return 0;
   while (windows_.at(window).parent != 0) window = windows_.at(window).parent;
   return window;
+}
+
+bool FakeSystem::IsDescendant(WindowHandle ancestor, WindowHandle window) {
+  if (!Alive(window) || !Alive(ancestor)) return false;
+  for (WindowHandle w = windows_.at(window).parent; w != 0; w = windows_.at(w).parent) {
+    if (w == ancestor) return true;
+  }
+  return false;
+}
+
+WindowHandle FakeSystem::FocusOfThread(std::uint32_t threadId) {
+  const auto it = focus.find(threadId);
+  return it == focus.end() || !Alive(it->second) ? 0 : it->second;
 }
 
 WindowOwner FakeSystem::Owner(WindowHandle window) {

@@ -25,6 +25,8 @@ struct FakeWindow {
   bool unicode = true;
   std::uint32_t threadId = 7;
   std::uint32_t processId = 9;
+  std::string className = "FakeWindow";
+  std::intptr_t dialogCode = 0;  // the answer to WM_GETDLGCODE
 };
 
 struct TraceEvent {
@@ -76,6 +78,9 @@ class FakeSystem final : public WindowSystem, public Clock {
   WindowHandle RootWindow(WindowHandle window) override;
   WindowHandle DesktopWindow() override { return kDesktop; }
   WindowOwner Owner(WindowHandle window) override;
+  bool IsDescendant(WindowHandle ancestor, WindowHandle window) override;
+  std::string ClassName(WindowHandle window) override { return Alive(window) ? windows_.at(window).className : ""; }
+  WindowHandle FocusOfThread(std::uint32_t threadId) override;
   bool ClientToScreen(WindowHandle window, Point& point) override;
   bool ScreenToClient(WindowHandle window, Point& point) override;
   Point CursorPosition() override { return cursor; }
@@ -93,6 +98,9 @@ class FakeSystem final : public WindowSystem, public Clock {
   bool AttachInput(std::uint32_t from, std::uint32_t to, bool attach) override;
   bool ChangeKeyState(std::span<const KeyStateChange> changes) override;
   bool IsHung(WindowHandle window) override { return Alive(window) && windows_.at(window).hung; }
+
+  // The window with the keyboard focus, by thread.
+  std::map<std::uint32_t, WindowHandle> focus;
 
   // The thread the calling code runs on, as the system would tell it.
   std::uint32_t currentThread = 5;

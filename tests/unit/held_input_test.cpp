@@ -34,9 +34,11 @@ TEST(HeldInput, EveryHeldKeyAndButtonGetsItsUpOnce) {
       {"a released key stays up", [](auto& o) { o.KeyDown(0x41); o.KeyUp(0x41); }, {}, 0},
       {"left button, at the pointer, with the held Ctrl still shown",
        [](auto& o) { o.KeyDown(0x11); o.LeftDown(); }, {"P lup 8 @button", "P keyup 17 @top"}, 2},
+      // Each key goes up where it went down: Z before the click in the
+      // button, Enter after it.
       {"both buttons and two keys, in code order",
        [](auto& o) { o.KeyDown(0x5A); o.RightDown(); o.KeyDown(0x0D); o.LeftDown(); },
-       {"P lup 2 @button", "P rup 0 @button", "P keyup 13 @top", "P keyup 90 @top"}, 4},
+       {"P lup 2 @button", "P rup 0 @button", "P keyup 13 @button", "P keyup 90 @top"}, 4},
   };
   for (const Case& c : cases) {
     AutomationRig rig;

@@ -176,6 +176,31 @@ TEST_F(Run, StartingAgainKeepsOneWorkerPerRowUntilItEnds) {
   EXPECT_EQ(threads.started.size(), 7u);
 }
 
+TEST_F(Run, AWindowNeverGetsASecondWorkerWhenRowsWereDeletedDuringTheRun) {
+  rows.AddRows(3);  // windows 1001, 1002, 1003 in rows 1 to 3
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  ASSERT_EQ(threads.started.size(), 3u);
+  // Row 1 is deleted while its worker runs on; the rows below renumber.
+  rows.rows.erase(rows.rows.begin());
+  rows.rows[0].first = "1";
+  rows.rows[1].first = "2";
+  threads.started[0]->ended = true;  // then that worker ends
+  control.StartRun();
+  // Worker 1 is free and row 1 is now window 1002, which worker 2 drives.
+  EXPECT_EQ(threads.started.size(), 3u);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【1002】已有线程在执行，没有再次启动",
+                                                  "窗口【1003】已有线程在执行，没有再次启动"}));
+  // A new row 3 gets a worker although worker 3 still drives row 2's window.
+  rows.rows.push_back({"3", "1004"});
+  rows.objects[3] = std::make_shared<FakeAutomation>();
+  controls.SetScriptText(rows.script);
+  control.StartRun();
+  ASSERT_EQ(threads.started.size(), 4u);
+  threads.started[3]->routine();
+  EXPECT_EQ(rows.objects[3]->Names().front(), "BindWindow(1004,3,2,1,0,0)");
+}
+
 TEST_F(Run, RowsBeyondTheTableAreNotStartedAndTheLogSaysSo) {
   rows.AddRows(90);
   rows.script = "鼠标中键上滚";

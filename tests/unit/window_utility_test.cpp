@@ -28,6 +28,11 @@ class FakeTree : public WindowTree {
   std::string ClassName(int64_t w) const override { return Get(w).className; }
   uint32_t ProcessId(int64_t w) const override { return Get(w).process; }
   std::string ProcessImagePath(uint32_t p) const override { return p == 2 ? "C:\\App\\Note.EXE" : ""; }
+  uint32_t OwnProcessId() const override { return ownProcess; }
+  int64_t OwnConsoleWindow() const override { return ownConsole; }
+
+  uint32_t ownProcess = 0;
+  int64_t ownConsole = 0;
 
  private:
   const FakeWindow& Get(int64_t w) const {
@@ -100,6 +105,37 @@ TEST_F(Discovery, FiltersAndNthChild) {
   EXPECT_EQ(utility.NthChildWindow(10, 1), 11);
   EXPECT_EQ(utility.NthChildWindow(10, 2), 12);
   EXPECT_EQ(utility.NthChildWindow(10, 3), 0);
+}
+
+TEST_F(Discovery, TheProgramsOwnWindowsAndItsConsoleAreNeverListedNorPicked) {
+  tree.windows.push_back({60, {1, "Vorrel hello", true, "Main", 3}});
+  tree.windows.push_back({61, {60, "start"}});  // a control inside it
+  tree.windows.push_back({70, {1, "vorrel-cli run --keyword hello", true, "Console", 4}});
+  tree.ownProcess = 3;
+  tree.ownConsole = 70;
+  const std::vector<TargetRow> rows = RowsForKeyword(tree, "hello");
+  EXPECT_EQ(Handles(rows), std::vector<std::string>{"20"});
+  EXPECT_EQ(rows[0].id, "1");
+  EXPECT_EQ(Handles(RowsForKeyword(tree, "")), (std::vector<std::string>{"10", "20", "40", "50"}));
+  tree.windows[9].second.process = 3;  // the control inside the program's window
+  EXPECT_FALSE(PickedRow(tree, 60, 60));
+  EXPECT_FALSE(PickedRow(tree, 61, 60));
+  EXPECT_FALSE(PickedRow(tree, 70, 70));
+  // Without an own process or console nothing is left out.
+  tree.ownProcess = 0;
+  tree.ownConsole = 0;
+  EXPECT_EQ(Handles(RowsForKeyword(tree, "hello")), (std::vector<std::string>{"20", "60", "70"}));
+}
+
+TEST_F(Discovery, APickedControlShowsItsProgramsTitle) {
+  const std::optional<TargetRow> control = PickedRow(tree, 11, 10);
+  ASSERT_TRUE(control);
+  EXPECT_EQ(control->title, "无标题 - 记事本");
+  EXPECT_EQ(control->handle, "11");
+  EXPECT_EQ(PickedRow(tree, 20, 20)->title, "Hello World");
+  // No window under the cursor: the handle 0 with an empty title.
+  EXPECT_EQ(PickedRow(tree, 0, 0)->handle, "0");
+  EXPECT_EQ(PickedRow(tree, 0, 0)->title, "");
 }
 
 TEST(TargetRows, DuplicatesGoAndRowsAreRenumbered) {

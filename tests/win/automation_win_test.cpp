@@ -35,6 +35,9 @@ class CodePageOverride final : public WindowSystem {
   WindowHandle RootWindow(WindowHandle w) override { return real_.RootWindow(w); }
   WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
   WindowOwner Owner(WindowHandle w) override { return real_.Owner(w); }
+  bool IsDescendant(WindowHandle a, WindowHandle w) override { return real_.IsDescendant(a, w); }
+  std::string ClassName(WindowHandle w) override { return real_.ClassName(w); }
+  WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
   bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
   bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
   Point CursorPosition() override { return real_.CursorPosition(); }
@@ -134,7 +137,7 @@ TEST_F(AutomationWin, CtrlAKeepsItsOrderAndRightCtrlCarriesItsScanByte) {
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(keys[i].msg, expected[i].first) << i;
     EXPECT_EQ(keys[i].wParam, expected[i].second) << i;
-    EXPECT_EQ(keys[i].window, "top");
+    EXPECT_EQ(keys[i].window, "edit");  // the text field of the bound top-level window
   }
   EXPECT_EQ(static_cast<std::uint32_t>(keys[4].lParam), 0x009D0001u);
   EXPECT_EQ(static_cast<std::uint32_t>(keys[5].lParam), 0xC09D0001u);

@@ -83,9 +83,10 @@ TEST(EngineRun, ThreeWindowsEachGetTheScriptInOrder) {
     const auto got = Posted(records, n, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP});
     std::vector<std::pair<std::string, UINT>> seen;
     for (const ProbeRecord& rec : got) seen.push_back({rec.window, rec.msg});
+    // The keys go to the control the pass clicked, as a user's typing would.
     const std::vector<std::pair<std::string, UINT>> pass = {
-        {"nested" + n, WM_LBUTTONDOWN}, {"nested" + n, WM_LBUTTONUP}, {"top" + n, WM_KEYDOWN},
-        {"top" + n, WM_KEYUP},         {"top" + n, WM_KEYDOWN},     {"top" + n, WM_KEYUP}};
+        {"nested" + n, WM_LBUTTONDOWN}, {"nested" + n, WM_LBUTTONUP}, {"nested" + n, WM_KEYDOWN},
+        {"nested" + n, WM_KEYUP},      {"nested" + n, WM_KEYDOWN},  {"nested" + n, WM_KEYUP}};
     std::vector<std::pair<std::string, UINT>> twice = pass;
     twice.insert(twice.end(), pass.begin(), pass.end());
     EXPECT_EQ(seen, twice) << n;

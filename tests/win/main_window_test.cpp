@@ -341,39 +341,35 @@ TEST_F(MainWindowTest, HideAndShowMoveTheListedWindows) {
   ASSERT_EQ(ListRows(kTargetList), 2);
   HWND first = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 0, 2)));
   HWND second = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 1, 2)));
-  RECT before;
-  GetWindowRect(first, &before);
-  const int width = before.right - before.left, height = before.bottom - before.top;
+  RECT before1, before2;
+  GetWindowRect(first, &before1);
+  GetWindowRect(second, &before2);
+  const int width = before1.right - before1.left;
+  const auto at = [](HWND h, LONG left, LONG top) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return r.left == left && r.top == top;
+  };
 
+  // The moves are carried out by the probe's own thread.
   Click(kHideAllButton);
+  ASSERT_TRUE(PumpUntil([&] { return at(first, -9999, -9999) && at(second, -9999, -9999); }));
   for (HWND h : {first, second}) {
     RECT r;
     GetWindowRect(h, &r);
-    EXPECT_EQ(r.left, -9999);
-    EXPECT_EQ(r.top, -9999);
     EXPECT_EQ(r.right - r.left, width);  // the size stays
     EXPECT_TRUE(IsWindowVisible(h));     // only the place changes
   }
+  // Each comes back where it was.
   Click(kShowAllButton);
-  RECT r1, r2;
-  GetWindowRect(first, &r1);
-  GetWindowRect(second, &r2);
-  EXPECT_EQ(r1.left, 0);
-  EXPECT_EQ(r1.top, 0);
-  EXPECT_EQ(r2.left, width);  // row index times the window's own width
-  EXPECT_EQ(r2.top, 0);
-  EXPECT_EQ(r2.bottom - r2.top, height);
+  EXPECT_TRUE(PumpUntil([&] { return at(first, before1.left, before1.top) && at(second, before2.left, before2.top); }));
 
   SelectTargetRow(1);
   Click(kHideSelectedButton);
-  GetWindowRect(second, &r2);
-  EXPECT_EQ(r2.left, -9999);
-  GetWindowRect(first, &r1);
-  EXPECT_EQ(r1.left, 0);
+  ASSERT_TRUE(PumpUntil([&] { return at(second, -9999, -9999); }));
+  EXPECT_TRUE(at(first, before1.left, before1.top));
   Click(kShowSelectedButton);
-  GetWindowRect(second, &r2);
-  EXPECT_EQ(r2.left, 0);
-  EXPECT_EQ(r2.top, 0);
+  EXPECT_TRUE(PumpUntil([&] { return at(second, before2.left, before2.top); }));
 }
 
 TEST_F(MainWindowTest, StartRefusesAnEmptyScriptOrListAfterTidyingTheScript) {
