@@ -31,10 +31,13 @@ constexpr int64_t kLongestDelayMs = 2147483647;
 
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
+std::string StoppedLogText(int64_t window);  // "窗口【" handle "】已停止运行"
 
 // When the program ends during the run (RunEnding::BeginExit), the worker
 // lets go of every key and button it holds down at its next pause point,
-// runs no further line, and neither unbinds nor logs its end.
+// runs no further line, and neither unbinds nor logs its end. When the user
+// stops the run (RunEnding::BeginStop), it finishes the operation in hand,
+// lets go of what it holds, unbinds and logs that it stopped.
 void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env);
 
 }  // namespace vorrel

@@ -37,6 +37,10 @@ void DefaultShowMessage(HWND owner, const std::string& text, const std::string& 
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
 
+bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
+  return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   std::wstring buffer(32768, L'\0');
   const std::wstring start = Widen(path);
@@ -71,8 +75,13 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
       DefaultShowMessage(Handle(), text, caption, icon);
     };
   }
+  if (!hooks_.askYesNo) {
+    hooks_.askYesNo = [this](const std::string& text, const std::string& caption) {
+      return DefaultAskYesNo(Handle(), text, caption);
+    };
+  }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
-  if (!hooks_.requestExit) hooks_.requestExit = [] {};
+  if (!hooks_.requestExit) hooks_.requestExit = [this] { CloseForExit(); };
 }
 
 MainWindow::~MainWindow() {
@@ -118,6 +127,7 @@ void MainWindow::OnCreate() {
   LayOut(WindowDpi(Handle()));
   ShowPage(kPageMain);
   ShowLogRows();
+  RestoreKeptScript();
 }
 
 void MainWindow::LayOut(int dpi) {
@@ -169,6 +179,9 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void MainWindow::OnCommand(int id, int code, HWND control) {
+  // While the program ends, its wait serves messages: a click that was on
+  // its way must start nothing and open nothing.
+  if (closing_) return;
   const bool clicked = code == BN_CLICKED || control == nullptr;
   switch (id) {
     case kActionArea:
@@ -189,6 +202,8 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kOpenScriptItem: OpenScript(); break;
     case kSaveScriptButton:
     case kSaveScriptItem: SaveScript(); break;
+    case kStopRunItem: StopRun(); break;
+    case kTrayExitItem: RequestClose(); break;
     case kClearScriptButton: ClearScript(); break;
     case kMouseEditorButton: OpenMouseEditor(); break;
     case kKeyboardEditorButton: OpenKeyboardEditor(); break;
@@ -255,6 +270,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_TIMER:
+      if (closing_) return 0;
       if (wParam == kScheduleTimer) {
         if (schedule_) schedule_->OnTimer();
       } else {
@@ -277,12 +293,17 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       TakeNotifications();
       return 0;
     case kAppTray:
-      OnTrayEvent(static_cast<UINT>(lParam));
+      if (!closing_) OnTrayEvent(static_cast<UINT>(lParam));
+      return 0;
+    case kAppBringToFront:
+      if (!closing_) BringToFront();
       return 0;
     case WM_CLOSE:
       RequestClose();
       return 0;
     case WM_ENDSESSION:
+      // The session ends: the same way out as the close box, workers
+      // letting go of what they hold, settings and action area kept.
       if (wParam) RequestClose();
       return 0;
     default:
