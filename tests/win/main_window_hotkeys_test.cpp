@@ -362,6 +362,19 @@ TEST_F(MainWindowHotkeys, ARefusedHotkeySaysSoAndIsSavedAsItIs) {
   ASSERT_TRUE(RegisterHotKey(other, 7, MOD_ALT, 'S'));
   Open();
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S 被占用");
+  {
+    // The mark fits in the box beside the default combinations.
+    const HWND box = C(kStartHotkeyBox);
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"Alt + S 被占用", 11, &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_LE(size.cx, client.right);
+  }
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
   EXPECT_EQ(Count("热键Alt + S没有注册成功，可能已被其他程序占用；它仍然保存在设置里"), 1);
   Close();
