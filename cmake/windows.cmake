@@ -87,6 +87,16 @@ foreach(case OneInterruptEndsACountedRunAfterThePass TwoInterruptsEndAtOnceAndRe
   set_tests_properties(CliInterrupt.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
 
+# The settings file on a system whose code page is not 936: the same test
+# binary under an English locale (Wine takes the code page from it).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME SettingsInAnEnglishLocale
+           COMMAND env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 VORREL_EXPECT_FOREIGN_CODE_PAGE=1
+                   wine $<TARGET_FILE:vorrel_win_tests>
+                   --gtest_filter=MainWindowHotkeys.TheHotkeysSurviveARestartWhateverTheSystemCodePage)
+  set_tests_properties(SettingsInAnEnglishLocale PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} TIMEOUT 300)
+endif()
+
 # Benchmarks that need real windows and threads: Windows programs that
 # drive the probe, run under Wine by ./x bench.
 function(add_wine_benchmark name source)

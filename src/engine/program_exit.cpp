@@ -17,6 +17,12 @@ void RunEnding::NoteReleased(int slot) {
   if (IsSlot(slot)) released_[slot].store(true);
 }
 
+void RunEnding::EndStop() {
+  // The next run's workers let go for themselves again.
+  for (auto& released : released_) released.store(false);
+  stopping_.store(false);
+}
+
 bool RunEnding::Released(int slot) const { return IsSlot(slot) && released_[slot].load(); }
 
 int StopWorkersForExit(WorkerThreadTable& threads, RunEnding& ending, WaitPort& wait, int patienceMs) {

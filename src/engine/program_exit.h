@@ -33,6 +33,14 @@ class RunEnding {
   void BeginExit() { exiting_.store(true); }
   bool Exiting() const { return exiting_.load(); }
 
+  // The user stopped the run ("停止运行"): a worker lets go of what it holds
+  // at its next pause point (a wait ends early), runs no further line,
+  // unbinds, logs that it stopped and ends. Raised until the next run
+  // starts, which calls EndStop once every stopped worker has ended.
+  void BeginStop() { stopping_.store(true); }
+  bool Stopping() const { return stopping_.load(); }
+  void EndStop();
+
   // Worker `slot` (1 to WorkerThreadTable::kSize) has let go of its input.
   void NoteReleased(int slot);
   bool Released(int slot) const;
@@ -40,6 +48,7 @@ class RunEnding {
  private:
   std::atomic<bool> finishPasses_{false};
   std::atomic<bool> exiting_{false};
+  std::atomic<bool> stopping_{false};
   std::array<std::atomic<bool>, WorkerThreadTable::kSize + 1> released_{};
 };
 

@@ -1,6 +1,7 @@
 #include "engine/run_control.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/integer_text.h"
 #include "engine/run_worker.h"
@@ -13,6 +14,8 @@ RunMessageText TextOf(RunMessage message) {
     case RunMessage::kEmptyScript: return {"请先在动作区添加相应的动作，再点击开始", "警告", true};
     case RunMessage::kEmptyList: return {"请先在多线程窗口查找窗口，再点击开始", "警告", true};
     case RunMessage::kNoWindows: return {"没有找到要操作的窗口", "友情提示", false};
+    case RunMessage::kBadLoopCount:
+      return {"循环次数要填1或更大的整数，或者勾选“无限次数”", "友情提示", false};
   }
   return {"", "", false};
 }
@@ -20,6 +23,29 @@ RunMessageText TextOf(RunMessage message) {
 std::string TooManyRowsText(int rows) {
   return "最多同时操作" + std::to_string(WorkerThreadTable::kSize) + "个窗口，其余" +
          std::to_string(rows - WorkerThreadTable::kSize) + "个窗口没有启动";
+}
+
+std::string StoppingText(int workers) {
+  return "停止运行：正在停止" + std::to_string(workers) + "个窗口，各自做完手上的动作、松开按住的键后结束";
+}
+
+std::string StillRunningText(int workers) {
+  return std::to_string(workers) + "个窗口还在运行，没有重新开始；要重新开始，请先停止运行";
+}
+
+std::string BadLoopCountText(const std::string& loopCount) {
+  return "没有开始：循环次数“" + loopCount + "”不是1或更大的整数";
+}
+
+bool IsValidLoopCount(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::string_view digits = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (digits.size() > 18) return false;  // within 64 bits, and far beyond any run
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  return ReadInteger(digits) >= 1;
 }
 
 std::string NoWindowForRowText(int row) { return "第" + std::to_string(row) + "行没有对应的窗口，没有启动"; }
@@ -61,12 +87,29 @@ int RunControl::FreeWorker(int preferred) {
 }
 
 void RunControl::StartWorkers() {
+  if (s_.ending && s_.ending->Exiting()) {
+    s_.log.Append(kExitingText);
+    return;
+  }
+  if (s_.ending && s_.ending->Stopping()) {
+    if (s_.threads.AnyRunning()) {
+      s_.log.Append(kStillStoppingText);
+      return;
+    }
+    s_.ending->EndStop();
+  }
   const int rows = s_.targets.RowCount();
   if (rows <= 0) {
     s_.messages.Show(RunMessage::kNoWindows);
     return;
   }
+  if (!s_.controls.Endless() && !IsValidLoopCount(s_.controls.LoopCountText())) {
+    s_.log.Append(BadLoopCountText(s_.controls.LoopCountText()));
+    s_.messages.Show(RunMessage::kBadLoopCount);
+    return;
+  }
   const int started = std::min(rows, WorkerThreadTable::kSize);
+  int stillRunning = 0;
   for (int i = 1; i <= started; ++i) {
     // The row is read here, on the list's own thread, so a list edited
     // during the run never hands a worker a half-changed row.
@@ -81,6 +124,7 @@ void RunControl::StartWorkers() {
     // the same window would send it every action twice.
     if (WorkerDriving(window) != 0) {
       s_.log.Append(AlreadyDrivenText(window));
+      ++stillRunning;
       continue;
     }
     // Worker i serves row i where it is free; the worker of a deleted row
@@ -100,7 +144,21 @@ void RunControl::StartWorkers() {
       RunWorker(window, *automation, env);
     });
   }
+  if (stillRunning > 0) s_.log.Append(StillRunningText(stillRunning));
   if (rows > WorkerThreadTable::kSize) s_.log.Append(TooManyRowsText(rows));
+}
+
+void RunControl::StopRun() {
+  int running = 0;
+  for (int i = 1; i <= WorkerThreadTable::kSize; ++i) running += s_.threads.At(i).IsRunning() ? 1 : 0;
+  if (running == 0 || !s_.ending) {
+    s_.log.Append(kStopNothingText);
+    return;
+  }
+  s_.log.Append(StoppingText(running));
+  s_.ending->BeginStop();
+  // A paused worker is freed too: it must reach a pause point to end.
+  for (int i = 1; i <= WorkerThreadTable::kSize; ++i) s_.threads.At(i).ResumeFully();
 }
 
 // Every thread object, not only those of the rows listed now: rows deleted
@@ -109,6 +167,8 @@ void RunControl::StartWorkers() {
 // running thread ignore both.
 void RunControl::PauseRun(const std::string& logText) {
   s_.log.Append(logText);
+  // Stopping workers are on their way out; a pause would hold them there.
+  if (s_.ending && s_.ending->Stopping()) return;
   for (int i = 1; i <= WorkerThreadTable::kSize; ++i) s_.threads.At(i).Suspend();
 }
 

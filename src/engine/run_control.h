@@ -20,7 +20,7 @@
 namespace vorrel {
 
 // The refusals of a start, shown by whoever drives the run.
-enum class RunMessage { kEmptyScript, kEmptyList, kNoWindows };
+enum class RunMessage { kEmptyScript, kEmptyList, kNoWindows, kBadLoopCount };
 
 struct RunMessageText {
   const char* text;
@@ -84,6 +84,18 @@ struct RunServices {
 inline constexpr const char* kPausedText = "执行暂停了";
 inline constexpr const char* kResumedByButtonText = "脚本恢复执行";
 inline constexpr const char* kResumedByHotkeyText = "执行恢复了";
+inline constexpr const char* kStopNothingText = "停止运行：没有正在运行的窗口";
+inline constexpr const char* kStillStoppingText = "没有开始：上一次运行还在停止中，请稍后再点开始";
+inline constexpr const char* kExitingText = "没有开始：程序正在退出";
+
+std::string StoppingText(int workers);  // "停止运行：正在停止N个窗口…"
+// "N个窗口还在运行，没有重新开始…": a start that found workers running.
+std::string StillRunningText(int workers);
+std::string BadLoopCountText(const std::string& loopCount);
+
+// Whether "循环次数" holds a count a run can take: a whole number of at
+// least 1 in decimal digits, blanks around it allowed.
+bool IsValidLoopCount(std::string_view text);
 
 std::string TooManyRowsText(int rows);
 std::string NoWindowForRowText(int row);
@@ -101,8 +113,13 @@ class RunControl {
   void StartRun();
   // One worker per row (at most the table's 88). A window that already has
   // a running worker keeps it and gets no second one, whatever row it is
-  // in now (the log says so).
+  // in now (the log says so). Nothing starts while the program ends or a
+  // stopped run's workers are still ending (the log says why), nor with a
+  // loop count a run cannot take (a message says so).
   void StartWorkers();
+  // "停止运行": every running worker ends at its next pause point, letting go
+  // of what it holds; a later start begins afresh.
+  void StopRun();
   void PauseRun(const std::string& logText);
   void ResumeRun(const std::string& logText);
   void ReceiveHotkey(int id, const HotkeyIds& ids, const std::function<void()>& closeMainWindow);

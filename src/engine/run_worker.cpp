@@ -40,7 +40,10 @@ class WorkerWaits : public WaitPort {
   WorkerWaits(AutomationPort& automation, WorkerEnvironment& env) : a_(automation), env_(env) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
-  bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || env_.ending->Exiting()); }
+  bool Stopping() const { return env_.ending && env_.ending->Stopping(); }
+  // No further line runs: the program ends, or the user stopped the run.
+  bool Ending() const { return Exiting() || Stopping(); }
+  bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || Ending()); }
 
   // Once per worker: the ups of what it holds, then the signal the ending
   // thread waits for.
@@ -51,7 +54,10 @@ class WorkerWaits : public WaitPort {
     env_.ending->NoteReleased(env_.slot);
   }
 
-  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return env_.wait.StartTimer(milliseconds); }
+  // A stopped run ends every wait at the wake-up that tells of the stop.
+  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override {
+    return std::make_unique<StoppableTimer>(env_.wait.StartTimer(milliseconds), *this);
+  }
   void PumpMessages() override { env_.wait.PumpMessages(); }
   // Only a paused worker waits here (PausePoint). What its object set in
   // the target thread's key state for held modifiers goes for the pause, so
@@ -64,6 +70,16 @@ class WorkerWaits : public WaitPort {
   }
 
  private:
+  class StoppableTimer : public Timer {
+   public:
+    StoppableTimer(std::unique_ptr<Timer> timer, const WorkerWaits& waits) : timer_(std::move(timer)), waits_(waits) {}
+    bool WaitDueOrMessage() override { return waits_.Stopping() || timer_->WaitDueOrMessage(); }
+
+   private:
+    std::unique_ptr<Timer> timer_;
+    const WorkerWaits& waits_;
+  };
+
   AutomationPort& a_;
   WorkerEnvironment& env_;
   bool letGo_ = false;
@@ -86,7 +102,7 @@ class Interpreter {
     if (!script_) return;
     for (const ParsedAction& action : script_->actions) {
       PausePoint(waits_, env_.pause);
-      if (waits_.Exiting()) return;
+      if (waits_.Ending()) return;
       RunLine(action);
       // A delay of an endless run ends in the pause after its line: one
       // wake instead of two for each such line, which is most of what a
@@ -156,7 +172,7 @@ class Interpreter {
     for (int32_t i = 0; i < count; ++i) {
       if (i > 0) {
         PausePoint(waits_, env_.pause);
-        if (waits_.Exiting()) return;  // the program is ending: stop pressing
+        if (waits_.Ending()) return;  // the program is ending or the run stopped: stop pressing
       }
       a_.KeyPress(code, 1);
     }
@@ -186,7 +202,7 @@ class Interpreter {
       } else {
         // A negative remainder is never shown: the last step shows what is
         // left before it, and the label is cleared right after.
-        for (int64_t left = value; left > 0; left -= 1000) {
+        for (int64_t left = value; left > 0 && !waits_.Ending(); left -= 1000) {
           env_.controls.ShowCountdown(FormatReal(static_cast<double>(left) / 1000.0));
           Wait(1000);
         }
@@ -199,7 +215,7 @@ class Interpreter {
         Wait(1000);
         --seconds;
         if (seconds >= 0) env_.controls.ShowCountdown(std::to_string(seconds));
-      } while (seconds > 0);
+      } while (seconds > 0 && !waits_.Ending());
     }
     env_.controls.ShowCountdown("");
   }
@@ -217,6 +233,7 @@ class Interpreter {
     int x = 0, y = 0;
     const int found = a_.FindImage(search, x, y);
     Wait(kAroundImageMs);
+    if (waits_.Ending()) return;  // a stopped run clicks nothing more
     env_.log.Append(FindImageLogText(window_, found == 1, action.path));
     if (found != 1) return;
     a_.MoveTo(x, y);
@@ -266,6 +283,7 @@ std::string FindImageLogText(int64_t window, bool found, const std::string& path
 std::string FaultLogText(int64_t window, const std::string& reason) {
   return WindowText(window) + "出错停止了：" + reason;
 }
+std::string StoppedLogText(int64_t window) { return WindowText(window) + "已停止运行"; }
 
 namespace {
 
@@ -273,6 +291,11 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
   automation.BindWindow(window, 3, 2, 1, 0, 0);
   WaitRoutine(waits, kAfterBindMs, 0, &env.pause);
   if (waits.Exiting()) return;  // bound, but nothing sent yet
+  if (waits.Stopping()) {
+    automation.UnbindWindow();
+    env.log.Append(StoppedLogText(window));
+    return;
+  }
   env.log.Append(StartLogText(window));
   if (env.controls.Endless()) {
     Interpreter interpreter(window, automation, env, waits, true);
@@ -286,6 +309,12 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
     // The program is ending: no unbinding, no end line, only nothing left
     // held down.
     waits.LetGo();
+    return;
+  }
+  if (waits.Stopping()) {
+    waits.LetGo();
+    automation.UnbindWindow();
+    env.log.Append(StoppedLogText(window));
     return;
   }
   automation.UnbindWindow();

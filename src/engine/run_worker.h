@@ -44,9 +44,13 @@ std::string FaultLogText(int64_t window, const std::string& reason);
 inline constexpr const char* kOutOfMemoryText = "内存不足";
 inline constexpr const char* kUnexpectedFaultText = "意外错误";
 
+std::string StoppedLogText(int64_t window);  // "窗口【" handle "】已停止运行"
+
 // When the program ends during the run (RunEnding::BeginExit), the worker
 // lets go of every key and button it holds down at its next pause point,
-// runs no further line, and neither unbinds nor logs its end.
+// runs no further line, and neither unbinds nor logs its end. When the user
+// stops the run (RunEnding::BeginStop), it finishes the operation in hand,
+// lets go of what it holds, unbinds and logs that it stopped.
 //
 // Whatever is thrown inside (memory running out, above all) ends this
 // worker alone and never leaves it: it lets go of what it holds, unbinds,

@@ -31,6 +31,12 @@ void WorkerThread::Resume() {
   thread_->Wake();
 }
 
+void WorkerThread::ResumeFully() {
+  if (!IsRunning()) return;
+  pause_.store(0);
+  thread_->Wake();
+}
+
 WorkerThreadTable::WorkerThreadTable(ThreadPort& port) {
   for (auto& t : threads_) t = std::make_unique<WorkerThread>(port);
 }

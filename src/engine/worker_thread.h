@@ -25,6 +25,9 @@ class WorkerThread {
   bool IsRunning();
   void Suspend();  // one more pause, if running
   void Resume();   // one pause less, never below 0, if running
+  // Every pause taken off at once, and the thread woken from its wait (a
+  // stopped run ends its workers this way), if running.
+  void ResumeFully();
 
   int PauseCountValue() const { return pause_.load(); }
 

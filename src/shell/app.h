@@ -21,14 +21,16 @@ class App {
   int Run(int showCommand);
 
   // Every way out ends here: the close box, "退出", the exit hotkey, the end
-  // of the Windows session. Once, in this order: the window leaves the
-  // screen and every worker lets go of the keys and buttons it holds; the
-  // closing steps run; the process ends at once, with nothing destroyed
-  // that a worker parked at a pause point may still use. A second request
-  // while the first is under way (its wait serves messages) does nothing.
+  // of the Windows session. Once, in this order: the hotkeys and timers
+  // stop and nothing starts any more; the window leaves the screen and
+  // every worker lets go of the keys and buttons it holds; the settings and
+  // the action area are saved; the closing steps run; the process ends at
+  // once, with nothing destroyed that a worker parked at a pause point may
+  // still use. A second request while the first is under way (its wait
+  // serves messages) does nothing.
   void RequestExit();
-  // A closing step of the main window (saving the settings file): runs
-  // after the workers have let go and before the process ends, while the
+  // A further closing step: runs after the window's own (the workers have
+  // let go, the settings are saved) and before the process ends, while the
   // window and its controls still exist. Steps run in the order added.
   void AddExitStep(std::function<void()> step) { exitSteps_.push_back(std::move(step)); }
 

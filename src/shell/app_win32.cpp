@@ -4,6 +4,7 @@
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "shell/admin_rights.h"
+#include "ui/app_messages.h"
 #include "ui/window.h"
 
 namespace vorrel {
@@ -20,12 +21,39 @@ class StartupWindow : public Window {
   }
 };
 
+// One program per session: its name is held as long as the process lives.
+constexpr wchar_t kInstanceMutexName[] = L"Local\\Vorrel.MainWindow.Instance";
+constexpr int kFindRunningMs = 5000;
+
+// A second start: the running program's window comes to the front (from
+// the tray too), and this process ends. The running one may still be
+// starting, so its window is waited for a while.
+void BringRunningProgramForward() {
+  for (int waited = 0; waited < kFindRunningMs; waited += 100) {
+    if (HWND running = FindWindowW(L"VorrelMainWindow", nullptr)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(running, &process);
+      // This process was started by the user and may hand the foreground on.
+      AllowSetForegroundWindow(process);
+      PostMessageW(running, kAppBringToFront, 0, 0);
+      return;
+    }
+    Sleep(100);
+  }
+}
+
 }  // namespace
 
 App::App() = default;
 App::~App() = default;
 
 int App::Run(int showCommand) {
+  // Never closed: the name goes with the process.
+  CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    BringRunningProgramForward();
+    return 0;
+  }
   {
     StartupWindow startup;
     startup.Create();
@@ -34,7 +62,9 @@ int App::Run(int showCommand) {
                   MB_OK | MB_ICONEXCLAMATION);
       return 0;
     }
-    main_ = std::make_unique<MainWindow>(TheRunLog(), MainWindowHooks{{}, {}, [this] { RequestExit(); }, {}});
+    MainWindowHooks hooks;
+    hooks.requestExit = [this] { RequestExit(); };
+    main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks));
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());
@@ -53,9 +83,10 @@ int App::Run(int showCommand) {
 void App::RequestExit() {
   if (exiting_) return;
   exiting_ = true;
-  // Workers that do not answer in time (a hung target window) keep what
-  // they hold; there is no one left to tell, the window is gone.
-  if (main_) main_->StopForExit();
+  // Nothing starts any more, the workers let go (those that do not answer
+  // in time, behind a hung target window, keep what they hold: there is no
+  // one left to tell), then the settings and the action area are saved.
+  if (main_) main_->CloseForExit();
   for (const auto& step : exitSteps_) step();
   EndProcessNow(0);
 }

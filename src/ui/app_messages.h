@@ -13,6 +13,9 @@ enum AppMessage : UINT {
   kAppNotify = WM_APP + 1,
   // The tray icon's events: lParam carries the mouse message.
   kAppTray = WM_APP + 2,
+  // A second start of the program asks the running one to come to the
+  // front (posted from the other process).
+  kAppBringToFront = WM_APP + 3,
 };
 
 }  // namespace vorrel

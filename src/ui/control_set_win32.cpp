@@ -31,6 +31,7 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
     case ControlKind::kLabel: {
       DWORD style = base | SS_NOPREFIX | ((row.flags & kCentred) ? SS_CENTER : SS_LEFT);
       if (row.flags & kNotifyClicks) style |= SS_NOTIFY;
+      if (row.flags & kLevel) style |= SS_CENTERIMAGE;
       return {L"STATIC", style, 0};
     }
     case ControlKind::kEdit: {

@@ -53,6 +53,11 @@ LRESULT CALLBACK HotkeyBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
       boxes.KeyUp(which, key);
       ShowHotkeyText(edit, boxes, which);
       break;
+    case WM_SETFOCUS:
+      // The hotkeys rest while a box has the focus: Alt + X pressed here
+      // assigns it, it does not quit.
+      boxes.FocusGained(which);
+      break;
     case WM_KILLFOCUS:
       boxes.FocusLost(which);
       ShowHotkeyText(edit, boxes, which);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,19 @@ class HotkeyPort {
   virtual void Unregister(int id) = 0;
 };
 
+// What a box shows after its combination when the system refused it
+// (another program, or another box, holds it). The box keeps the
+// combination: it is saved as it is and tried again at the next start.
+inline constexpr const char* kHotkeyRefusedSuffix = " 被占用";
+
 struct HotkeyRecord {
   int keyCode = 0;
   int modifiers = 0;
-  std::string text;
-  int id = 0;  // 0: holds no registration
+  std::string text;  // the combination's text; "无" for a cleared box
+  int id = 0;        // 0: holds no registration (cleared, or refused)
+  // Registered with the system right now; false while the registrations
+  // rest (a hotkey box has the focus, the program is ending).
+  bool live = false;
 };
 
 class HotkeyBoxes {
@@ -64,12 +73,23 @@ class HotkeyBoxes {
   bool KeyDown(HotkeyBox box, int keyCode);
   void KeyUp(HotkeyBox box, int keyCode);
   void FocusLost(HotkeyBox box);
+  // A box took the keyboard focus: every hotkey rests (is unregistered) so
+  // that pressing a combination in the box only assigns it, until the box
+  // loses the focus again, when each is registered again (a combination
+  // refused before is tried once more).
+  void FocusGained(HotkeyBox box);
+  // The program is ending: every hotkey is unregistered for good; the boxes
+  // keep their texts for the settings file.
+  void Release();
+  // Told when a box's text changed without an event in that box (a hotkey
+  // registered again, or refused, as another box lost the focus).
+  void SetTextsChanged(std::function<void()> changed) { textsChanged_ = std::move(changed); }
 
   // The text the box shows.
   const std::string& Text(HotkeyBox box) const { return texts_[Index(box)]; }
-  // The text to keep in the settings file: what the box shows, except that
-  // an unfinished prefix (only modifiers pressed) gives way to the hotkey the
-  // box holds, as it does when the box loses the focus.
+  // The text to keep in the settings file: the combination the box holds
+  // (registered or refused), or "无"; an unfinished prefix (only modifiers
+  // pressed) gives way to it, as it does when the box loses the focus.
   std::string SettledText(HotkeyBox box) const;
   // The registration id of the box; 0 when it holds none.
   int IdOf(HotkeyBox box) const;
@@ -83,13 +103,21 @@ class HotkeyBoxes {
   static size_t Index(HotkeyBox box) { return static_cast<size_t>(box); }
   // Registers a combination under a fresh id; the id, or 0 on failure.
   int Register(int modifiers, int keyCode);
-  // The record's text when it holds one worth showing, else `fallback`.
+  // What the record shows when the box is settled: its text, marked when
+  // the system refused the combination.
+  static std::string Shown(const HotkeyRecord& record);
+  // The record's shown text when it holds one worth showing, else `fallback`.
   std::string RecordTextOr(HotkeyBox box, std::string fallback) const;
+  void Unregister(HotkeyRecord& record);
+  void RestAll();
+  void ResumeAll();
   static bool IsUnfinished(const std::string& text);
 
   HotkeyPort& port_;
   HotkeyIdAllocator ids_;
   int held_ = 0;  // shared by all boxes, as one keyboard serves them all
+  bool released_ = false;
+  std::function<void()> textsChanged_;
   std::array<std::string, kHotkeyBoxCount> texts_{kNoHotkeyText, kNoHotkeyText, kNoHotkeyText, kNoHotkeyText};
   std::array<std::optional<HotkeyRecord>, kHotkeyBoxCount> records_;
 };

@@ -14,7 +14,7 @@ constexpr LayoutRow kRows[] = {
     {kKeyHint,             "标签1",                K::kLabel,   0,      {32, 14, 384, 40},    "先选择对应的功能，然后鼠标点击右边编辑框,按下对应键盘设置键值\r\n\r\n若是组合按键请设置至少2个编辑框按键值。"},
     {kKeySingleRadio,      "单选框_模拟单个按键",  K::kRadio,   0,      {56, 63, 104, 24},    "模拟单个按键：",  kGroupStart},
     {kKeyBox6,             "编辑框_键6",           K::kEdit,    0,      {166, 65, 58, 20},    ""},
-    {kKeyCountCaption,     "标签4",                K::kLabel,   0,      {233, 63, 60, 24},    "按键次数："},
+    {kKeyCountCaption,     "标签4",                K::kLabel,   0,      {233, 65, 60, 20},    "按键次数：",  kLevel},
     {kKeyCountEdit,        "编辑框_键7",           K::kEdit,    0,      {296, 65, 64, 20},    "1"},
     {kKeyComboRadio,       "单选框_模拟组合按键",  K::kRadio,   0,      {56, 100, 104, 24},   "模拟组合按键："},
     {kKeyBox1,             "编辑框_键1",           K::kEdit,    0,      {166, 101, 58, 20},   ""},

@@ -43,6 +43,9 @@ enum LayoutFlag : uint32_t {
   kNeverShown = 1u << 5,     // a page that its tab control does not offer
   kGroupStart = 1u << 6,     // first control of a radio group, or the first
                              // control after one (ends the group before it)
+  kLevel = 1u << 7,          // label text centred top to bottom (one line), so
+                             // it stands level with the box it names when it
+                             // has the box's top and height
 };
 
 // A row's `parent` is the id of another row, or 0 for the window itself.

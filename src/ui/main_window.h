@@ -58,6 +58,9 @@ struct MainWindowHooks {
   // though the dialog did not name it (".txt" added after the dialog); a
   // yes/no question when null.
   std::function<bool(const std::string& path)> confirmReplace = nullptr;
+  // Where the action area is kept between two runs of the program; empty:
+  // kKeptScriptFileName beside the program.
+  std::wstring keptScriptPath;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -140,13 +143,26 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   // The run.
   RunControl& Run() { return run_; }
+  // "停止运行" (the "脚本" menu and the tray icon's menu).
+  void StopRun() { run_.StopRun(); }
   ControlsSnapshot& Snapshot() { return snapshot_; }
   bool AnyWorkerRunning() { return threads_.AnyRunning(); }
-  // The first half of ending the program: the window leaves the screen and
-  // the tray (it stays alive, the closing steps read its controls), and
-  // every worker lets go of the keys and buttons it holds (see
-  // engine/program_exit.h). Returns how many workers did not answer in time.
+  // Ending the program, the window's part, in this order:
+  // 1. BeginClosing: the hotkeys are unregistered, the schedule and tray
+  //    timers stop, and from now on nothing starts a run or reacts to the
+  //    window's commands;
+  // 2. StopForExit: the window leaves the screen and the tray (it stays
+  //    alive, the closing steps read its controls), and every worker lets go
+  //    of the keys and buttons it holds (see engine/program_exit.h); returns
+  //    how many workers did not answer in time;
+  // 3. SaveForExit: the hotkeys into the settings file, the action area
+  //    into its file beside the program.
+  // CloseForExit runs the three once; the caller then ends the process.
+  void CloseForExit();
+  void BeginClosing();
   int StopForExit();
+  void SaveForExit();
+  bool Closing() const { return closing_; }
   // Reads the stores that other threads changed (normally on kAppNotify).
   void TakeNotifications();
 
@@ -184,14 +200,20 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OnDpiChanged(int dpi, const RECT& suggested);
   void OnTrayEvent(UINT mouseMessage);
   void OnTimer(UINT_PTR id);
+  void PopUpTrayMenu();
   void LayOut(int dpi);
   void FitClientArea();
   void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
+  // Brings the window up from wherever it is (the tray, minimised, behind
+  // others): a second start of the program asks for it.
+  void BringToFront();
   LinkOpener& Opener() const;
   void ApplyStartDocument();
 
   // Script area.
   void OnActionAreaChanged();
+  void RestoreKeptScript();
+  void SaveKeptScript();
   static LRESULT CALLBACK ActionAreaProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void PopUpScriptMenu(POINT screen);
 
@@ -214,7 +236,9 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   HotkeyIds CurrentHotkeyIds() const;
   void OnHotkey(int id);
   void SaveHotkeySettings();
-  // Closing: the settings are written, then the program's way out.
+  void ShowHotkeyTexts();
+  // Every way out of the window (close box, "退出", the exit hotkey, the
+  // end of the session): the program's one way out.
   void RequestClose();
   void StartScheduledRun();
   void ToggleScheduleStrip();
@@ -262,6 +286,10 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   OwnedTimer trayClickTimer_;
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
+  // The action area as last opened from or saved to a file: anything else
+  // in it is unsaved work that a clear must ask about.
+  std::string savedScript_;
+  bool closing_ = false;
 
   static constexpr UINT_PTR kScheduleTimer = 2;
   std::unique_ptr<SystemHotkeys> hotkeyRegistration_;

@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kHotkeyBoxIds[kHotkeyBoxCount] = {kStartHotkeyBox, kPauseHotkeyBox, kResumeHotkeyBox, kExitHotkeyBox};
 
+std::string HotkeyRefusedText(const std::string& hotkey) {
+  return "热键" + hotkey + "没有注册成功，可能已被其他程序占用；它仍然保存在设置里";
+}
+
+std::string ScheduleNotStartedText(const std::string& why) { return "定时任务没有开始：" + why; }
+
 }  // namespace
 
 void MainWindow::SetUpHotkeysAndSchedule() {
@@ -20,10 +26,15 @@ void MainWindow::SetUpHotkeysAndSchedule() {
   const HotkeyTexts texts = LoadSettings(hooks_.settingsPath);
   hotkeyRegistration_ = std::make_unique<SystemHotkeys>(Handle());
   hotkeyBoxes_ = std::make_unique<HotkeyBoxes>(*hotkeyRegistration_);
+  hotkeyBoxes_->SetTextsChanged([this] { ShowHotkeyTexts(); });
   for (int i = 0; i < kHotkeyBoxCount; ++i) {
     const auto box = static_cast<HotkeyBox>(i);
     hotkeyBoxes_->SetUp(box, texts[i]);
     AttachHotkeyBox(controls_[kHotkeyBoxIds[i]], *hotkeyBoxes_, box);
+    // A refused hotkey says so in its box; the log says what it means.
+    if (hotkeyBoxes_->IdOf(box) == 0 && hotkeyBoxes_->SettledText(box) != kNoHotkeyText) {
+      log_.Append(HotkeyRefusedText(hotkeyBoxes_->SettledText(box)));
+    }
   }
   const ScheduleStripControls strip{controls_[kScheduleCheck], controls_[kStartHourEdit], controls_[kStartMinuteEdit],
                                     controls_[kStartSecondEdit], controls_[kScheduleCountdownLabel]};
@@ -47,8 +58,15 @@ HotkeyIds MainWindow::CurrentHotkeyIds() const {
           hotkeyBoxes_->IdOf(HotkeyBox::kResume), hotkeyBoxes_->IdOf(HotkeyBox::kExit)};
 }
 
+void MainWindow::ShowHotkeyTexts() {
+  for (int i = 0; i < kHotkeyBoxCount; ++i) {
+    ShowHotkeyText(controls_[kHotkeyBoxIds[i]], *hotkeyBoxes_, static_cast<HotkeyBox>(i));
+  }
+}
+
 void MainWindow::OnHotkey(int id) {
-  if (!hotkeyBoxes_ || !hotkeyBoxes_->IsOurs(id)) return;
+  // A hotkey pressed just before the program began to end may still arrive.
+  if (closing_ || !hotkeyBoxes_ || !hotkeyBoxes_->IsOurs(id)) return;
   run_.ReceiveHotkey(id, CurrentHotkeyIds(), [this] { RequestClose(); });
 }
 
@@ -59,16 +77,36 @@ void MainWindow::SaveHotkeySettings() {
   SaveSettings(hooks_.settingsPath, texts);
 }
 
-void MainWindow::RequestClose() {
+void MainWindow::RequestClose() { hooks_.requestExit(); }
+
+void MainWindow::CloseForExit() {
+  if (closing_) return;
+  BeginClosing();
+  StopForExit();
+  // Here, once the workers have let go and before anything is saved, the
+  // windows the program hid come back.
+  SaveForExit();
+}
+
+void MainWindow::BeginClosing() {
+  closing_ = true;
+  if (hotkeyBoxes_) hotkeyBoxes_->Release();
+  if (schedule_) schedule_->Close();
+  trayClickTimer_.Stop();
+}
+
+void MainWindow::SaveForExit() {
   SaveHotkeySettings();
-  hooks_.requestExit();
+  SaveKeptScript();
 }
 
 void MainWindow::StartScheduledRun() {
   // The schedule starts the workers as they are: no tidying of the script.
   if (ActionText().empty()) {
+    log_.Append(ScheduleNotStartedText(TextOf(RunMessage::kEmptyScript).text));
     Show(RunMessage::kEmptyScript);
   } else if (rows_.empty()) {
+    log_.Append(ScheduleNotStartedText(TextOf(RunMessage::kEmptyList).text));
     Show(RunMessage::kEmptyList);
   } else {
     run_.StartWorkers();

@@ -28,7 +28,7 @@ constexpr LayoutRow kRows[] = {
     {kKeyboardEditorButton,    "键盘动作",                K::kButton,    kActionPanel,     {8, 57, 183, 25},       "加入键盘动作"},
     {kFindImageEditorButton,   "找图动作",                K::kButton,    kActionPanel,     {8, 92, 183, 25},       "加入找图动作"},
     {kDelayEditorButton,       "延时动作",                K::kButton,    kActionPanel,     {8, 129, 183, 25},      "加入延时动作"},
-    {kLoopCountLabel,          "标签_循环次数",           K::kLabel,     kActionPanel,     {8, 165, 48, 24},       "循环次数"},
+    {kLoopCountLabel,          "标签_循环次数",           K::kLabel,     kActionPanel,     {8, 167, 48, 20},       "循环次数",  kLevel},
     {kLoopCountEdit,           "编辑框_循环次数",         K::kEdit,      kActionPanel,     {62, 167, 53, 20},      "1"},
     {kEndlessCheck,            "选择框1",                 K::kCheckBox,  kActionPanel,     {122, 166, 70, 24},     "无限次数"},
 
@@ -50,7 +50,7 @@ constexpr LayoutRow kRows[] = {
 
     {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 455},      "",  kFullRowSelect},
     {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {301, 34, 230, 455},    "获取窗口标识符"},
-    {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字："},
+    {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
     {kFindWindowsButton,       "按钮_查找窗口",           K::kButton,    kTargetGroup,     {8, 87, 212, 32},       "根据关键字查找窗口标识符"},
     {kClearTargetsButton,      "按钮_清空窗口数据",       K::kButton,    kTargetGroup,     {8, 138, 212, 32},      "清空左侧的窗口标识符数据"},
@@ -69,9 +69,9 @@ constexpr LayoutRow kRows[] = {
     // list's right-click menu (编辑参数, 导入参数, 导出参数) beside the count.
     {kValuesButton,            "按钮_参数",               K::kButton,    kTargetGroup,     {140, 238, 80, 26},     "参数…"},
 
-    {kClassNameLabel,          "标签_窗口类名",           K::kLabel,     kPageTest,        {10, 37, 72, 24},       "窗口类名："},
+    {kClassNameLabel,          "标签_窗口类名",           K::kLabel,     kPageTest,        {10, 37, 72, 24},       "窗口类名：",  kLevel},
     {kClassNameEdit,           "编辑框_窗口类名",         K::kEdit,      kPageTest,        {83, 37, 135, 24},      ""},
-    {kTestLabel4,              "标签4",                   K::kLabel,     kPageTest,        {230, 37, 100, 24},     ""},
+    {kTestLabel4,              "标签4",                   K::kLabel,     kPageTest,        {230, 37, 100, 24},     "",  kLevel},
     {kEditActionButton,        "按钮_编辑动作",           K::kButton,    kPageTest,        {8, 80, 100, 32},       "编辑动作"},
     {kTestActionButton,        "按钮_测试动作",           K::kButton,    kPageTest,        {8, 120, 100, 32},      "测试动作"},
     {kMoveUpButton,            "按钮_上移",               K::kButton,    kPageTest,        {8, 160, 100, 32},      "↑上移↑"},
@@ -82,11 +82,11 @@ constexpr LayoutRow kRows[] = {
 
     {kScheduleCheck,           "选择框2",                 K::kCheckBox,  0,                {20, 513, 84, 24},      "定时任务："},
     {kStartHourEdit,           "编辑框_开始时",           K::kEdit,      0,                {106, 514, 28, 21},     "0"},
-    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {138, 512, 16, 24},     "时"},
+    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {138, 514, 16, 21},     "时",  kLevel},
     {kStartMinuteEdit,         "编辑框_开始分",           K::kEdit,      0,                {158, 514, 28, 21},     "0"},
-    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {190, 512, 16, 24},     "分"},
+    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {190, 514, 16, 21},     "分",  kLevel},
     {kStartSecondEdit,         "编辑框_开始秒",           K::kEdit,      0,                {210, 514, 28, 21},     "0"},
-    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 512, 16, 24},     "秒"},
+    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel},
     {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    ""},
 };
 
@@ -107,6 +107,7 @@ constexpr MenuRow kMenus[] = {
     {kOpenScriptItem, kScriptMenu, "打开脚本"},
     {kSaveScriptItem, kScriptMenu, "保存脚本"},
     {kRecordItem, kScriptMenu, "录制动作"},
+    {kStopRunItem, kScriptMenu, "停止运行"},
     {kHelpMenu, 0, "帮助"},
     {kInstructionsItem, kHelpMenu, "操作说明"},
     {kVideoTutorialItem, kHelpMenu, "视频教程"},
@@ -118,6 +119,11 @@ constexpr MenuRow kMenus[] = {
     {kMinimiseToTrayItem, kMinimiseMenu, "最小化到右下角"},
 };
 
+constexpr MenuRow kTrayMenuRows[] = {
+    {kStopRunItem, kTrayMenu, "停止运行"},
+    {kTrayExitItem, kTrayMenu, "退出"},
+};
+
 constexpr std::array<int, 2> kShownPages = {kPageMain, kPageTargets};
 
 }  // namespace
@@ -125,6 +131,7 @@ constexpr std::array<int, 2> kShownPages = {kPageMain, kPageTargets};
 std::span<const LayoutRow> MainLayout() { return kRows; }
 std::span<const LayoutColumn> MainColumns() { return kColumns; }
 std::span<const MenuRow> MainMenus() { return kMenus; }
+std::span<const MenuRow> TrayMenu() { return kTrayMenuRows; }
 std::span<const int> ShownPages() { return kShownPages; }
 
 }  // namespace vorrel

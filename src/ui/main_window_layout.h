@@ -109,6 +109,10 @@ enum MainId : int {
   kEditValuesItem,
   kImportValuesItem,
   kExportValuesItem,
+  kStopRunItem,
+  // The tray icon's menu.
+  kTrayMenu,
+  kTrayExitItem,
 };
 
 // The caption names the release (the file VERSION).
@@ -125,6 +129,8 @@ inline constexpr int kScheduleStripHeight = 40;
 std::span<const LayoutRow> MainLayout();
 std::span<const LayoutColumn> MainColumns();
 std::span<const MenuRow> MainMenus();
+// The items of the tray icon's right-click menu.
+std::span<const MenuRow> TrayMenu();
 
 // The pages the tab control shows, in order; "测试" is not among them.
 std::span<const int> ShownPages();

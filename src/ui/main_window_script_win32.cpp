@@ -3,10 +3,13 @@
 
 #include <commctrl.h>
 
+#include "base/file_io.h"
 #include "base/wide_win32.h"
 #include "script/script_file.h"
+#include "ui/kept_script.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
+#include "ui/settings_file_win32.h"
 #include "ui/script_area.h"
 
 namespace vorrel {
@@ -35,7 +38,33 @@ void MainWindow::OnActionAreaChanged() {
   snapshot_.SetScriptText(text);
 }
 
-void MainWindow::ClearScript() { SetActionText(""); }
+void MainWindow::ClearScript() {
+  if (ClearLosesWork(ActionText(), savedScript_) && !hooks_.askYesNo(kClearUnsavedQuestion, kClearUnsavedCaption)) {
+    return;
+  }
+  SetActionText("");
+}
+
+void MainWindow::RestoreKeptScript() {
+  if (hooks_.keptScriptPath.empty()) hooks_.keptScriptPath = FileBesideProgram(kKeptScriptFileName);
+  std::string bytes, error;
+  if (!ReadWholeFile(Narrow(hooks_.keptScriptPath), bytes, error)) return;
+  SetActionText(KeptScriptText(bytes));
+}
+
+void MainWindow::SaveKeptScript() {
+  const std::string path = Narrow(hooks_.keptScriptPath);
+  const std::string text = ActionText();
+  std::string bytes, error;
+  // An empty area leaves no file behind, and nothing is rewritten unchanged.
+  if (text.empty()) {
+    DeleteFileW(hooks_.keptScriptPath.c_str());
+    return;
+  }
+  const std::string wanted = KeptScriptBytes(text);
+  if (ReadWholeFile(path, bytes, error) && bytes == wanted) return;
+  WriteWholeFile(path, wanted, error);
+}
 
 void MainWindow::OpenScript() {
   std::string path = lastScriptName_;
@@ -48,6 +77,7 @@ void MainWindow::OpenScript() {
     return;
   }
   SetActionText(text);
+  savedScript_ = ActionText();
 }
 
 void MainWindow::SaveScript() {
@@ -65,9 +95,12 @@ void MainWindow::SaveScript() {
   }
   lastScriptName_ = target;
   std::string error;
-  if (!WriteScriptFile(target, ActionText(), error)) {
+  const std::string text = ActionText();
+  if (!WriteScriptFile(target, text, error)) {
     ShowMessage("脚本没有保存：" + target + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
+    return;
   }
+  savedScript_ = text;
 }
 
 void MainWindow::PopUpScriptMenu(POINT screen) {

@@ -4,7 +4,9 @@
 #include "engine/wait_port.h"
 #include "engine/wait_routine.h"
 #include "ui/app_messages.h"
+#include "base/wide_win32.h"
 #include "ui/main_window.h"
+#include "ui/main_window_layout.h"
 
 namespace vorrel {
 namespace {
@@ -66,10 +68,33 @@ void MainWindow::OnTrayEvent(UINT mouseMessage) {
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU:
       RestoreFromTray(3);
+      PopUpTrayMenu();
       return;
     default:
       return;
   }
+}
+
+void MainWindow::PopUpTrayMenu() {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return;
+  for (const MenuRow& item : TrayMenu()) AppendMenuW(menu, MF_STRING, item.id, Widen(item.text).c_str());
+  POINT at;
+  GetCursorPos(&at);
+  // Without being in front the window would never see the menu close when
+  // the user clicks elsewhere.
+  SetForegroundWindow(Handle());
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(),
+                                    nullptr);
+  DestroyMenu(menu);
+  PostMessageW(Handle(), WM_NULL, 0, 0);
+  if (chosen != 0) OnCommand(chosen, 0, nullptr);
+}
+
+void MainWindow::BringToFront() {
+  // From the tray, minimised or behind other windows alike.
+  ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(Handle());
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {

@@ -86,7 +86,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
     };
   }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
-  if (!hooks_.requestExit) hooks_.requestExit = [] {};
+  if (!hooks_.requestExit) hooks_.requestExit = [this] { CloseForExit(); };
 }
 
 MainWindow::~MainWindow() {
@@ -132,6 +132,7 @@ void MainWindow::OnCreate() {
   LayOut(WindowDpi(Handle()));
   ShowPage(kPageMain);
   ShowLogRows();
+  RestoreKeptScript();
 }
 
 void MainWindow::LayOut(int dpi) {
@@ -183,6 +184,9 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void MainWindow::OnCommand(int id, int code, HWND control) {
+  // While the program ends, its wait serves messages: a click that was on
+  // its way must start nothing and open nothing.
+  if (closing_) return;
   const bool clicked = code == BN_CLICKED || control == nullptr;
   switch (id) {
     case kActionArea:
@@ -204,6 +208,8 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kSaveScriptButton:
     case kSaveScriptItem: SaveScript(); break;
     case kRecordItem: recorder_.Open(); break;
+    case kStopRunItem: StopRun(); break;
+    case kTrayExitItem: RequestClose(); break;
     case kClearScriptButton: ClearScript(); break;
     case kMouseEditorButton: OpenMouseEditor(); break;
     case kKeyboardEditorButton: OpenKeyboardEditor(); break;
@@ -280,6 +286,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_TIMER:
+      if (closing_) return 0;
       if (wParam == kScheduleTimer) {
         if (schedule_) schedule_->OnTimer();
       } else {
@@ -302,12 +309,17 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       TakeNotifications();
       return 0;
     case kAppTray:
-      OnTrayEvent(static_cast<UINT>(lParam));
+      if (!closing_) OnTrayEvent(static_cast<UINT>(lParam));
+      return 0;
+    case kAppBringToFront:
+      if (!closing_) BringToFront();
       return 0;
     case WM_CLOSE:
       RequestClose();
       return 0;
     case WM_ENDSESSION:
+      // The session ends: the same way out as the close box, workers
+      // letting go of what they hold, settings and action area kept.
       if (wParam) RequestClose();
       return 0;
     default:

@@ -14,7 +14,7 @@ constexpr LayoutRow kRows[] = {
     // id                 name                    kind          parent           place                 text                                flags
     {kMousePicker,        "图片框1",              K::kPicture,  0,               {16, 13, 40, 37},     ""},
     {kMouseHint,          "标签1",                K::kLabel,    0,               {62, 21, 211, 20},    "拖动光圈到需要点击的位置,松开鼠标"},
-    {kMousePointCaption,  "标签2",                K::kLabel,    0,               {17, 59, 97, 24},     "需要点击的坐标："},
+    {kMousePointCaption,  "标签2",                K::kLabel,    0,               {17, 61, 97, 20},     "需要点击的坐标：",  kLevel},
     {kMousePointEdit,     "编辑框_坐标",          K::kEdit,     0,               {114, 61, 146, 20},   ""},
     {kMouseModeGroup,     "分组框_鼠标模式选择",  K::kGroup,    0,               {16, 100, 248, 231},  "鼠标模式选择"},
     {kMouseLeftClickRadio,     "单选框_左键单击",      K::kRadio,    kMouseModeGroup, {15, 26, 71, 24},     "左键单击",  kGroupStart},

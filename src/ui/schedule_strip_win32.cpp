@@ -1,5 +1,7 @@
 #include "ui/schedule_strip_win32.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 #include "base/wide_win32.h"
@@ -22,17 +24,42 @@ void SetControlText(HWND control, const std::string& text) {
   if (wide != buffer.data()) SetWindowTextW(control, wide.c_str());
 }
 
+constexpr UINT_PTR kWheelSubclassId = 0x5357;  // "SW"
+
 }  // namespace
+
+// The wheel goes to the window with the focus (or, on newer systems, to
+// the one under the pointer), so a time box gets it itself; an edit box
+// would take it without passing it on.
+LRESULT CALLBACK ScheduleStrip::TimeBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self) {
+  if (msg == WM_MOUSEWHEEL) {
+    const POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (reinterpret_cast<ScheduleStrip*>(self)->OnMouseWheel(screen, GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(box, TimeBoxProc, kWheelSubclassId);
+  return DefSubclassProc(box, msg, wParam, lParam);
+}
 
 ScheduleStrip::ScheduleStrip(HWND owner, UINT_PTR timerId, ScheduleStripControls controls,
                              std::function<void()> startRun, std::function<LocalDateTime()> clock)
-    : owner_(owner), timerId_(timerId), c_(controls), startRun_(std::move(startRun)), clock_(std::move(clock)) {}
+    : owner_(owner), timerId_(timerId), c_(controls), startRun_(std::move(startRun)), clock_(std::move(clock)) {
+  for (HWND box : {c_.hour, c_.minute, c_.second}) {
+    if (box) SetWindowSubclass(box, TimeBoxProc, kWheelSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
 
-ScheduleStrip::~ScheduleStrip() { StopTimer(); }
+ScheduleStrip::~ScheduleStrip() {
+  StopTimer();
+  for (HWND box : {c_.hour, c_.minute, c_.second}) {
+    if (box && IsWindow(box)) RemoveWindowSubclass(box, TimeBoxProc, kWheelSubclassId);
+  }
+}
 
 bool ScheduleStrip::Checked() const { return SendMessageW(c_.check, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void ScheduleStrip::StartTimer() {
+  if (closed_) return;
   ticking_ = SetTimer(owner_, timerId_, kScheduleTickMs, nullptr) != 0;
 }
 

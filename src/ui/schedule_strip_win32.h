@@ -40,8 +40,14 @@ class ScheduleStrip {
   bool OnMouseWheel(POINT screen, int wheelDelta);
 
   bool Ticking() const { return ticking_; }
+  // The program is ending: the timer stops for good.
+  void Close() {
+    closed_ = true;
+    StopTimer();
+  }
 
  private:
+  static LRESULT CALLBACK TimeBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void StartTimer();
   void StopTimer();
   bool Checked() const;
@@ -53,6 +59,7 @@ class ScheduleStrip {
   std::function<LocalDateTime()> clock_;
   DailySchedule schedule_;
   bool ticking_ = false;
+  bool closed_ = false;
   bool starting_ = false;
   // Wheel turns smaller than a notch (fine-grained wheels) add up.
   HWND wheelBox_ = nullptr;

@@ -1,26 +1,22 @@
-// "user.ini" through the system's profile functions.
+// "user.ini" beside the program: the hotkey texts in code page 936, read and
+// written by the program itself (ui/profile_text.h), so the file is the same
+// on every system whatever its own code page.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/hotkey_settings.h"
 
 namespace vorrel {
 
-class SettingsFile : public SettingsStore {
- public:
-  explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
+// The file `name` in the folder of the running program.
+std::wstring FileBesideProgram(std::string_view name);
 
+class SettingsFile {
+ public:
   // "user.ini" in the folder of the running program.
   static std::wstring BesideProgram();
-
-  std::optional<std::string> Read(const std::string& section, const std::string& key) override;
-  bool Write(const std::string& section, const std::string& key, const std::string& value) override;
-
-  const std::wstring& Path() const { return path_; }
-
- private:
-  std::wstring path_;
 };
 
 // The texts the four hotkey boxes start with.

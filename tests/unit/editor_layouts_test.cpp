@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "layout_checks.h"
+
 namespace vorrel {
 namespace {
 
@@ -21,6 +23,16 @@ const Editor kEditors[] = {
     {"find image", FindImageEditorLayout(), kFindImageEditorDesign},
     {"recorder", RecorderWindowLayout(), kRecorderWindowDesign},
 };
+
+TEST(EditorLayouts, LabelsStandLevelWithTheBoxesTheyName) {
+  for (const Editor& e : kEditors) ExpectLabelsLevelWithTheirBoxes(e.rows, e.caption);
+  // The pairs the rule is about: "按键次数：" and "需要点击的坐标：".
+  const LayoutRow* count = FindRow(KeyboardEditorLayout(), "标签4");
+  const LayoutRow* point = FindRow(MouseEditorLayout(), "标签2");
+  ASSERT_TRUE(count && point);
+  EXPECT_TRUE(count->flags & kLevel);
+  EXPECT_TRUE(point->flags & kLevel);
+}
 
 TEST(EditorLayouts, NamesAndIdsUniqueParentsFirstAndEveryRowInsideItsParent) {
   for (const Editor& e : kEditors) {

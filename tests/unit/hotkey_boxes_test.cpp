@@ -120,14 +120,14 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
         Down(kVkShift, "Ctrl + Shift + "),
         Down('Z', "Ctrl + Shift + Z", true)},
        "Ctrl + Shift + Z", 3, 'Z'},
-      {"a combination another box holds is refused",
+      {"a combination another box holds is refused and kept, marked",
        "Alt + S",
-       {Down(kVkAlt, "Alt + "), Down('D', "无", true)},
-       "无", 0, 0},
-      {"a combination another program holds is refused",
+       {Down(kVkAlt, "Alt + "), Down('D', "Alt + D 被占用", true), Lost("Alt + D 被占用")},
+       "Alt + D 被占用", 0, 0},
+      {"a combination another program holds is refused and kept, marked",
        "Alt + S",
-       {Down(kVkCtrl, "Ctrl + "), Down('H', "无", true), Up(kVkCtrl, "无")},
-       "无", 0, 0},
+       {Down(kVkCtrl, "Ctrl + "), Down('H', "Ctrl + H 被占用", true), Up(kVkCtrl, "Ctrl + H 被占用")},
+       "Ctrl + H 被占用", 0, 0},
       {"pressing the same combination again re-registers it",
        "Alt + S",
        {Down(kVkAlt, "Alt + "), Down('S', "Alt + S", true)},
@@ -208,7 +208,7 @@ TEST(HotkeyBoxSetUp, ParsesRegistersAndShows) {
       {"", "无", false},
       {"Foo", "无", false},
       {"Ctrl + ", "无", false},
-      {"Ctrl + H", "无", false},  // held by another program
+      {"Ctrl + H", "Ctrl + H 被占用", false},  // held by another program
   };
   for (const auto& c : cases) {
     FakeHotkeyPort port;
@@ -239,6 +239,7 @@ TEST(HotkeyIds, EveryAttemptTakesANewIdAndFailuresToo) {
   HotkeyBoxes boxes(port);
   boxes.SetUp(HotkeyBox::kStart, "Alt + S");  // refused: 33001 spent
   EXPECT_EQ(boxes.IdOf(HotkeyBox::kStart), 0);
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kStart), "Alt + S");  // saved as it is, never as 无
   boxes.SetUp(HotkeyBox::kPause, "Alt + D");
   boxes.KeyDown(HotkeyBox::kPause, kF9);
   boxes.KeyDown(HotkeyBox::kPause, kVkAlt);
@@ -289,9 +290,10 @@ TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
   for (int step = 0; step < 20000; ++step) {
     const auto box = static_cast<HotkeyBox>(random() % kHotkeyBoxCount);
     const int key = keys[random() % std::size(keys)];
-    switch (random() % 3) {
+    switch (random() % 4) {
       case 0: boxes.KeyDown(box, key); break;
       case 1: boxes.KeyUp(box, key); break;
+      case 2: boxes.FocusGained(box); break;
       default: boxes.FocusLost(box); break;
     }
     std::set<int> ids;
@@ -299,23 +301,78 @@ TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
       const auto b = static_cast<HotkeyBox>(i);
       const std::string& text = boxes.Text(b);
       const int id = boxes.IdOf(b);
-      if (id != 0) {
+      const bool live = id != 0 && boxes.Record(b)->live;
+      if (live) {
         ASSERT_TRUE(port.registered.count(id)) << step;
         const auto& held = port.registered[id];
         EXPECT_EQ(boxes.Record(b)->text, FormatHotkeyText(held.modifiers, held.keyCode));
         ids.insert(id);
+      } else {
+        EXPECT_FALSE(port.registered.count(id)) << step;
       }
       const bool prefix = text.size() >= 3 && text.compare(text.size() - 3, 3, " + ") == 0;
       if (!prefix && text != "无") {
-        EXPECT_NE(id, 0) << step << " " << text;
-        EXPECT_EQ(text, boxes.Record(b)->text) << step;
+        const std::string& held = boxes.Record(b)->text;
+        EXPECT_EQ(text, id != 0 ? held : held + " 被占用") << step;
       }
-      EXPECT_EQ(boxes.SettledText(b), id != 0 ? boxes.Record(b)->text : "无") << step;
+      // What a close saves is never 无 for a box that holds a combination.
+      const auto& record = boxes.Record(b);
+      EXPECT_EQ(boxes.SettledText(b), record ? record->text : "无") << step;
     }
     EXPECT_EQ(ids.size(), port.registered.size()) << step;
   }
-  const std::set<int> attempted(port.attempts.begin(), port.attempts.end());
-  EXPECT_EQ(attempted.size(), port.attempts.size());
+}
+
+// While a box has the focus no hotkey is registered, so a combination
+// pressed in it only assigns; losing the focus registers every one again
+// under its own id.
+TEST(HotkeyBoxes, HotkeysRestWhileABoxHasTheFocus) {
+  FakeHotkeyPort port;
+  HotkeyBoxes boxes(port);
+  int changes = 0;
+  boxes.SetTextsChanged([&] { ++changes; });
+  const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
+  for (int i = 0; i < kHotkeyBoxCount; ++i) boxes.SetUp(static_cast<HotkeyBox>(i), texts[i]);
+  boxes.FocusGained(HotkeyBox::kExit);
+  EXPECT_TRUE(port.registered.empty());
+  EXPECT_EQ(boxes.Text(HotkeyBox::kStart), "Alt + S");  // texts stay
+  EXPECT_EQ(boxes.IdOf(HotkeyBox::kStart), 33001);
+  boxes.FocusLost(HotkeyBox::kExit);
+  ASSERT_EQ(port.registered.size(), 4u);
+  for (int i = 0; i < kHotkeyBoxCount; ++i) EXPECT_TRUE(port.registered.count(33001 + i));
+  EXPECT_EQ(changes, 0);
+
+  // Alt + X assigned in the exit box while it has the focus: the exit
+  // hotkey rests, so the same combination registers anew.
+  boxes.FocusGained(HotkeyBox::kExit);
+  boxes.KeyDown(HotkeyBox::kExit, kVkAlt);
+  EXPECT_TRUE(boxes.KeyDown(HotkeyBox::kExit, 'X'));
+  EXPECT_EQ(boxes.Text(HotkeyBox::kExit), "Alt + X");
+  boxes.FocusLost(HotkeyBox::kExit);
+  EXPECT_EQ(port.registered.size(), 4u);
+
+  // A combination taken by another program meanwhile comes back refused,
+  // shown so, and is tried again at the next focus loss.
+  boxes.FocusGained(HotkeyBox::kPause);
+  port.heldElsewhere.insert({kHotkeyAlt, 'F'});
+  boxes.FocusLost(HotkeyBox::kPause);
+  EXPECT_EQ(boxes.Text(HotkeyBox::kResume), "Alt + F 被占用");
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kResume), "Alt + F");
+  EXPECT_EQ(changes, 1);
+  port.heldElsewhere.clear();
+  boxes.FocusGained(HotkeyBox::kPause);
+  boxes.FocusLost(HotkeyBox::kPause);
+  EXPECT_EQ(boxes.Text(HotkeyBox::kResume), "Alt + F");
+  EXPECT_NE(boxes.IdOf(HotkeyBox::kResume), 0);
+  EXPECT_EQ(changes, 2);
+
+  // Released for good at the end: nothing registers again.
+  boxes.Release();
+  EXPECT_TRUE(port.registered.empty());
+  boxes.FocusLost(HotkeyBox::kPause);
+  boxes.KeyDown(HotkeyBox::kPause, kF9);
+  EXPECT_TRUE(port.registered.empty());
+  EXPECT_EQ(boxes.SettledText(HotkeyBox::kStart), "Alt + S");
 }
 
 }  // namespace

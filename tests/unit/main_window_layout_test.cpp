@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "layout_checks.h"
+
 namespace vorrel {
 namespace {
 
@@ -112,7 +114,7 @@ const Expected kExpected[] = {
     {"键盘动作", ControlKind::kButton, "分组框_动作面板", {8, 57, 183, 25}, "加入键盘动作"},
     {"找图动作", ControlKind::kButton, "分组框_动作面板", {8, 92, 183, 25}, "加入找图动作"},
     {"延时动作", ControlKind::kButton, "分组框_动作面板", {8, 129, 183, 25}, "加入延时动作"},
-    {"标签_循环次数", ControlKind::kLabel, "分组框_动作面板", {8, 165, 48, 24}, "循环次数"},
+    {"标签_循环次数", ControlKind::kLabel, "分组框_动作面板", {8, 167, 48, 20}, "循环次数"},
     {"编辑框_循环次数", ControlKind::kEdit, "分组框_动作面板", {62, 167, 53, 20}, "1"},
     {"选择框1", ControlKind::kCheckBox, "分组框_动作面板", {122, 166, 70, 24}, "无限次数"},
     {"分组框_热键设置", ControlKind::kGroup, "主窗口", {17, 242, 200, 129}, "快捷键"},
@@ -143,11 +145,11 @@ const Expected kExpected[] = {
     {"按钮_显示所有窗口", ControlKind::kButton, "分组框1", {120, 332, 100, 32}, "显示所有窗口"},
     {"选择框2", ControlKind::kCheckBox, "", {20, 513, 84, 24}, "定时任务："},
     {"编辑框_开始时", ControlKind::kEdit, "", {106, 514, 28, 21}, "0"},
-    {"透明标签_时", ControlKind::kLabel, "", {138, 512, 16, 24}, "时"},
+    {"透明标签_时", ControlKind::kLabel, "", {138, 514, 16, 21}, "时"},
     {"编辑框_开始分", ControlKind::kEdit, "", {158, 514, 28, 21}, "0"},
-    {"透明标签_分", ControlKind::kLabel, "", {190, 512, 16, 24}, "分"},
+    {"透明标签_分", ControlKind::kLabel, "", {190, 514, 16, 21}, "分"},
     {"编辑框_开始秒", ControlKind::kEdit, "", {210, 514, 28, 21}, "0"},
-    {"透明标签_秒", ControlKind::kLabel, "", {242, 512, 16, 24}, "秒"},
+    {"透明标签_秒", ControlKind::kLabel, "", {242, 514, 16, 21}, "秒"},
     {"透明标签3", ControlKind::kLabel, "", {266, 512, 270, 24}, ""},
 };
 
@@ -193,6 +195,16 @@ TEST(MainWindowLayout, ThePickerIsOfferedOnTheTargetPage) {
   EXPECT_EQ(label->text, "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符");
 }
 
+TEST(MainWindowLayout, LabelsStandLevelWithTheBoxesTheyName) {
+  ExpectLabelsLevelWithTheirBoxes(Table(), "main window");
+  // The pairs the rule is about, so a table change cannot leave it idle.
+  for (const char* name : {"标签_循环次数", "透明标签_时", "透明标签_分", "透明标签_秒", "标签1"}) {
+    const LayoutRow* row = FindRow(Table(), name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_TRUE(row->flags & kLevel) << name;
+  }
+}
+
 TEST(MainWindowLayout, ListColumnsAndMenus) {
   std::vector<std::pair<std::string_view, int>> log, targets;
   for (const LayoutColumn& c : MainColumns()) {
@@ -211,8 +223,11 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     }
     menus.push_back(line);
   }
-  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本|录制动作", "帮助|操作说明|视频教程",
+  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本|录制动作|停止运行", "帮助|操作说明|视频教程",
                                              "联系|联系方式|更新记录|免责声明", "最小化|最小化到右下角"}));
+  std::vector<std::string> tray;
+  for (const MenuRow& item : TrayMenu()) tray.emplace_back(item.text);
+  EXPECT_EQ(tray, (std::vector<std::string>{"停止运行", "退出"}));
   EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V1.56版");
 }
 

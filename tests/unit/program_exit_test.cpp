@@ -75,6 +75,40 @@ TEST_F(EndingWorker, ExitOfAWorkerTheUserHadPausedStillLetsGo) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "KeyDown(17)"), 1);
 }
 
+// "停止运行" as the UI thread does it: the stop signal, every pause taken
+// off, the worker woken.
+TEST_F(EndingWorker, StopDuringALongDelayLetsGoUnbindsAndSaysSoAtOnce) {
+  for (bool endless : {false, true}) {
+    SCOPED_TRACE(endless);
+    automation.calls.clear();
+    log.Clear();
+    ending.EndStop();
+    const int64_t start = wait.now;
+    wait.At(start + 3000, [this] { ending.BeginStop(); });
+    Run("键盘按键按住,Shift键\r\n鼠标左键按住\r\n延时,2147483647,秒钟\r\n键盘单个按键,A键,1", "5", endless);
+    EXPECT_EQ(automation.Names(), (std::vector<std::string>{"BindWindow(77,3,2,1,0,0)", "KeyDown(16)", "LeftDown",
+                                                           "ReleaseHeldInput", "UnbindWindow"}));
+    EXPECT_LE(automation.calls.back().time, start + 3000 + 1000) << "the wait ended with the stop";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【77】执行开始了", "窗口【77】已停止运行"}));
+  }
+}
+
+TEST_F(EndingWorker, StopOfAPausedWorkerEndsIt) {
+  wait.At(500, [this] { pause.fetch_add(1); });
+  wait.At(5000, [this] {
+    ending.BeginStop();
+    pause.store(0);
+  });
+  Run("键盘按键按住,Ctrl键\r\n延时,1,秒钟", "100", false);
+  const std::vector<std::string> names = automation.Names();
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[names.size() - 2], "ReleaseHeldInput");
+  EXPECT_EQ(names.back(), "UnbindWindow");
+  EXPECT_LE(automation.calls.back().time, 5000 + kPausePollMs);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "KeyDown(17)"), 1);
+  EXPECT_EQ(Messages().back(), "窗口【77】已停止运行");
+}
+
 // Finishing (the runner's first Ctrl+C) in the first of many passes.
 struct FinishingWorker : EndingWorker, ::testing::WithParamInterface<bool> {};
 

@@ -92,12 +92,13 @@ struct Run : ::testing::Test {
   Shown messages;
   VirtualWaitPort wait;
   std::vector<std::shared_ptr<FakeAutomation>> made;
+  RunEnding ending;
   RunControl control{RunServices{table, rows, rows, controls, log, messages, wait,
                                  [this] {
                                    made.push_back(std::make_shared<FakeAutomation>());
                                    return made.back();
                                  },
-                                 800, 600}};
+                                 800, 600, &ending}};
 
   std::vector<std::string> Messages() const {
     std::vector<std::string> m;
@@ -136,6 +137,7 @@ TEST_F(Run, EveryRefusalShowsItsTextTitleAndIcon) {
       {RunMessage::kEmptyScript, "请先在动作区添加相应的动作，再点击开始", "警告", true},
       {RunMessage::kEmptyList, "请先在多线程窗口查找窗口，再点击开始", "警告", true},
       {RunMessage::kNoWindows, "没有找到要操作的窗口", "友情提示", false},
+      {RunMessage::kBadLoopCount, "循环次数要填1或更大的整数，或者勾选“无限次数”", "友情提示", false},
   };
   for (const Case& c : cases) {
     const RunMessageText shown = TextOf(c.message);
@@ -293,6 +295,90 @@ TEST_F(Run, EndedWorkerIsForgottenAndItsPauseCountCleared) {
   EXPECT_EQ(table.At(1).PauseCountValue(), 0);
   table.At(1).Suspend();
   EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+}
+
+TEST_F(Run, StartDuringARunSaysWhyItsWindowsDoNotStartAgain) {
+  rows.AddRows(3);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  EXPECT_TRUE(log.Rows().empty());
+  threads.started[1]->ended = true;
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 4u);  // the ended row's window starts again
+  EXPECT_EQ(Messages(), std::vector<std::string>{"2个窗口还在运行，没有重新开始；要重新开始，请先停止运行"});
+}
+
+TEST_F(Run, StopEndsEveryWorkerAndALaterStartBeginsAfresh) {
+  rows.AddRows(2);
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  control.PauseRun(kPausedText);
+  control.PauseRun(kPausedText);
+  ASSERT_EQ(table.At(1).PauseCountValue(), 2);
+  const int wakesBefore = threads.started[0]->wakes;
+  control.StopRun();
+  EXPECT_TRUE(ending.Stopping());
+  // Paused workers are freed and woken, so they reach a pause point and end.
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+  EXPECT_GT(threads.started[0]->wakes, wakesBefore);
+  EXPECT_EQ(Messages().back(), "停止运行：正在停止2个窗口，各自做完手上的动作、松开按住的键后结束");
+  // A pause now would only hold them on their way out.
+  control.PauseRun(kPausedText);
+  EXPECT_EQ(table.At(1).PauseCountValue(), 0);
+  // While one is still ending nothing starts, and the log says why.
+  threads.started[0]->ended = true;
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 2u);
+  EXPECT_EQ(Messages().back(), "没有开始：上一次运行还在停止中，请稍后再点开始");
+  EXPECT_TRUE(ending.Stopping());
+  threads.EndAll();
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 4u);
+  EXPECT_FALSE(ending.Stopping());
+}
+
+TEST_F(Run, StopWithNothingRunningOnlySaysSo) {
+  control.StopRun();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"停止运行：没有正在运行的窗口"});
+  EXPECT_FALSE(ending.Stopping());
+}
+
+TEST_F(Run, NothingStartsOnceTheProgramEnds) {
+  rows.AddRows(2);
+  rows.script = "鼠标中键上滚";
+  ending.BeginExit();
+  control.StartRun();
+  control.StartWorkers();
+  EXPECT_TRUE(threads.started.empty());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"没有开始：程序正在退出", "没有开始：程序正在退出"}));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Run, ALoopCountThatIsNoWholeNumberOfAtLeastOneIsRefused) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"1", true},     {"5", true},      {" 12 ", true},    {"999999999999999999", true},
+      {"", false},     {"0", false},     {"00", false},     {"abc", false},
+      {"abc-5", false}, {"-5", false},   {"+5", false},     {"5abc", false},
+      {"1.5", false},  {"1 2", false},   {"9999999999999999999", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidLoopCount(c.text), c.valid) << c.text;
+
+  rows.AddRows(1);
+  rows.script = "鼠标中键上滚";
+  for (const char* bad : {"abc", "0", "abc-5"}) {
+    controls.SetLoopCountText(bad);
+    control.StartRun();
+    EXPECT_TRUE(threads.started.empty()) << bad;
+    EXPECT_EQ(messages.shown.back(), RunMessage::kBadLoopCount) << bad;
+    EXPECT_EQ(Messages().back(), std::string("没有开始：循环次数“") + bad + "”不是1或更大的整数");
+  }
+  // An endless run does not read the count.
+  controls.SetEndless(true);
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 1u);
 }
 
 }  // namespace

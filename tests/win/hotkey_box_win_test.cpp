@@ -184,21 +184,25 @@ TEST_F(HotkeyBoxWin, ReleaseAndFocusLossRestoreTheRegisteredText) {
   EXPECT_EQ(TextOf(box), "Alt + S");
   PostKey(box, WM_KEYDOWN, VK_CONTROL);
   EXPECT_EQ(TextOf(box), "Ctrl + ");
-  SetFocus(Box(HotkeyBox::kPause));  // a click elsewhere
+  SetFocus(Box(HotkeyBox::kPause));  // a click into another box
   PumpPending();
   EXPECT_EQ(TextOf(box), "Alt + S");
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));  // all rest while a box has the focus
+  SetFocus(window->hwnd);  // a click outside the boxes
+  PumpPending();
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
 }
 
-TEST_F(HotkeyBoxWin, ACombinationAnotherWindowHoldsLeavesTheBoxEmpty) {
+TEST_F(HotkeyBoxWin, ACombinationAnotherWindowHoldsIsShownRefusedAndKept) {
   HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(RegisterHotKey(other, 7, MOD_CONTROL, VK_F6));
   const HWND box = Box(HotkeyBox::kPause);
   SetFocus(box);
   PostKey(box, WM_KEYDOWN, VK_CONTROL);
   PostKey(box, WM_KEYDOWN, VK_F6);
-  EXPECT_EQ(TextOf(box), "无");
+  EXPECT_EQ(TextOf(box), "Ctrl + F6 被占用");
   EXPECT_EQ(boxes->IdOf(HotkeyBox::kPause), 0);
+  EXPECT_EQ(boxes->SettledText(HotkeyBox::kPause), "Ctrl + F6");  // saved so, never as 无
   EXPECT_TRUE(FreeForOthers(MOD_ALT, 'D'));
   UnregisterHotKey(other, 7);
   DestroyWindow(other);

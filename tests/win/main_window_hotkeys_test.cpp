@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)
 
 class MainWindowHotkeys : public ::testing::Test {
  protected:
-  void SetUp() override { settingsPath = TempFilePath(L"user") + L".ini"; }
+  void SetUp() override {
+    settingsPath = TempFilePath(L"user") + L".ini";
+    keptScriptPath = TempFilePath(L"kept") + L".txt";
+  }
   void TearDown() override {
     if (window) {
       window->Snapshot().SetEndless(false);
@@ -36,12 +40,18 @@ class MainWindowHotkeys : public ::testing::Test {
     }
     window.reset();
     DeleteFileW(settingsPath.c_str());
+    DeleteFileW(keptScriptPath.c_str());
   }
   void Open() {
     MainWindowHooks hooks;
     hooks.showMessage = [this](const std::string& t, const std::string&, UINT) { shown.push_back(t); };
-    hooks.requestExit = [this] { ++exits; };
+    // The program's way out without the end of the process.
+    hooks.requestExit = [this] {
+      ++exits;
+      window->CloseForExit();
+    };
     hooks.settingsPath = settingsPath;
+    hooks.keptScriptPath = keptScriptPath;
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
     PumpPending();
@@ -72,7 +82,7 @@ class MainWindowHotkeys : public ::testing::Test {
     PumpPending();
   }
 
-  std::wstring settingsPath;
+  std::wstring settingsPath, keptScriptPath;
   RunLog log;
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> shown;
@@ -272,6 +282,202 @@ TEST_F(MainWindowHotkeys, AnInvalidTimeSaysSoAndTheWheelSteps) {
   EXPECT_EQ(Text(kStartMinuteEdit), "3");
   PumpFor(700);
   EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：", 0), 0u);
+}
+
+// A start hotkey that arrives while the program waits for its workers to
+// let go starts nothing: the hotkeys are gone and the closing state holds.
+TEST_F(MainWindowHotkeys, AStartHotkeyPostedDuringTheExitWaitStartsNothing) {
+  ProbeProcess running(L"ExitWait running", 1);
+  ProbeProcess idle(L"ExitWait idle", 1);
+  ASSERT_TRUE(running.Ready() && idle.Ready());
+  Open();
+  SetWindowTextW(C(kKeywordEdit), L"ExitWait running");
+  Click(kFindWindowsButton);
+  window->SetActionText("鼠标左键单击,50,50\r\n延时,200,毫秒\r\n");
+  Click(kEndlessCheck);
+  Click(kStartButton);
+  ASSERT_TRUE(PumpUntil([&] { return Clicks(running) >= 1; }));
+  // A second row whose worker has not started.
+  SetWindowTextW(C(kKeywordEdit), L"ExitWait idle");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(window->TargetRows().size(), 2u);
+  const int startId = window->Hotkeys().IdOf(HotkeyBox::kStart);
+  ASSERT_NE(startId, 0);
+  // Queued before the exit begins: the exit's wait serves it.
+  PostMessageW(window->Handle(), WM_HOTKEY, startId, 0);
+  PostMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kStartButton, BN_CLICKED), 0);
+  SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(exits, 1);
+  EXPECT_TRUE(window->Closing());
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));  // unregistered first
+  EXPECT_FALSE(window->ScheduleTicking());
+  PumpFor(500);
+  EXPECT_EQ(Clicks(idle), 0u);
+  EXPECT_EQ(Count("窗口【" + Handle(idle.Hwnd("top")) + "】执行开始了"), 0);
+  EXPECT_NE(FileText().find("开始热键=Alt + S"), std::string::npos);  // saved after the workers let go
+}
+
+// While a hotkey box has the focus no hotkey is registered: Alt + X pressed
+// in the exit box assigns Alt + X and does not quit. Keys go in through the
+// system's input path, as a user's do.
+TEST_F(MainWindowHotkeys, HotkeysRestWhileAHotkeyBoxHasTheFocus) {
+  Open();
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(window->Handle());
+  PumpFor(100);
+  SetFocus(C(kExitHotkeyBox));
+  PumpPending();
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'X'));
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));
+  // Through the system's input path, where the hotkeys are looked for.
+  INPUT keys[4] = {};
+  const WORD order[4][2] = {{VK_MENU, 0}, {'X', 0}, {'X', KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i][0];
+    keys[i].ki.dwFlags = order[i][1];
+  }
+  ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() != C(kExitHotkeyBox); }, 5000)) << Text(kExitHotkeyBox);
+  PumpFor(100);
+  EXPECT_EQ(exits, 0) << "Alt + X in the box quit the program";
+  EXPECT_EQ(Text(kExitHotkeyBox), "Alt + X");
+  // The box let go of the focus: every hotkey is registered again.
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'X'));
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
+  // Focus moved between boxes: still none registered while one has it.
+  SetFocus(C(kStartHotkeyBox));
+  SetFocus(C(kPauseHotkeyBox));
+  PumpPending();
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));
+  SetFocus(C(kLoopCountEdit));
+  PumpPending();
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
+}
+
+// A hotkey another program holds: the box says so, the log says what it
+// means, and the close saves the combination, never "无".
+TEST_F(MainWindowHotkeys, ARefusedHotkeySaysSoAndIsSavedAsItIs) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(RegisterHotKey(other, 7, MOD_ALT, 'S'));
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S 被占用");
+  {
+    // The mark fits in the box beside the default combinations.
+    const HWND box = C(kStartHotkeyBox);
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"Alt + S 被占用", 11, &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_LE(size.cx, client.right);
+  }
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_EQ(Count("热键Alt + S没有注册成功，可能已被其他程序占用；它仍然保存在设置里"), 1);
+  Close();
+  EXPECT_NE(FileText().find("开始热键=Alt + S\r\n"), std::string::npos) << FileText();
+  // Free again: the next start registers it.
+  UnregisterHotKey(other, 7);
+  DestroyWindow(other);
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
+}
+
+// Every ending keeps the action area for the next start.
+TEST_F(MainWindowHotkeys, EveryEndingKeepsTheActionAreaForTheNextStart) {
+  struct Ending {
+    const char* name;
+    std::function<void(MainWindow&)> end;
+  } endings[] = {
+      {"close box", [](MainWindow& w) { SendMessageW(w.Handle(), WM_CLOSE, 0, 0); }},
+      {"退出", [](MainWindow& w) { SendMessageW(w.Control(kExitButton), BM_CLICK, 0, 0); }},
+      {"exit hotkey",
+       [](MainWindow& w) {
+         PostMessageW(w.Handle(), WM_HOTKEY, w.Hotkeys().IdOf(HotkeyBox::kExit), 0);
+         PumpPending();
+       }},
+      {"end of the session", [](MainWindow& w) { SendMessageW(w.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }},
+  };
+  int n = 0;
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    Open();
+    const std::string script = "键盘输入文字,第" + std::to_string(++n) + "次\r\n延时,1,秒钟";
+    window->SetActionText(script);
+    e.end(*window);
+    EXPECT_EQ(exits, n);
+    window.reset();
+    Open();
+    EXPECT_EQ(window->ActionText(), script);
+    EXPECT_EQ(Text(kActionCountLabel), "数量：2");
+    window.reset();
+  }
+  // An empty area leaves nothing to restore.
+  Open();
+  window->SetActionText("");
+  Close();
+  EXPECT_EQ(GetFileAttributesW(keptScriptPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  Open();
+  EXPECT_EQ(window->ActionText(), "");
+}
+
+// The wheel reaches the time box that has the focus (or is under the
+// pointer), and an edit box would keep it for itself.
+TEST_F(MainWindowHotkeys, TheWheelStepsTheTimeBoxItReaches) {
+  Open();
+  ShowWindow(window->Handle(), SW_SHOWNOACTIVATE);
+  Click(kScheduleButton);
+  const HWND hour = C(kStartHourEdit);
+  SetFocus(hour);
+  RECT r;
+  GetWindowRect(hour, &r);
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(hour, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
+  EXPECT_EQ(Text(kStartHourEdit), "1");
+  SendMessageW(hour, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), at);
+  EXPECT_EQ(Text(kStartHourEdit), "3");
+  SendMessageW(hour, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
+  EXPECT_EQ(Text(kStartHourEdit), "2");
+}
+
+// The settings file in the system's code page would lose its Chinese names
+// on any system but a Chinese one. The build runs this test once more with
+// an English locale (code page 1252); there the environment asks it to make
+// sure the code page really differs.
+TEST_F(MainWindowHotkeys, TheHotkeysSurviveARestartWhateverTheSystemCodePage) {
+  wchar_t foreign[8] = {};
+  if (GetEnvironmentVariableW(L"VORREL_EXPECT_FOREIGN_CODE_PAGE", foreign, 8) > 0) {
+    ASSERT_NE(GetACP(), 936u) << "the locale of this run did not take";
+  }
+  const std::string defaults =
+      "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n";
+  Open();
+  Close();
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(Narrow(settingsPath), bytes, error));
+  EXPECT_EQ(bytes, Utf8ToCp936(defaults)) << "code page " << GetACP();
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Alt + F");
+  EXPECT_EQ(Text(kExitHotkeyBox), "Alt + X");
+  // A changed box survives the next restart, and the file keeps one section.
+  const HWND box = C(kResumeHotkeyBox);
+  SetFocus(box);
+  PostMessageW(box, WM_KEYDOWN, VK_CONTROL, 1);
+  PostMessageW(box, WM_KEYDOWN, VK_F5, 1);
+  PumpPending();
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Ctrl + F5");
+  Close();
+  Open();
+  EXPECT_EQ(Text(kResumeHotkeyBox), "Ctrl + F5");
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  Close();
+  EXPECT_EQ(FileText(), "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Ctrl + F5\r\n退出热键=Alt + X\r\n");
 }
 
 }  // namespace

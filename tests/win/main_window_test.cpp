@@ -51,7 +51,15 @@ class MainWindowTest : public ::testing::Test {
       answers.pop_front();
       return true;
     };
+    hooks.askYesNo = [this](const std::string& text, const std::string&) {
+      questions.push_back(text);
+      return yes;
+    };
     hooks.requestExit = [this] { ++exits; };
+    // Nothing kept from another test's run, and nothing left for the next.
+    keptScriptPath = TempFilePath(L"kept") + L".txt";
+    DeleteFileW(keptScriptPath.c_str());
+    hooks.keptScriptPath = keptScriptPath;
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
     PumpFor(0);
@@ -62,6 +70,7 @@ class MainWindowTest : public ::testing::Test {
     for (int i = 0; i < 40; ++i) window->Run().ResumeRun("");
     EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
     window.reset();
+    DeleteFileW(keptScriptPath.c_str());
   }
 
   HWND C(int id) const { return window->Control(id); }
@@ -87,6 +96,9 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Shown> shown;
   std::vector<std::string> asked;
   std::deque<std::string> answers;
+  std::vector<std::string> questions;
+  bool yes = false;
+  std::wstring keptScriptPath;
   int exits = 0;
 };
 
@@ -223,7 +235,9 @@ TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
   EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,2\r\n\r\n延时,5,毫秒");
   EXPECT_EQ(Text(kActionCountLabel), "数量：3");
   EXPECT_EQ(window->Snapshot().ScriptText(), window->ActionText());
+  yes = true;  // typed, never saved: the clear asks first
   Click(kClearScriptButton);
+  EXPECT_EQ(questions.size(), 1u);
   EXPECT_EQ(window->ActionText(), "");
   EXPECT_EQ(Text(kActionCountLabel), "数量：0");
   window->AppendActionLine("键盘单个按键,F5键,1\r\n");
@@ -716,6 +730,132 @@ TEST_F(MainWindowTest, ARightClickOnTheActionAreaOffersTheScriptMenu) {
   // The first item of "脚本" is "打开脚本": the open dialog was asked for.
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "open:");
+}
+
+}  // namespace
+}  // namespace vorrel::testing
+
+namespace vorrel::testing {
+namespace {
+
+TEST_F(MainWindowTest, ClearingAsksOnlyAboutUnsavedWork) {
+  Click(kClearScriptButton);  // an empty area: nothing to ask
+  EXPECT_TRUE(questions.empty());
+  window->SetActionText("延时,1,秒钟\r\n");
+  yes = false;
+  Click(kClearScriptButton);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "动作区的脚本还没有保存，确定要清空吗？");
+  EXPECT_EQ(window->ActionText(), "延时,1,秒钟\r\n");  // "否" keeps it
+  yes = true;
+  Click(kClearScriptButton);
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(window->ActionText(), "");
+
+  // Saved, it clears without a question; changed after the save, it asks.
+  window->SetActionText("延时,2,秒钟");
+  const std::wstring file = TempFilePath(L"clear") + L".txt";
+  answers.push_back(Narrow(file));
+  Click(kSaveScriptButton);
+  Click(kClearScriptButton);
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(window->ActionText(), "");
+  answers.push_back(Narrow(file));
+  Click(kOpenScriptButton);
+  EXPECT_EQ(window->ActionText(), "延时,2,秒钟");
+  window->AppendActionLine("延时,3,秒钟\r\n");
+  yes = false;
+  Click(kClearScriptButton);
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_NE(window->ActionText(), "");
+  DeleteFileW(file.c_str());
+}
+
+TEST_F(MainWindowTest, ALoopCountThatIsNoWholeNumberIsRefusedWithAMessage) {
+  ProbeProcess probe(L"LoopCount probe", 1);
+  ASSERT_TRUE(probe.Ready());
+  SetWindowTextW(C(kKeywordEdit), L"LoopCount probe");
+  Click(kFindWindowsButton);
+  window->SetActionText("鼠标左键单击,50,50");
+  for (const wchar_t* bad : {L"abc", L"0", L"abc-5"}) {
+    SetWindowTextW(C(kLoopCountEdit), bad);
+    Click(kStartButton);
+    ASSERT_FALSE(shown.empty()) << Narrow(bad);
+    EXPECT_EQ(shown.back().text, "循环次数要填1或更大的整数，或者勾选“无限次数”");
+    EXPECT_FALSE(window->AnyWorkerRunning());
+  }
+  EXPECT_EQ(shown.size(), 3u);
+  PumpFor(100);
+  EXPECT_EQ(Clicks(probe), 0u);
+  const std::vector<std::string> messages = LogMessages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "没有开始：循环次数“abc”不是1或更大的整数"), 1);
+}
+
+// "停止运行" ends every worker of an endless run, each letting go of what
+// it holds and saying so; "开始" during the run says why nothing starts,
+// and after the stop starts afresh.
+TEST_F(MainWindowTest, StopRunEndsEveryWorkerAndAStartBeginsAfresh) {
+  ProbeProcess probe(L"StopRun probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  SetWindowTextW(C(kKeywordEdit), L"StopRun probe");
+  Click(kFindWindowsButton);
+  ASSERT_EQ(ListRows(kTargetList), 2);
+  window->SetActionText("键盘按键按住,Shift键\r\n鼠标左键单击,50,50\r\n延时,1,小时");
+  Click(kEndlessCheck);
+  Click(kStartButton);
+  ASSERT_TRUE(PumpUntil([&] { return Clicks(probe) >= 2; }));
+  Click(kStartButton);
+  EXPECT_EQ(LogMessages().back(), "2个窗口还在运行，没有重新开始；要重新开始，请先停止运行");
+
+  Command(kStopRunItem);
+  EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 10000)) << "an hour's delay held a worker";
+  PumpFor(50);
+  std::vector<std::string> messages = LogMessages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "停止运行：正在停止2个窗口，各自做完手上的动作、松开按住的键后结束"),
+            1);
+  const auto released = [&](const std::vector<ProbeRecord>& records, const std::string& top) {
+    UINT last = 0;
+    for (const ProbeRecord& r : records) {
+      if (!r.sent && r.window.ends_with(top) && (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP) && r.wParam == VK_SHIFT) {
+        last = r.msg;
+      }
+    }
+    return last == WM_KEYUP;
+  };
+  const auto bothReleased = [&](const std::vector<ProbeRecord>& records) {
+    return released(records, "#1") && released(records, "#2");
+  };
+  EXPECT_TRUE(bothReleased(probe.WaitFor(bothReleased, 10000))) << "Shift left down";
+  for (const char* top : {"top#1", "top#2"}) {
+    const std::string h = Handle(probe.Hwnd(top));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + h + "】已停止运行"), 1) << h;
+  }
+
+  const size_t before = Clicks(probe);
+  Click(kStartButton);
+  EXPECT_TRUE(PumpUntil([&] { return Clicks(probe) >= before + 2; }));
+  messages = LogMessages();
+  for (const char* top : {"top#1", "top#2"}) {
+    const std::string h = Handle(probe.Hwnd(top));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + h + "】执行开始了"), 2) << h;
+  }
+  window->StopRun();
+  EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 10000));
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(MainWindowTest, TheTrayMenuOffersStopRun) {
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  PumpFor(50);
+  menuSeen = false;
+  SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+  SendMessageW(window->Handle(), kAppTray, 1, WM_RBUTTONUP);
+  PumpFor(100);
+  EXPECT_TRUE(menuSeen);
+  // The first item is "停止运行"; nothing runs, and the log says so.
+  EXPECT_EQ(LogMessages(), std::vector<std::string>{"停止运行：没有正在运行的窗口"});
+  EXPECT_EQ(exits, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,14 @@
 
 namespace vorrel::testing {
 namespace {
+
+// Files the program keeps beside itself; a test that ends the program
+// starts and finishes without them.
+std::wstring BesideProgram(const wchar_t* name) { return ExeDir() + L"\\" + name; }
+void RemoveKeptFiles() {
+  DeleteFileW(BesideProgram(L"user.ini").c_str());
+  DeleteFileW(BesideProgram(L"动作区备份.txt").c_str());
+}
 
 class ProgramProcess {
  public:
@@ -69,6 +78,8 @@ class ProgramProcess {
     }
     return nullptr;
   }
+
+  DWORD Id() const { return pi_.dwProcessId; }
 
   // True when the process ended within `timeoutMs`.
   bool WaitExit(int timeoutMs, DWORD& code) const {
@@ -155,6 +166,7 @@ bool LastWasUp(const std::vector<ProbeRecord>& records, const std::string& suffi
 // windows and append to the log: the program lets go of everything in every
 // window, then ends with exit code 0.
 TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
+  RemoveKeptFiles();
   constexpr int kWindows = 88;
   ProbeProcess probe(L"Exit many", kWindows);
   ASSERT_TRUE(probe.Ready());
@@ -213,6 +225,92 @@ TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
     EXPECT_TRUE(LastWasUp(records, top, WM_KEYDOWN, WM_KEYUP, VK_SHIFT)) << top << ": Shift left down";
     EXPECT_TRUE(LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) << top << ": left button left down";
   }
+  RemoveKeptFiles();
+}
+
+// The end of the Windows session goes the same way out as the close box:
+// the workers let go of what they hold, the settings and the action area
+// are kept, the process ends with 0.
+TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) {
+  RemoveKeptFiles();
+  ProbeProcess probe(L"Exit session", 2);
+  ASSERT_TRUE(probe.Ready());
+  SetEnvironmentVariableW(L"VORREL_INFO_URL",
+                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  ProgramProcess program;
+  ASSERT_TRUE(program.Started());
+  HWND main = program.WaitForMainWindow(30000);
+  ASSERT_TRUE(main);
+  SetText(ControlOf(main, kKeywordEdit), "Exit session");
+  Press(main, kFindWindowsButton);
+  ASSERT_EQ(TextOf(ControlOf(main, kTargetCountLabel)), "数据量：2");
+  const std::string script = "鼠标指针移动,50,50\r\n键盘按键按住,Shift键\r\n鼠标左键按住\r\n延时,1,小时";
+  SetText(ControlOf(main, kActionArea), script);
+  Press(main, kStartButton);
+  // Both windows have had the button pressed (and not released).
+  const auto holding = [&](const std::vector<ProbeRecord>& records) {
+    for (const char* top : {"#1", "#2"}) {
+      const bool down = std::any_of(records.begin(), records.end(), [&](const ProbeRecord& r) {
+        return !r.sent && r.msg == WM_LBUTTONDOWN && r.window.ends_with(top);
+      });
+      if (!down || LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(holding(probe.WaitFor(holding, 30000)));
+
+  SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
+  PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitExit(30000, code)) << "the program did not end";
+  EXPECT_EQ(code, 0u);
+  const auto released = [&](const std::vector<ProbeRecord>& records) {
+    for (const char* top : {"#1", "#2"}) {
+      if (!LastWasUp(records, top, WM_KEYDOWN, WM_KEYUP, VK_SHIFT)) return false;
+      if (!LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(released(probe.WaitFor(released, 10000))) << "a key or button left down";
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(Narrow(BesideProgram(L"user.ini")), bytes, error)) << error;
+  EXPECT_NE(bytes.find(Utf8ToCp936("退出热键=Alt + X")), std::string::npos);
+  ASSERT_TRUE(ReadWholeFile(Narrow(BesideProgram(L"动作区备份.txt")), bytes, error)) << error;
+  EXPECT_EQ(bytes, Utf8ToCp936(script));
+  RemoveKeptFiles();
+}
+
+// A second start does not open a second window over the first (whose
+// hotkeys it could not register): it brings the running one to the front,
+// from the tray too, and ends.
+TEST(ProgramExit, ASecondStartBringsTheRunningProgramForwardAndEnds) {
+  RemoveKeptFiles();
+  SetEnvironmentVariableW(L"VORREL_INFO_URL",
+                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  ProgramProcess first;
+  ASSERT_TRUE(first.Started());
+  HWND main = first.WaitForMainWindow(30000);
+  ASSERT_TRUE(main);
+  Press(main, kMinimiseToTrayItem);
+  for (int i = 0; i < 100 && IsWindowVisible(main); ++i) Sleep(50);
+  ASSERT_FALSE(IsWindowVisible(main));
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Started());
+  DWORD code = 99;
+  ASSERT_TRUE(second.WaitExit(30000, code)) << "the second start stayed";
+  EXPECT_EQ(code, 0u);
+  for (int i = 0; i < 100 && !IsWindowVisible(main); ++i) Sleep(50);
+  EXPECT_TRUE(IsWindowVisible(main)) << "the running program did not come back from the tray";
+  EXPECT_FALSE(IsIconic(main));
+  // Still one program, with its hotkeys.
+  EXPECT_EQ(TextOf(ControlOf(main, kStartHotkeyBox)), "Alt + S");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(first.WaitExit(30000, code));
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(Narrow(BesideProgram(L"user.ini")), bytes, error)) << error;
+  EXPECT_EQ(bytes.find(Utf8ToCp936("=无")), std::string::npos) << Cp936ToUtf8(bytes);
+  RemoveKeptFiles();
 }
 
 }  // namespace
