@@ -18,7 +18,7 @@ constexpr CommandHelp kCommands[] = {
      "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
      ""},
     {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
-     "                      [--no-key-state]",
+     "                      [--no-key-state] [--values FILE]",
      "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output",
      "    --keyword TEXT   every window whose title contains TEXT (any case); may be given again\n"
      "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
@@ -27,9 +27,20 @@ constexpr CommandHelp kCommands[] = {
      "    --endless        run the script again and again until Ctrl+C\n"
      "    --no-key-state   do not show held Ctrl, Shift and Alt in the target thread's key state\n"
      "                     (key combinations then act only in programs that read the messages alone)\n"
+     "    --values FILE    each window's own {参数1}..{参数9}: one line per target window, in the order\n"
+     "                     of the --hwnd options, then each --keyword's windows as find lists them;\n"
+     "                     fields separated by tabs (code page 936 or UTF-8)\n"
      "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
      "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
      "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},
+    {"record", "vorrel-cli record (--hwnd N | --keyword TEXT) [--seconds N] [--out FILE] [--no-delays]",
+     "record clicks, wheel turns and keys made in one window as a script (code page 936, CR LF);\n"
+     "    exit 0 with a script, 1 when nothing was recorded, 2 on bad usage or no such window",
+     "    --hwnd N         the window with handle N (decimal)\n"
+     "    --keyword TEXT   the first window whose title contains TEXT (any case)\n"
+     "    --seconds N      stop after N seconds (default: at Ctrl+C or when the window closes)\n"
+     "    --out FILE       write the script to FILE instead of standard output\n"
+     "    --no-delays      leave out the pauses between actions"},
     {"find", "vorrel-cli find KEYWORD",
      "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
      "    ID, title, handle; exit 1 when there is none",

@@ -10,6 +10,7 @@
 #include "cli/check_command.h"
 #include "cli/console_win32.h"
 #include "cli/findimage_command.h"
+#include "cli/record_command.h"
 #include "cli/run_command.h"
 #include "cli/usage.h"
 
@@ -46,6 +47,7 @@ int Dispatch(const std::vector<std::string>& args) {
     return code;
   }
   if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
+  if (command == "record") return vorrel::RunRecordCommand(rest, std::cout, std::cerr);
   if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
   if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
   usageCommand.clear();

@@ -29,6 +29,7 @@
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_registration_win32.h"
 #include "ui/notifier.h"
+#include "ui/recorder_window.h"
 #include "ui/owned.h"
 #include "ui/schedule_strip_win32.h"
 #include "ui/window.h"
@@ -50,6 +51,12 @@ struct MainWindowHooks {
   // Where web addresses are opened (the advertisement, the tutorial page);
   // the shell's default browser when null. Must outlive the window.
   LinkOpener* linkOpener = nullptr;
+  // A question with the buttons Yes and No; true for Yes.
+  std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+  // Whether to replace the existing file `path` that a save would write
+  // though the dialog did not name it (".txt" added after the dialog); a
+  // yes/no question when null.
+  std::function<bool(const std::string& path)> confirmReplace = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -92,6 +99,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void OpenFindImageEditor() { editors_.OpenFindImage(); }
   void OpenDelayEditor() { editors_.OpenDelay(); }
   EditorSet& Editors() { return editors_; }
+  RecorderWindow& Recorder() { return recorder_; }
   // The help and contact menu items, by item id: each fetches the info
   // document afresh and shows its section.
   void OnHelpMenu(int item);
@@ -118,6 +126,13 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void ShowSelectedWindow();
   void HideAllWindows();
   void ShowAllWindows();
+  // Each row's own values: edited in place (double click or F2 on a row),
+  // read from and written to a tab-separated text file.
+  void EditRowValues(int row);
+  void ImportValues();
+  void ExportValues();
+  // The in-place editor of a row's values, while it is open.
+  HWND ValuesEditor() const { return valuesEditor_; }
 
   // The run.
   RunControl& Run() { return run_; }
@@ -151,6 +166,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string IdText(int row) const override { return rows_[row - 1].id; }
   std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  WindowValues Values(int row) const override { return rows_[row - 1].values; }
   std::shared_ptr<AutomationPort> Automation(int number) override;
   // ScriptArea.
   std::string Text() const override { return ActionText(); }
@@ -182,6 +198,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void PickWindowStart();
   void PickWindowFinish();
   static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  // Row values.
+  bool OnTargetListNotify(const NMHDR& header);
+  void PopUpTargetMenu(POINT screen);
+  void CloseValuesEditor(bool keep);
+  static LRESULT CALLBACK ValuesEditorProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
   // Hotkeys, their settings file and the schedule strip.
   void SetUpHotkeysAndSchedule();
@@ -224,6 +245,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   size_t logRowsShown_ = 0;
   std::wstring logCellText_;  // the text a list view cell points at
 
+  HWND valuesEditor_ = nullptr;  // a child of the list while a row's values are edited
+  int valuesEditorRow_ = -1;
+  std::string valuesEditorHandle_;  // the row's window, to find it again
+  std::string lastValuesName_;
+
   OwnedCapture pickCapture_;
   HCURSOR crosshair_ = nullptr;
 
@@ -242,6 +268,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   InfoDocument startDocument_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
+  RecorderWindow recorder_{editors_.Hooks(), [this] { return ActionText(); }};
 };
 
 }  // namespace vorrel

@@ -65,6 +65,7 @@ enum MainId : int {
   kShowAllButton,
   kPickerPicture,
   kPickerLabel,
+  kValuesButton,
 
   // Page "测试", never shown.
   kClassNameLabel,
@@ -94,6 +95,7 @@ enum MainId : int {
   kScriptMenu = 2001,
   kOpenScriptItem,
   kSaveScriptItem,
+  kRecordItem,  // "录制动作": opens the recorder window
   kHelpMenu,
   kInstructionsItem,
   kVideoTutorialItem,
@@ -103,6 +105,10 @@ enum MainId : int {
   kDisclaimerItem,
   kMinimiseMenu,
   kMinimiseToTrayItem,
+  // The target list's right-click menu.
+  kEditValuesItem,
+  kImportValuesItem,
+  kExportValuesItem,
 };
 
 // The caption names the release (the file VERSION).

@@ -183,6 +183,9 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   wc.hInstance = inst;
   wc.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
   wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  // Real double clicks arrive as the double-click message a replayed
+  // double click sends.
+  wc.style = CS_DBLCLKS;
   wc.lpszClassName = L"VorrelProbe";
   RegisterClassW(&wc);
   wc.lpszClassName = L"VorrelProbeChild";

@@ -1,4 +1,5 @@
 #include "ui/editor_layouts.h"
+#include "ui/recorder_window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ const Editor kEditors[] = {
     {"keyboard", KeyboardEditorLayout(), kKeyboardEditorDesign},
     {"delay", DelayEditorLayout(), kDelayEditorDesign},
     {"find image", FindImageEditorLayout(), kFindImageEditorDesign},
+    {"recorder", RecorderWindowLayout(), kRecorderWindowDesign},
 };
 
 TEST(EditorLayouts, NamesAndIdsUniqueParentsFirstAndEveryRowInsideItsParent) {

@@ -200,7 +200,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     if (c.list == kTargetList) targets.emplace_back(c.title, c.width);
   }
   EXPECT_EQ(log, (std::vector<std::pair<std::string_view, int>>{{"时间", 180}, {"日志", 278}}));
-  EXPECT_EQ(targets, (std::vector<std::pair<std::string_view, int>>{{"ID", 30}, {"窗口标题", 130}, {"窗口标识符", 100}}));
+  EXPECT_EQ(targets, (std::vector<std::pair<std::string_view, int>>{{"ID", 30}, {"窗口标题", 130}, {"窗口标识符", 100}, {"参数", 120}}));
 
   std::vector<std::string> menus;
   for (const MenuRow& top : MainMenus()) {
@@ -211,7 +211,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     }
     menus.push_back(line);
   }
-  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本", "帮助|操作说明|视频教程",
+  EXPECT_EQ(menus, (std::vector<std::string>{"脚本|打开脚本|保存脚本|录制动作", "帮助|操作说明|视频教程",
                                              "联系|联系方式|更新记录|免责声明", "最小化|最小化到右下角"}));
   EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V1.56版");
 }

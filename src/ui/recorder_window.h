@@ -1,0 +1,51 @@
+// The recorder window "录制动作": the crosshair picks the window to record
+// into, "开始录制" / "停止录制" run the recording, the lines show as they
+// come, and "加入脚本" appends them to the action area.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "recorder/recording_session_win32.h"
+#include "ui/editor_window.h"
+#include "ui/recorder_window_layout.h"
+
+namespace vorrel {
+
+class RecorderWindow : public EditorWindow {
+ public:
+  // `actionText` reads the action area, so recorded lines start on a line
+  // of their own.
+  RecorderWindow(EditorHooks& hooks, std::function<std::string()> actionText)
+      : EditorWindow(kRecorderWindowDesign, RecorderWindowLayout(), hooks), actionText_(std::move(actionText)) {}
+  ~RecorderWindow() override { Close(); }
+
+  bool Recording() const { return session_ && session_->Running(); }
+  HWND Target() const { return target_; }
+  // Chooses the window to record into, as a drop of the crosshair does.
+  void ChooseTarget(HWND window);
+  void StartRecording();
+  void StopRecording();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnCreated() override;
+  void OnCommand(int id, int code) override;
+  void OnDestroyed() override;
+
+ private:
+  static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  void Poll();
+  void ShowLines();
+  void ShowState();
+
+  std::function<std::string()> actionText_;
+  std::unique_ptr<RecordingSession> session_;
+  HWND target_ = nullptr;
+  HCURSOR crosshair_ = nullptr;
+  bool picking_ = false;
+  std::string notices_;
+};
+
+}  // namespace vorrel
