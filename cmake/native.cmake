@@ -53,11 +53,26 @@ if(VORREL_BENCH)
 endif()
 
 enable_testing()
-find_package(GTest REQUIRED)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The 32-bit build (-m32): GoogleTest from Debian's source package,
+  # compiled with the same flags, since the system's libraries are 64-bit.
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(GTEST_MAIN_TARGET gtest_main)
+  # Listed when ctest runs, not after the build: the build must succeed
+  # where this machine cannot run 32-bit programs (./x test then skips them).
+  set(DISCOVERY_MODE PRE_TEST)
+else()
+  find_package(GTest REQUIRED)
+  set(GTEST_MAIN_TARGET GTest::gtest_main)
+  set(DISCOVERY_MODE POST_BUILD)
+endif()
 file(GLOB UNIT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(vorrel_unit_tests ${UNIT_SOURCES})
-target_link_libraries(vorrel_unit_tests PRIVATE vorrel_core GTest::gtest_main)
+target_link_libraries(vorrel_unit_tests PRIVATE vorrel_core ${GTEST_MAIN_TARGET})
 target_compile_definitions(vorrel_unit_tests PRIVATE VORREL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                    VORREL_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 include(GoogleTest)
-gtest_discover_tests(vorrel_unit_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(vorrel_unit_tests DISCOVERY_MODE ${DISCOVERY_MODE} DISCOVERY_TIMEOUT 120)

@@ -6,9 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vorrel {
+
+// The bytes of a width x height picture, 3 a pixel; nullopt for sides below
+// 1, or when so many bytes cannot make one object in this process (more
+// than PTRDIFF_MAX): in the 32-bit program the product of two plausible
+// sides may not fit a size_t, and must never be taken wrapped.
+std::optional<std::size_t> ImageByteCount(std::int64_t width, std::int64_t height);
 
 struct Image {
   int width = 0;
@@ -18,7 +25,8 @@ struct Image {
   bool Empty() const { return width < 1 || height < 1; }
   // Not empty, and the buffer holds exactly the pixels the sizes claim.
   bool Whole() const {
-    return !Empty() && pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::optional<std::size_t> bytes = ImageByteCount(width, height);
+    return bytes && pixels.size() == *bytes;
   }
   std::size_t Stride() const { return static_cast<std::size_t>(width) * 3; }
   const std::uint8_t* At(int x, int y) const { return pixels.data() + y * Stride() + static_cast<std::size_t>(x) * 3; }
@@ -35,6 +43,8 @@ struct ImageSize {
 constexpr ImageSize kAnySize{0x7FFFFFFF, 0x7FFFFFFF};
 
 // A blank (black) image of the given size; sizes below 1 give an empty one.
+// Throws std::bad_alloc, as when memory runs out, for a size whose bytes
+// cannot exist in this process (ImageByteCount).
 Image MakeImage(int width, int height);
 
 }  // namespace vorrel

@@ -1,6 +1,8 @@
 #include "automation/pixel_rows.h"
 
 #include <cstring>
+#include <new>
+#include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -72,9 +74,11 @@ void ImageFromBgrx(const std::uint8_t* rows, std::size_t stride, int width, int 
     image.pixels.clear();
     return;
   }
+  const std::optional<std::size_t> bytes = ImageByteCount(width, height);
+  if (!bytes) throw std::bad_alloc();
+  image.pixels.resize(*bytes);
   image.width = width;
   image.height = height;
-  image.pixels.resize(image.Stride() * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) ConvertRow(rows + static_cast<std::size_t>(y) * stride, image.At(0, y), width);
 }
 

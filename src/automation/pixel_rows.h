@@ -14,7 +14,8 @@ namespace vorrel {
 
 // `rows` points at the first of `height` rows of `width` 4-byte pixels,
 // `stride` bytes apart. `image` takes that size, in the memory it already
-// holds when the size is the same.
+// holds when the size is the same. Throws std::bad_alloc, leaving `image`
+// as it was, for a size whose bytes cannot exist (ImageByteCount).
 void ImageFromBgrx(const std::uint8_t* rows, std::size_t stride, int width, int height, Image& image);
 
 }  // namespace vorrel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace vorrel {
 namespace {
 
@@ -173,6 +175,32 @@ TEST(ActionLine, DelayAndFindImage) {
   EXPECT_EQ(a.path, "C:\\a");
   EXPECT_EQ(a.clickWord, "b.bmp");
   EXPECT_EQ(a.direction, 0);
+}
+
+// Numbers at and past the limits of their fields saturate: a count of
+// 2^32 + 1 read through a 32-bit long, or a size_t, would be 1.
+TEST(ActionLine, NumbersNearTheirLimitsSaturateAndNeverWrap) {
+  struct Case {
+    const char* line;
+    int64_t delay;
+    int32_t count, x;
+  } cases[] = {
+      {"延时,4294967297,毫秒", 4294967297, 0, 0},
+      {"延时,9223372036854775807,小时", INT64_MAX, 0, 0},
+      {"延时,18446744073709551617,秒钟", INT64_MAX, 0, 0},
+      {"延时,-4294967297,秒钟", -4294967297, 0, 0},
+      {"键盘单个按键,A键,2147483647", 0, INT32_MAX, 0},
+      {"键盘单个按键,A键,4294967297", 0, INT32_MAX, 0},
+      {"鼠标左键单击,4294967296,1", 0, 0, INT32_MAX},
+      {"鼠标左键单击,-4294967297,1", 0, 0, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    const ParsedAction a = ParseActionLine(c.line);
+    ASSERT_TRUE(a.IsAction()) << c.line;
+    EXPECT_EQ(a.delayValue, c.delay) << c.line;
+    EXPECT_EQ(a.count, c.count) << c.line;
+    EXPECT_EQ(a.x, c.x) << c.line;
+  }
 }
 
 TEST(ActionLine, TwoAppendedFindImageLinesStayTwo) {

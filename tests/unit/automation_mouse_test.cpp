@@ -38,8 +38,12 @@ TEST(AutomationMouse, EveryOperationSendsItsSequenceWithPausesOfTheButtonDelay) 
       {"RightUp", [](auto& o) { o.RightUp(); }, Notified({"P rup 0 @button"})},
       {"MiddleClick", [](auto& o) { o.MiddleClick(); }, Notified({"P mdown 16 @button", "pause", "P mup 0 @button"})},
       {"WheelUp", [](auto& o) { o.WheelUp(); }, Notified({"P wheel " + std::to_string(120 << 16) + " @button"})},
+      // The high word -120 in a WPARAM: zero-extended in the 64-bit program,
+      // its top bit the sign bit of the trace's pointer-wide number in the
+      // 32-bit one.
       {"WheelDown", [](auto& o) { o.WheelDown(); },
-       Notified({"P wheel " + std::to_string(0xFF88ll << 16) + " @button"})},
+       Notified({"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) +
+                 " @button"})},
       {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, Notified({"P move 0 @button"})},
   };
   for (const Case& c : cases) {

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "automation/bitmap_file.h"
 #include "automation/find_image.h"
+#include "automation/template_cache.h"
 #include "automation_rig.h"
 
 namespace vorrel::testing {
@@ -285,6 +287,44 @@ TEST(FindImageOnObject, CaptureMemoryIsKeptOnlyWithinTheProcessBudget) {
   find();  // counted once however often it is kept
   EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
   rig.object.UnbindWindow();
+  EXPECT_EQ(KeptCaptureBytes(), before);
+  std::filesystem::remove(path);
+}
+
+// The most workers a run has, each searching a full-screen window: what
+// they keep between calls stays within the process's capture budget, and
+// with their template caches full and a capture in flight in every one,
+// find-image holds at most 1.5 GB of a 32-bit process's 2 GB (its code,
+// thread stacks and the scripts need the rest).
+TEST(FindImageOnObject, EightyEightWorkersKeepWithinTheBudgetsOfA32BitProcess) {
+  constexpr int kWorkers = 88;
+  constexpr std::size_t kScreenBytes = std::size_t{1920} * 1080 * 3;
+  if constexpr (sizeof(void*) == 4) {
+    EXPECT_LE(kKeptCaptureBudget + kWorkers * (TemplateCache::kMaxBytes + kScreenBytes), std::size_t{1536} << 20);
+  }
+  FrameGraphics graphics;
+  graphics.frame = MakeImage(1920, 1080);
+  Place(graphics.frame, Mark(), 0, 0);  // found at once: the captures are what is measured
+  const std::string path = WriteTemp("workers.bmp", WriteBitmap24(Mark()));
+  const std::size_t before = KeptCaptureBytes();
+  std::vector<std::unique_ptr<AutomationRig>> workers;
+  int keeping = 0;
+  for (int i = 0; i < kWorkers; ++i) {
+    workers.push_back(std::make_unique<AutomationRig>());
+    AutomationRig& rig = *workers.back();
+    rig.BindTop();
+    FindImageCall call;
+    call.right = 1919;
+    call.bottom = 1079;
+    call.paths = path;
+    ASSERT_EQ(FindImage(rig.object, graphics, call), 1) << i;
+    ASSERT_LE(KeptCaptureBytes() - before, kKeptCaptureBudget) << i;
+    EXPECT_LE(rig.object.findImageMemory->templates.Bytes(), TemplateCache::kMaxBytes);
+    if (!rig.object.findImageMemory->frame.pixels.empty()) ++keeping;
+  }
+  // The 64-bit budget holds them all; the 32-bit one as many as fit.
+  EXPECT_EQ(keeping, std::min<std::size_t>(kWorkers, (kKeptCaptureBudget - before) / kScreenBytes));
+  workers.clear();
   EXPECT_EQ(KeptCaptureBytes(), before);
   std::filesystem::remove(path);
 }

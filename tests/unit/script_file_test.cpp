@@ -1,12 +1,19 @@
 #include "script/script_file.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/file_io.h"
+#include "script/action_line.h"
+#include "script/script_cleanup.h"
 
 namespace vorrel {
 namespace {
@@ -111,6 +118,44 @@ TEST(ScriptFile, SaveThenOpenGivesBackTheTextAndAFailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(ReadScriptFile(path, back, error));
   EXPECT_EQ(back, "延时,2,秒钟\r\n鼠标左键单击,1,2");
   std::filesystem::remove_all(dir);
+}
+
+// A script as large as a file may be that is read: 64 MiB of 16-byte lines,
+// four million of them, read in full, the first and last (in code page 936)
+// as they were written; a byte more and it is refused with the reason,
+// the text read before kept. The most memory a script takes, held by the
+// 32-bit program too.
+TEST(ScriptFile, AScriptUpToTheReadCapIsReadInFullAndOneByteMoreIsRefused) {
+  std::string delay, unencodable;
+  ASSERT_TRUE(EncodeScriptFile("延时,1000,秒钟\r\n", delay, unencodable));
+  const std::string filler = "abc,1000,20000\r\n";
+  ASSERT_EQ(delay.size(), filler.size());
+  const std::size_t lines = kMaxReadBytes / filler.size();
+  std::string bytes;
+  bytes.reserve(kMaxReadBytes);
+  bytes += delay;
+  for (std::size_t i = 2; i < lines; ++i) bytes += filler;
+  bytes += delay;
+  ASSERT_EQ(bytes.size(), kMaxReadBytes);
+  const auto path =
+      std::filesystem::temp_directory_path() / ("vorrel_script_at_the_cap_" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes = std::string();
+
+  std::string script, error;
+  ASSERT_TRUE(ReadScriptFile(path.string(), script, error)) << error;
+  const std::string cleaned = ScriptCleanup(script);
+  const std::vector<std::string_view> split = SplitScriptLines(cleaned);
+  ASSERT_EQ(split.size(), lines);
+  EXPECT_EQ(split.front(), "延时,1000,秒钟");
+  EXPECT_EQ(split[lines / 2], "abc,1000,20000");
+  EXPECT_EQ(split.back(), "延时,1000,秒钟");
+
+  std::ofstream(path, std::ios::binary | std::ios::app) << ' ';
+  EXPECT_FALSE(ReadScriptFile(path.string(), script, error));
+  EXPECT_NE(error.find(kFileTooLargeText), std::string::npos) << error;
+  EXPECT_EQ(script.size(), lines * filler.size() + 2 * (std::string("延时,1000,秒钟\r\n").size() - delay.size()));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
