@@ -107,3 +107,16 @@ add_wine_benchmark(ui-latency ui_latency_main_win32.cpp)
 add_wine_benchmark(find-image find_image_main_win32.cpp)
 # The time the recorder's low-level hook procedures take per input.
 add_wine_benchmark(hook-time hook_time_main_win32.cpp)
+
+# The soak (./x soak): a target program of many windows, each on a thread of
+# its own, and the driver that runs the program or the runner against it for
+# minutes, samples it and checks what the windows received.
+add_executable(soak-target WIN32 ${PROJECT_SOURCE_DIR}/bench/win/soak_target_main_win32.cpp)
+target_include_directories(soak-target PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(soak-target PRIVATE ${WIN_SYSTEM_LIBS})
+target_link_options(soak-target PRIVATE -municode)
+add_executable(soak ${PROJECT_SOURCE_DIR}/bench/win/soak_main_win32.cpp)
+target_include_directories(soak PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
+target_link_libraries(soak PRIVATE vorrel_core psapi ntdll)
+target_link_options(soak PRIVATE -municode)
+add_dependencies(soak soak-target vorrel vorrel-cli)

@@ -72,9 +72,11 @@ class BudgetWaitPort : public vorrel::WaitPort {
     return std::make_unique<DueTimer>(*this, now + milliseconds);
   }
   void PumpMessages() override {}
-  void WaitMessageOrInterval(int milliseconds) override {
+  // No message ever arrives: the whole interval passes.
+  bool WaitMessageOrInterval(int milliseconds) override {
     Spend();
     now += milliseconds;
+    return false;
   }
 
  private:

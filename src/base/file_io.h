@@ -40,7 +40,9 @@ struct FileStamp {
 bool StampFile(const std::string& path, FileStamp& stamp, std::string& error);
 
 // Writes through a temporary file beside the target and renames it over the
-// target, so a failed write never leaves a half-written file behind.
+// target, so a failed write never leaves a half-written file behind. The
+// temporary file is a new one under a random name, removed on failure: no
+// file of the user's is ever touched but the target.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace vorrel

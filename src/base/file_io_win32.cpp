@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <cwchar>
+#include <iterator>
+#include <random>
+
 #include "base/file_io.h"
 #include "base/wide_win32.h"
 
@@ -110,11 +114,30 @@ bool StampFile(const std::string& path, FileStamp& stamp, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Creates a file beside `target` under a name no file has: the target's
+// name, a random part and ".tmp", created only when it does not exist yet,
+// so a file of the user's is never opened, let alone truncated.
+HANDLE CreateFreshTempFile(const std::wstring& target, std::wstring& temp) {
+  static std::random_device entropy;
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    wchar_t part[24];
+    swprintf(part, std::size(part), L".%08x%08x.tmp", static_cast<unsigned>(entropy()),
+             static_cast<unsigned>(entropy()));
+    temp = target + part;
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
   const std::wstring target = Widen(path);
-  const std::wstring temp = target + L".tmp";
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring temp;
+  HANDLE h = CreateFreshTempFile(target, temp);
   if (h == INVALID_HANDLE_VALUE) {
     error = LastErrorText();
     return false;

@@ -5,6 +5,7 @@
 #include "script/action_line.h"
 #include "cli/script_input.h"
 #include "script/script_file.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 
@@ -81,6 +82,19 @@ std::string DescribeValues(const ParsedAction& a) {
   }
 }
 
+// The per-window value fields a line's text or path names, never their
+// values: "uses {参数1} {参数2} (each window's own values)".
+std::string DescribeValueFields(const ParsedAction& a) {
+  std::string used;
+  if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) used = a.text;
+  if (a.kind == ActionKind::kFindImage) used = a.path;
+  const std::vector<int> fields = ValueFieldsUsed(used);
+  if (fields.empty()) return {};
+  std::string s = " uses";
+  for (int field : fields) s += " {参数" + std::to_string(field) + "}";
+  return s + " (each window's own values)";
+}
+
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
@@ -101,7 +115,7 @@ std::string DescribeScriptLine(int number, std::string_view line, CheckTally& ta
   }
   ++tally.actions;
   s += KindWord(a.kind);
-  const std::string values = DescribeValues(a);
+  const std::string values = DescribeValues(a) + DescribeValueFields(a);
   const std::vector<std::string> warnings = LineWarnings(a, exists);
   if (!values.empty() || !warnings.empty()) s += "\t" + values;
   for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + warnings[i];

@@ -1,9 +1,11 @@
 #include "cli/line_warnings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "automation/find_image.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 namespace {
@@ -26,6 +28,27 @@ void CheckNumber(const std::vector<std::string>& fields, size_t index, const cha
   if (index >= fields.size() || IsWholeNumber(fields[index])) return;
   out.push_back(std::string(name) + " \"" + fields[index] + "\" is not a number (reads " + std::to_string(reads) +
                 ")");
+}
+
+// How many fields a line of the kind carries as the editors write it: the
+// fields a run reads, and the fixed second field ("一次", "不松开",
+// "已松开") of the wheel, press and release lines.
+size_t FieldsCarried(ActionKind kind) {
+  return static_cast<size_t>(std::max(FieldsRead(kind), ReadsPoint(kind) || FieldsRead(kind) > 1 ? 0 : 2));
+}
+
+// Fields past those a line carries are never read: most often another line
+// that was glued onto this one when it lacked its line break.
+void CheckExtraFields(const ParsedAction& a, std::vector<std::string>& out) {
+  const size_t carried = FieldsCarried(a.kind);
+  if (a.fields.size() <= carried) return;
+  std::string rest;
+  for (size_t i = carried; i < a.fields.size(); ++i) rest += (i == carried ? "" : ",") + a.fields[i];
+  if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) {
+    out.push_back("the text ends at the first comma: \"" + rest + "\" is not sent");
+  } else {
+    out.push_back("extra fields after field " + std::to_string(carried) + " are ignored: \"" + rest + "\"");
+  }
 }
 
 void CheckKey(const std::string& name, int code, std::vector<std::string>& out) {
@@ -75,7 +98,10 @@ std::vector<std::string> LineWarnings(const ParsedAction& a, const FileExists& e
     case ActionKind::kFindImage:
       if (a.path.empty()) out.push_back("no template path");
       for (const std::string& path : SplitTemplatePaths(a.path)) {
-        if (!exists(path)) out.push_back("template \"" + path + "\" does not exist");
+        // A path made of per-window values names a file only at the run.
+        if (ValueFieldsUsed(path).empty() && !exists(path)) {
+          out.push_back("template \"" + path + "\" does not exist");
+        }
       }
       if (f.size() > 3 && !IsWholeNumber(f[3])) {
         CheckNumber(f, 3, "direction", a.direction, out);
@@ -86,6 +112,7 @@ std::vector<std::string> LineWarnings(const ParsedAction& a, const FileExists& e
     default:
       break;
   }
+  CheckExtraFields(a, out);
   return out;
 }
 

@@ -25,7 +25,7 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
   bool loopsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = a == "--keyword" || a == "--hwnd" || a == "--loops";
+    const bool takesValue = a == "--keyword" || a == "--hwnd" || a == "--loops" || a == "--values";
     if (takesValue && i + 1 >= args.size()) {
       error = a + " needs a value";
       return false;
@@ -54,6 +54,8 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
         return false;
       }
       loopsGiven = true;
+    } else if (a == "--values") {
+      options.valuesPath = args[++i];
     } else if (a == "--endless") {
       options.endless = true;
     } else if (a == "--no-key-state") {
@@ -87,11 +89,11 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
 
 std::vector<TargetRow> CollectTargets(const WindowTree& tree, const RunOptions& options) {
   std::vector<TargetRow> rows;
+  for (int64_t window : options.windows) rows.push_back({"", tree.Title(window), std::to_string(window), {}});
   for (const std::string& keyword : options.keywords) {
     std::vector<TargetRow> found = RowsForKeyword(tree, keyword);
     rows.insert(rows.end(), found.begin(), found.end());
   }
-  for (int64_t window : options.windows) rows.push_back({"", tree.Title(window), std::to_string(window)});
   RemoveDuplicateRows(rows, kColumnHandle);
   RenumberRows(rows);
   return rows;
@@ -123,6 +125,24 @@ bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std
   }
   for (const std::string& keyword : unmatched) notes.push_back("no window title contains " + Quote(keyword));
   return true;
+}
+
+void AssignValues(const std::vector<WindowValues>& lines, std::vector<TargetRow>& rows,
+                  std::vector<std::string>& notes) {
+  for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) rows[i].values = lines[i];
+  const auto count = [](size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (lines.size() > rows.size()) {
+    notes.push_back("the values file has " + count(lines.size() - rows.size(), "line", "lines") + " more than the " +
+                    count(rows.size(), "target window", "target windows") + "; the rest is ignored");
+  } else if (lines.size() < rows.size()) {
+    const size_t without = rows.size() - lines.size();
+    notes.push_back("the values file has " + count(lines.size(), "line", "lines") + " for " +
+                    count(rows.size(), "target window", "target windows") + "; " +
+                    (without == 1 ? std::string("the last one gets") : "the last " + std::to_string(without) + " get") +
+                    " no values");
+  }
 }
 
 std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows) {

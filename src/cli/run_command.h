@@ -24,13 +24,16 @@ struct RunOptions {
   bool endless = false;
   // --no-key-state: held modifiers go to the targets as messages alone.
   bool shareKeyState = true;
+  // --values FILE: each target's own {参数N}, one line per target.
+  std::string valuesPath;
 };
 
 // false with `error` set on bad usage.
 bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error);
 
-// The rows a GUI list would hold: each keyword's search in order, then each
-// handle, duplicates removed, numbered from 1.
+// The rows of a run: each --hwnd in order, then each keyword's search in
+// order, duplicates removed, numbered from 1. A values file's lines follow
+// this order.
 std::vector<TargetRow> CollectTargets(const WindowTree& tree, const RunOptions& options);
 
 // The targets of a run, checked: false with `error` set when a --hwnd is no
@@ -38,6 +41,11 @@ std::vector<TargetRow> CollectTargets(const WindowTree& tree, const RunOptions& 
 // that found no window while others did.
 bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std::function<bool(int64_t)>& isWindow,
                     std::vector<TargetRow>& rows, std::string& error, std::vector<std::string>& notes);
+
+// Gives row i the values of line i of a values file. `notes` says when the
+// file has lines left over or rows got none; the values never appear in it.
+void AssignValues(const std::vector<WindowValues>& lines, std::vector<TargetRow>& rows,
+                  std::vector<std::string>& notes);
 
 // The rows beyond the worker table, one line each: handle and title.
 std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows);

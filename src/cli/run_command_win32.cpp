@@ -125,6 +125,14 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     errors.Line(problem);
     return kExitUsage;
   }
+  if (!options.valuesPath.empty()) {
+    DecodedScript values;
+    if (!ReadScriptForCommand(options.valuesPath, values, problem)) {
+      errors.Line("--values: " + problem);
+      return kExitUsage;
+    }
+    AssignValues(ParseValuesText(values.text), rows, notes);
+  }
   for (const std::string& note : notes) errors.Line(note);
   for (const std::string& line : NotStartedLines(rows)) errors.Line(line);
 

@@ -18,7 +18,7 @@ constexpr CommandHelp kCommands[] = {
      "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
      ""},
     {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
-     "                      [--no-key-state]",
+     "                      [--no-key-state] [--values FILE]",
      "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output",
      "    --keyword TEXT   every window whose title contains TEXT (any case); may be given again\n"
      "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
@@ -27,6 +27,9 @@ constexpr CommandHelp kCommands[] = {
      "    --endless        run the script again and again until Ctrl+C\n"
      "    --no-key-state   do not show held Ctrl, Shift and Alt in the target thread's key state\n"
      "                     (key combinations then act only in programs that read the messages alone)\n"
+     "    --values FILE    each window's own {参数1}..{参数9}: one line per target window, in the order\n"
+     "                     of the --hwnd options, then each --keyword's windows as find lists them;\n"
+     "                     fields separated by tabs (code page 936 or UTF-8)\n"
      "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
      "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
      "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},

@@ -18,6 +18,7 @@ class FixedTargets : public TargetList, public ScriptArea {
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string IdText(int row) const override { return rows_[row - 1].id; }
   std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  WindowValues Values(int row) const override { return rows_[row - 1].values; }
   // No object is kept: every worker gets a fresh one from the run's factory.
   std::shared_ptr<AutomationPort> Automation(int) override { return nullptr; }
   std::string Text() const override { return script_; }

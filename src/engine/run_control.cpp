@@ -57,9 +57,9 @@ void RunControl::StartWorkers() {
     const int64_t window = ReadInteger(s_.targets.HandleText(number));
     std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
     if (!automation) automation = s_.newAutomation();
-    thread.Start([this, window, automation, slot = i](const PauseCount& pause) {
+    thread.Start([this, window, automation, slot = i, values = s_.targets.Values(number)](const PauseCount& pause) {
       WorkerEnvironment env{s_.controls, s_.log,          s_.wait,   pause,
-                            s_.screenWidth, s_.screenHeight, s_.ending, slot};
+                            s_.screenWidth, s_.screenHeight, s_.ending, slot, values};
       RunWorker(window, *automation, env);
     });
   }

@@ -14,6 +14,7 @@
 #include "engine/wait_port.h"
 #include "engine/worker_controls.h"
 #include "engine/worker_thread.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 
@@ -40,6 +41,8 @@ class TargetList {
   virtual int RowCount() const = 0;
   virtual std::string IdText(int row) const = 0;      // column "ID"
   virtual std::string HandleText(int row) const = 0;  // column "窗口标识符"
+  // The row's per-window values (column "参数"); none by default.
+  virtual WindowValues Values(int) const { return {}; }
   // The automation object serving worker `number`; null when there is none.
   // Shared, so a new search may replace the list's objects while a worker
   // keeps using its own.

@@ -1,5 +1,6 @@
 #include "engine/run_worker.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "base/integer_text.h"
 #include "base/real_text.h"
 #include "script/action_line.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 namespace {
@@ -60,8 +62,8 @@ class WorkerWaits : public WaitPort {
 
 class Interpreter {
  public:
-  Interpreter(AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
-      : a_(automation), env_(env), waits_(waits), endless_(endless) {}
+  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
+      : window_(window), a_(automation), env_(env), waits_(waits), endless_(endless) {}
 
   void RunPass() {
     // Every pass reads the action area again; the lines are parsed again
@@ -121,10 +123,10 @@ class Interpreter {
         a_.MiddleClick();
         break;
       case ActionKind::kKeyPress: PressKey(action.keyCode, action.count); break;
-      case ActionKind::kTypeCharacters: a_.TypeCharacters(action.text); break;
+      case ActionKind::kTypeCharacters: a_.TypeCharacters(Filled(action.text)); break;
       case ActionKind::kKeyDown: a_.KeyDown(action.keyCode); break;
       case ActionKind::kKeyUp: a_.KeyUp(action.keyCode); break;
-      case ActionKind::kSendText: a_.SendText(action.text); break;
+      case ActionKind::kSendText: a_.SendText(Filled(action.text)); break;
       case ActionKind::kKeyCombination: RunCombination(action); break;
       case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
       case ActionKind::kFindImage: RunFindImage(action); break;
@@ -196,7 +198,9 @@ class Interpreter {
     ImageSearch search;
     search.right = env_.screenWidth - 1;
     search.bottom = env_.screenHeight - 1;
-    search.bitmapPath = action.path;
+    // The log names the template as the line writes it: a path made of
+    // the window's values would show them.
+    search.bitmapPath = Filled(action.path);
     search.colour = "000000";
     search.similarity = 0.95f;
     search.direction = action.direction;
@@ -219,10 +223,27 @@ class Interpreter {
     }
   }
 
+  // A text field with this window's values filled in. The first use of a
+  // field the row does not have is logged once; the values never are.
+  const std::string& Filled(const std::string& text) {
+    if (text.find('{') == std::string::npos) return text;
+    std::vector<int> missing;
+    filled_ = FillValues(text, env_.values, &missing);
+    for (int field : missing) {
+      if (std::find(reportedMissing_.begin(), reportedMissing_.end(), field) != reportedMissing_.end()) continue;
+      reportedMissing_.push_back(field);
+      env_.log.Append(MissingValueLogText(window_, field));
+    }
+    return filled_;
+  }
+
+  const int64_t window_;
   AutomationPort& a_;
   WorkerEnvironment& env_;
   WorkerWaits& waits_;
   const bool endless_;
+  std::string filled_;
+  std::vector<int> reportedMissing_;
   int64_t delayBeforeNextWait_ = 0;
   uint64_t scriptVersion_ = 0;
   std::string script_;
@@ -241,10 +262,10 @@ void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& en
   if (waits.Exiting()) return;  // bound, but nothing sent yet
   env.log.Append(StartLogText(window));
   if (env.controls.Endless()) {
-    Interpreter interpreter(automation, env, waits, true);
+    Interpreter interpreter(window, automation, env, waits, true);
     while (env.controls.Endless() && !waits.Finishing()) interpreter.RunPass();
   } else {
-    Interpreter interpreter(automation, env, waits, false);
+    Interpreter interpreter(window, automation, env, waits, false);
     const int64_t passes = ReadInteger(env.controls.LoopCountText());
     for (int64_t pass = 1; pass <= passes && !waits.Finishing(); ++pass) interpreter.RunPass();
   }

@@ -10,6 +10,7 @@
 #include "engine/run_log.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
+#include "script/window_values.h"
 
 namespace vorrel {
 
@@ -24,6 +25,8 @@ struct WorkerEnvironment {
   // without them the worker only ends when its passes are done.
   RunEnding* ending = nullptr;
   int slot = 0;
+  // The window's own values, as its row held them at the start.
+  WindowValues values;
 };
 
 // The pause after every line of a pass, whatever the line did.

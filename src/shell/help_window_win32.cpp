@@ -2,6 +2,7 @@
 
 #include "base/wide_win32.h"
 #include "shell/help_window_layout.h"
+#include "shell/info_document_win32.h"
 
 namespace vorrel {
 
@@ -17,6 +18,7 @@ constexpr wchar_t kClassName[] = L"VorrelHelpWindow";
 struct HelpWindowState {
   HWND window = nullptr;
   HFONT font = nullptr;
+  UINT dpi = 96;  // the one DPI of the frame and the controls
   LinkOpener* opener = nullptr;
   std::string tutorialUrl;
 };
@@ -50,6 +52,7 @@ void CreateControls(HWND window) {
 
 // Places every control and sets the font for `dpi`; the table is at 96 DPI.
 void ApplyLayout(HWND window, UINT dpi) {
+  state.dpi = dpi;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   HFONT font = nullptr;
@@ -69,8 +72,13 @@ void ApplyLayout(HWND window, UINT dpi) {
 }
 
 void OpenTutorialAndClose(HWND window) {
-  if (state.opener) state.opener->Open(state.tutorialUrl);
+  // Closed first: a message box with the address, when the page cannot be
+  // opened, then stands alone.
+  LinkOpener* opener = state.opener;
+  const std::string url = state.tutorialUrl;
+  HWND owner = GetWindow(window, GW_OWNER);
   DestroyWindow(window);
+  if (opener) OpenLinkOrShowIt(owner, url, *opener);
 }
 
 LRESULT CALLBACK HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,12 +138,16 @@ HWND FindHelpWindow() { return state.window; }
 HWND ShowHelpWindow(HWND owner, std::string_view helpText, LinkOpener& opener, std::string tutorialUrl) {
   if (!state.window) {
     if (!RegisterHelpWindowClass()) return nullptr;
-    const UINT dpi = GetDpiForSystem();
+    // Made without a size first: the DPI of the window where it opens lays
+    // out the controls (at WM_CREATE) and sizes the frame (below) alike.
     const help_window::Place& p = help_window::kWindowPlace;
     CreateWindowExW(0, kClassName, Widen(help_window::kCaption).c_str(),
-                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, Scale(p.left, dpi), Scale(p.top, dpi),
-                    Scale(p.width, dpi), Scale(p.height, dpi), owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, p.left, p.top, 0, 0, owner, nullptr,
+                    GetModuleHandleW(nullptr), nullptr);
     if (!state.window) return nullptr;
+    const UINT dpi = state.dpi;
+    SetWindowPos(state.window, nullptr, Scale(p.left, dpi), Scale(p.top, dpi), Scale(p.width, dpi),
+                 Scale(p.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   state.opener = &opener;
   state.tutorialUrl = std::move(tutorialUrl);

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -57,23 +58,41 @@ InternetHandle OpenSession(const HttpRequestPlan& plan, const HttpLimits& limits
   return session;
 }
 
+HttpFailure FailureOfLastError() {
+  switch (GetLastError()) {
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: return HttpFailure::kNameNotResolved;
+    case ERROR_INTERNET_CANNOT_CONNECT: return HttpFailure::kCannotConnect;
+    case ERROR_INTERNET_TIMEOUT: return HttpFailure::kTimedOut;
+    default: return HttpFailure::kFailed;
+  }
+}
+
 // The body in blocks of at most 1024 bytes. Each read asks only for what
 // has arrived, so no single read waits for a full block from a slow server
-// and the deadline is checked between reads. False on a failed read, a body
-// over the cap or a passed deadline.
-bool ReadBody(HINTERNET request, const HttpLimits& limits, ULONGLONG deadline, std::string& body) {
+// and the deadline is checked between reads. Says why it gave up: a failed
+// read, a body over the cap or a passed deadline.
+HttpFailure ReadBody(HINTERNET request, const HttpLimits& limits, ULONGLONG deadline, std::string& body) {
   char block[1024];
   for (;;) {
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request, &available, 0, 0)) return false;
-    if (available == 0) return true;
+    if (!InternetQueryDataAvailable(request, &available, 0, 0)) return FailureOfLastError();
+    if (available == 0) return HttpFailure::kNone;
     DWORD read = 0;
-    if (!InternetReadFile(request, block, std::min<DWORD>(available, sizeof(block)), &read)) return false;
-    if (read == 0) return true;
-    if (body.size() + read > limits.maxBodyBytes) return false;
+    if (!InternetReadFile(request, block, std::min<DWORD>(available, sizeof(block)), &read)) {
+      return FailureOfLastError();
+    }
+    if (read == 0) return HttpFailure::kNone;
+    if (body.size() + read > limits.maxBodyBytes) return HttpFailure::kTooLarge;
     body.append(block, read);
-    if (GetTickCount64() > deadline) return false;
+    if (GetTickCount64() > deadline) return HttpFailure::kTimedOut;
   }
+}
+
+int StatusCode(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return static_cast<int>(status);
 }
 
 std::string RawResponseHeaders(HINTERNET request) {
@@ -88,31 +107,57 @@ std::string RawResponseHeaders(HINTERNET request) {
 }  // namespace
 
 std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
+  HttpOutcome ignored;
+  HttpOutcome& outcome = options.outcome ? *options.outcome : ignored;
+  outcome = {};
   const HttpLimits& limits = options.limits;
   const ULONGLONG deadline = GetTickCount64() + limits.totalTimeoutMs;
   const HttpRequestPlan plan = PlanHttpRequest(url, options);
-  if (plan.host.empty() || plan.port < 1 || plan.port > 65535) return {};
+  if (plan.host.empty() || plan.port < 1 || plan.port > 65535) {
+    outcome.failure = HttpFailure::kBadAddress;
+    return {};
+  }
 
   InternetHandle session = OpenSession(plan, limits);
-  if (!session) return {};
+  if (!session) {
+    outcome.failure = HttpFailure::kFailed;
+    return {};
+  }
   InternetHandle connection(InternetConnectW(session.get(), Widen(plan.host).c_str(),
                                              static_cast<INTERNET_PORT>(plan.port), L"", L"",
                                              INTERNET_SERVICE_HTTP, 0, 0));
-  if (!connection) return {};
+  if (!connection) {
+    outcome.failure = FailureOfLastError();
+    return {};
+  }
   SetTimeouts(connection.get(), limits);
   InternetHandle request(HttpOpenRequestW(connection.get(), Widen(plan.method).c_str(), Widen(plan.path).c_str(),
                                           L"HTTP/1.1", nullptr, nullptr, RequestFlags(plan.flags), 0));
-  if (!request) return {};
+  if (!request) {
+    outcome.failure = FailureOfLastError();
+    return {};
+  }
   SetTimeouts(request.get(), limits);
 
   const std::wstring headers = Widen(plan.headers);
   // A failed send shows as no body: the reads below find nothing to read.
-  HttpSendRequestW(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                   plan.sendsBody ? const_cast<char*>(plan.body.data()) : nullptr,
-                   plan.sendsBody ? static_cast<DWORD>(plan.body.size()) : 0);
+  const ULONGLONG sendStart = GetTickCount64();
+  const BOOL sent = HttpSendRequestW(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                                     plan.sendsBody ? const_cast<char*>(plan.body.data()) : nullptr,
+                                     plan.sendsBody ? static_cast<DWORD>(plan.body.size()) : 0);
+  HttpFailure sendFailure = sent ? HttpFailure::kNone : FailureOfLastError();
+  // A server that accepts and never answers ends the send with a library
+  // error that names no time-out (as under Wine); the time it took does.
+  if (sendFailure == HttpFailure::kFailed &&
+      GetTickCount64() - sendStart >= std::min(limits.receiveTimeoutMs, limits.sendTimeoutMs)) {
+    sendFailure = HttpFailure::kTimedOut;
+  }
 
   std::string body;
-  if (!ReadBody(request.get(), limits, deadline, body)) body.clear();
+  const HttpFailure readFailure = ReadBody(request.get(), limits, deadline, body);
+  if (readFailure != HttpFailure::kNone) body.clear();
+  outcome.failure = sendFailure != HttpFailure::kNone ? sendFailure : readFailure;
+  outcome.status = sent ? StatusCode(request.get()) : 0;
   const std::string headerText = RawResponseHeaders(request.get());
   request.reset();
   connection.reset();
@@ -122,9 +167,10 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   return body;
 }
 
-std::string HttpGetText(std::string_view url, const HttpLimits& limits) {
+std::string HttpGetText(std::string_view url, const HttpLimits& limits, HttpOutcome* outcome) {
   HttpRequestOptions options;
   options.limits = limits;
+  options.outcome = outcome;
   std::string body = HttpRequest(url, options);
   body.resize(std::min(body.find('\0'), body.size()));
   return body;

@@ -23,6 +23,22 @@ struct HttpLimits {
   size_t maxBodyBytes = 4u << 20;
 };
 
+// Why a request brought back no body, as far as the library says.
+enum class HttpFailure {
+  kNone,
+  kBadAddress,       // no host or port in the address
+  kNameNotResolved,  // no name server answered for the host: often no network
+  kCannotConnect,    // nothing accepted the connection
+  kTimedOut,         // no answer within the time-outs
+  kTooLarge,         // the answer was over the size cap
+  kFailed,           // any other failure of the library or the connection
+};
+
+struct HttpOutcome {
+  HttpFailure failure = HttpFailure::kNone;
+  int status = 0;  // the server's status code, 0 without an answer
+};
+
 // The optional arguments of a request. The pointers are the in/out
 // arguments: null means the caller did not give them.
 struct HttpRequestOptions {
@@ -40,6 +56,7 @@ struct HttpRequestOptions {
   bool normaliseHeaderNames = true;
   bool proxyIsSocks = false;
   HttpLimits limits;
+  HttpOutcome* outcome = nullptr;  // given: how the request went
 };
 
 struct HttpRequestFlags {
@@ -90,6 +107,6 @@ inline std::string HttpRequest(std::string_view url) {
 
 // A plain GET with every option at its default; the body up to its first
 // zero byte.
-std::string HttpGetText(std::string_view url, const HttpLimits& limits = {});
+std::string HttpGetText(std::string_view url, const HttpLimits& limits = {}, HttpOutcome* outcome = nullptr);
 
 }  // namespace vorrel

@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "script/window_values.h"
+
 namespace vorrel {
 
 struct TargetRow {
   std::string id;      // column "ID"
   std::string title;   // column "窗口标题"
   std::string handle;  // column "窗口标识符", decimal
+  WindowValues values; // column "参数": this window's {参数N}
 };
 
 // Column numbers as the list has them.
-enum TargetColumn { kColumnId = 0, kColumnTitle = 1, kColumnHandle = 2 };
+enum TargetColumn { kColumnId = 0, kColumnTitle = 1, kColumnHandle = 2, kColumnValues = 3 };
 
 const std::string& Cell(const TargetRow& row, int column);
 

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "automation/image.h"
 #include "ui/capture_selection.h"
+#include "ui/dpi_win32.h"
 #include "ui/owned.h"
 #include "ui/window.h"
 
@@ -29,19 +31,34 @@ class CaptureOverlay : public Window {
   CaptureOverlay() = default;
   ~CaptureOverlay() override;
 
-  // Freezes the screen and shows the overlay over it.
-  bool Open(ResultSink onResult);
+  // Hides `hidden` (the editor that asked, so it is not in the picture; may
+  // be null), lets the screen repaint without it, then freezes the screen
+  // and shows the overlay over it. `hidden` comes back when the overlay
+  // closes, whichever way.
+  bool Open(ResultSink onResult, HWND hidden = nullptr);
   bool IsOpen() const { return Handle() != nullptr; }
+  // The screen is frozen and the overlay shown: drags count from now on.
+  bool Ready() const { return ready_; }
   void Close();
   HWND Edge(int index) const { return edges_[index]; }
   const Image& Frozen() const { return frozen_; }
+  // Where the hint ("拖动…", right click or Escape to cancel) is drawn, in
+  // screen pixels; it moves to the other end of the screen when the
+  // pointer comes onto it.
+  RECT HintPlace() const { return hintPlace_; }
+  static std::wstring HintText();
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void OnCreate();
+  void OnDestroyed() override;
+  void Freeze();
   void OnPaint();
+  void PaintHint(HDC dc);
+  void PlaceHint(bool atBottom);
+  void OnMouseMove(POINT at);
   void OnPress(POINT at);
   void OnTick();
   void OnRelease(POINT at);
@@ -56,6 +73,12 @@ class CaptureOverlay : public Window {
   CaptureSelection selection_;
   std::array<HWND, 4> edges_{};
   OwnedTimer timer_;
+  OwnedTimer freezeTimer_;
+  HWND hidden_ = nullptr;
+  bool ready_ = false;
+  FontCache fonts_;
+  RECT hintPlace_{};
+  bool hintAtBottom_ = false;
 };
 
 }  // namespace vorrel

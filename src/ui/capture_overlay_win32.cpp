@@ -3,6 +3,7 @@
 #include "automation/bitmap_file.h"
 #include "automation/graphics_port.h"
 #include "ui/capture_overlay.h"
+#include "ui/layout.h"
 
 namespace vorrel {
 namespace {
@@ -11,6 +12,8 @@ constexpr wchar_t kClassName[] = L"VorrelCaptureOverlay";
 constexpr wchar_t kEdgeClassName[] = L"VorrelCaptureFrameEdge";
 constexpr UINT_PTR kTimerId = 1;  // "时钟1"
 constexpr UINT kTimerPeriodMs = 2;
+constexpr UINT_PTR kFreezeTimerId = 2;
+constexpr UINT kRepaintWaitMs = 250;
 
 bool RegisterEdgeClass() {
   WNDCLASSEXW wc{};
@@ -31,35 +34,67 @@ bool RegisterEdgeClass() {
 
 CaptureOverlay::~CaptureOverlay() { Close(); }
 
-bool CaptureOverlay::Open(ResultSink onResult) {
+std::wstring CaptureOverlay::HintText() { return L"按住左键拖出要找的图片　·　右键或 Esc 取消"; }
+
+bool CaptureOverlay::Open(ResultSink onResult, HWND hidden) {
   if (Handle()) {
-    SetForegroundWindow(Handle());
+    if (ready_) SetForegroundWindow(Handle());
     return true;
   }
   onResult_ = std::move(onResult);
   screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
   screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
-  // The screen as it is now, before the overlay shows: the editor and the
-  // main window stay where they are and are part of it.
-  frozen_ = {};
-  if (!SystemGraphics().CopyShown(0, {0, 0, screenWidth_, screenHeight_}, frozen_)) return false;
-  frozenFile_ = WriteBitmap24(frozen_);
-  if (frozenFile_.size() <= 54) return false;
   selection_ = {};
+  ready_ = false;
   if (!RegisterWindowClass(kClassName, nullptr, nullptr) || !RegisterEdgeClass()) return false;
   const RECT place{0, 0, screenWidth_, screenHeight_};
+  // Made hidden; it shows once the screen is frozen.
   if (!CreateTopLevel(kClassName, L"单击右键结束", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, place, nullptr)) {
     return false;
   }
+  if (hidden && IsWindowVisible(hidden)) {
+    hidden_ = hidden;
+    ShowWindow(hidden_, SW_HIDE);
+  }
+  // The windows the editor covered repaint themselves, each in its own
+  // time: give them a moment before the picture is taken.
+  freezeTimer_.Start(Handle(), kFreezeTimerId, hidden_ ? kRepaintWaitMs : 1);
+  return true;
+}
+
+void CaptureOverlay::Freeze() {
+  freezeTimer_.Stop();
+  // The screen as it is now, before the overlay shows.
+  frozen_ = {};
+  if (!SystemGraphics().CopyShown(0, {0, 0, screenWidth_, screenHeight_}, frozen_) ||
+      (frozenFile_ = WriteBitmap24(frozen_)).size() <= 54) {
+    Close();
+    return;
+  }
+  hintAtBottom_ = false;
+  PlaceHint(false);
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(Handle());
-  return true;
+  ready_ = true;
 }
 
 void CaptureOverlay::Close() {
   timer_.Stop();
+  freezeTimer_.Stop();
   if (Handle()) DestroyWindow(Handle());
+}
+
+void CaptureOverlay::OnDestroyed() {
+  ready_ = false;
+  // Two pictures of the whole screen: tens of megabytes at 4K.
+  frozen_ = {};
+  std::vector<std::uint8_t>().swap(frozenFile_);
+  if (HWND back = hidden_) {
+    hidden_ = nullptr;
+    ShowWindow(back, SW_SHOW);
+    SetForegroundWindow(back);
+  }
 }
 
 void CaptureOverlay::OnCreate() {
@@ -72,10 +107,56 @@ void CaptureOverlay::OnCreate() {
 void CaptureOverlay::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(Handle(), &ps);
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(frozenFile_.data() + 14);
-  SetDIBitsToDevice(dc, 0, 0, frozen_.width, frozen_.height, 0, 0, 0, frozen_.height, frozenFile_.data() + 54, info,
-                    DIB_RGB_COLORS);
+  if (frozenFile_.size() > 54) {
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(frozenFile_.data() + 14);
+    SetDIBitsToDevice(dc, 0, 0, frozen_.width, frozen_.height, 0, 0, 0, frozen_.height, frozenFile_.data() + 54,
+                      info, DIB_RGB_COLORS);
+    PaintHint(dc);
+  }
   EndPaint(Handle(), &ps);
+}
+
+// The hint is drawn over the frozen picture only: a capture cuts the
+// picture itself, so the hint never becomes part of a template.
+void CaptureOverlay::PlaceHint(bool atBottom) {
+  const int dpi = WindowDpi(Handle());
+  HDC dc = GetDC(Handle());
+  HGDIOBJ old = SelectObject(dc, fonts_.At(dpi * 3 / 2));
+  RECT text{0, 0, screenWidth_, 0};
+  const std::wstring hint = HintText();
+  DrawTextW(dc, hint.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(Handle(), dc);
+  const int padX = Scale(14, dpi), padY = Scale(8, dpi), margin = Scale(24, dpi);
+  const int width = text.right - text.left + 2 * padX, height = text.bottom - text.top + 2 * padY;
+  const int left = (screenWidth_ - width) / 2;
+  const int top = atBottom ? screenHeight_ - margin - height : margin;
+  hintPlace_ = {left, top, left + width, top + height};
+  hintAtBottom_ = atBottom;
+}
+
+void CaptureOverlay::PaintHint(HDC dc) {
+  HBRUSH back = CreateSolidBrush(RGB(255, 255, 225));
+  FillRect(dc, &hintPlace_, back);
+  DeleteObject(back);
+  HBRUSH frame = CreateSolidBrush(RGB(255, 0, 0));
+  FrameRect(dc, &hintPlace_, frame);
+  DeleteObject(frame);
+  HGDIOBJ old = SelectObject(dc, fonts_.At(WindowDpi(Handle()) * 3 / 2));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT text = hintPlace_;
+  const std::wstring hint = HintText();
+  DrawTextW(dc, hint.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+void CaptureOverlay::OnMouseMove(POINT at) {
+  if (!ready_ || !PtInRect(&hintPlace_, at)) return;
+  // Out of the way of what the user wants to see under it.
+  InvalidateRect(Handle(), &hintPlace_, FALSE);
+  PlaceHint(!hintAtBottom_);
+  InvalidateRect(Handle(), &hintPlace_, FALSE);
 }
 
 void CaptureOverlay::ShowEdges(bool shown) {
@@ -153,13 +234,17 @@ LRESULT CaptureOverlay::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the frozen picture covers everything
     case WM_LBUTTONDOWN:
-      OnPress(at);
+      if (ready_) OnPress(at);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(at);
       return 0;
     case WM_TIMER:
       if (wParam == kTimerId) OnTick();
+      if (wParam == kFreezeTimerId) Freeze();
       return 0;
     case WM_LBUTTONUP:
-      OnRelease(at);
+      if (ready_) OnRelease(at);
       return 0;
     case WM_RBUTTONUP:
       // The title asks for a right click to end: it closes without a capture.

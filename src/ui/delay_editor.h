@@ -13,6 +13,7 @@ class DelayEditor : public EditorWindow {
  protected:
   void OnCreated() override { Check(kDelayMsRadio); }
   void OnCommand(int id, int code) override;
+  int ControlOfBox(EditorBox box) const override;
 };
 
 }  // namespace vorrel

@@ -13,12 +13,19 @@ namespace vorrel {
 // The caption of every editor's hint and refusal message boxes.
 inline constexpr std::string_view kPromptTitle = "友情提示";
 
-// A line ready to append (ending with CR LF), or the message that says why
-// there is none.
+// The input boxes a refusal can point at, so the editor says what is wrong
+// next to the box itself.
+enum class EditorBox { kNone, kPoint, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kCount, kCharacters, kText, kAmount };
+
+// A line ready to append (ending with CR LF), or why there is none: a
+// `message` for the "友情提示" box (an empty box), or a `note` to show next
+// to `box` (a value the line could not carry as meant).
 struct EditorOutcome {
-  std::string line;
-  std::string message;
-  bool Ok() const { return message.empty() && !line.empty(); }
+  std::string line = {};
+  std::string message = {};
+  std::string note = {};
+  EditorBox box = EditorBox::kNone;
+  bool Ok() const { return message.empty() && note.empty() && !line.empty(); }
 };
 
 // The index of the first true entry, as the editors test their radio
@@ -34,8 +41,9 @@ struct MouseAction {
 std::span<const MouseAction> MouseActions();
 inline constexpr std::string_view kEmptyPointMessage = "请先拖动光圈到需要点击的位置,松开鼠标";
 
-// `action` indexes MouseActions(); `point` is the point box's text, taken
-// as it stands.
+// `action` indexes MouseActions(). A line that carries the point needs two
+// whole numbers within the 16 bits a mouse message holds, separated by a
+// comma (blanks around them are dropped); the other lines need no point.
 EditorOutcome BuildMouseLine(int action, std::string_view point);
 
 // Keyboard editor: its six kinds in the order they are tested.
@@ -49,14 +57,19 @@ struct KeyboardFields {
   std::string text;                 // "编辑框_输入的文本"
 };
 
+// Besides the empty boxes: key names must be in the key table, the count a
+// whole number of at least 1, a combination's keys before the last Ctrl,
+// Shift or Alt (each once), and typed text free of the comma that would cut
+// it short.
 EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& fields);
 
 // Delay editor: the units in the order they are tested.
 enum class DelayUnit { kMilliseconds, kSeconds, kMinutes, kHours };
 inline constexpr int kDelayUnitCount = 4;
 std::string_view DelayUnitWord(DelayUnit unit);
-// No checks: the amount is written as typed.
-std::string BuildDelayLine(DelayUnit unit, std::string_view amount);
+// The amount must be a whole number from 0 up to what makes 2^31 - 1
+// milliseconds (about 24 days) in its unit; blanks around it are dropped.
+EditorOutcome BuildDelayLine(DelayUnit unit, std::string_view amount);
 
 // Find-image editor: click words and search directions, by radio order.
 inline constexpr std::array<std::string_view, 4> kClickWords = {"左键单击", "左键双击", "右键单击", "暂停任务"};
@@ -69,6 +82,10 @@ inline constexpr std::string_view kCommaInPathMessage =
     "图片的路径中不能有英文逗号“,”（脚本用它分隔各项），请换一个文件名或文件夹。";
 // The refusal when the template file could not be written.
 std::string TemplateWriteFailedMessage(std::string_view path, std::string_view reason);
+
+// The template's file name with ".bmp" added when its last part has no
+// extension (the bytes are a bitmap file either way).
+std::string WithBitmapExtension(std::string_view path);
 
 // Refuses a path the line could not carry (a comma splits fields); empty
 // message when the path is fine.

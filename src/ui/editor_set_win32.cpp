@@ -26,10 +26,25 @@ bool SystemTemplateDialog(HWND owner, const std::string& initialDir, std::string
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  // A name typed without an extension gets ".bmp" in the dialog, which then
+  // asks about replacing the file really written.
+  ofn.lpstrDefExt = L"bmp";
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
   if (!GetSaveFileNameW(&ofn)) return false;
   path = Narrow(buffer.c_str());
   return true;
+}
+
+int SystemMenuChoice(HWND owner, POINT screen, std::span<const std::string_view> items) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    AppendMenuW(menu, MF_STRING, i + 1, Widen(items[i]).c_str());
+  }
+  const int chosen = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, owner, nullptr));
+  DestroyMenu(menu);
+  return chosen - 1;
 }
 
 }  // namespace
@@ -38,6 +53,7 @@ EditorSet::EditorSet(std::function<void(std::string_view)> appendLine) {
   hooks_.appendLine = std::move(appendLine);
   hooks_.showPrompt = SystemPrompt;
   hooks_.askTemplatePath = SystemTemplateDialog;
+  hooks_.chooseFromMenu = SystemMenuChoice;
 }
 
 }  // namespace vorrel

@@ -13,6 +13,7 @@
 #include "ui/control_set.h"
 #include "ui/dpi_win32.h"
 #include "ui/editor_layouts.h"
+#include "ui/editor_lines.h"
 #include "ui/window.h"
 
 namespace vorrel {
@@ -26,6 +27,8 @@ struct EditorHooks {
   // The template's save dialog: false when cancelled; `path` comes back as
   // the dialog returned it.
   std::function<bool(HWND owner, const std::string& initialDir, std::string& path)> askTemplatePath;
+  // A pop-up menu of `items` at `screen`: the index chosen, or -1.
+  std::function<int(HWND owner, POINT screen, std::span<const std::string_view> items)> chooseFromMenu;
 };
 
 class EditorWindow : public Window {
@@ -40,6 +43,11 @@ class EditorWindow : public Window {
   void Close();
   HWND Control(int id) const { return controls_[id]; }
   const ControlSet& Controls() const { return controls_; }
+  int Dpi() const { return dpi_; }
+  // What is wrong, said next to the box it is about; empty when nothing is.
+  const std::string& NoteText() const { return noteText_; }
+  HWND NoteBox() const { return noteBox_; }
+  HWND NoteWindow() const { return note_; }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -53,17 +61,31 @@ class EditorWindow : public Window {
   int FirstCheckedOf(std::span<const int> radios) const;
   std::string TextOf(int id) const;
   void Prompt(std::string_view text);
+  // Shows why `outcome` has no line: its message in the prompt box, or its
+  // note next to the box it names. False when there is a line.
+  bool Refused(const EditorOutcome& outcome);
+  // The control of a box a note can point at; 0 when the editor has none.
+  virtual int ControlOfBox(EditorBox) const { return 0; }
+  void ShowNote(int id, const std::string& text);
+  void HideNote();
   void AppendLine(std::string_view line) { hooks_.appendLine(line); }
   EditorHooks& Hooks() { return hooks_; }
 
  private:
   void LayOut(int dpi);
+  // Outer size at the window's DPI, centred on the primary work area.
+  void PlaceCentred();
+  static LRESULT CALLBACK EscapeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
   EditorWindowDesign design_;
   LayoutTable table_;
   EditorHooks& hooks_;
   ControlSet controls_;
   FontCache fonts_;
+  int dpi_ = 96;         // the one DPI of both the frame and the controls
+  HWND note_ = nullptr;  // balloon tip beside a box; a popup owned by the window
+  HWND noteBox_ = nullptr;
+  std::string noteText_;
 };
 
 }  // namespace vorrel

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "base/wide_win32.h"
 #include "ui/editor_lines.h"
 #include "ui/editor_window.h"
@@ -26,27 +28,35 @@ bool EditorWindow::Open() {
                            GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
-  const int dpi = WindowDpi(nullptr);
-  const SIZE frame = FrameSizeForClient(Scale(design_.ClientWidth(), dpi), Scale(design_.ClientHeight(), dpi), kStyle,
-                                        0, false, dpi);
-  // Centred on the primary screen's work area.
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int left = work.left + (work.right - work.left - frame.cx) / 2;
-  const int top = work.top + (work.bottom - work.top - frame.cy) / 2;
-  const RECT place{left, top, left + frame.cx, top + frame.cy};
+  // Made on the primary screen without a size: the DPI it has there lays
+  // out its controls (at WM_CREATE) and sizes its frame (here) alike.
+  const RECT place{0, 0, 0, 0};
   if (!CreateTopLevel(kClassName, Widen(design_.caption).c_str(), kStyle, 0, place, nullptr)) return false;
+  PlaceCentred();
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   OnCreated();
   return true;
 }
 
+void EditorWindow::PlaceCentred() {
+  const SIZE frame = FrameSizeForClient(Scale(design_.ClientWidth(), dpi_), Scale(design_.ClientHeight(), dpi_),
+                                        kStyle, 0, false, dpi_);
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int left = work.left + (work.right - work.left - frame.cx) / 2;
+  const int top = work.top + (work.bottom - work.top - frame.cy) / 2;
+  SetWindowPos(Handle(), nullptr, left, top, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void EditorWindow::Close() {
   if (Handle()) DestroyWindow(Handle());
 }
 
-void EditorWindow::LayOut(int dpi) { controls_.ApplyLayout(dpi, fonts_.At(dpi)); }
+void EditorWindow::LayOut(int dpi) {
+  dpi_ = dpi;
+  controls_.ApplyLayout(dpi, fonts_.At(dpi));
+}
 
 LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -54,10 +64,25 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       controls_.Create(Handle(), table_, {});
       LayOut(WindowDpi(Handle()));
       controls_.ShowPage(0);
+      // Escape closes the editor from whichever control has the focus.
+      for (const LayoutRow& row : table_) {
+        if (HWND control = controls_[row.id]) SetWindowSubclass(control, EscapeProc, 2, 0);
+      }
       return 0;
     case WM_COMMAND:
+      // A changed box or choice takes back what was said about the old one.
+      if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED) HideNote();
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) PostMessageW(Handle(), WM_CLOSE, 0, 0);
+      return 0;
+    case WM_MOVE:
+      HideNote();  // it would stay where the box was
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) HideNote();
+      return Window::HandleMessage(msg, wParam, lParam);
     case WM_DPICHANGED: {
       if (DpiOverride()) return 0;
       const RECT& r = *reinterpret_cast<const RECT*>(lParam);
@@ -72,6 +97,91 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return Window::HandleMessage(msg, wParam, lParam);
   }
+}
+
+LRESULT CALLBACK EditorWindow::EscapeProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR) {
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wParam != VK_ESCAPE) break;
+      // Posted: the control must not go while it handles its own key.
+      PostMessageW(GetAncestor(control, GA_ROOT), WM_CLOSE, 0, 0);
+      return 0;
+    case WM_CHAR:
+      if (wParam == VK_ESCAPE) return 0;  // no beep from an edit box
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(control, EscapeProc, 2);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(control, msg, wParam, lParam);
+}
+
+bool EditorWindow::Refused(const EditorOutcome& outcome) {
+  if (!outcome.message.empty()) {
+    Prompt(outcome.message);
+    return true;
+  }
+  if (!outcome.note.empty()) {
+    ShowNote(ControlOfBox(outcome.box), outcome.note);
+    return true;
+  }
+  return outcome.line.empty();
+}
+
+void EditorWindow::ShowNote(int id, const std::string& text) {
+  HWND box = id ? controls_[id] : nullptr;
+  if (!box) {
+    Prompt(text);
+    return;
+  }
+  if (!note_) {
+    note_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_BALLOON,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (!note_) {
+      Prompt(text);
+      return;
+    }
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_TRACK;
+    info.hwnd = Handle();
+    info.uId = 1;
+    info.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(note_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(note_, TTM_SETTITLEW, TTI_WARNING, reinterpret_cast<LPARAM>(Widen(kPromptTitle).c_str()));
+  }
+  SendMessageW(note_, TTM_SETMAXTIPWIDTH, 0, Scale(260, dpi_));
+  std::wstring wide = Widen(text);
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = Handle();
+  info.uId = 1;
+  info.lpszText = wide.data();
+  SendMessageW(note_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+  // The balloon's stem points at the middle of the box's lower edge.
+  RECT r;
+  GetWindowRect(box, &r);
+  SendMessageW(note_, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom - 2));
+  SendMessageW(note_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+  noteBox_ = box;
+  noteText_ = text;
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+}
+
+void EditorWindow::HideNote() {
+  if (noteText_.empty()) return;
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = Handle();
+  info.uId = 1;
+  if (note_) SendMessageW(note_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+  noteText_.clear();
+  noteBox_ = nullptr;
 }
 
 bool EditorWindow::Checked(int id) const {

@@ -22,7 +22,7 @@ constexpr LayoutRow kRows[] = {
     {kFindDirection2,     "单选框_方向2",    K::kRadio,    kFindDirectionGroup, {8, 75, 96, 24},      "从右上到左下"},
     {kFindDirection3,     "单选框_方向3",    K::kRadio,    kFindDirectionGroup, {8, 104, 96, 24},     "从右下到左上"},
     {kFindSaveButton,     "按钮_保存图片",   K::kButton,   0,                   {252, 219, 232, 32},  "保存图片",      kGroupStart},
-    {kFindHint,           "标签1",           K::kLabel,    0,                   {13, 268, 467, 47},   "*小提示，截图尽量截要点击的目标中间部分，截图完了，需要保存图片才能添加到脚本\r\n\r\n中。文件名必须为.bmp格式的图片，才能识别到。"},
+    {kFindHint,           "标签1",           K::kLabel,    0,                   {13, 268, 467, 47},   "*小提示，截图尽量截要点击的目标中间部分，截图完了，需要保存图片才能添加到脚本\r\n\r\n中。图片保存为.bmp格式；找图也能识别.png和.jpg格式的图片。"},
 };
 
 constexpr int kClickRadios[] = {kFindLeftClick, kFindLeftDouble, kFindRightClick, kFindPause};

@@ -39,7 +39,9 @@ void FindImageEditor::OnCommand(int id, int code) {
 }
 
 void FindImageEditor::StartCapture() {
-  overlay_.Open([this](std::optional<Image> picture) { SetTemplate(std::move(picture)); });
+  // The editor steps aside while the screen is frozen, so a first drag
+  // never lands on its picture.
+  overlay_.Open([this](std::optional<Image> picture) { SetTemplate(std::move(picture)); }, Handle());
 }
 
 void FindImageEditor::SetTemplate(std::optional<Image> picture) {
@@ -59,6 +61,7 @@ void FindImageEditor::SaveTemplate() {
     Close();
     return;
   }
+  path = WithBitmapExtension(path);
   const EditorOutcome outcome =
       BuildFindImageLine(path, std::max(0, FirstCheckedOf(ClickWordRadios())), std::max(0, FirstCheckedOf(DirectionRadios())));
   if (!outcome.message.empty()) {
@@ -81,7 +84,9 @@ void FindImageEditor::PaintPicture(HWND picture, HDC dc) {
   RECT box;
   GetClientRect(picture, &box);
   FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
+  // A line on all four sides: a sunken edge's light half vanishes on the
+  // window's face.
+  FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
   if (templateFile_.size() <= 54) return;
   const auto* info = reinterpret_cast<const BITMAPINFO*>(templateFile_.data() + 14);
   const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
@@ -114,6 +119,9 @@ LRESULT CALLBACK FindImageEditor::PictureProc(HWND picture, UINT msg, WPARAM wPa
       EndPaint(picture, &ps);
       return 0;
     }
+    case WM_PRINTCLIENT:
+      reinterpret_cast<FindImageEditor*>(self)->PaintPicture(picture, reinterpret_cast<HDC>(wParam));
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_NCDESTROY:

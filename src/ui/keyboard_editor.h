@@ -17,14 +17,26 @@ class KeyboardEditor : public EditorWindow {
  protected:
   void OnCreated() override;
   void OnCommand(int id, int code) override;
+  int ControlOfBox(EditorBox box) const override;
 
  private:
   static LRESULT CALLBACK KeyBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void AddTooltips();
+  void AddKeyBoxTips();
+  // The keys a key box cannot take by being pressed, chosen from its menu.
+  void ChooseSpecialKey(HWND box, POINT screen);
   void AcceptLine();
 
-  HWND tooltips_ = nullptr;  // a child popup: goes with the window
+  HWND tooltips_ = nullptr;     // a child popup: goes with the window
+  HWND keyBoxTips_ = nullptr;   // the same for the key boxes' own tip
 };
+
+// A key box empties on Backspace and Delete and closes the editor on Escape;
+// those keys are set from the box's right-click menu instead, which offers
+// these names in this order, then "清空".
+inline constexpr std::string_view kSpecialKeyNames[] = {"退格键", "Del键", "Esc键"};
+inline constexpr std::string_view kKeyBoxTip =
+    "点一下本框，再按要设置的键。退格键或Delete键清空本框；要设置退格键、Del键或Esc键，请在本框上点右键选择。";
 
 // The three radio buttons with a tooltip, and their texts.
 struct RadioTooltip {

@@ -51,6 +51,12 @@ struct MainWindowHooks {
   // Where web addresses are opened (the advertisement, the tutorial page);
   // the shell's default browser when null. Must outlive the window.
   LinkOpener* linkOpener = nullptr;
+  // A question with the buttons Yes and No; true for Yes.
+  std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+  // Whether to replace the existing file `path` that a save would write
+  // though the dialog did not name it (".txt" added after the dialog); a
+  // yes/no question when null.
+  std::function<bool(const std::string& path)> confirmReplace = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -120,6 +126,13 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void ShowSelectedWindow();
   void HideAllWindows();
   void ShowAllWindows();
+  // Each row's own values: edited in place (double click or F2 on a row),
+  // read from and written to a tab-separated text file.
+  void EditRowValues(int row);
+  void ImportValues();
+  void ExportValues();
+  // The in-place editor of a row's values, while it is open.
+  HWND ValuesEditor() const { return valuesEditor_; }
 
   // The run.
   RunControl& Run() { return run_; }
@@ -153,6 +166,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string IdText(int row) const override { return rows_[row - 1].id; }
   std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  WindowValues Values(int row) const override { return rows_[row - 1].values; }
   std::shared_ptr<AutomationPort> Automation(int number) override;
   // ScriptArea.
   std::string Text() const override { return ActionText(); }
@@ -184,6 +198,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void PickWindowStart();
   void PickWindowFinish();
   static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  // Row values.
+  bool OnTargetListNotify(const NMHDR& header);
+  void PopUpTargetMenu(POINT screen);
+  void CloseValuesEditor(bool keep);
+  static LRESULT CALLBACK ValuesEditorProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
   // Hotkeys, their settings file and the schedule strip.
   void SetUpHotkeysAndSchedule();
@@ -225,6 +244,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   size_t logRowsShown_ = 0;
   std::wstring logCellText_;  // the text a list view cell points at
+
+  HWND valuesEditor_ = nullptr;  // a child of the list while a row's values are edited
+  int valuesEditorRow_ = -1;
+  std::string valuesEditorHandle_;  // the row's window, to find it again
+  std::string lastValuesName_;
 
   OwnedCapture pickCapture_;
   HCURSOR crosshair_ = nullptr;

@@ -65,6 +65,9 @@ constexpr LayoutRow kRows[] = {
     // label has room for a fourth line, as its second line may wrap.
     {kPickerPicture,           "图片框1",                 K::kPicture,   kTargetGroup,     {8, 380, 40, 37},       "",  kNotifyClicks},
     {kPickerLabel,             "标签2",                   K::kLabel,     kTargetGroup,     {52, 376, 174, 64},     "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符"},
+    // Each row's own values ({参数1} to {参数9}): the button opens the
+    // list's right-click menu (编辑参数, 导入参数, 导出参数) beside the count.
+    {kValuesButton,            "按钮_参数",               K::kButton,    kTargetGroup,     {140, 238, 80, 26},     "参数…"},
 
     {kClassNameLabel,          "标签_窗口类名",           K::kLabel,     kPageTest,        {10, 37, 72, 24},       "窗口类名："},
     {kClassNameEdit,           "编辑框_窗口类名",         K::kEdit,      kPageTest,        {83, 37, 135, 24},      ""},
@@ -96,6 +99,7 @@ constexpr LayoutColumn kColumns[] = {
     {kTargetList, "ID", 30},
     {kTargetList, "窗口标题", 130},
     {kTargetList, "窗口标识符", 100},
+    {kTargetList, "参数", 120},
 };
 
 constexpr MenuRow kMenus[] = {

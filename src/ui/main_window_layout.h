@@ -65,6 +65,7 @@ enum MainId : int {
   kShowAllButton,
   kPickerPicture,
   kPickerLabel,
+  kValuesButton,
 
   // Page "测试", never shown.
   kClassNameLabel,
@@ -104,6 +105,10 @@ enum MainId : int {
   kDisclaimerItem,
   kMinimiseMenu,
   kMinimiseToTrayItem,
+  // The target list's right-click menu.
+  kEditValuesItem,
+  kImportValuesItem,
+  kExportValuesItem,
 };
 
 // The caption names the release (the file VERSION).

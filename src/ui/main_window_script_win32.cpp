@@ -21,9 +21,10 @@ void MainWindow::SetActionText(std::string_view text) {
 
 void MainWindow::AppendActionLine(std::string_view line) {
   HWND area = controls_[kActionArea];
+  const std::string added = TextToAppend(ActionText(), line);
   const int end = GetWindowTextLengthW(area);
   SendMessageW(area, EM_SETSEL, end, end);
-  SendMessageW(area, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Widen(line).c_str()));
+  SendMessageW(area, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Widen(added).c_str()));
   SendMessageW(area, EM_SCROLLCARET, 0, 0);
   OnActionAreaChanged();
 }
@@ -53,6 +54,15 @@ void MainWindow::SaveScript() {
   std::string path = lastScriptName_;
   if (!hooks_.askFile(Handle(), true, path)) return;
   const std::string target = ScriptSavePath(path);
+  // The dialog asked about the name it returned; a different final name is
+  // asked about here.
+  if (target != path && GetFileAttributesW(Widen(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const bool replace = hooks_.confirmReplace
+                             ? hooks_.confirmReplace(target)
+                             : MessageBoxW(Handle(), Widen(target + " 已存在。\r\n要替换它吗？").c_str(), L"确认另存为",
+                                           MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (!replace) return;
+  }
   lastScriptName_ = target;
   std::string error;
   if (!WriteScriptFile(target, ActionText(), error)) {

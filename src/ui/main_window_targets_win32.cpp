@@ -19,8 +19,9 @@ void MainWindow::ShowTargetRows() {
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   ListView_DeleteAllItems(list);
   for (size_t i = 0; i < rows_.size(); ++i) {
-    for (int column = kColumnId; column <= kColumnHandle; ++column) {
-      std::wstring text = Widen(Cell(rows_[i], column));
+    for (int column = kColumnId; column <= kColumnValues; ++column) {
+      std::wstring text =
+          Widen(column == kColumnValues ? ValuesCellText(rows_[i].values) : Cell(rows_[i], column));
       if (column == kColumnId) {
         LVITEMW item{};
         item.mask = LVIF_TEXT;

@@ -37,6 +37,10 @@ void DefaultShowMessage(HWND owner, const std::string& text, const std::string& 
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
 
+bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
+  return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   std::wstring buffer(32768, L'\0');
   const std::wstring start = Widen(path);
@@ -46,6 +50,11 @@ bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   ofn.hwndOwner = owner;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  static const wchar_t kFilter[] = L"脚本 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0";
+  ofn.lpstrFilter = kFilter;
+  // A name typed without an extension gets ".txt" in the dialog already, so
+  // the dialog asks about replacing the file that is really written.
+  ofn.lpstrDefExt = L"txt";
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) return false;
@@ -69,6 +78,11 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
+    };
+  }
+  if (!hooks_.askYesNo) {
+    hooks_.askYesNo = [this](const std::string& text, const std::string& caption) {
+      return DefaultAskYesNo(Handle(), text, caption);
     };
   }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
@@ -211,6 +225,15 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kShowSelectedButton: ShowSelectedWindow(); break;
     case kHideAllButton: HideAllWindows(); break;
     case kShowAllButton: ShowAllWindows(); break;
+    case kEditValuesItem: EditRowValues(SelectedRow()); break;
+    case kValuesButton: {
+      RECT button;
+      GetWindowRect(controls_[kValuesButton], &button);
+      PopUpTargetMenu({button.left, button.bottom});
+      break;
+    }
+    case kImportValuesItem: ImportValues(); break;
+    case kExportValuesItem: ExportValues(); break;
     case kInstructionsItem:
     case kVideoTutorialItem:
     case kContactItem:
@@ -235,6 +258,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     FillLogCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
     return 0;
   }
+  if (id == kTargetList && OnTargetListNotify(header)) return 0;
   if (id == kLogList && header.code == NM_DBLCLK) {
     log_.Clear();
     return 0;

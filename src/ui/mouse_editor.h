@@ -16,6 +16,7 @@ class MouseEditor : public EditorWindow {
   void OnCreated() override;
   void OnCommand(int id, int code) override;
   void OnDestroyed() override;
+  int ControlOfBox(EditorBox box) const override { return box == EditorBox::kPoint ? kMousePointEdit : 0; }
 
  private:
   static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);

@@ -32,11 +32,7 @@ void MouseEditor::OnCommand(int id, int code) {
 
 void MouseEditor::AcceptLine() {
   const EditorOutcome outcome = BuildMouseLine(FirstCheckedOf(MouseActionRadios()), TextOf(kMousePointEdit));
-  if (!outcome.message.empty()) {
-    Prompt(outcome.message);
-    return;
-  }
-  if (outcome.line.empty()) return;
+  if (Refused(outcome)) return;
   AppendLine(outcome.line);
   Close();
 }

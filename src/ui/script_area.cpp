@@ -13,6 +13,13 @@ int ActionCount(std::string_view text) {
   return count;
 }
 
+std::string TextToAppend(std::string_view text, std::string_view line) {
+  std::string added;
+  if (!text.empty() && !text.ends_with("\r\n")) added = "\r\n";
+  added += line;
+  return added;
+}
+
 std::string ActionCountText(int count) { return "数量：" + std::to_string(count); }
 
 std::string ScriptSavePath(const std::string& chosen) {

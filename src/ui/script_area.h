@@ -14,6 +14,11 @@ namespace vorrel {
 // code page 936 text steps over its double-byte characters).
 int ActionCount(std::string_view text);
 
+// What an editor's line (ending with CR LF) adds at the end of `text`: the
+// line itself, with a CR LF before it when the text has a last line without
+// one, so the line never joins that last line and the count goes up by one.
+std::string TextToAppend(std::string_view text, std::string_view line);
+
 // "数量：" and the count.
 std::string ActionCountText(int count);
 

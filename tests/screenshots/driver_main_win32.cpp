@@ -2,13 +2,15 @@
 // script, searches windows, presses buttons, changes the page, sends the
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
-//   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find
+//   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
+//                     delaynote | capture | help
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
 #include <string>
 
 #include "ui/app_messages.h"
+#include "ui/editor_layouts.h"
 #include "ui/main_window_layout.h"
 
 namespace {
@@ -23,6 +25,14 @@ HWND FindMain() {
 
 void Type(HWND control, const std::wstring& text) {
   for (wchar_t ch : text) SendMessageW(control, WM_CHAR, ch, 1);
+}
+
+HWND FindEditor(const wchar_t* caption) {
+  for (int i = 0; i < 50; ++i) {
+    if (HWND h = FindWindowW(L"VorrelEditorWindow", caption)) return h;
+    Sleep(100);
+  }
+  return nullptr;
 }
 
 void Press(HWND main, int id) { SendMessageW(GetDlgItem(main, id), BM_CLICK, 0, 0); }
@@ -77,6 +87,27 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"recorder") {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
     Sleep(1500);
+  } else if (what == L"delaynote") {
+    // A value the line cannot carry: the editor says so next to its box.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kDelayEditorButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(main, vorrel::kDelayEditorButton)));
+    HWND editor = FindEditor(L"编辑延时动作");
+    if (!editor) return 1;
+    SetWindowTextW(GetDlgItem(editor, vorrel::kDelayMsEdit), L"1,5");
+    PostMessageW(GetDlgItem(editor, vorrel::kDelayOk), BM_CLICK, 0, 0);
+    Sleep(1500);
+  } else if (what == L"capture") {
+    // The overlay over the frozen screen, the find-image editor stepped aside.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kFindImageEditorButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(main, vorrel::kFindImageEditorButton)));
+    HWND editor = FindEditor(L"编辑找图动作");
+    if (!editor) return 1;
+    PostMessageW(GetDlgItem(editor, vorrel::kFindCaptureButton), BM_CLICK, 0, 0);
+    Sleep(1500);
+  } else if (what == L"help") {
+    // No document where the program looks: the help window says why.
+    PostMessageW(main, WM_COMMAND, vorrel::kInstructionsItem, 0);
+    Sleep(5000);
   } else {
     return 1;
   }

@@ -26,6 +26,9 @@ TEST(CheckCommand, DescribesEachLine) {
       {"延时,2,秒钟", "1\t延时\tvalue=2 unit=秒钟 (1000 ms each)"},
       {"找图,ok.bmp,左键单击,0,", "1\t找图\tpath=ok.bmp click=左键单击 direction=0"},
       {"找图,ok.bmp|b.bmp,暂停任务,3,", "1\t找图\tpath=ok.bmp|b.bmp click=暂停任务 direction=3"},
+      {"键盘输入字符,{参数2}:{参数}{{参数3}", "1\t键盘输入字符\ttext={参数2}:{参数}{{参数3} uses {参数1} {参数2} (each window's own values)"},
+      {"找图,img\\{参数}.bmp,左键单击,0,",
+       "1\t找图\tpath=img\\{参数}.bmp click=左键单击 direction=0 uses {参数1} (each window's own values)"},
       {"点击,1,2", "1\tno action\tunknown kind word \"点击\""},
       {"", "1\tblank\ta run removes it"},
       {" \t", "1\tblank\ta run removes it"},
@@ -63,6 +66,15 @@ TEST(CheckCommand, WarnsWhereALineWillNotDoWhatItSays) {
       {"找图,ok.bmp,左键单击,up,",
        "1\t找图\tpath=ok.bmp click=左键单击 direction=0\twarning: direction \"up\" is not a number (reads 0)", 1},
       {"找图,,左键单击,0,", "1\t找图\tpath= click=左键单击 direction=0\twarning: no template path", 1},
+      // A line glued onto the last one when that lacked its line break.
+      {"找图,ok.bmp,左键单击,0,延时,500,毫秒", "1\t找图\tpath=ok.bmp click=左键单击 direction=0\t"
+                                            "warning: extra fields after field 4 are ignored: \"延时,500,毫秒\"", 1},
+      {"鼠标中键下滚,一次,x", "1\t鼠标中键下滚\t\twarning: extra fields after field 2 are ignored: \"x\"", 1},
+      {"鼠标左键单击,1,2,", "1\t鼠标左键单击\tx=1 y=2", 0},  // a trailing comma adds no field
+      {"鼠标左键单击,1,2,3", "1\t鼠标左键单击\tx=1 y=2\twarning: extra fields after field 3 are ignored: \"3\"", 1},
+      {"键盘输入文本,a,b", "1\t键盘输入文本\ttext=a\twarning: the text ends at the first comma: \"b\" is not sent", 1},
+      {"键盘组合按键,Ctrl键A键,Shift键", "1\t键盘组合按键\tmodifiers=2 (Ctrl) key=A键 code=65 (0x41)\t"
+                                     "warning: extra fields after field 2 are ignored: \"Shift键\"", 1},
   };
   for (const auto& c : cases) {
     CheckTally tally;

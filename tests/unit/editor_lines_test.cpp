@@ -22,17 +22,53 @@ TEST(MouseEditorLine, EveryRadioButtonWritesItsLine) {
   }
 }
 
-TEST(MouseEditorLine, AnEmptyPointIsRefusedForEveryKindAndATypedOneIsTakenAsItStands) {
+TEST(MouseEditorLine, AnEmptyPointIsRefusedOnlyWhereTheLineCarriesIt) {
   for (int i = 0; i < 12; ++i) {
     const EditorOutcome outcome = BuildMouseLine(i, "");
-    EXPECT_FALSE(outcome.Ok());
-    EXPECT_EQ(outcome.line, "");
-    EXPECT_EQ(outcome.message, "请先拖动光圈到需要点击的位置,松开鼠标");
+    const bool carriesPoint = MouseActions()[i].fixedField.empty();
+    EXPECT_EQ(outcome.Ok(), !carriesPoint) << i;
+    EXPECT_EQ(outcome.message, carriesPoint ? kEmptyPointMessage : "") << i;
   }
-  EXPECT_EQ(BuildMouseLine(0, " 7 ; x").line, "鼠标左键单击, 7 ; x\r\n");
+  // Wheel, press and release lines go without a point.
+  EXPECT_EQ(BuildMouseLine(4, "").line, "鼠标中键下滚,一次\r\n");
+  EXPECT_EQ(BuildMouseLine(9, "").line, "鼠标右键松开,已松开\r\n");
   EXPECT_EQ(BuildMouseLine(4, "junk").line, "鼠标中键下滚,一次\r\n");
   EXPECT_FALSE(BuildMouseLine(-1, "1,2").Ok());
   EXPECT_FALSE(BuildMouseLine(12, "1,2").Ok());
+}
+
+TEST(MouseEditorLine, APointMustBeTwoWholeNumbersThatAMouseMessageCanCarry) {
+  const struct {
+    std::string_view point;
+    std::string_view line;  // empty: refused next to the point box
+  } cases[] = {
+      {"120,45", "鼠标左键单击,120,45\r\n"},
+      {" 7 , -3 ", "鼠标左键单击,7,-3\r\n"},
+      {"+5,0", "鼠标左键单击,5,0\r\n"},
+      {"-32768,32767", "鼠标左键单击,-32768,32767\r\n"},
+      {"abc", ""},
+      {"abc,def", ""},
+      {"12px,30", ""},
+      {"1,2,3", ""},
+      {"1;2", ""},
+      {"1,", ""},
+      {",2", ""},
+      {"1.5,2", ""},
+      {"1，2", ""},  // the full-width comma separates nothing
+      {"32768,0", ""},
+      {"0,-32769", ""},
+      {"99999999999999999999,1", ""},
+  };
+  for (const auto& c : cases) {
+    const EditorOutcome outcome = BuildMouseLine(0, c.point);
+    EXPECT_EQ(outcome.line, c.line) << c.point;
+    EXPECT_EQ(outcome.Ok(), !c.line.empty()) << c.point;
+    if (c.line.empty()) {
+      EXPECT_EQ(outcome.box, EditorBox::kPoint) << c.point;
+      EXPECT_FALSE(outcome.note.empty()) << c.point;
+      EXPECT_TRUE(outcome.message.empty()) << c.point;
+    }
+  }
 }
 
 TEST(MouseEditorLine, TheWrittenPointReadsBackAsThePoint) {
@@ -50,7 +86,7 @@ KeyboardFields Filled() {
   f.keys = {"Ctrl键", "Shift键", "S键", "Alt键", "F4键", "回车键"};
   f.count = "3";
   f.characters = "abc";
-  f.text = "你好,世界";
+  f.text = "你好，世界";
   return f;
 }
 
@@ -62,7 +98,7 @@ TEST(KeyboardEditorLine, EveryKindWritesItsBoxes) {
       {KeyboardKind::kSingleKey, "键盘单个按键,回车键,3\r\n"},
       {KeyboardKind::kCombination, "键盘组合按键,Ctrl键Shift键S键\r\n"},
       {KeyboardKind::kCharacters, "键盘输入字符,abc\r\n"},
-      {KeyboardKind::kText, "键盘输入文本,你好,世界\r\n"},  // commas are written unchanged
+      {KeyboardKind::kText, "键盘输入文本,你好，世界\r\n"},  // the full-width comma is ordinary text
       {KeyboardKind::kKeyDown, "键盘按键按住,Alt键\r\n"},
       {KeyboardKind::kKeyUp, "键盘按键松开,F4键\r\n"},
   };
@@ -80,7 +116,6 @@ TEST(KeyboardEditorLine, EachKindChecksOnlyItsOwnBoxes) {
     std::string_view message;  // empty: still accepted
   } cases[] = {
       {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[5].clear(); }, "请先设置对应的按键"},
-      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count.clear(); }, ""},
       {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[0].clear(); }, ""},
       {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[1].clear(); },
        "请先设置对应的组合按键，至少两个编辑框键值"},
@@ -114,13 +149,81 @@ TEST(KeyboardEditorLine, ACombinationOfTheFirstAndThirdBoxOnlyIsRefused) {
   EXPECT_EQ(BuildKeyboardLine(KeyboardKind::kCombination, f).line, "键盘组合按键,Ctrl键A键\r\n");
 }
 
-TEST(DelayEditorLine, EachUnitWritesItsWordAndTheAmountAsTyped) {
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kMilliseconds, "1000"), "延时,1000,毫秒\r\n");
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kSeconds, "10"), "延时,10,秒钟\r\n");
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kMinutes, "5"), "延时,5,分钟\r\n");
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kHours, "1"), "延时,1,小时\r\n");
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kSeconds, ""), "延时,,秒钟\r\n");
-  EXPECT_EQ(BuildDelayLine(DelayUnit::kMilliseconds, "-2x"), "延时,-2x,毫秒\r\n");
+TEST(DelayEditorLine, EachUnitWritesItsWordAndAWholeAmountWithinTheLongestWait) {
+  const struct {
+    DelayUnit unit;
+    std::string_view amount;
+    std::string_view line;  // empty: refused next to the amount box
+  } cases[] = {
+      {DelayUnit::kMilliseconds, "1000", "延时,1000,毫秒\r\n"},
+      {DelayUnit::kSeconds, "10", "延时,10,秒钟\r\n"},
+      {DelayUnit::kMinutes, "5", "延时,5,分钟\r\n"},
+      {DelayUnit::kHours, "1", "延时,1,小时\r\n"},
+      {DelayUnit::kSeconds, " 3 ", "延时,3,秒钟\r\n"},
+      {DelayUnit::kMilliseconds, "0", "延时,0,毫秒\r\n"},
+      {DelayUnit::kMilliseconds, "2147483647", "延时,2147483647,毫秒\r\n"},
+      {DelayUnit::kHours, "596", "延时,596,小时\r\n"},
+      {DelayUnit::kSeconds, "", ""},
+      {DelayUnit::kSeconds, "abc", ""},
+      {DelayUnit::kMilliseconds, "-2", ""},
+      {DelayUnit::kMilliseconds, "2x", ""},
+      {DelayUnit::kMilliseconds, "1.5", ""},
+      {DelayUnit::kMilliseconds, "2147483648", ""},
+      {DelayUnit::kHours, "597", ""},
+      {DelayUnit::kMinutes, "35792", ""},
+  };
+  for (const auto& c : cases) {
+    const EditorOutcome outcome = BuildDelayLine(c.unit, c.amount);
+    EXPECT_EQ(outcome.line, c.line) << c.amount;
+    EXPECT_EQ(outcome.Ok(), !c.line.empty()) << c.amount;
+    if (c.line.empty()) {
+      EXPECT_EQ(outcome.box, EditorBox::kAmount) << c.amount;
+    }
+  }
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kHours, "x").note, "延时要写成 0 到 596 之间的整数");
+}
+
+TEST(KeyboardEditorLine, KeyNamesCountsCombinationsAndTextAreCheckedNextToTheirBox) {
+  struct Case {
+    KeyboardKind kind;
+    void (*change)(KeyboardFields&);
+    EditorBox box;  // kNone: accepted
+  } cases[] = {
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[5] = "Foo键"; }, EditorBox::kKey6},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count = "abc"; }, EditorBox::kCount},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count = "0"; }, EditorBox::kCount},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count = "-1"; }, EditorBox::kCount},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count.clear(); }, EditorBox::kCount},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count = "2147483648"; }, EditorBox::kCount},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.count = "2147483647"; }, EditorBox::kNone},
+      // Ctrl+S+退格: S is no modifier, so the reader would drop it.
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Ctrl键", "S键", "退格键", "", "", ""}; },
+       EditorBox::kKey2},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"A键", "B键", "", "", "", ""}; }, EditorBox::kKey1},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Ctrl键", "Ctrl键", "C键", "", "", ""}; },
+       EditorBox::kKey2},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"左CTRL键", "C键", "", "", "", ""}; },
+       EditorBox::kKey1},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Ctrl键", "Foo键", "", "", "", ""}; },
+       EditorBox::kKey2},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Alt键", "F4键", "", "", "", ""}; },
+       EditorBox::kNone},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Ctrl键", "Shift键", "", "", "", ""}; },
+       EditorBox::kNone},
+      {KeyboardKind::kCharacters, [](KeyboardFields& f) { f.characters = "a,b"; }, EditorBox::kCharacters},
+      {KeyboardKind::kText, [](KeyboardFields& f) { f.text = "你好,世界"; }, EditorBox::kText},
+      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[3] = "Alt"; }, EditorBox::kKey4},
+      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[4] = "x"; }, EditorBox::kKey5},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    KeyboardFields f = Filled();
+    cases[i].change(f);
+    const EditorOutcome outcome = BuildKeyboardLine(cases[i].kind, f);
+    EXPECT_EQ(outcome.box, cases[i].box) << i;
+    EXPECT_EQ(outcome.Ok(), cases[i].box == EditorBox::kNone) << i << " " << outcome.note;
+    EXPECT_EQ(outcome.note.empty(), cases[i].box == EditorBox::kNone) << i;
+    EXPECT_TRUE(outcome.message.empty()) << i;
+  }
 }
 
 TEST(FindImageEditorLine, ClickWordAndDirectionDigitWithATrailingComma) {
@@ -146,6 +249,22 @@ TEST(FindImageEditorLine, APathWithACommaIsRefusedBecauseTheLineCouldNotNameIt) 
   EXPECT_EQ(outcome.message, kCommaInPathMessage);
   // The full-width comma is ordinary text.
   EXPECT_TRUE(BuildFindImageLine("C:\\a，b.bmp", 0, 0).Ok());
+}
+
+TEST(FindImageEditorLine, ANameWithoutExtensionGetsBmp) {
+  const struct {
+    std::string_view chosen, saved;
+  } cases[] = {
+      {"C:\\t\\a", "C:\\t\\a.bmp"},
+      {"C:\\t\\a.bmp", "C:\\t\\a.bmp"},
+      {"C:\\t\\a.BMP", "C:\\t\\a.BMP"},
+      {"C:\\t\\a.png", "C:\\t\\a.png"},
+      {"C:\\t.d\\a", "C:\\t.d\\a.bmp"},  // a dot in a folder is no extension
+      {"D:/x/图片", "D:/x/图片.bmp"},
+      {"a.", "a.bmp"},
+      {"a", "a.bmp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithBitmapExtension(c.chosen), c.saved) << c.chosen;
 }
 
 TEST(EditorRadios, TheFirstCheckedInOrderWins) {

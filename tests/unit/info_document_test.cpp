@@ -35,6 +35,95 @@ TEST(InfoDocument, HelpTextTurnsOnlyLowerCaseBreaksIntoLines) {
   EXPECT_EQ(HelpText(InfoDocument{}), "");
 }
 
+TEST(InfoDocument, OnlyPlainWebLinksOfAtMost2048CharactersAreOpened) {
+  const std::string longest = "http://a.example/" + std::string(2048 - 17, 'x');
+  const std::string longestChinese = "https://a.example/" + [] {
+    std::string path;
+    for (int i = 0; i < 2048 - 18; ++i) path += "页";
+    return path;
+  }();
+  const struct {
+    std::string link;
+    bool openable;
+  } cases[] = {
+      {"http://ad.example/", true},
+      {"HTTPS://ad.example/x?y=1", true},
+      {"https://例子.example/页面", true},
+      {longest, true},
+      {longest + "x", false},
+      {longestChinese, true},  // counted in characters, not bytes
+      {longestChinese + "页", false},
+      {"http://", false},
+      {"https://", false},
+      {"ftp://ad.example/", false},
+      {"file:///C:/Windows/System32/calc.exe", false},
+      {"C:\\Windows\\notepad.exe", false},
+      {" http://ad.example/", false},
+      {"http://ad.example/\r\nHost: x", false},
+      {"http://ad.example/\tx", false},
+      {std::string("http://ad.example/\0x", 20), false},
+      {"http://ad.example/\x7F", false},
+      {"http://ad.example/\xC2\x85", false},  // NEL, a C1 control
+      {"http://ad.example/\xC2\xA0", true},   // a no-break space is no control
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOpenableLink(c.link), c.openable) << c.link.substr(0, 40);
+}
+
+TEST(InfoDocument, WhatIsShownIsCutToItsCapOnWholeCharacters) {
+  const struct {
+    std::string text;
+    size_t count;
+    std::string first;
+  } cases[] = {
+      {"abc", 2, "ab"},
+      {"abc", 3, "abc"},
+      {"abc", 9, "abc"},
+      {"中文字", 2, "中文"},
+      {"a中b", 2, "a中"},
+      {"😀x", 1, "😀"},
+      {"", 4, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstCharacters(c.text, c.count), c.first) << c.text;
+
+  std::string suffix;
+  for (int i = 0; i < 70; ++i) suffix += "长";
+  const InfoDocument longSuffix{"【标题后缀】" + suffix + "【/标题后缀】"};
+  EXPECT_EQ(CaptionWithSuffix("V", longSuffix), "V  " + FirstCharacters(suffix, 64));
+  std::string log;
+  for (int i = 0; i < 5000; ++i) log += "记";
+  const InfoDocument longLog{"【更新记录】" + log + "【/更新记录】"};
+  EXPECT_EQ(MessageSectionText(longLog, "更新记录"), FirstCharacters(log, 4096));
+  EXPECT_EQ(MessageSectionText(kDocument, "版本号"), "QQ: 12345");
+}
+
+TEST(InfoDocument, ADocumentThatCouldNotBeFetchedSaysWhy) {
+  const struct {
+    HttpOutcome outcome;
+    std::string body;
+    std::string failure;  // empty: a document
+  } cases[] = {
+      {{HttpFailure::kNone, 200}, "【版本号】1【/版本号】", ""},
+      {{HttpFailure::kNameNotResolved, 0}, "", "找不到服务器（没有网络连接，或域名无法解析）"},
+      {{HttpFailure::kCannotConnect, 0}, "", "连不上服务器（没有网络连接，或服务器没有开）"},
+      {{HttpFailure::kTimedOut, 0}, "", "连接超时（服务器在规定时间内没有回答）"},
+      {{HttpFailure::kTooLarge, 200}, "", "服务器发来的内容太大"},
+      {{HttpFailure::kNone, 404}, "Not Found", "服务器回答错误（HTTP 404）"},
+      {{HttpFailure::kNone, 200}, "", "服务器发来的文档是空的"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FetchFailureText(c.outcome, c.body), c.failure) << c.failure;
+
+  const InfoDocument missing{"", "连接超时（服务器在规定时间内没有回答）"};
+  const std::string why = "无法获取说明文档：连接超时（服务器在规定时间内没有回答）。\r\n请检查网络连接，稍后再试。";
+  EXPECT_EQ(MessageSectionText(missing, "更新记录"), why);
+  EXPECT_EQ(HelpWindowText(missing, "http://t.example/"), why + "\r\n\r\n视频教程的地址：\r\nhttp://t.example/");
+  // Fetched, but without the section.
+  EXPECT_EQ(MessageSectionText(kDocument, "免责声明"), "说明文档中没有“免责声明”这一部分。");
+  EXPECT_EQ(HelpWindowText(InfoDocument{"x"}, "http://t.example/"),
+            "说明文档中没有操作说明。\r\n\r\n视频教程的地址：\r\nhttp://t.example/");
+  EXPECT_EQ(HelpWindowText(kDocument, "http://t.example/"), HelpText(kDocument));
+}
+
 struct RecordingOpener : LinkOpener {
   std::vector<std::string> opened;
   void Open(const std::string& address) override { opened.push_back(address); }

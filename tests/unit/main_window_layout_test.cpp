@@ -200,7 +200,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     if (c.list == kTargetList) targets.emplace_back(c.title, c.width);
   }
   EXPECT_EQ(log, (std::vector<std::pair<std::string_view, int>>{{"时间", 180}, {"日志", 278}}));
-  EXPECT_EQ(targets, (std::vector<std::pair<std::string_view, int>>{{"ID", 30}, {"窗口标题", 130}, {"窗口标识符", 100}}));
+  EXPECT_EQ(targets, (std::vector<std::pair<std::string_view, int>>{{"ID", 30}, {"窗口标题", 130}, {"窗口标识符", 100}, {"参数", 120}}));
 
   std::vector<std::string> menus;
   for (const MenuRow& top : MainMenus()) {

@@ -69,13 +69,13 @@ class TwoWindows : public WindowTree {
   std::string ProcessImagePath(uint32_t) const override { return ""; }
 };
 
-TEST(RunTargets, KeywordRowsThenHandlesWithoutDuplicates) {
+TEST(RunTargets, HandlesThenKeywordRowsWithoutDuplicates) {
   RunOptions o;
   o.keywords = {"probe\tb", "PROBE"};
   o.windows = {10, 77};
   std::ostringstream out;
   WriteFoundRows(CollectTargets(TwoWindows(), o), out);
-  EXPECT_EQ(out.str(), "1\tProbe\\tB\\r\\n2\t20\n2\tProbe A\t10\n3\t\t77\n");
+  EXPECT_EQ(out.str(), "1\tProbe A\t10\n2\t\t77\n3\tProbe\\tB\\r\\n2\t20\n");
   EXPECT_EQ(RunLogLine({"2025年3月7日14时", "执行暂停了"}), "2025年3月7日14时\t执行暂停了");
 }
 
@@ -110,6 +110,35 @@ TEST(RunTargets, ResolvesOrSaysWhyThereIsNothingToRunOn) {
   }
 }
 
+TEST(RunTargets, EachRowTakesItsLineOfTheValuesFile) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRunArguments({"s.txt", "--hwnd", "5", "--values", "v.txt"}, o, error)) << error;
+  EXPECT_EQ(o.valuesPath, "v.txt");
+  EXPECT_FALSE(ParseRunArguments({"s.txt", "--values"}, o, error));
+  EXPECT_EQ(error, "--values needs a value");
+
+  const std::vector<WindowValues> lines = ParseValuesText("甲\tsecret1\r\n乙\tsecret2\r\n丙\r\n");
+  struct Case {
+    size_t rows;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {3, {}},
+      {2, {"the values file has 1 line more than the 2 target windows; the rest is ignored"}},
+      {4, {"the values file has 3 lines for 4 target windows; the last one gets no values"}},
+      {5, {"the values file has 3 lines for 5 target windows; the last 2 get no values"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TargetRow> rows(c.rows);
+    std::vector<std::string> notes;
+    AssignValues(lines, rows, notes);
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(rows[1].values, (WindowValues{"乙", "secret2"}));
+    for (size_t i = 3; i < rows.size(); ++i) EXPECT_TRUE(rows[i].values.empty());
+    for (const std::string& note : notes) EXPECT_EQ(note.find("secret"), std::string::npos);
+  }
+}
+
 TEST(RunTargets, RowsBeyondTheTableAreNamed) {
   std::vector<TargetRow> rows;
   for (int i = 1; i <= 90; ++i) rows.push_back({std::to_string(i), "W" + std::to_string(i), std::to_string(1000 + i)});
@@ -129,7 +158,7 @@ TEST(OneLineTitle, KeepsTextAndEscapesControlCharacters) {
 TEST(Usage, HelpNamesEveryCommandAndOption) {
   const std::string help = HelpText();
   for (const char* word : {"check SCRIPT", "run SCRIPT", "find KEYWORD", "findimage --hwnd H", "--keyword TEXT",
-                           "--all-windows", "--hwnd N", "--loops N", "--endless", "--bmp PATH", "--direction D",
+                           "--all-windows", "--hwnd N", "--loops N", "--endless", "--values FILE", "--bmp PATH", "--direction D",
                            "--similarity S", "--deviation RRGGBB", "Ctrl+C", "130", "-h, --help, /?"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

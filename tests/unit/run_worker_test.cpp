@@ -116,6 +116,29 @@ TEST_F(Worker, EachLineMakesItsCalls) {
   }
 }
 
+TEST_F(Worker, FillsTheWindowsOwnValuesAndLogsAMissingFieldOnceWithoutValues) {
+  controls.SetScriptText("键盘输入字符,{参数}/{参数2}/{参数3}\r\n键盘输入文本,{参数3}{{参数1}\r\n");
+  controls.SetLoopCountText("2");
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+  env.values = {"账号甲", "pa,ss"};
+  RunWorker(kWindow, automation, env);
+  EXPECT_EQ(Body(), (std::vector<std::string>{"TypeCharacters(账号甲/pa,ss/,25)", "SendText({参数1})",
+                                              "TypeCharacters(账号甲/pa,ss/,25)", "SendText({参数1})"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】没有参数3，按空文本处理",
+                                                  "窗口【4242】执行完成了"}));
+}
+
+TEST_F(Worker, FindsEachWindowsOwnTemplateAndLogsThePathAsWritten) {
+  automation.images["t\\乙.bmp"] = {5, 6};
+  controls.SetScriptText("找图,t\\{参数}.bmp,暂停任务,0,\r\n");
+  controls.SetLoopCountText("1");
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+  env.values = {"乙"};
+  RunWorker(kWindow, automation, env);
+  EXPECT_EQ(Body(), (std::vector<std::string>{"FindImage(t\\乙.bmp,0)", "MoveTo(5,6)"}));
+  EXPECT_EQ(Messages()[1], "【找图成功】t\\{参数}.bmp");
+}
+
 TEST_F(Worker, BindsWaitsLogsAndPacesEveryLine) {
   Run("鼠标中键上滚\r\n随便\r\n鼠标中键下滚\r\n", "1");
   ASSERT_EQ(automation.calls.size(), 4u);

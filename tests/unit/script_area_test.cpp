@@ -31,6 +31,27 @@ TEST(ActionCount, CountsLinesAsTheActionAreaDoes) {
   EXPECT_EQ(ActionCountText(12), "数量：12");
 }
 
+TEST(TextToAppend, StartsANewLineUnlessTheTextEndsWithALineBreak) {
+  const struct {
+    const char* text;
+    const char* added;
+  } cases[] = {
+      {"", "延时,1,毫秒\r\n"},
+      {"延时,500,毫秒\r\n", "延时,1,毫秒\r\n"},
+      {"延时,500,毫秒", "\r\n延时,1,毫秒\r\n"},
+      {"找图,a.bmp,左键单击,0,", "\r\n延时,1,毫秒\r\n"},
+      {"a\r", "\r\n延时,1,毫秒\r\n"},  // a lone CR ends no line
+      {"a\n", "\r\n延时,1,毫秒\r\n"},  // nor a lone LF
+      {"\r\n", "延时,1,毫秒\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string added = TextToAppend(c.text, "延时,1,毫秒\r\n");
+    EXPECT_EQ(added, c.added) << c.text;
+    // One line more, whatever the text ended with.
+    EXPECT_EQ(ActionCount(std::string(c.text) + added), ActionCount(c.text) + 1) << c.text;
+  }
+}
+
 TEST(ScriptSavePath, AddsTxtUnlessTheNameHoldsIt) {
   EXPECT_EQ(ScriptSavePath("C:\\s\\job"), "C:\\s\\job.txt");
   EXPECT_EQ(ScriptSavePath("job.TXT"), "job.TXT.txt");

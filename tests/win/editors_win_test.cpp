@@ -66,8 +66,18 @@ class Editors : public ::testing::Test {
     SetWindowPos(editor->Handle(), HWND_TOP, 700, 500, 0, 0, SWP_NOSIZE);
     Sleep(200);
     Pump();
-    Click(*editor, kFindCaptureButton);
+    Capture(*editor);
     return editor;
+  }
+  // "截图", and the wait until the screen is frozen under the overlay.
+  static void Capture(FindImageEditor& editor) {
+    Click(editor, kFindCaptureButton);
+    const DWORD until = GetTickCount() + 5000;
+    while (!editor.Overlay().Ready() && editor.Overlay().IsOpen() && GetTickCount() < until) {
+      Pump();
+      Sleep(5);
+    }
+    Pump();
   }
   static void Type(const EditorWindow& editor, int id, const std::string& text) {
     SetWindowTextUtf8(editor.Control(id), text);
@@ -105,11 +115,16 @@ TEST_F(Editors, MouseEditorAppendsTheLineOfTheCheckedButtonAndRefusesAnEmptyPoin
       EXPECT_EQ(SendMessageW(editor->Control(kMouseLeftClickRadio), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     }
     Click(*editor, kMouseOk);
-    ASSERT_EQ(prompts_, std::vector<std::string>{std::string(kEmptyPointMessage)});
-    ASSERT_NE(main_.Editors().Mouse(), nullptr) << "the editor stays open after the message";
-    prompts_.clear();
-    Type(*editor, kMousePointEdit, "120,-45");
-    Click(*editor, kMouseOk);
+    // Lines without a point need none.
+    const bool carriesPoint = c.line.ends_with(",120,-45\r\n");
+    if (carriesPoint) {
+      ASSERT_EQ(prompts_, std::vector<std::string>{std::string(kEmptyPointMessage)});
+      ASSERT_NE(main_.Editors().Mouse(), nullptr) << "the editor stays open after the message";
+      prompts_.clear();
+      Type(*editor, kMousePointEdit, "120,-45");
+      Click(*editor, kMouseOk);
+    }
+    EXPECT_TRUE(prompts_.empty());
     expected += c.line;
     EXPECT_EQ(main_.ActionText(), expected);
     EXPECT_EQ(main_.Editors().Mouse(), nullptr) << "closed after appending";
@@ -148,7 +163,139 @@ TEST_F(Editors, DelayEditorTakesTheCheckedUnitsOwnBox) {
   Click(*editor, kDelaySecondsRadio);
   Type(*editor, kDelaySecondsEdit, "");
   Click(*editor, kDelayOk);
-  EXPECT_EQ(main_.ActionText(), "延时,1000,毫秒\r\n延时,5,分钟\r\n延时,,秒钟\r\n");
+  EXPECT_EQ(editor->NoteBox(), editor->Control(kDelaySecondsEdit)) << "an empty amount is refused at its box";
+  Type(*editor, kDelaySecondsEdit, "7");
+  Click(*editor, kDelayOk);
+  EXPECT_EQ(main_.ActionText(), "延时,1000,毫秒\r\n延时,5,分钟\r\n延时,7,秒钟\r\n");
+}
+
+// A last line without its line break stays a line of its own: the editor's
+// line starts a new one, and the count goes up by one.
+TEST_F(Editors, AppendedLinesNeverJoinALastLineWithoutLineBreak) {
+  main_.SetActionText("延时,500,毫秒");
+  Press(kDelayEditorButton);
+  Click(*main_.Editors().Delay(), kDelayOk);
+  EXPECT_EQ(main_.ActionText(), "延时,500,毫秒\r\n延时,1000,毫秒\r\n");
+  EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：2");
+
+  main_.SetActionText("找图,a.bmp,左键单击,0,");
+  Press(kMouseEditorButton);
+  MouseEditor* mouse = main_.Editors().Mouse();
+  Type(*mouse, kMousePointEdit, "146,95");
+  Click(*mouse, kMouseOk);
+  EXPECT_EQ(main_.ActionText(), "找图,a.bmp,左键单击,0,\r\n鼠标左键单击,146,95\r\n");
+  EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：2");
+}
+
+// What cannot go into a line as meant is said next to its box, in a balloon
+// that goes when the box changes; nothing is appended meanwhile.
+TEST_F(Editors, ValuesALineCannotCarryAreNamedNextToTheirBox) {
+  Press(kDelayEditorButton);
+  DelayEditor* delay = main_.Editors().Delay();
+  Type(*delay, kDelayMsEdit, "abc");
+  Click(*delay, kDelayOk);
+  EXPECT_EQ(delay->NoteBox(), delay->Control(kDelayMsEdit));
+  EXPECT_EQ(delay->NoteText(), "延时要写成 0 到 2147483647 之间的整数");
+  ASSERT_NE(delay->NoteWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(delay->NoteWindow()));
+  EXPECT_EQ(GetFocus(), delay->Control(kDelayMsEdit));
+  Type(*delay, kDelayMsEdit, "250");
+  Pump();
+  EXPECT_EQ(delay->NoteText(), "") << "a changed box takes the note back";
+  EXPECT_FALSE(IsWindowVisible(delay->NoteWindow()));
+  EXPECT_EQ(main_.ActionText(), "");
+  Click(*delay, kDelayOk);
+  EXPECT_EQ(main_.ActionText(), "延时,250,毫秒\r\n");
+
+  Press(kMouseEditorButton);
+  MouseEditor* mouse = main_.Editors().Mouse();
+  Type(*mouse, kMousePointEdit, "abc");
+  Click(*mouse, kMouseOk);
+  EXPECT_EQ(mouse->NoteBox(), mouse->Control(kMousePointEdit));
+  EXPECT_FALSE(mouse->NoteText().empty());
+  mouse->Close();
+
+  Press(kKeyboardEditorButton);
+  KeyboardEditor* keyboard = main_.Editors().Keyboard();
+  Type(*keyboard, kKeyBox6, "F5键");
+  Type(*keyboard, kKeyCountEdit, "0");
+  Click(*keyboard, kKeyOk);
+  EXPECT_EQ(keyboard->NoteBox(), keyboard->Control(kKeyCountEdit));
+  Click(*keyboard, kKeyComboRadio);
+  EXPECT_EQ(keyboard->NoteText(), "") << "another choice takes the note back";
+  Type(*keyboard, kKeyBox1, "Ctrl键");
+  Type(*keyboard, kKeyBox2, "S键");
+  Type(*keyboard, kKeyBox3, "退格键");
+  Click(*keyboard, kKeyOk);
+  EXPECT_EQ(keyboard->NoteBox(), keyboard->Control(kKeyBox2)) << "Ctrl+S+退格: S is no modifier";
+  EXPECT_TRUE(prompts_.empty());
+  EXPECT_EQ(main_.ActionText(), "延时,250,毫秒\r\n");
+}
+
+TEST_F(Editors, KeyBoxesEmptyOnBackspaceOrDeleteAndTakeThoseKeysFromTheirMenu) {
+  std::vector<std::vector<std::string>> menus;
+  int choice = -1;
+  main_.Editors().Hooks().chooseFromMenu = [&](HWND, POINT, std::span<const std::string_view> items) {
+    menus.emplace_back(items.begin(), items.end());
+    return choice;
+  };
+  Press(kKeyboardEditorButton);
+  KeyboardEditor* editor = main_.Editors().Keyboard();
+  HWND box = editor->Control(kKeyBox6);
+  SetFocus(box);
+  for (WPARAM key : {WPARAM{VK_BACK}, WPARAM{VK_DELETE}}) {
+    Type(*editor, kKeyBox6, "A键");
+    PostMessageW(box, WM_KEYDOWN, key, 1);
+    Pump();
+    EXPECT_EQ(WindowText(box), "") << key;
+    PostMessageW(box, WM_KEYUP, key, 0xC0000001);
+    Pump();
+    EXPECT_EQ(WindowText(box), "") << "the key does not name itself: " << key;
+  }
+  const struct {
+    int choice;
+    std::string shown;
+  } picks[] = {{0, "退格键"}, {1, "Del键"}, {2, "Esc键"}, {-1, "Esc键"}, {3, ""}};
+  for (const auto& pick : picks) {
+    choice = pick.choice;
+    SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(10, 10));
+    EXPECT_EQ(WindowText(box), pick.shown) << pick.choice;
+  }
+  ASSERT_EQ(menus.size(), 5u);
+  EXPECT_EQ(menus[0], (std::vector<std::string>{"退格键", "Del键", "Esc键", "清空"}));
+  // A key chosen from the menu goes into the line.
+  choice = 0;
+  SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(10, 10));
+  Click(*editor, kKeyOk);
+  EXPECT_EQ(main_.ActionText(), "键盘单个按键,退格键,1\r\n");
+}
+
+TEST_F(Editors, EscapeClosesEachEditorWithoutAppending) {
+  const struct {
+    int button;
+    int control;  // where the focus is when Escape comes
+  } cases[] = {
+      {kMouseEditorButton, kMousePointEdit},
+      {kKeyboardEditorButton, kKeyBox1},
+      {kKeyboardEditorButton, kKeyTextEdit},
+      {kDelayEditorButton, kDelayMsEdit},
+      {kFindImageEditorButton, kFindHint},
+  };
+  for (const auto& c : cases) {
+    Press(c.button);
+    EditorWindow* editor = nullptr;
+    if (c.button == kMouseEditorButton) editor = main_.Editors().Mouse();
+    if (c.button == kKeyboardEditorButton) editor = main_.Editors().Keyboard();
+    if (c.button == kDelayEditorButton) editor = main_.Editors().Delay();
+    if (c.button == kFindImageEditorButton) editor = main_.Editors().FindImage();
+    ASSERT_NE(editor, nullptr) << c.control;
+    HWND control = editor->Control(c.control);
+    SetFocus(control);
+    PostMessageW(control, WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_FALSE(editor->IsOpen()) << c.control;
+  }
+  EXPECT_EQ(main_.ActionText(), "");
 }
 
 TEST_F(Editors, KeyBoxesNameTheLastKeyReleased) {
@@ -341,7 +488,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
 TEST_F(Editors, OverlayCollisionsRightClickAndATooSmallCapture) {
   Press(kFindImageEditorButton);
   FindImageEditor* editor = main_.Editors().FindImage();
-  Click(*editor, kFindCaptureButton);
+  Capture(*editor);
   CaptureOverlay& overlay = editor->Overlay();
   // A release back inside the frame, before the timer saw the cursor there.
   SetCursorPos(100, 100);
@@ -365,14 +512,14 @@ TEST_F(Editors, OverlayCollisionsRightClickAndATooSmallCapture) {
   EXPECT_FALSE(overlay.IsOpen());
   EXPECT_TRUE(editor->TemplateFile().empty());
   // Escape too.
-  Click(*editor, kFindCaptureButton);
+  Capture(*editor);
   SendMessageW(overlay.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(overlay.IsOpen());
 
   Click(*editor, kFindSaveButton);
   EXPECT_EQ(prompts_, std::vector<std::string>{std::string(kNoTemplateMessage)});
   // A click without a drag: an empty picture, and saving says why.
-  Click(*editor, kFindCaptureButton);
+  Capture(*editor);
   Drag(overlay, {300, 300}, {300, 300});
   EXPECT_FALSE(overlay.IsOpen());
   EXPECT_TRUE(editor->TemplateFile().empty());
@@ -381,6 +528,93 @@ TEST_F(Editors, OverlayCollisionsRightClickAndATooSmallCapture) {
   EXPECT_TRUE(folders_.empty()) << "no dialog without a picture";
   EXPECT_NE(main_.Editors().FindImage(), nullptr);
   EXPECT_EQ(main_.ActionText(), "");
+}
+
+TEST_F(Editors, ATemplateNamedWithoutExtensionIsSavedAsBmp) {
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  editor->SetTemplate(MakeImage(5, 3));
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  savePath_ = Narrow(folder) + "vorrel-template-" + std::to_string(GetCurrentProcessId());
+  Click(*editor, kFindSaveButton);
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile(savePath_ + ".bmp", bytes, error)) << error;
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(main_.ActionText(), "找图," + savePath_ + ".bmp,左键单击,0,\r\n");
+  EXPECT_EQ(GetFileAttributesW(Widen(savePath_).c_str()), INVALID_FILE_ATTRIBUTES) << "no file without the extension";
+  DeleteFileW(Widen(savePath_ + ".bmp").c_str());
+}
+
+// The editor steps aside while the screen is frozen, so it is not in the
+// picture, and comes back when the overlay closes; the overlay says how it
+// is used, moves that hint out of the pointer's way, and lets go of its
+// pictures when it closes.
+TEST_F(Editors, TheEditorHidesWhileCapturingAndTheOverlayShowsAHint) {
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  SetWindowPos(editor->Handle(), HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE);
+  Pump();
+  RECT place;
+  GetWindowRect(editor->Handle(), &place);
+  const Rect area{place.left, place.top, place.right, place.bottom};
+  Image shown;
+  ASSERT_TRUE(SystemGraphics().CopyShown(0, area, shown));
+  Capture(*editor);
+  CaptureOverlay& overlay = editor->Overlay();
+  ASSERT_TRUE(overlay.Ready());
+  EXPECT_FALSE(IsWindowVisible(editor->Handle())) << "hidden while capturing";
+  EXPECT_TRUE(IsWindowVisible(overlay.Handle()));
+  // Where the editor stood, the frozen picture holds what lay under it.
+  EXPECT_NE(CutOut(overlay.Frozen(), area).pixels, shown.pixels);
+
+  const RECT hint = overlay.HintPlace();
+  EXPECT_GT(hint.right - hint.left, 0);
+  EXPECT_LT(hint.bottom, GetSystemMetrics(SM_CYSCREEN) / 2) << "at the top first";
+  SendMessageW(overlay.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((hint.left + hint.right) / 2, (hint.top + hint.bottom) / 2));
+  EXPECT_GT(overlay.HintPlace().top, GetSystemMetrics(SM_CYSCREEN) / 2) << "out of the pointer's way";
+
+  SendMessageW(overlay.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_FALSE(overlay.IsOpen());
+  EXPECT_TRUE(IsWindowVisible(editor->Handle())) << "back after the overlay";
+  EXPECT_EQ(overlay.Frozen().width, 0) << "the frozen screen is let go";
+  EXPECT_TRUE(overlay.Frozen().pixels.empty());
+  RECT back;
+  GetWindowRect(editor->Handle(), &back);
+  EXPECT_EQ(back.left, place.left);
+  EXPECT_EQ(back.top, place.top);
+}
+
+TEST_F(Editors, ThePicturePreviewHasAllFourBorders) {
+  Press(kFindImageEditorButton);
+  FindImageEditor* editor = main_.Editors().FindImage();
+  HWND picture = editor->Control(kFindPicture);
+  RECT box;
+  GetClientRect(picture, &box);
+  const int w = box.right, h = box.bottom;
+  ASSERT_GT(w, 4);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(picture, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const COLORREF line = GetNearestColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  const COLORREF face = GetNearestColor(dc, GetSysColor(COLOR_BTNFACE));
+  ASSERT_NE(line, face);
+  for (int x = 0; x < w; x += 7) {
+    EXPECT_EQ(GetPixel(dc, x, 0), line) << "top " << x;
+    EXPECT_EQ(GetPixel(dc, x, h - 1), line) << "bottom " << x;
+  }
+  for (int y = 0; y < h; y += 7) {
+    EXPECT_EQ(GetPixel(dc, 0, y), line) << "left " << y;
+    EXPECT_EQ(GetPixel(dc, w - 1, y), line) << "right " << y;
+  }
+  EXPECT_EQ(GetPixel(dc, w / 2, h / 2), face);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }
 
 TEST_F(Editors, ATemplateThatCannotBeWrittenAddsNoLine) {
@@ -497,7 +731,7 @@ TEST_F(Editors, DISABLED_Screenshots) {
   FindImageEditor* editor = main_.Editors().FindImage();
   SetWindowPos(editor->Handle(), HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE);
   settle();
-  Click(*editor, kFindCaptureButton);
+  Capture(*editor);
   CaptureOverlay& overlay = editor->Overlay();
   SetCursorPos(350, 140);
   SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(350, 140));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,52 @@ TEST(FileIoWin, StampsTellSizeAndWriteTimeOfRegularFilesOnly) {
       EXPECT_EQ(stampError, readError);
     }
   }
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(Widen(folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Narrow(name));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save goes through a temporary file that no one else has: a user's
+// "<name>.tmp" beside the target stays as it was, and nothing is left
+// behind, whether the save succeeds or fails.
+TEST(FileIoWin, SavingTouchesNoFileButTheTargetAndLeavesNoTemporaryFile) {
+  const std::string folder = Narrow(TempFilePath(L"save-folder"));
+  ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
+  const std::string target = folder + "\\job.txt";
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(target + ".tmp", "the user's own file", error)) << error;
+  ASSERT_TRUE(WriteWholeFile(target, "first", error)) << error;
+  ASSERT_TRUE(WriteWholeFile(target, "second", error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(target, bytes, error));
+  EXPECT_EQ(bytes, "second");
+  ASSERT_TRUE(ReadWholeFile(target + ".tmp", bytes, error));
+  EXPECT_EQ(bytes, "the user's own file");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"job.txt", "job.txt.tmp"}));
+
+  // A folder in the target's place cannot be replaced: the save fails and
+  // its temporary file goes.
+  const std::string blocked = folder + "\\blocked";
+  ASSERT_TRUE(CreateDirectoryW(Widen(blocked).c_str(), nullptr));
+  EXPECT_FALSE(WriteWholeFile(blocked, "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"blocked", "job.txt", "job.txt.tmp"}));
+
+  RemoveDirectoryW(Widen(blocked).c_str());
+  DeleteFileW(Widen(target).c_str());
+  DeleteFileW(Widen(target + ".tmp").c_str());
+  RemoveDirectoryW(Widen(folder).c_str());
 }
 
 }  // namespace

@@ -244,12 +244,45 @@ TEST_F(HelpWindowTest, AskingAgainReusesTheOpenWindowWithTheNewText) {
   EXPECT_EQ(WindowText(GetDlgItem(second, help_window::kHelpTextBox)), "two");
 }
 
-TEST_F(HelpWindowTest, NoServerLeavesTheTextBoxEmpty) {
+// Without the document the help window says why, and still offers the
+// tutorial (its line, and the address in the text).
+TEST_F(HelpWindowTest, NoServerSaysWhyInTheTextBox) {
   ScopedEnvironment url(L"VORREL_INFO_URL", ClosedPortUrl());
-  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions);
+  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions, opener_);
   HWND window = FindHelpWindow();
   ASSERT_TRUE(window);
-  EXPECT_EQ(WindowText(GetDlgItem(window, help_window::kHelpTextBox)), "");
+  EXPECT_EQ(WindowText(GetDlgItem(window, help_window::kHelpTextBox)),
+            "无法获取说明文档：连不上服务器（没有网络连接，或服务器没有开）。\r\n请检查网络连接，稍后再试。"
+            "\r\n\r\n视频教程的地址：\r\nhttp://127.0.0.1:1/tutorial.html");
+  EXPECT_EQ(WindowText(GetDlgItem(window, help_window::kTutorialLabel)), "【更多帮助请看视频教程】");
+}
+
+// The message-box items say why there is nothing to show: no server, a
+// server that never answers, an error page, an empty answer.
+TEST(InfoDocumentWindows, MenuItemsWithoutADocumentSayWhy) {
+  LoopbackHttpServer silent("", LoopbackHttpServer::Mode::kNeverAnswer);
+  LoopbackHttpServer missing(HttpResponse("HTTP/1.1 404 Not Found", "no such page"));
+  LoopbackHttpServer empty(HttpResponse("HTTP/1.1 200 OK", ""));
+  const struct {
+    std::string url;
+    std::string why;
+  } cases[] = {
+      {ClosedPortUrl(), "连不上服务器（没有网络连接，或服务器没有开）"},
+      {silent.Url("/info.txt"), "连接超时（服务器在规定时间内没有回答）"},
+      {missing.Url("/info.txt"), "服务器回答错误（HTTP 404）"},
+      {empty.Url("/info.txt"), "服务器发来的文档是空的"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment url(L"VORREL_INFO_URL", c.url);
+    MessageBoxReader::caption = L"更新记录";
+    MessageBoxReader::found = false;
+    MessageBoxReader::text.clear();
+    SetTimer(nullptr, 0, 50, &MessageBoxReader::OnTimer);
+    RecordingOpener opener;
+    OnHelpMenuItem(nullptr, HelpMenuItem::kUpdateLog, opener);
+    EXPECT_TRUE(MessageBoxReader::found) << c.why;
+    EXPECT_EQ(MessageBoxReader::text, "无法获取说明文档：" + c.why + "。\r\n请检查网络连接，稍后再试。");
+  }
 }
 
 // Start-up fetches the document once for the caption and the advertisement.

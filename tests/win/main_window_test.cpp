@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
   // Two tabs; "测试" is not offered.
   EXPECT_EQ(TabCtrl_GetItemCount(C(kTabs)), 2);
   // Columns and menus.
-  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kTargetList))), 3);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kTargetList))), 4);
   EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kLogList))), 2);
   HMENU bar = GetMenu(window->Handle());
   ASSERT_EQ(GetMenuItemCount(bar), 4);

@@ -1,0 +1,73 @@
+// What the soak's target program and the soak driver agree on.
+//
+// Command line: soak-target.exe --title TITLE --dir DIR [--first N] [--windows K]
+// The target opens K top-level windows numbered N, N+1, ... (titles
+// "TITLE N"), each on a thread of its own, so that one window that hangs
+// hangs no other. Each window is small, with the children of kChildren and
+// the probe's picture (tests/probe) painted by itself at kPicture; the
+// windows lie side by side in a grid that leaves the program's main window
+// room in the screen's bottom-right corner, so that none covers another
+// (Wine cannot draw a covered window of another process for a capture).
+// Window 0, when asked for, lies behind the main window: the soak's idle
+// reference for answer times. Window n records in DIR\target-n.log:
+//   window HWND             first, once it shows
+//   ready                   when its children are made and painted
+//   msg MICROSECONDS CHILD MSG WPARAM LPARAM S|P
+//                           every mouse, key and character message (not
+//                           WM_MOUSEMOVE, hit tests or registered messages)
+//   mark MICROSECONDS       on kSoakMark: every message posted before it has
+//                           been handled
+//   closed                  when the window is destroyed
+// MSG, WPARAM and LPARAM are hexadecimal, the time stamps are the system's
+// performance counter in microseconds (comparable across processes), S
+// marks a sent message, P a posted one.
+#pragma once
+
+#include <windows.h>
+
+namespace soak {
+
+constexpr UINT kSoakHang = WM_APP + 20;  // posted: the window's thread sleeps wParam ms
+constexpr UINT kSoakMark = WM_APP + 21;  // posted: log a "mark" line
+
+// A window's client area and its children, in client coordinates of their
+// parents; the soak's script (soak_script.h) clicks inside them.
+constexpr int kClientWidth = 94;
+constexpr int kClientHeight = 88;
+struct ChildPlace {
+  const char* name;
+  const char* parent;
+  int x, y, width, height;
+};
+constexpr ChildPlace kChildren[] = {
+    {"plain", "top", 2, 2, 50, 44},
+    {"nested", "plain", 6, 6, 22, 16},  // 8..30 x 8..24 of the window
+    {"edit", "top", 2, 50, 50, 16},
+};
+// Where the window paints the probe's picture (its top-left part).
+constexpr RECT kPicture{56, 2, 92, 62};
+
+// The screen's grid of windows: cells of 98 x 93 pixels, without those that
+// meet the main window's place (the driver moves it to the bottom-right
+// corner of the 1280 x 1024 screen).
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr int kCellWidth = 98, kCellHeight = 93;
+constexpr RECT kMainWindowPlace{kScreenWidth - 552, kScreenHeight - 552, kScreenWidth, kScreenHeight};
+// The outer top-left of window `number` (from 1); false when the grid is full.
+inline bool CellOf(int number, POINT& at) {
+  int free = 0;
+  for (int row = 0; row < kScreenHeight / kCellHeight; ++row) {
+    for (int column = 0; column < kScreenWidth / kCellWidth; ++column) {
+      const RECT cell{column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth, (row + 1) * kCellHeight};
+      RECT overlap;
+      if (IntersectRect(&overlap, &cell, &kMainWindowPlace)) continue;
+      if (++free == number) {
+        at = {cell.left, cell.top};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace soak
