@@ -84,6 +84,9 @@ int wmain(int argc, wchar_t** argv) {
     // driver does not wait on the editor's creation.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, button)));
     Sleep(1500);
+  } else if (what == L"recorder") {
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
+    Sleep(1500);
   } else if (what == L"delaynote") {
     // A value the line cannot carry: the editor says so next to its box.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kDelayEditorButton, BN_CLICKED),
