@@ -192,7 +192,8 @@ TEST_F(Run, AWindowNeverGetsASecondWorkerWhenRowsWereDeletedDuringTheRun) {
   // Worker 1 is free and row 1 is now window 1002, which worker 2 drives.
   EXPECT_EQ(threads.started.size(), 3u);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【1002】已有线程在执行，没有再次启动",
-                                                  "窗口【1003】已有线程在执行，没有再次启动"}));
+                                                  "窗口【1003】已有线程在执行，没有再次启动",
+                                                  "2个窗口还在运行，没有重新开始；要重新开始，请先停止运行"}));
   // A new row 3 gets a worker although worker 3 still drives row 2's window.
   rows.rows.push_back({"3", "1004"});
   rows.objects[3] = std::make_shared<FakeAutomation>();
@@ -305,7 +306,9 @@ TEST_F(Run, StartDuringARunSaysWhyItsWindowsDoNotStartAgain) {
   threads.started[1]->ended = true;
   control.StartRun();
   EXPECT_EQ(threads.started.size(), 4u);  // the ended row's window starts again
-  EXPECT_EQ(Messages(), std::vector<std::string>{"2个窗口还在运行，没有重新开始；要重新开始，请先停止运行"});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【1001】已有线程在执行，没有再次启动",
+                                                  "窗口【1003】已有线程在执行，没有再次启动",
+                                                  "2个窗口还在运行，没有重新开始；要重新开始，请先停止运行"}));
 }
 
 TEST_F(Run, StopEndsEveryWorkerAndALaterStartBeginsAfresh) {

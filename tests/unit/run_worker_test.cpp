@@ -140,7 +140,7 @@ TEST_F(Worker, FindsEachWindowsOwnTemplateAndLogsThePathAsWritten) {
   env.values = {"乙"};
   RunWorker(kWindow, automation, env);
   EXPECT_EQ(Body(), (std::vector<std::string>{"FindImage(t\\乙.bmp,0)", "MoveTo(5,6)"}));
-  EXPECT_EQ(Messages()[1], "【找图成功】t\\{参数}.bmp");
+  EXPECT_EQ(Messages()[1], "窗口【4242】【找图成功】t\\{参数}.bmp");
 }
 
 TEST_F(Worker, BindsWaitsLogsAndPacesEveryLine) {
