@@ -103,24 +103,32 @@ inline int HandleCount(HANDLE process, DWORD pid) {
   return -1;
 }
 
+struct WindowTally {
+  DWORD pid;
+  int n;
+};
+
+// Callbacks are plain functions: a lambda would not have the system's
+// calling convention in the 32-bit program.
+inline BOOL CALLBACK CountChildWindow(HWND, LPARAM p) {
+  ++reinterpret_cast<WindowTally*>(p)->n;
+  return TRUE;
+}
+
+inline BOOL CALLBACK CountTopWindow(HWND top, LPARAM p) {
+  auto* c = reinterpret_cast<WindowTally*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(top, &owner);
+  if (owner != c->pid) return TRUE;
+  ++c->n;
+  EnumChildWindows(top, CountChildWindow, p);
+  return TRUE;
+}
+
 // The windows of a process, top-level and child: most of its USER objects.
 inline int WindowCount(DWORD pid) {
-  struct Count {
-    DWORD pid;
-    int n;
-  } count{pid, 0};
-  EnumWindows(
-      [](HWND top, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(top, &owner);
-        if (owner != c->pid) return TRUE;
-        ++c->n;
-        EnumChildWindows(
-            top, [](HWND, LPARAM q) -> BOOL { return ++reinterpret_cast<Count*>(q)->n, TRUE; }, p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  WindowTally count{pid, 0};
+  EnumWindows(CountTopWindow, reinterpret_cast<LPARAM>(&count));
   return count.n;
 }
 

@@ -174,21 +174,23 @@ class Notepad {
   HWND Edit() const { return edit_; }
 
  private:
+  struct Search {
+    DWORD pid;
+    HWND found;
+  };
+  // A plain function: a lambda would not have the system's calling
+  // convention in the 32-bit program.
+  static BOOL CALLBACK TakeVisibleWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
+    s->found = w;
+    return FALSE;
+  }
   HWND Find() const {
-    struct Search {
-      DWORD pid;
-      HWND found;
-    } search{pi_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
-          s->found = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{pi_.dwProcessId, nullptr};
+    EnumWindows(TakeVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
