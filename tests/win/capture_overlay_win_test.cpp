@@ -44,6 +44,11 @@ TEST(CaptureOverlay, FreesTheFrozenScreenWhenItCloses) {
   for (const auto& close : {std::function<void()>(escape), std::function<void()>(rightClick),
                             std::function<void()>(drag)}) {
     ASSERT_TRUE(overlay.Open(sink));
+    // The screen is frozen on the overlay's first timer tick.
+    for (int i = 0; i < 400 && overlay.HeldBytes() < 2 * screen; ++i) {
+      Pump();
+      Sleep(5);
+    }
     EXPECT_GE(overlay.HeldBytes(), 2 * screen);  // the picture and its bitmap file
     close();
     Pump();
