@@ -101,6 +101,12 @@ bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::stri
   return unencodable.empty();
 }
 
+std::string EncodeTextKeepingEveryCharacter(std::string_view text) {
+  std::string bytes, unencodable;
+  if (EncodeScriptFile(text, bytes, unencodable)) return bytes;
+  return std::string(kUtf8Bom) + std::string(text);
+}
+
 bool WriteScriptFile(const std::string& path, std::string_view script, std::string& error) {
   std::string bytes, unencodable;
   if (!EncodeScriptFile(script, bytes, unencodable)) {

@@ -37,6 +37,11 @@ bool ReadScriptFile(const std::string& path, std::string& script, std::string& e
 // nothing should be written.
 bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable);
 
+// The bytes of a text that must come back whole: code page 936 as
+// EncodeScriptFile gives them, or UTF-8 with its byte-order mark when some
+// character has no code page 936 form. DecodeScriptFile reads either.
+std::string EncodeTextKeepingEveryCharacter(std::string_view text);
+
 // Encodes and writes through a temporary file renamed over the target, so a
 // failed save never destroys the previous file. False with `error` set (the
 // unencodable characters, or why the write failed).

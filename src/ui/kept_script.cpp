@@ -4,11 +4,7 @@
 
 namespace vorrel {
 
-std::string KeptScriptBytes(std::string_view text) {
-  std::string bytes, unencodable;
-  if (EncodeScriptFile(text, bytes, unencodable)) return bytes;
-  return "\xEF\xBB\xBF" + std::string(text);
-}
+std::string KeptScriptBytes(std::string_view text) { return EncodeTextKeepingEveryCharacter(text); }
 
 std::string KeptScriptText(std::string_view bytes) { return DecodeScriptBytes(bytes); }
 

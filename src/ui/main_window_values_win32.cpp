@@ -16,15 +16,6 @@
 namespace vorrel {
 namespace {
 
-// A values file as the program writes it: code page 936 like scripts, or
-// UTF-8 with its byte-order mark when some value has no code page 936 form
-// (values are names and accounts, and must come back as they were).
-std::string ValuesFileBytes(const std::string& text) {
-  std::string bytes, unencodable;
-  if (EncodeScriptFile(text, bytes, unencodable)) return bytes;
-  return "\xEF\xBB\xBF" + text;
-}
-
 // Line breaks have no place in a value: they would split its row in a file.
 std::string WithoutLineBreaks(std::string text) {
   std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
@@ -178,10 +169,11 @@ void MainWindow::ExportValues() {
   std::string path = lastValuesName_;
   if (!hooks_.askFile(Handle(), true, path)) return;
   lastValuesName_ = path;
+  // Values are names and accounts: they must come back as they were.
   std::vector<WindowValues> lines;
   for (const TargetRow& row : rows_) lines.push_back(row.values);
   std::string error;
-  if (!WriteWholeFile(path, ValuesFileBytes(FormatValuesText(lines)), error)) {
+  if (!WriteWholeFile(path, EncodeTextKeepingEveryCharacter(FormatValuesText(lines)), error)) {
     ShowMessage("参数没有导出：" + path + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
   }
 }
