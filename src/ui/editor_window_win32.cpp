@@ -166,11 +166,14 @@ void EditorWindow::ShowNote(int id, const std::string& text) {
   RECT r;
   GetWindowRect(box, &r);
   SendMessageW(note_, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom - 2));
-  SendMessageW(note_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
-  noteBox_ = box;
-  noteText_ = text;
+  // The focus first: taking it raises the editor, which would then cover
+  // a balloon shown before it.
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, -1);
+  SendMessageW(note_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+  SetWindowPos(note_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  noteBox_ = box;
+  noteText_ = text;
 }
 
 void EditorWindow::HideNote() {
