@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
 #include "list_view_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "automation/window_system.h"
 #include "probe_protocol.h"
 

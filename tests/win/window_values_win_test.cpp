@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
