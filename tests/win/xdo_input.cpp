@@ -12,10 +12,18 @@ std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()
 }  // namespace
 
 // Wine never signals the end of a Linux process it started, so a shell runs
-// xdotool and leaves a mark file when it is done.
+// xdotool and leaves a mark file when it is done. The mark lies in the
+// Linux /tmp, which Wine sessions side by side share, and their process ids
+// may coincide: the name also holds the performance counter's start value.
 void Xdo(const std::string& args) {
   static int calls = 0;
-  const std::string name = "vorrel-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
+  static const long long start = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+  }();
+  const std::string name = "vorrel-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(start) +
+                           "-" + std::to_string(++calls);
   const std::wstring mark = L"Z:\\tmp\\" + Wide(name);
   std::wstring cmd = L"Z:\\bin\\sh -c \"xdotool " + Wide(args) + L"; touch /tmp/" + Wide(name) + L"\"";
   STARTUPINFOW si{};
