@@ -1,5 +1,6 @@
 // Keyboard operations: key messages with their scan codes, held keys, and
 // typed characters.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace {
 constexpr int kWaitedKeyTimeoutMs = 1000;
 constexpr int kDefaultTypingInterval = 25;
 constexpr int kCodePage936 = 936;
+// A thread's posted queue holds at most this many messages (the system's
+// default limit): more can never wait unread.
+constexpr int kPostedQueueLimit = 10000;
 
 bool IsKeyCode(int code) { return code >= 1 && code <= 256; }
 
@@ -84,7 +88,7 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
     pacer_.BeforeMessage();
     if (wait == 0) {
       PostInput(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message));
-      postedUnread_ += message == msg::kKeyDown ? 2 : 1;
+      postedUnread_ = std::min(postedUnread_ + (message == msg::kKeyDown ? 2 : 1), kPostedQueueLimit);
     } else {
       SendInputWaiting(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message),
                        kWaitedKeyTimeoutMs);

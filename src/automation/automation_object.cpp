@@ -90,6 +90,7 @@ void AutomationObject::ReleaseBinding() {
   keyShare_.Forget();
   keyboard_.Forget();
   heldAt_.fill(0);
+  postedUnread_ = 0;
   findImageMemory.reset();
   windowProcessId = -2;
   boundWindow = 0;
@@ -112,6 +113,7 @@ int AutomationObject::UnbindWindow() {
   keyShare_.Forget();
   keyboard_.Forget();
   heldAt_.fill(0);
+  postedUnread_ = 0;
   findImageMemory.reset();
   ApplyBinding(boundWindow, 0, 0, 0, 0);
   boundWindow = desktop;
