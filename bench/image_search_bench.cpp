@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "automation/pixel_scan.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
+#include "automation/image/pixel_scan.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

@@ -22,8 +22,8 @@ set(TutorialPageUrl "http://info.vorrel.invalid/tutorial.html" CACHE STRING "Add
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/shell/info_document_win32.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              "VORREL_INFO_DOCUMENT_URL=\"${InfoDocumentUrl}\"" "VORREL_TUTORIAL_PAGE_URL=\"${TutorialPageUrl}\"")
 
-add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/shell/vorrel_main_win32.cpp
-                            ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
+add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/app/vorrel_main_win32.cpp
+                            ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
 target_link_libraries(vorrel PRIVATE vorrel_core)
 target_link_options(vorrel PRIVATE -municode)
 
@@ -60,7 +60,7 @@ enable_testing()
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
 # With the program's resources: its manifest (common controls 6, DPI
 # awareness), icon and cursor, so the main window is tested as users see it.
-add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/shell/vorrel.rc)
+add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
 target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")

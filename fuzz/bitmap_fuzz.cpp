@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "automation/bitmap_file.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vorrel;

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "automation/automation_object.h"
-#include "automation/bitmap_file.h"
-#include "automation/graphics_port.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/graphics_port.h"
 #include "automation/plugin_library.h"
 #include "engine/automation_adapter.h"
 #include "engine/run_worker.h"

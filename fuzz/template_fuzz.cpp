@@ -14,9 +14,9 @@
 #include <span>
 #include <string_view>
 
-#include "automation/bitmap_file.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the program's icon (src/shell/vorrel.ico: 256 (PNG), 48, 32 and 16 pixels,
+"""Writes the program's icon (src/app/vorrel.ico: 256 (PNG), 48, 32 and 16 pixels,
 32-bit colour) and the crosshair cursor of the window picker
-(src/shell/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
+(src/app/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
 Run once when the pictures change; the results are committed."""
 import math
 import os
@@ -119,6 +119,6 @@ def write_directory(path, kind, images):
         f.write(out)
 
 
-write_directory(os.path.join(ROOT, "src/shell/vorrel.ico"), 1,
+write_directory(os.path.join(ROOT, "src/app/vorrel.ico"), 1,
                 [(256, png_image(256), 1, 32, 0)] + [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
-write_directory(os.path.join(ROOT, "src/shell/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])
+write_directory(os.path.join(ROOT, "src/app/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "automation/automation_object.h"
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "automation/clock.h"
-#include "automation/find_image.h"
-#include "automation/graphics_port.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
-#include "automation/window_capture.h"
+#include "automation/image/find_image.h"
+#include "automation/image/graphics_port.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
+#include "automation/image/window_capture.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
 

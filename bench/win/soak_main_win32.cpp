@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "automation/clock.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"

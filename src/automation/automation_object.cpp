@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "automation/private_messages.h"
 #include "automation/window_messages.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "automation/automation_object.h"
-#include "automation/find_image.h"
-#include "automation/window_capture.h"
+#include "automation/image/find_image.h"
+#include "automation/image/window_capture.h"
 #include "base/file_io.h"
 
 namespace vorrel {

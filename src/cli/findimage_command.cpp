@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "base/file_io.h"
 
 namespace vorrel {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "automation/automation_object.h"
-#include "automation/graphics_port.h"
+#include "automation/image/graphics_port.h"
 
 namespace vorrel {
 

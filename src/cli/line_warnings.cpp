@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "script/window_values.h"
 
 namespace vorrel {

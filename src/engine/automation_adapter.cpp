@@ -1,6 +1,6 @@
 #include "engine/automation_adapter.h"
 
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "automation/held_input.h"
 
 namespace vorrel {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "automation/automation_object.h"
-#include "automation/graphics_port.h"
+#include "automation/image/graphics_port.h"
 #include "engine/automation_port.h"
 
 namespace vorrel {

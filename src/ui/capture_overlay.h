@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "ui/capture_selection.h"
 #include "ui/dpi_win32.h"
 #include "ui/owned.h"

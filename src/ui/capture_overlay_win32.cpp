@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "automation/bitmap_file.h"
-#include "automation/graphics_port.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/graphics_port.h"
 #include "ui/capture_overlay.h"
 #include "ui/layout.h"
 

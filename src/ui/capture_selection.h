@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "automation/window_system.h"
 #include "ui/layout.h"
 

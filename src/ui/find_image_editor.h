@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "ui/capture_overlay.h"
 #include "ui/editor_window.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
 #include "ui/editor_lines.h"

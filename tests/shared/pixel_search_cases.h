@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "automation/pixel_scan.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
+#include "automation/image/pixel_scan.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
 
 namespace vorrel::testcases {
 

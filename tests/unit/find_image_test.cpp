@@ -1,11 +1,11 @@
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <new>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 
 namespace vorrel {
 namespace {

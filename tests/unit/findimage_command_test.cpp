@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "automation/bitmap_file.h"
-#include "automation/find_image.h"
-#include "automation/template_cache.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/find_image.h"
+#include "automation/image/template_cache.h"
 #include "automation_rig.h"
 
 namespace vorrel::testing {

@@ -1,4 +1,4 @@
-#include "automation/image_header.h"
+#include "automation/image/image_header.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/template_bitmap.h"
+#include "automation/image/template_bitmap.h"
 
 namespace vorrel {
 namespace {

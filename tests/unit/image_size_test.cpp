@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "automation/bitmap_file.h"
-#include "automation/image.h"
-#include "automation/pixel_rows.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/image.h"
+#include "automation/image/pixel_rows.h"
 
 namespace vorrel {
 namespace {

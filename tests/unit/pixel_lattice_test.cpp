@@ -1,4 +1,4 @@
-#include "automation/pixel_lattice.h"
+#include "automation/image/pixel_lattice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "automation/pixel_rows.h"
+#include "automation/image/pixel_rows.h"
 
 #include <gtest/gtest.h>
 

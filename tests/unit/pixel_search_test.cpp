@@ -1,8 +1,8 @@
-#include "automation/pixel_search.h"
+#include "automation/image/pixel_search.h"
 
 #include <gtest/gtest.h>
 
-#include "automation/template_bitmap.h"
+#include "automation/image/template_bitmap.h"
 #include "pixel_search_cases.h"
 
 namespace vorrel {

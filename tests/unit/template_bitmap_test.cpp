@@ -1,11 +1,11 @@
-#include "automation/template_bitmap.h"
+#include "automation/image/template_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 
 namespace vorrel {
 namespace {

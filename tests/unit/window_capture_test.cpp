@@ -1,4 +1,4 @@
-#include "automation/window_capture.h"
+#include "automation/image/window_capture.h"
 
 #include <gtest/gtest.h>
 

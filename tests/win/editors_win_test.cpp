@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "automation/bitmap_file.h"
-#include "automation/graphics_port.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/graphics_port.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"

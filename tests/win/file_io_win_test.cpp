@@ -11,7 +11,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/clock.h"
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "automation/plugin_library.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"

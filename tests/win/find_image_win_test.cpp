@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "automation/automation_object.h"
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 #include "automation/clock.h"
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 #include "automation/plugin_library.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "automation/graphics_port.h"
-#include "automation/window_capture.h"
+#include "automation/image/graphics_port.h"
+#include "automation/image/window_capture.h"
 
 namespace vorrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "probe_protocol.h"
 
 namespace vorrel::testing {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <mutex>
 
-#include "automation/graphics_port.h"
-#include "automation/pixel_rows.h"
+#include "automation/image/graphics_port.h"
+#include "automation/image/pixel_rows.h"
 
 namespace vorrel {
 namespace {

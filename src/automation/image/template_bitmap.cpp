@@ -1,9 +1,9 @@
-#include "automation/template_bitmap.h"
+#include "automation/image/template_bitmap.h"
 
 #include <cmath>
 
-#include "automation/bitmap_file.h"
-#include "automation/image_header.h"
+#include "automation/image/bitmap_file.h"
+#include "automation/image/image_header.h"
 
 namespace vorrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "automation/find_image.h"
+#include "automation/image/find_image.h"
 
 #include <memory>
 #include <new>
 #include <optional>
 
-#include "automation/pixel_search.h"
-#include "automation/window_capture.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/window_capture.h"
 
 namespace vorrel {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/graphics_port.h"
-#include "automation/template_bitmap.h"
-#include "automation/template_cache.h"
+#include "automation/image/graphics_port.h"
+#include "automation/image/template_bitmap.h"
+#include "automation/image/template_cache.h"
 #include "automation/window_system.h"
 
 namespace vorrel {

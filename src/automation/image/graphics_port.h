@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 #include "automation/window_system.h"
 
 namespace vorrel {

@@ -1,4 +1,4 @@
-#include "automation/template_cache.h"
+#include "automation/image/template_cache.h"
 
 #include <algorithm>
 #include <utility>

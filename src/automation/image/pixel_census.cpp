@@ -1,4 +1,4 @@
-#include "automation/pixel_census.h"
+#include "automation/image/pixel_census.h"
 
 #include <algorithm>
 #include <cstddef>

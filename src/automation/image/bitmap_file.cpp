@@ -1,4 +1,4 @@
-#include "automation/bitmap_file.h"
+#include "automation/image/bitmap_file.h"
 
 #include <cstring>
 #include <limits>

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/image.h"
-#include "automation/pixel_search.h"
-#include "automation/template_bitmap.h"
+#include "automation/image/image.h"
+#include "automation/image/pixel_search.h"
+#include "automation/image/template_bitmap.h"
 #include "base/file_io.h"
 
 namespace vorrel {

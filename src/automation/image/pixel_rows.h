@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 namespace vorrel {
 

@@ -1,4 +1,4 @@
-#include "automation/pixel_palette.h"
+#include "automation/image/pixel_palette.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 #include <new>
 

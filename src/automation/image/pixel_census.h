@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 namespace vorrel {
 

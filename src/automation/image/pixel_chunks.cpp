@@ -1,4 +1,4 @@
-#include "automation/pixel_chunks.h"
+#include "automation/image/pixel_chunks.h"
 
 #include <algorithm>
 #include <cstring>

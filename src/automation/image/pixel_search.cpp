@@ -1,4 +1,4 @@
-#include "automation/pixel_search.h"
+#include "automation/image/pixel_search.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <optional>
 
-#include "automation/pixel_census.h"
-#include "automation/pixel_chunks.h"
-#include "automation/pixel_lattice.h"
-#include "automation/pixel_palette.h"
-#include "automation/pixel_scan.h"
+#include "automation/image/pixel_census.h"
+#include "automation/image/pixel_chunks.h"
+#include "automation/image/pixel_lattice.h"
+#include "automation/image/pixel_palette.h"
+#include "automation/image/pixel_scan.h"
 
 namespace vorrel {
 namespace {

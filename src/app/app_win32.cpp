@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "app/app.h"
 
 #include "base/wide_win32.h"
 #include "engine/program_exit.h"

@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "automation/image.h"
-#include "automation/pixel_chunks.h"
-#include "automation/pixel_scan.h"
+#include "automation/image/image.h"
+#include "automation/image/pixel_chunks.h"
+#include "automation/image/pixel_scan.h"
 
 namespace vorrel {
 

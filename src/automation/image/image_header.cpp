@@ -1,4 +1,4 @@
-#include "automation/image_header.h"
+#include "automation/image/image_header.h"
 
 #include <cstddef>
 #include <string_view>

@@ -23,7 +23,7 @@
 // Only plain C++ and intrinsics here: these functions are compiled for
 // instruction sets the processor may not have, and must not instantiate
 // library templates that other code could then share.
-#include "automation/pixel_scan.h"
+#include "automation/image/pixel_scan.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 

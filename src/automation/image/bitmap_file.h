@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 namespace vorrel {
 

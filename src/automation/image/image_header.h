@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 namespace vorrel {
 

@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "automation/image.h"
+#include "automation/image/image.h"
 
 namespace vorrel {
 

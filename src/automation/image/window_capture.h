@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "automation/graphics_port.h"
+#include "automation/image/graphics_port.h"
 
 namespace vorrel {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/image.h"
-#include "automation/pixel_search.h"
+#include "automation/image/image.h"
+#include "automation/image/pixel_search.h"
 
 namespace vorrel {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "automation/pixel_chunks.h"
+#include "automation/image/pixel_chunks.h"
 
 namespace vorrel {
 

@@ -1,4 +1,4 @@
-#include "automation/pixel_scan.h"
+#include "automation/image/pixel_scan.h"
 
 namespace vorrel {
 
