@@ -301,7 +301,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   InfoDocument startDocument_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
-  RecorderWindow recorder_{editors_.Hooks(), [this] { return ActionText(); }};
+  RecorderWindow recorder_{editors_.Hooks()};
 };
 
 }  // namespace vorrel

@@ -3,7 +3,6 @@
 // come, and "加入脚本" appends them to the action area.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,10 +14,7 @@ namespace vorrel {
 
 class RecorderWindow : public EditorWindow {
  public:
-  // `actionText` reads the action area, so recorded lines start on a line
-  // of their own.
-  RecorderWindow(EditorHooks& hooks, std::function<std::string()> actionText)
-      : EditorWindow(kRecorderWindowDesign, RecorderWindowLayout(), hooks), actionText_(std::move(actionText)) {}
+  explicit RecorderWindow(EditorHooks& hooks) : EditorWindow(kRecorderWindowDesign, RecorderWindowLayout(), hooks) {}
   ~RecorderWindow() override { Close(); }
 
   bool Recording() const { return session_ && session_->Running(); }
@@ -40,7 +36,6 @@ class RecorderWindow : public EditorWindow {
   void ShowLines();
   void ShowState();
 
-  std::function<std::string()> actionText_;
   std::unique_ptr<RecordingSession> session_;
   HWND target_ = nullptr;
   HCURSOR crosshair_ = nullptr;

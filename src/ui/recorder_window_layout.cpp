@@ -32,12 +32,4 @@ std::string RecorderStatusText(bool recording, size_t lines) {
   return lines ? "录制已停止，共 " + std::to_string(lines) + " 行" : "未在录制";
 }
 
-std::string TextToAppend(std::string_view areaText, const std::vector<std::string>& lines) {
-  std::string text;
-  const bool endsWithLineBreak = areaText.size() >= 2 && areaText.substr(areaText.size() - 2) == "\r\n";
-  if (!areaText.empty() && !endsWithLineBreak && !lines.empty()) text = "\r\n";
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 }  // namespace vorrel

@@ -42,9 +42,9 @@ void RecorderWindow::OnCommand(int id, int code) {
     case kRecorderStart: StartRecording(); break;
     case kRecorderStop: StopRecording(); break;
     case kRecorderAppend:
-      if (session_ && !session_->Lines().empty()) {
-        AppendLine(TextToAppend(actionText_(), session_->Lines()));
-      }
+      // The action area puts the block on a line of its own, as it does
+      // an editor's line.
+      if (session_ && !session_->Lines().empty()) AppendLine(session_->ScriptText());
       break;
     case kRecorderClose: Close(); break;
     default: break;

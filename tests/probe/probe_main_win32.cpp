@@ -16,6 +16,8 @@ namespace {
 
 HANDLE g_log = INVALID_HANDLE_VALUE;
 std::map<HWND, std::string> g_names;
+// The picture variant each picture window paints.
+std::map<HWND, int> g_pictureVariants;
 std::vector<HWND> g_edits;
 WNDPROC g_editProc = nullptr;
 LARGE_INTEGER g_frequency;
@@ -53,12 +55,13 @@ void Record(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void PaintPicture(HWND hwnd) {
+  const int variant = g_pictureVariants[hwnd];
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT r;
   GetClientRect(hwnd, &r);
   for (int y = 0; y < r.bottom; ++y) {
-    for (int x = 0; x < r.right; ++x) SetPixelV(dc, x, y, probe::PictureColour(x, y));
+    for (int x = 0; x < r.right; ++x) SetPixelV(dc, x, y, probe::PictureColour(x, y, variant));
   }
   EndPaint(hwnd, &ps);
 }
@@ -132,7 +135,8 @@ void LogWindow(HWND hwnd, const std::string& name) {
   WriteLine(buf);
 }
 
-void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::string& suffix, int index) {
+void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::string& suffix, int index,
+                       int pictureVariant) {
   RECT outer{0, 0, probe::kTopClientWidth, probe::kTopClientHeight};
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   AdjustWindowRect(&outer, style, FALSE);
@@ -158,6 +162,7 @@ void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::str
     byName[name] = child;
     // Named before the first paint: Wine paints children inside UpdateWindow.
     g_names[child] = name + suffix;
+    g_pictureVariants[child] = pictureVariant;
     created.push_back({child, name + suffix});
   }
   ShowWindow(top, SW_SHOWNOACTIVATE);
@@ -173,6 +178,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const std::wstring title = Arg(argc, argv, L"--title", L"Vorrel Probe");
   const std::wstring logPath = Arg(argc, argv, L"--log", L"probe.log");
   const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
+  bool variedPictures = false;
+  for (int i = 1; i < argc; ++i) variedPictures = variedPictures || std::wstring(argv[i]) == L"--varied-pictures";
   QueryPerformanceFrequency(&g_frequency);
   g_log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -195,7 +202,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   for (int i = 0; i < (windows < 1 ? 1 : windows); ++i) {
     const bool many = windows > 1;
     const std::wstring t = many ? title + L" " + std::to_wstring(i + 1) : title;
-    CreateProbeWindow(inst, t, many ? "#" + std::to_string(i + 1) : "", i);
+    CreateProbeWindow(inst, t, many ? "#" + std::to_string(i + 1) : "", i, variedPictures ? i : 0);
   }
   WriteLine("ready");
 

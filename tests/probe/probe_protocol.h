@@ -1,6 +1,8 @@
 // What the probe window program and the Windows tests agree on.
 //
-// Command line: probe.exe --title TITLE --log FILE [--windows N]
+// Command line: probe.exe --title TITLE --log FILE [--windows N] [--varied-pictures]
+// With --varied-pictures the i-th top-level window (from 0) paints variant i
+// of the picture (see PictureColour); without, every window paints variant 0.
 // The log starts with one line per window,
 //   window NAME HWND CLIENT_SCREEN_X CLIENT_SCREEN_Y WIDTH HEIGHT
 // (NAME is "top", "plain", "nested", "disabled", "hidden", "edit", "picture",
@@ -49,15 +51,17 @@ constexpr ChildPlace kChildren[] = {
 // The picture painted in the "picture" child, pixel by pixel: colour
 // gradients with a 40 x 40 checker of 5-pixel squares at (100, 30), so a
 // template cut from the gradient occurs once and one cut from the checker
-// occurs many times.
+// occurs many times. Variant v has every colour channel XORed with a mask of
+// its own, so a template cut from one variant occurs in no other.
 constexpr int kCheckerLeft = 100;
 constexpr int kCheckerTop = 30;
 constexpr int kCheckerSize = 40;
-inline COLORREF PictureColour(int x, int y) {
+inline COLORREF PictureColour(int x, int y, int variant = 0) {
+  const int mask = (variant * 0x6B) & 0xFF;
   if (x >= kCheckerLeft && x < kCheckerLeft + kCheckerSize && y >= kCheckerTop && y < kCheckerTop + kCheckerSize) {
-    return ((x / 5 + y / 5) % 2) ? RGB(250, 250, 250) : RGB(10, 20, 30);
+    return ((x / 5 + y / 5) % 2) ? RGB(250 ^ mask, 250 ^ mask, 250 ^ mask) : RGB(10 ^ mask, 20 ^ mask, 30 ^ mask);
   }
-  return RGB((x * 7) & 0xFF, (y * 11) & 0xFF, ((x ^ y) * 5) & 0xFF);
+  return RGB(((x * 7) & 0xFF) ^ mask, ((y * 11) & 0xFF) ^ mask, (((x ^ y) * 5) & 0xFF) ^ mask);
 }
 
 }  // namespace probe

@@ -3,7 +3,7 @@
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
-//                     delaynote | capture | help
+//                     delaynote | capture | help | recorder | recording
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
@@ -12,12 +12,19 @@
 #include "ui/app_messages.h"
 #include "ui/editor_layouts.h"
 #include "ui/main_window_layout.h"
+#include "ui/recorder_window_layout.h"
 
 namespace {
 
+// The main window once it shows with its controls: found earlier, the
+// typing of "fill" went nowhere on a busy machine.
 HWND FindMain() {
   for (int i = 0; i < 200; ++i) {
-    if (HWND h = FindWindowW(L"VorrelMainWindow", nullptr)) return h;
+    HWND h = FindWindowW(L"VorrelMainWindow", nullptr);
+    if (h && IsWindowVisible(h) && GetDlgItem(h, vorrel::kActionArea)) {
+      Sleep(300);
+      return h;
+    }
     Sleep(100);
   }
   return nullptr;
@@ -36,6 +43,84 @@ HWND FindEditor(const wchar_t* caption) {
 }
 
 void Press(HWND main, int id) { SendMessageW(GetDlgItem(main, id), BM_CLICK, 0, 0); }
+
+void Place(HWND window, int x, int y) { SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+POINT Middle(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return ScreenPoint(window, r.right / 2, r.bottom / 2);
+}
+
+// Real input, as a user's hand makes it: it passes the recorder's hooks.
+// Each event carries its own place; a button event after SetCursorPos may
+// still meet the pointer where it was.
+void MouseAt(POINT p, DWORD button) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = MulDiv(p.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+  in.mi.dy = MulDiv(p.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+  SendInput(1, &in, sizeof in);
+  Sleep(60);
+}
+
+void ClickAt(POINT p, int times = 1) {
+  MouseAt(p, 0);
+  for (int i = 0; i < times; ++i) {
+    MouseAt(p, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(p, MOUSEEVENTF_LEFTUP);
+  }
+  Sleep(400);
+}
+
+void TypeLetters(const char* letters) {
+  for (const char* c = letters; *c; ++c) {
+    INPUT in[2]{};
+    for (INPUT& i : in) {
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = static_cast<WORD>(*c - 'a' + 'A');
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+    Sleep(80);
+  }
+}
+
+// The recorder window recording into a demo target window: the crosshair
+// dragged onto it, "开始录制" pressed, two buttons clicked and a word typed.
+bool Recording(HWND main) {
+  HWND target = FindWindowW(L"VorrelDemoTarget", L"Vorrel 演示 1");
+  if (!target) return false;
+  Place(main, 10, 40);
+  Place(target, 790, 40);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
+  HWND recorder = FindEditor(L"录制动作");
+  if (!recorder) return false;
+  Place(recorder, 380, 90);
+  Sleep(500);
+  const POINT picker = Middle(GetDlgItem(recorder, vorrel::kRecorderPicker));
+  MouseAt(picker, 0);
+  MouseAt(picker, MOUSEEVENTF_LEFTDOWN);
+  MouseAt(ScreenPoint(target, 200, 120), 0);
+  MouseAt(ScreenPoint(target, 200, 200), MOUSEEVENTF_LEFTUP);
+  ClickAt(Middle(GetDlgItem(recorder, vorrel::kRecorderStart)));
+  ClickAt(ScreenPoint(target, 70, 72));      // 按钮A
+  ClickAt(ScreenPoint(target, 200, 72), 2);  // 按钮B, a double click
+  ClickAt(ScreenPoint(target, 100, 23));     // the edit box
+  TypeLetters("vorrel");
+  Sleep(300);
+  // The recorder in front again: a click outside the target is not recorded.
+  ClickAt(Middle(GetDlgItem(recorder, vorrel::kRecorderHint)));
+  Sleep(500);
+  return true;
+}
 
 }  // namespace
 
@@ -87,6 +172,8 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"recorder") {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
     Sleep(1500);
+  } else if (what == L"recording") {
+    if (!Recording(main)) return 1;
   } else if (what == L"delaynote") {
     // A value the line cannot carry: the editor says so next to its box.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kDelayEditorButton, BN_CLICKED),

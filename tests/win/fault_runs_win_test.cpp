@@ -20,11 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/automation_object.h"
 #include "automation/image/bitmap_file.h"
-#include "automation/clock.h"
-#include "automation/image/find_image.h"
-#include "automation/plugin_library.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
 #include "list_view_text.h"
@@ -439,42 +435,20 @@ TEST_F(FaultRun, EightyEightWindowsRunAndTheEightyNinthRowIsReported) {
   EXPECT_TRUE(shown.empty());
 }
 
-// Writes `bytes` to a new temporary file with the ".bmp" ending.
-std::string TemplateFile(const wchar_t* stem, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = Narrow(TempFilePath(stem)) + ".bmp";
-  std::string error;
-  EXPECT_TRUE(WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error)) << error;
-  return path;
-}
-
-// A part of the probe's picture as a template; `x`, `y` in the picture.
-
 TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   ProbeProcess probe(L"FaultImage");
   ASSERT_TRUE(probe.Ready());
   // Above every other window, so the capture sees the picture, and top
   // left, clear of the boxes that show in the middle of the screen.
   SetWindowPos(probe.Hwnd("top"), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  const std::string good = TemplateFile(L"fault-good", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
+  const std::string good = WriteTemplateFile(L"fault-good", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
   std::vector<std::uint8_t> truncated = WriteBitmap24(CutProbePicture(20, 50, 12, 8));
   truncated.resize(60);
-  const std::string corrupt = TemplateFile(L"fault-corrupt", truncated);
+  const std::string corrupt = WriteTemplateFile(L"fault-corrupt", truncated);
   const std::string missing = Narrow(TempFilePath(L"fault-missing")) + ".bmp";
   files = {good, corrupt};
-  {
-    // The probe paints its picture after it reports ready; wait for it.
-    AutomationObject object(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
-    object.silent = 1;
-    ASSERT_EQ(object.BindWindow(reinterpret_cast<std::intptr_t>(probe.Hwnd("top")), 3, 2, 1), 1);
-    FindImageCall call;
-    call.right = GetSystemMetrics(SM_CXSCREEN) - 1;
-    call.bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
-    call.paths = good;
-    call.colour = "000000";
-    call.timeoutMs = 10000;
-    ASSERT_EQ(FindImage(object, SystemGraphics(), call), 1) << "the picture never showed";
-    object.UnbindWindow();
-  }
+  // The probe paints its picture after it reports ready; wait for it.
+  ASSERT_TRUE(WaitForProbePicture(probe.Hwnd("top"), good)) << "the picture never showed";
   Search(L"FaultImage");
   ASSERT_EQ(ListRows(kTargetList), 1);
   window->SetActionText("找图," + missing + ",左键单击,0\r\n找图," + corrupt + ",左键单击,0\r\n找图," + good +

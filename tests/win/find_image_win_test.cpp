@@ -27,21 +27,6 @@
 namespace vorrel::testing {
 namespace {
 
-const probe::ChildPlace& PicturePlace() {
-  for (const probe::ChildPlace& c : probe::kChildren)
-    if (std::string(c.name) == "picture") return c;
-  throw std::logic_error("the probe has no picture");
-}
-
-// A part of the probe's picture, as a template file would hold it.
-
-std::string SaveFile(const wchar_t* stem, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = Narrow(TempFilePath(stem));
-  std::string error;
-  EXPECT_TRUE(WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error)) << error;
-  return path;
-}
-
 // The same picture as a 32-bit bitmap: not ours to read, the system decoder's.
 std::vector<std::uint8_t> Bitmap32(const Image& image) {
   std::vector<std::uint8_t> file = WriteBitmap24(MakeImage(1, 1));
@@ -61,12 +46,8 @@ std::vector<std::uint8_t> Bitmap32(const Image& image) {
   return file;
 }
 
-// Where a template cut at picture point (x, y) lies in the top-level
-// window's client area.
-Point InTop(int x, int y) { return {PicturePlace().x + x, PicturePlace().y + y}; }
-
 // One period of the checker, found at the copy nearest each starting corner.
-const Point kCheckerFirst[] = {InTop(100, 30), InTop(100, 60), InTop(130, 30), InTop(130, 60)};
+const Point kCheckerFirst[] = {ProbePictureInTop(100, 30), ProbePictureInTop(100, 60), ProbePictureInTop(130, 30), ProbePictureInTop(130, 60)};
 // The same in the picture child's own client area.
 const Point kCheckerFirstInPicture[] = {{100, 30}, {100, 60}, {130, 30}, {130, 60}};
 
@@ -80,21 +61,21 @@ class FindImageWin : public ::testing::Test {
     top_ = probe_->Hwnd("top");
     picture_ = probe_->Hwnd("picture");
     SetWindowPos(top_, HWND_TOPMOST, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    checker_ = SaveFile(L"checker", WriteBitmap24(CutProbePicture(100, 30, 10, 10)));
-    gradient_ = SaveFile(L"gradient", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
+    checker_ = WriteTemplateFile(L"checker", WriteBitmap24(CutProbePicture(100, 30, 10, 10)));
+    gradient_ = WriteTemplateFile(L"gradient", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
     Image absent = CutProbePicture(20, 50, 12, 8);
     absent.At(5, 5)[1] ^= 0x80;
-    absent_ = SaveFile(L"absent", WriteBitmap24(absent));
+    absent_ = WriteTemplateFile(L"absent", WriteBitmap24(absent));
     std::vector<std::uint8_t> truncated = WriteBitmap24(CutProbePicture(20, 50, 12, 8));
     truncated.resize(60);
-    corrupt_ = SaveFile(L"corrupt", truncated);
-    wic_ = SaveFile(L"wic", Bitmap32(CutProbePicture(20, 50, 12, 8)));
+    corrupt_ = WriteTemplateFile(L"corrupt", truncated);
+    wic_ = WriteTemplateFile(L"wic", Bitmap32(CutProbePicture(20, 50, 12, 8)));
     Image cornered = CutProbePicture(20, 50, 12, 8);
     for (auto [x, y] : {std::pair{0, 0}, {11, 0}, {0, 7}, {11, 7}}) {
       std::uint8_t* p = cornered.At(x, y);
       p[0] = 255, p[1] = 0, p[2] = 255;  // transparent: nowhere in the picture
     }
-    transparent_ = SaveFile(L"transparent", WriteBitmap24(cornered));
+    transparent_ = WriteTemplateFile(L"transparent", WriteBitmap24(cornered));
     // The probe paints its picture after it reports ready; wait for it.
     ASSERT_TRUE(Find(gradient_, 0, 10000)) << "the picture never showed";
   }
@@ -137,9 +118,9 @@ TEST_F(FindImageWin, FindsTemplatesCutFromTheWindowInEveryDirection) {
   StartProbe(L"Find image", 560, 60);
   for (int direction = 0; direction < 4; ++direction) {
     EXPECT_EQ(Find(checker_, direction), kCheckerFirst[direction]) << direction;
-    EXPECT_EQ(Find(gradient_, direction), InTop(20, 50)) << direction;
-    EXPECT_EQ(Find(wic_, direction), InTop(20, 50)) << direction;
-    EXPECT_EQ(Find(transparent_, direction), InTop(20, 50)) << direction;
+    EXPECT_EQ(Find(gradient_, direction), ProbePictureInTop(20, 50)) << direction;
+    EXPECT_EQ(Find(wic_, direction), ProbePictureInTop(20, 50)) << direction;
+    EXPECT_EQ(Find(transparent_, direction), ProbePictureInTop(20, 50)) << direction;
     EXPECT_FALSE(Find(absent_, direction)) << direction;
     EXPECT_FALSE(Find(corrupt_, direction)) << direction;
   }
@@ -155,7 +136,7 @@ TEST_F(FindImageWin, CommandLinePrintsTheClientPoint) {
   }
   CliResult r = Cli(gradient_, L" --similarity 1 --deviation 000000");
   EXPECT_EQ(r.exitCode, 0u) << r.err;
-  EXPECT_EQ(r.out, std::to_string(InTop(20, 50).x) + " " + std::to_string(InTop(20, 50).y) + "\n");
+  EXPECT_EQ(r.out, std::to_string(ProbePictureInTop(20, 50).x) + " " + std::to_string(ProbePictureInTop(20, 50).y) + "\n");
   for (const std::string& path : {absent_, corrupt_}) {
     r = Cli(path);
     EXPECT_EQ(r.exitCode, 1u) << path;

@@ -24,10 +24,10 @@ std::wstring TempFilePath(const wchar_t* stem) {
          std::to_wstring(InterlockedIncrement(&counter)) + L".log";
 }
 
-ProbeProcess::ProbeProcess(const std::wstring& title, int windows, int readyTimeoutMs) {
+ProbeProcess::ProbeProcess(const std::wstring& title, int windows, int readyTimeoutMs, const std::wstring& options) {
   logPath_ = TempFilePath(L"vorrel-probe");
   std::wstring cmd = L"\"" + ExeDir() + L"\\probe.exe\" --title \"" + title + L"\" --log \"" + logPath_ +
-                     L"\" --windows " + std::to_wstring(windows);
+                     L"\" --windows " + std::to_wstring(windows) + L" " + options;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {

@@ -35,8 +35,10 @@ std::wstring TempFilePath(const wchar_t* stem);
 class ProbeProcess {
  public:
   // Starts probe.exe and waits until it has created its windows, at most
-  // `readyTimeoutMs` (many windows take long on a busy machine).
-  explicit ProbeProcess(const std::wstring& title, int windows = 1, int readyTimeoutMs = 20000);
+  // `readyTimeoutMs` (many windows take long on a busy machine); `options`
+  // are more of the probe's command line (see probe_protocol.h).
+  explicit ProbeProcess(const std::wstring& title, int windows = 1, int readyTimeoutMs = 20000,
+                        const std::wstring& options = L"");
   ~ProbeProcess();
   ProbeProcess(const ProbeProcess&) = delete;
   ProbeProcess& operator=(const ProbeProcess&) = delete;

@@ -17,107 +17,11 @@
 #include "base/wide_win32.h"
 #include "http_test_server.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "ui/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {
-
-// Files the program keeps beside itself; a test that ends the program
-// starts and finishes without them.
-std::wstring BesideProgram(const wchar_t* name) { return ExeDir() + L"\\" + name; }
-void RemoveKeptFiles() {
-  DeleteFileW(BesideProgram(L"user.ini").c_str());
-  DeleteFileW(BesideProgram(L"动作区备份.txt").c_str());
-}
-
-class ProgramProcess {
- public:
-  ProgramProcess() {
-    std::wstring command = L"\"" + ExeDir() + L"\\vorrel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
-      pi_ = {};
-    }
-  }
-  ~ProgramProcess() {
-    if (!pi_.hProcess) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  ProgramProcess(const ProgramProcess&) = delete;
-  ProgramProcess& operator=(const ProgramProcess&) = delete;
-
-  bool Started() const { return pi_.hProcess != nullptr; }
-
-  // The program's visible main window, once it has opened.
-  HWND WaitForMainWindow(int timeoutMs) const {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-      struct Search {
-        DWORD pid;
-        HWND found = nullptr;
-      } search{pi_.dwProcessId};
-      // A plain function: a lambda does not convert to the 32-bit
-      // system's stdcall callback type.
-      struct Visit {
-        static BOOL CALLBACK Window(HWND window, LPARAM param) {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(window, &pid);
-          wchar_t name[64] = {};
-          GetClassNameW(window, name, 64);
-          if (pid != s->pid || wcscmp(name, L"VorrelMainWindow") != 0 || !IsWindowVisible(window)) return TRUE;
-          s->found = window;
-          return FALSE;
-        }
-      };
-      EnumWindows(Visit::Window, reinterpret_cast<LPARAM>(&search));
-      if (search.found) return search.found;
-      if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-  }
-
-  DWORD Id() const { return pi_.dwProcessId; }
-
-  // True when the process ended within `timeoutMs`.
-  bool WaitExit(int timeoutMs, DWORD& code) const {
-    if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
-    return GetExitCodeProcess(pi_.hProcess, &code) != FALSE;
-  }
-
- private:
-  PROCESS_INFORMATION pi_{};
-};
-
-HWND ControlOf(HWND main, int id) {
-  struct Search {
-    int id;
-    HWND found = nullptr;
-  } search{id};
-  struct Visit {
-    static BOOL CALLBACK Child(HWND child, LPARAM param) {
-      auto* s = reinterpret_cast<Search*>(param);
-      if (GetDlgCtrlID(child) != s->id) return TRUE;
-      s->found = child;
-      return FALSE;
-    }
-  };
-  EnumChildWindows(main, Visit::Child, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// WM_GETTEXT and WM_SETTEXT, unlike GetWindowText, reach the controls of
-// another process.
-void SetText(HWND control, const std::string& utf8) {
-  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(utf8).c_str()));
-}
-std::string TextOf(HWND control) {
-  wchar_t text[256] = {};
-  SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-  return Narrow(text);
-}
 
 // A button press as the window's command handler sees it.
 void Press(HWND main, int id) { SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
@@ -166,7 +70,7 @@ bool LastWasUp(const std::vector<ProbeRecord>& records, const std::string& suffi
 // windows and append to the log: the program lets go of everything in every
 // window, then ends with exit code 0.
 TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
   constexpr int kWindows = 88;
   ProbeProcess probe(L"Exit many", kWindows);
   ASSERT_TRUE(probe.Ready());
@@ -181,10 +85,10 @@ TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
   HWND main = program.WaitForMainWindow(30000);
   ASSERT_TRUE(main);
 
-  SetText(ControlOf(main, kKeywordEdit), "Exit many");
+  SetControlText(ControlOf(main, kKeywordEdit), "Exit many");
   Press(main, kFindWindowsButton);
-  ASSERT_EQ(TextOf(ControlOf(main, kTargetCountLabel)), "数据量：88");
-  SetText(ControlOf(main, kActionArea), script);
+  ASSERT_EQ(ControlText(ControlOf(main, kTargetCountLabel)), "数据量：88");
+  SetControlText(ControlOf(main, kActionArea), script);
   SendMessageW(ControlOf(main, kEndlessCheck), BM_SETCHECK, BST_CHECKED, 0);
   Press(main, kEndlessCheck);
   Press(main, kStartButton);
@@ -225,14 +129,14 @@ TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
     EXPECT_TRUE(LastWasUp(records, top, WM_KEYDOWN, WM_KEYUP, VK_SHIFT)) << top << ": Shift left down";
     EXPECT_TRUE(LastWasUp(records, top, WM_LBUTTONDOWN, WM_LBUTTONUP)) << top << ": left button left down";
   }
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
 }
 
 // The end of the Windows session goes the same way out as the close box:
 // the workers let go of what they hold, the settings and the action area
 // are kept, the process ends with 0.
 TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) {
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
   ProbeProcess probe(L"Exit session", 2);
   ASSERT_TRUE(probe.Ready());
   SetEnvironmentVariableW(L"VORREL_INFO_URL",
@@ -241,11 +145,11 @@ TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) 
   ASSERT_TRUE(program.Started());
   HWND main = program.WaitForMainWindow(30000);
   ASSERT_TRUE(main);
-  SetText(ControlOf(main, kKeywordEdit), "Exit session");
+  SetControlText(ControlOf(main, kKeywordEdit), "Exit session");
   Press(main, kFindWindowsButton);
-  ASSERT_EQ(TextOf(ControlOf(main, kTargetCountLabel)), "数据量：2");
+  ASSERT_EQ(ControlText(ControlOf(main, kTargetCountLabel)), "数据量：2");
   const std::string script = "鼠标指针移动,50,50\r\n键盘按键按住,Shift键\r\n鼠标左键按住\r\n延时,1,小时";
-  SetText(ControlOf(main, kActionArea), script);
+  SetControlText(ControlOf(main, kActionArea), script);
   Press(main, kStartButton);
   // Both windows have had the button pressed (and not released).
   const auto holding = [&](const std::vector<ProbeRecord>& records) {
@@ -277,14 +181,14 @@ TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) 
   EXPECT_NE(bytes.find(Utf8ToCp936("退出热键=Alt + X")), std::string::npos);
   ASSERT_TRUE(ReadWholeFile(Narrow(BesideProgram(L"动作区备份.txt")), bytes, error)) << error;
   EXPECT_EQ(bytes, Utf8ToCp936(script));
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
 }
 
 // A second start does not open a second window over the first (whose
 // hotkeys it could not register): it brings the running one to the front,
 // from the tray too, and ends.
 TEST(ProgramExit, ASecondStartBringsTheRunningProgramForwardAndEnds) {
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
   SetEnvironmentVariableW(L"VORREL_INFO_URL",
                           Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
   ProgramProcess first;
@@ -304,13 +208,13 @@ TEST(ProgramExit, ASecondStartBringsTheRunningProgramForwardAndEnds) {
   EXPECT_TRUE(IsWindowVisible(main)) << "the running program did not come back from the tray";
   EXPECT_FALSE(IsIconic(main));
   // Still one program, with its hotkeys.
-  EXPECT_EQ(TextOf(ControlOf(main, kStartHotkeyBox)), "Alt + S");
+  EXPECT_EQ(ControlText(ControlOf(main, kStartHotkeyBox)), "Alt + S");
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(first.WaitExit(30000, code));
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(Narrow(BesideProgram(L"user.ini")), bytes, error)) << error;
   EXPECT_EQ(bytes.find(Utf8ToCp936("=无")), std::string::npos) << Cp936ToUtf8(bytes);
-  RemoveKeptFiles();
+  RemoveKeptProgramFiles();
 }
 
 }  // namespace

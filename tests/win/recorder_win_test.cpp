@@ -16,41 +16,15 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "script/action_line.h"
+#include "xdo_input.h"
 
 namespace vorrel::testing {
 namespace {
-
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-// Runs xdotool with `args` and serves this thread's windows meanwhile. Wine
-// never signals the end of a Linux process it started, so a shell runs it
-// and leaves a mark file when it is done.
-void Xdo(const std::string& args) {
-  static int calls = 0;
-  const std::string name = "vorrel-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++calls);
-  const std::wstring mark = L"Z:\\tmp\\" + Wide(name);
-  std::wstring cmd = L"Z:\\bin\\sh -c \"xdotool " + Wide(args) + L"; touch /tmp/" + Wide(name) + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      << "xdotool could not be started";
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
-      << "xdotool " << args;
-  DeleteFileW(mark.c_str());
-  PumpFor(100);  // let Wine deliver what the X server passed on
-}
 
 // Out of the way of the real input, which goes to the first probe window.
 void MoveAside(const ProbeProcess& probe) {
   SetWindowPos(probe.Hwnd("top"), nullptr, 700, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   PumpFor(200);
-}
-
-std::string ScreenPoint(const ProbeWindow& w, int x, int y) {
-  return std::to_string(w.clientOrigin.x + x) + " " + std::to_string(w.clientOrigin.y + y);
 }
 
 std::string ReadAll(const std::wstring& path) {
@@ -279,11 +253,6 @@ struct FormWindow {
     GetWindowTextW(edit, text, 256);
     return std::string(text, text + wcslen(text));
   }
-  std::string ScreenPointOf(HWND child, int x, int y) const {
-    POINT p{x, y};
-    ClientToScreen(child, &p);
-    return std::to_string(p.x) + " " + std::to_string(p.y);
-  }
   HWND top = nullptr, password = nullptr, plain = nullptr;
 };
 
@@ -292,14 +261,14 @@ TEST(Recorder, LeavesOutPasswordKeysAndEverythingOutsideTheTarget) {
   ASSERT_TRUE(other.Ready());
   FormWindow form;
   ASSERT_TRUE(IsWindow(form.plain));
-  Xdo("mousemove " + form.ScreenPointOf(form.password, 10, 10) + " click 1");
+  Xdo("mousemove " + ScreenPointOf(form.password, 10, 10) + " click 1");
   Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(form.top)));
   ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
 
   Xdo("type --delay 40 secret");                                               // the password box
   Xdo("mousemove " + ScreenPoint(other.Window("plain"), 30, 30) + " click 1");  // another program
   Xdo("mousemove " + ScreenPoint(other.Window("edit"), 20, 10) + " click 1 type --delay 40 zz");
-  Xdo("mousemove " + form.ScreenPointOf(form.plain, 5, 6) + " click 1 type --delay 40 ok");
+  Xdo("mousemove " + ScreenPointOf(form.plain, 5, 6) + " click 1 type --delay 40 ok");
   PumpUntil([&] { return form.Text(form.plain) == "ok" && other.EditText() == "zz"; }, 10000);
   // The input really went where it was meant to.
   EXPECT_EQ(form.Text(form.password), "secret");

@@ -1,16 +1,21 @@
 // Each window its own values: one script typing {参数} into the edit
-// controls of several windows of another process, from the runner.
+// controls of several windows of another process, and one script searching
+// each window for its own template, from the runner.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "automation/image/bitmap_file.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "cli_process.h"
+#include "probe_picture.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -56,6 +61,70 @@ TEST(WindowValuesWin, TheRunnerTypesEachWindowsOwnValues) {
   EXPECT_EQ(r.out.find("two"), std::string::npos) << r.out;
   DeleteFileW(Widen(script).c_str());
   DeleteFileW(Widen(values).c_str());
+}
+
+std::string Text(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// The left presses each probe top window ("#1", "#2"...) received, as
+// "x,y" in that top window's client area.
+std::map<std::string, std::vector<std::string>> LeftPressesByWindow(const ProbeProcess& probe,
+                                                                    const std::vector<ProbeRecord>& records) {
+  std::map<std::string, std::vector<std::string>> presses;
+  for (const ProbeRecord& r : records) {
+    const size_t hash = r.window.find('#');
+    if (r.msg != WM_LBUTTONDOWN || hash == std::string::npos) continue;
+    const std::string top = r.window.substr(hash);
+    POINT p{static_cast<short>(LOWORD(r.lParam)), static_cast<short>(HIWORD(r.lParam))};
+    MapWindowPoints(r.hwnd, probe.Hwnd("top" + top), &p, 1);
+    presses[top].push_back(Text(Point{p.x, p.y}));
+  }
+  return presses;
+}
+
+// Three windows, each painting its own picture; a values file names each
+// window's template by the name it has in a folder; one find-image line
+// with {参数} in its path. Each window is clicked where its own template
+// lies; the third window's template is the first window's, which its
+// picture does not hold: no click there, and the failure is logged.
+TEST(WindowValuesWin, EachWindowSearchesItsOwnTemplate) {
+  ProbeProcess probe(L"Values image probe", 3, 20000, L"--varied-pictures");
+  ASSERT_TRUE(probe.Ready());
+  // Side by side and above every other window, so the captures see them.
+  for (int i = 1; i <= 3; ++i) {
+    SetWindowPos(probe.Hwnd("top#" + std::to_string(i)), HWND_TOPMOST, (i - 1) * 420, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  // Each template cut from the picture of its window (variant = window - 1).
+  const std::string first = WriteTemplateFile(L"values-first", WriteBitmap24(CutProbePicture(20, 50, 12, 8, 0)));
+  const std::string second = WriteTemplateFile(L"values-second", WriteBitmap24(CutProbePicture(60, 20, 12, 8, 1)));
+  ASSERT_TRUE(WaitForProbePicture(probe.Hwnd("top#1"), first)) << "the first picture never showed";
+  ASSERT_TRUE(WaitForProbePicture(probe.Hwnd("top#2"), second)) << "the second picture never showed";
+  ASSERT_FALSE(WaitForProbePicture(probe.Hwnd("top#3"), first, 0)) << "the pictures are not different";
+
+  // Both templates lie in the temporary folder: the values name the files.
+  const std::string folder = first.substr(0, first.find_last_of('\\') + 1);
+  ASSERT_EQ(second.substr(0, folder.size()), folder);
+  const std::string firstName = first.substr(folder.size(), first.size() - folder.size() - 4);
+  const std::string secondName = second.substr(folder.size(), second.size() - folder.size() - 4);
+  const std::string script = WriteTemp(L"values-image-script", "找图," + folder + "{参数}.bmp,左键单击,0,\r\n");
+  const std::string values = WriteTemp(L"values-image-file", firstName + "\r\n" + secondName + "\r\n" + firstName + "\r\n");
+  const CliResult r = RunCli(L"run \"" + Widen(script) + L"\" --hwnd " + Handle(probe.Hwnd("top#1")) + L" --hwnd " +
+                             Handle(probe.Hwnd("top#2")) + L" --hwnd " + Handle(probe.Hwnd("top#3")) +
+                             L" --values \"" + Widen(values) + L"\"");
+  EXPECT_EQ(r.exitCode, 0u) << r.err;
+
+  const auto clicked = [&](const std::vector<ProbeRecord>& records) {
+    const auto presses = LeftPressesByWindow(probe, records);
+    return presses.contains("#1") && presses.contains("#2");
+  };
+  const auto presses = LeftPressesByWindow(probe, probe.WaitFor(clicked));
+  const std::string firstPlace = Text(ProbePictureInTop(20, 50));
+  const std::string secondPlace = Text(ProbePictureInTop(60, 20));
+  EXPECT_EQ(presses, (std::map<std::string, std::vector<std::string>>{{"#1", {firstPlace}}, {"#2", {secondPlace}}}));
+  const std::string failed = "窗口【" + Narrow(Handle(probe.Hwnd("top#3"))) + "】【找图失败】";
+  EXPECT_NE(r.out.find(failed), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("窗口【" + Narrow(Handle(probe.Hwnd("top#1"))) + "】【找图成功】"), std::string::npos) << r.out;
+  for (const std::string& path : {first, second, script, values}) DeleteFileW(Widen(path).c_str());
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The recorder window of vorrel.exe, used as a user uses it: opened from
+// "脚本" > "录制动作", its crosshair dragged onto a probe window of another
+// process, its buttons clicked and the recorded input made with real
+// pointer and key events (xdotool on the test's X display).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "base/wide_win32.h"
+#include "http_test_server.h"
+#include "message_pump.h"
+#include "probe_process.h"
+#include "program_process.h"
+#include "ui/main_window_layout.h"
+#include "ui/recorder_window_layout.h"
+#include "xdo_input.h"
+
+namespace vorrel::testing {
+namespace {
+
+// The threads of process `pid` now.
+std::set<DWORD> ThreadsOf(DWORD pid) {
+  std::set<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == pid) ids.insert(entry.th32ThreadID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
+
+class RecorderWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveKeptProgramFiles();
+    probe = std::make_unique<ProbeProcess>(L"Recorded from the window");
+    ASSERT_TRUE(probe->Ready());
+    // Start-up asks for the info document: a port nobody listens on answers at once.
+    SetEnvironmentVariableW(L"VORREL_INFO_URL",
+                            Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+    program = std::make_unique<ProgramProcess>();
+    ASSERT_TRUE(program->Started());
+    main = program->WaitForMainWindow(30000);
+    ASSERT_TRUE(main);
+    // Beside the probe window, which takes the real input.
+    SetWindowPos(main, nullptr, 480, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OpenRecorder();
+  }
+  void TearDown() override {
+    program.reset();
+    probe.reset();
+    RemoveKeptProgramFiles();
+  }
+
+  // "脚本" > "录制动作".
+  void OpenRecorder() {
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(kRecordItem, 0), 0);
+    recorder = program->WaitForWindow(L"VorrelEditorWindow", L"录制动作", 10000);
+    ASSERT_TRUE(recorder);
+    SetWindowPos(recorder, nullptr, 850, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(300);
+  }
+
+  HWND C(int id) const { return ControlOf(recorder, id); }
+  std::string Text(int id) const { return ControlText(C(id)); }
+  bool Enabled(int id) const { return IsWindowEnabled(C(id)) != FALSE; }
+  bool Shows(int id, const std::string& text, DWORD limitMs = 10000) const {
+    return PumpUntil([&] { return Text(id) == text; }, limitMs);
+  }
+  void ClickOn(int id) { Xdo("mousemove " + MiddleOf(C(id)) + " click 1"); }
+
+  // Drags the crosshair from its box onto the probe window and lets go there.
+  void PickProbeWithTheCrosshair() {
+    const std::string picker = MiddleOf(C(kRecorderPicker));
+    Xdo("mousemove " + picker + " mousedown 1 sleep 0.2 mousemove " + ScreenPoint(probe->Window("top"), 200, 50) +
+        " sleep 0.2 mousemove " + ScreenPoint(probe->Window("top"), 360, 40) + " sleep 0.2 mouseup 1");
+  }
+
+  // Starts a recording into the probe window; the threads the start brought.
+  std::set<DWORD> StartRecording() {
+    const std::set<DWORD> before = ThreadsOf(program->Id());
+    ClickOn(kRecorderStart);
+    EXPECT_TRUE(Shows(kRecorderStatus, "正在录制…已录 0 行")) << Text(kRecorderStatus);
+    std::set<DWORD> added;
+    for (DWORD id : ThreadsOf(program->Id())) {
+      if (!before.contains(id)) added.insert(id);
+    }
+    return added;
+  }
+
+  std::unique_ptr<ProbeProcess> probe;
+  std::unique_ptr<ProgramProcess> program;
+  HWND main = nullptr;
+  HWND recorder = nullptr;
+};
+
+TEST_F(RecorderWindowTest, ListsRealInputInTheChosenWindowAndAppendsItToTheActionArea) {
+  EXPECT_EQ(Text(kRecorderStatus), "未在录制");
+  EXPECT_FALSE(Enabled(kRecorderAppend));
+  PickProbeWithTheCrosshair();
+  const HWND top = probe->Hwnd("top");
+  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(top))) << Text(kRecorderHandleEdit);
+  EXPECT_EQ(Text(kRecorderTitleEdit), "Recorded from the window");
+  // Without the delays between actions the lines do not depend on timing.
+  ClickOn(kRecorderDelays);
+  ASSERT_EQ(SendMessageW(C(kRecorderDelays), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  StartRecording();
+  EXPECT_FALSE(Enabled(kRecorderStart));
+  EXPECT_TRUE(Enabled(kRecorderStop));
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 50, 50) + " click 1");  // "nested", a grandchild
+  ClickOn(kRecorderStatus);                                                     // outside the target
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 30, 182) + " click 1");  // the edit at (10, 170)
+  Xdo("type --delay 40 abc");
+  ASSERT_TRUE(PumpUntil([&] { return probe->EditText() == "abc"; }, 10000)) << probe->EditText();
+  const std::string recorded = "鼠标左键单击,50,50\r\n鼠标左键单击,30,182\r\n键盘输入字符,abc\r\n";
+  EXPECT_TRUE(Shows(kRecorderLines, recorded)) << Text(kRecorderLines);
+  EXPECT_TRUE(Shows(kRecorderStatus, "正在录制…已录 3 行")) << Text(kRecorderStatus);
+
+  ClickOn(kRecorderStop);  // a click outside the target too
+  EXPECT_TRUE(Shows(kRecorderStatus, "录制已停止，共 3 行")) << Text(kRecorderStatus);
+  EXPECT_EQ(Text(kRecorderLines), recorded);
+  EXPECT_TRUE(Enabled(kRecorderStart));
+  EXPECT_TRUE(Enabled(kRecorderAppend));
+
+  // The action area's last line has no line break yet: the recorded lines
+  // start on a line of their own.
+  SetControlText(ControlOf(main, kActionArea), "延时,5,毫秒");
+  ClickOn(kRecorderAppend);
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(ControlOf(main, kActionArea)) != "延时,5,毫秒"; }, 10000));
+  EXPECT_EQ(ControlText(ControlOf(main, kActionArea)), "延时,5,毫秒\r\n" + recorded);
+}
+
+TEST_F(RecorderWindowTest, ClosingTheWindowWhileRecordingRemovesTheHooks) {
+  PickProbeWithTheCrosshair();
+  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(probe->Hwnd("top")))) << Text(kRecorderHandleEdit);
+  ClickOn(kRecorderDelays);
+  const std::set<DWORD> hookThreads = StartRecording();
+  ASSERT_FALSE(hookThreads.empty()) << "the hooks run on a thread of their own";
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 50, 50) + " click 1");
+  ASSERT_TRUE(Shows(kRecorderStatus, "正在录制…已录 1 行")) << Text(kRecorderStatus);
+
+  PostMessageW(recorder, WM_CLOSE, 0, 0);  // the close box
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(recorder); }, 10000));
+  // The hook thread ends once both hooks are removed.
+  const auto hooksGone = [&] {
+    for (DWORD id : ThreadsOf(program->Id())) {
+      if (hookThreads.contains(id)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(PumpUntil(hooksGone, 10000)) << "the hook thread is still there";
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 150, 100) + " click 1");
+
+  // Opened again: nothing recorded since, the target kept, and a new
+  // recording can start (the closed one left no hooks behind).
+  OpenRecorder();
+  EXPECT_EQ(Text(kRecorderStatus), "未在录制");
+  EXPECT_EQ(Text(kRecorderLines), "");
+  EXPECT_EQ(Text(kRecorderHandleEdit), Handle(probe->Hwnd("top")));
+  EXPECT_TRUE(Enabled(kRecorderStart));
+  ClickOn(kRecorderDelays);
+  StartRecording();
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 150, 100) + " click 1");
+  EXPECT_TRUE(Shows(kRecorderLines, "鼠标左键单击,150,100\r\n")) << Text(kRecorderLines);
+  ClickOn(kRecorderStop);
+  EXPECT_TRUE(Shows(kRecorderStatus, "录制已停止，共 1 行")) << Text(kRecorderStatus);
+}
+
+}  // namespace
+}  // namespace vorrel::testing
