@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,12 +42,20 @@ namespace {
 using vorrel::testing::FakeSystem;
 
 // Thrown when an input has used up its budget: the run is long, not wrong.
+// The worker stops on anything thrown and logs it as a fault, so the
+// budget also remembers that it ran out.
 struct BudgetSpent {
-  bool waits;  // the waits ran out (else the sleeps)
+  bool waits;  // the waits ran out (else the sleeps or the key presses)
 };
+std::optional<BudgetSpent> budgetSpent;
+[[noreturn]] void SpendLast(bool waits) {
+  budgetSpent = BudgetSpent{waits};
+  throw BudgetSpent{waits};
+}
 
 constexpr int kMaxWaits = 1500;
 constexpr int kMaxSleeps = 3000;
+constexpr int kMaxPresses = 200000;
 constexpr std::size_t kTraceKept = 4096;
 
 // Something that happens to the worker from outside (the end of the
@@ -81,7 +90,7 @@ class BudgetWaitPort : public vorrel::WaitPort {
 
  private:
   void Spend() {
-    if (++waits_ > kMaxWaits) throw BudgetSpent{true};
+    if (++waits_ > kMaxWaits) SpendLast(true);
     outside_.Step();
   }
 
@@ -109,7 +118,7 @@ class BudgetClock : public vorrel::Clock {
   BudgetClock(FakeSystem& fake, OutsideEvent& outside) : fake_(fake), outside_(outside) {}
   void PreciseSleep(int ms) override {
     if (ms == -1) std::abort();  // no script line may wait without end
-    if (++sleeps_ > kMaxSleeps) throw BudgetSpent{false};
+    if (++sleeps_ > kMaxSleeps) SpendLast(false);
     outside_.Step();
     if (fake_.trace.size() > kTraceKept) fake_.trace.clear();
     if (fake_.informationBoxes.size() > kTraceKept) fake_.informationBoxes.clear();
@@ -129,6 +138,21 @@ class BudgetClock : public vorrel::Clock {
   FakeSystem& fake_;
   OutsideEvent& outside_;
   int sleeps_ = 0;
+};
+
+// The automation with a budget on key presses: a line into a window that
+// could not be bound presses nothing and so costs no wait or sleep, however
+// large its count (up to two billion).
+class BudgetAutomation : public vorrel::AutomationAdapter {
+ public:
+  using AutomationAdapter::AutomationAdapter;
+  int KeyPress(int code, int count) override {
+    if (++presses_ > kMaxPresses) SpendLast(false);
+    return AutomationAdapter::KeyPress(code, count);
+  }
+
+ private:
+  int presses_ = 0;
 };
 
 // A client area of 48 x 32 pixels showing a fixed pattern with a distinct
@@ -218,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
 
+  budgetSpent.reset();
   FakeSystem fake;
   const vorrel::WindowHandle top = fake.AddWindow(0, {100, 200, 148, 232});
   fake.AddWindow(top, {110, 210, 130, 220});
@@ -229,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FrameGraphics graphics;
   auto object = std::make_unique<vorrel::AutomationObject>(fake, clock, plugin);
   vorrel::AutomationObject& bound = *object;
-  vorrel::AutomationAdapter automation(std::move(object), graphics, [](const std::string&) {});
+  BudgetAutomation automation(std::move(object), graphics, [](const std::string&) {});
 
   Controls controls;
   controls.SetScriptText(vorrel::ScriptCleanup(vorrel::DecodeScriptBytes(file)));
@@ -250,12 +275,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pause.fetch_add(1);
     };
   }
-  try {
-    vorrel::RunWorker(static_cast<int64_t>(top), automation, env);
-  } catch (const BudgetSpent& spent) {
+  vorrel::RunWorker(static_cast<int64_t>(top), automation, env);
+  if (budgetSpent) {
     // A worker told to stop for the exit waits at a pause point until the
     // process ends, having let go of every key and button first.
-    if (ending.Exiting() && spent.waits) {
+    if (ending.Exiting() && budgetSpent->waits) {
       if (!ending.Released(kSlot)) __builtin_trap();
       for (std::uint8_t state : bound.keyState)
         if (state & 0x80) __builtin_trap();

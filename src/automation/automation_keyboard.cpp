@@ -314,7 +314,12 @@ void AutomationObject::TypeCharacters(std::string_view text, int interval) {
 
 int AutomationObject::SendText(std::string_view text, int optionA, WindowHandle window, int optionB) {
   if (!Ready()) return 0;
-  return plugin_.SendText(window == 0 ? boundWindow : window, text, optionA, optionB);
+  // Without a window of its own, sent text goes where typed keys go: a
+  // program's main window hands it to the field a user's typing would reach,
+  // where the frame itself would drop it. Real input (mode 0) keeps the
+  // bound window.
+  if (window == 0) window = keyboardMode == 0 ? boundWindow : KeyWindow();
+  return plugin_.SendText(window, text, optionA, optionB);
 }
 
 }  // namespace vorrel

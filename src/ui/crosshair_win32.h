@@ -1,8 +1,13 @@
-// The crosshair of the two window pickers (the main window's and the mouse
-// editor's).
+// The crosshair of the window pickers (the main window's, the mouse
+// editor's and the recorder's): a picture box showing it, dragged out with
+// the left button and let go over another window.
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
+
+#include "ui/owned.h"
 
 namespace vorrel {
 
@@ -11,5 +16,33 @@ namespace vorrel {
 // carries no such resource (the test programs), the system's cross. Shared:
 // never destroyed.
 HCURSOR PickerCrosshair();
+
+// One picture box made a picker. Pressing on it takes the mouse and the
+// crosshair leaves the box with the pointer; letting go hands the screen
+// point under the pointer to `dropped`. Another window taking the mouse
+// meanwhile (a message box, Alt+Tab) ends the pick without a drop.
+class CrosshairPicker {
+ public:
+  using Dropped = std::function<void(POINT screen)>;
+
+  CrosshairPicker() = default;
+  CrosshairPicker(const CrosshairPicker&) = delete;
+  CrosshairPicker& operator=(const CrosshairPicker&) = delete;
+
+  // Shows the crosshair in `picture` and listens to it until it is destroyed.
+  void Attach(HWND picture, Dropped dropped);
+  bool Picking() const { return capture_.Held(); }
+
+ private:
+  static LRESULT CALLBACK PictureProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  void Start();
+  void Finish();
+  void ShowInBox();
+
+  HWND picture_ = nullptr;
+  HCURSOR crosshair_ = nullptr;
+  OwnedCapture capture_;
+  Dropped dropped_;
+};
 
 }  // namespace vorrel

@@ -25,6 +25,7 @@
 #include "targets/hidden_windows.h"
 #include "targets/target_rows.h"
 #include "ui/control_set.h"
+#include "ui/crosshair_win32.h"
 #include "ui/dpi_win32.h"
 #include "ui/editor_set.h"
 #include "ui/hotkey_boxes.h"
@@ -221,9 +222,6 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void ShowTargetRows();
   int SelectedRow() const;
   int64_t RowWindow(int row) const;
-  void PickWindowStart();
-  void PickWindowFinish();
-  static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   // Row values.
   bool OnTargetListNotify(const NMHDR& header);
   void PopUpTargetMenu(POINT screen);
@@ -279,8 +277,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   std::string valuesEditorHandle_;  // the row's window, to find it again
   std::string lastValuesName_;
 
-  OwnedCapture pickCapture_;
-  HCURSOR crosshair_ = nullptr;
+  CrosshairPicker picker_;
 
   TrayIcon tray_;
   OwnedTimer trayClickTimer_;

@@ -9,7 +9,6 @@
 #include "engine/automation_adapter.h"
 #include "engine/wait_port.h"
 #include "ui/app_messages.h"
-#include "ui/crosshair_win32.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 
@@ -118,9 +117,7 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  crosshair_ = PickerCrosshair();
-  SendMessageW(controls_[kPickerPicture], STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
-  SetWindowSubclass(controls_[kPickerPicture], PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  picker_.Attach(controls_[kPickerPicture], [this](POINT) { AddPickedWindow(WindowUnderCursor()); });
   SetUpHotkeysAndSchedule();
   snapshot_.SetScriptText("");
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));

@@ -2,6 +2,7 @@
 // gives the point, relative to the client area of that window's root owner.
 #pragma once
 
+#include "ui/crosshair_win32.h"
 #include "ui/editor_window.h"
 
 namespace vorrel {
@@ -10,22 +11,17 @@ class MouseEditor : public EditorWindow {
  public:
   explicit MouseEditor(EditorHooks& hooks) : EditorWindow(kMouseEditorDesign, MouseEditorLayout(), hooks) {}
   ~MouseEditor() override;
-  HCURSOR Crosshair() const { return crosshair_; }
 
  protected:
   void OnCreated() override;
   void OnCommand(int id, int code) override;
-  void OnDestroyed() override;
   int ControlOfBox(EditorBox box) const override { return box == EditorBox::kPoint ? kMousePointEdit : 0; }
 
  private:
-  static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-  void PickStart();
-  void PickFinish();
+  void ShowPickedPoint(POINT cursor);
   void AcceptLine();
 
-  HCURSOR crosshair_ = nullptr;
-  bool picking_ = false;
+  CrosshairPicker picker_;
 };
 
 }  // namespace vorrel

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recorder/recording_session_win32.h"
+#include "ui/crosshair_win32.h"
 #include "ui/editor_window.h"
 #include "ui/recorder_window_layout.h"
 
@@ -31,15 +32,13 @@ class RecorderWindow : public EditorWindow {
   void OnDestroyed() override;
 
  private:
-  static LRESULT CALLBACK PickerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void Poll();
   void ShowLines();
   void ShowState();
 
   std::unique_ptr<RecordingSession> session_;
   HWND target_ = nullptr;
-  HCURSOR crosshair_ = nullptr;
-  bool picking_ = false;
+  CrosshairPicker picker_;
   std::string notices_;
 };
 

@@ -4,7 +4,6 @@
 
 #include "base/wide_win32.h"
 #include "engine/run_worker.h"
-#include "ui/crosshair_win32.h"
 #include "ui/recorder_window.h"
 
 namespace vorrel {
@@ -16,14 +15,16 @@ constexpr UINT kPollMs = 30;
 }  // namespace
 
 void RecorderWindow::OnCreated() {
-  crosshair_ = PickerCrosshair();
   Check(kRecorderDelays);
   for (int id : {kRecorderTitleEdit, kRecorderHandleEdit, kRecorderLines}) {
     SendMessageW(Control(id), EM_SETREADONLY, TRUE, 0);
   }
-  HWND picker = Control(kRecorderPicker);
-  SendMessageW(picker, STM_SETICON, reinterpret_cast<WPARAM>(crosshair_), 0);
-  SetWindowSubclass(picker, PickerProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  picker_.Attach(Control(kRecorderPicker), [this](POINT cursor) {
+    HWND under = WindowFromPoint(cursor);
+    HWND root = under ? GetAncestor(under, GA_ROOT) : nullptr;
+    // The recorder's own window is no target.
+    if (root && root != Handle()) ChooseTarget(root);
+  });
   if (target_ && !IsWindow(target_)) target_ = nullptr;
   ChooseTarget(target_);
   ShowLines();
@@ -31,7 +32,6 @@ void RecorderWindow::OnCreated() {
 
 void RecorderWindow::OnDestroyed() {
   // Closing the window ends the recording; its hooks go with it.
-  picking_ = false;
   if (session_) session_->Stop();
   session_.reset();
 }
@@ -127,47 +127,6 @@ void RecorderWindow::ShowState() {
   EnableWindow(Control(kRecorderDelays), !recording);
   EnableWindow(Control(kRecorderPicker), !recording);
   EnableWindow(Control(kRecorderAppend), !recording && lines > 0);
-}
-
-LRESULT CALLBACK RecorderWindow::PickerProc(HWND picker, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR self) {
-  auto* window = reinterpret_cast<RecorderWindow*>(self);
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-      window->picking_ = true;
-      SetCursor(window->crosshair_);
-      SendMessageW(picker, STM_SETICON, 0, 0);  // the crosshair leaves the box with the pointer
-      SetCapture(picker);
-      return 0;
-    case WM_LBUTTONUP:
-      if (window->picking_) {
-        window->picking_ = false;
-        ReleaseCapture();
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        HWND under = WindowFromPoint(cursor);
-        HWND root = under ? GetAncestor(under, GA_ROOT) : nullptr;
-        // The recorder's own window is no target.
-        if (root && root != window->Handle()) window->ChooseTarget(root);
-        SendMessageW(picker, STM_SETICON, reinterpret_cast<WPARAM>(window->crosshair_), 0);
-      }
-      return 0;
-    case WM_SETCURSOR:
-      SetCursor(window->picking_ ? window->crosshair_ : LoadCursorW(nullptr, IDC_CROSS));
-      return TRUE;
-    case WM_CAPTURECHANGED:
-      if (window->picking_ && reinterpret_cast<HWND>(lParam) != picker) {
-        window->picking_ = false;
-        SendMessageW(picker, STM_SETICON, reinterpret_cast<WPARAM>(window->crosshair_), 0);
-      }
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(picker, PickerProc, 1);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(picker, msg, wParam, lParam);
 }
 
 }  // namespace vorrel

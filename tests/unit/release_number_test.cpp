@@ -30,14 +30,14 @@ TEST(ReleaseNumber, CaptionAndRunnerHelpNameIt) {
             std::string("vorrel-cli: runs Vorrel scripts without the program's window (Vorrel ") + VORREL_VERSION + ")");
 }
 
-TEST(ReleaseNumber, ReadmeNamesTheZipsOfThisRelease) {
-  std::ifstream file(std::string(VORREL_SOURCE_ROOT) + "/README.md");
-  const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+TEST(ReleaseNumber, GuideNamesTheZipsOfThisRelease) {
+  std::ifstream file(std::string(VORREL_SOURCE_ROOT) + "/docs/guide.md");
+  const std::string guide((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   for (const char* arch : {"win64", "win32"}) {
     const std::string zip = std::string("vorrel-") + VORREL_VERSION + "-" + arch + ".zip";
-    EXPECT_NE(readme.find(zip), std::string::npos) << zip;
+    EXPECT_NE(guide.find(zip), std::string::npos) << zip;
   }
-  EXPECT_NE(readme.find(std::string("V") + VORREL_VERSION + "版"), std::string::npos);
+  EXPECT_NE(guide.find(std::string("V") + VORREL_VERSION + "版"), std::string::npos);
 }
 
 }  // namespace

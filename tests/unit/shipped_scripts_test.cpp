@@ -1,5 +1,5 @@
 // The scripts that ship with the program: the sample scripts of the release
-// zips and the example lines of the README. A user copies them as they are,
+// zips and the example lines of the user's guide. A user copies them as they are,
 // so each must be what a run carries out, line for line.
 #include <gtest/gtest.h>
 
@@ -47,13 +47,13 @@ TEST(ShippedScripts, EverySampleIsASavedScriptThatCheckAccepts) {
   EXPECT_GE(samples, 2);
 }
 
-// The indented block under the README's heading "### Every kind of line".
-std::vector<std::string> ReadmeExampleLines() {
-  std::istringstream readme(FileBytes(kRoot / "README.md"));
+// The indented block under the guide's heading "### Every kind of line".
+std::vector<std::string> GuideExampleLines() {
+  std::istringstream guide(FileBytes(kRoot / "docs" / "guide.md"));
   std::vector<std::string> lines;
   std::string line;
   bool inSection = false;
-  while (std::getline(readme, line)) {
+  while (std::getline(guide, line)) {
     if (line.starts_with("#")) {
       if (inSection) break;
       inSection = line == "### Every kind of line";
@@ -66,8 +66,8 @@ std::vector<std::string> ReadmeExampleLines() {
   return lines;
 }
 
-TEST(ShippedScripts, ReadmeShowsEveryKindAsACleanAction) {
-  const std::vector<std::string> lines = ReadmeExampleLines();
+TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
+  const std::vector<std::string> lines = GuideExampleLines();
   ASSERT_FALSE(lines.empty()) << "no example block under \"### Every kind of line\"";
   std::set<ActionKind> kinds;
   for (const std::string& line : lines) {

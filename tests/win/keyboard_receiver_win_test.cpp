@@ -121,6 +121,19 @@ TEST_F(KeyboardReceiverWin, ClickAndTypeFillEachFieldOfAFormInTurn) {
   DestroyWindow(rival);
 }
 
+TEST_F(KeyboardReceiverWin, SentTextGoesToTheFieldTypedTextWouldReach) {
+  FormThread form(2);
+  ASSERT_EQ(object.BindWindow(Arg(form.Top()), 3, 2, 1), 1);
+  object.SendText("送到第一栏", 0, 0, 0);  // no click yet: the first field
+  object.LeftClickAt(20, 60);              // inside the second field
+  object.SendText("second 2", 0, 0, 0);
+  object.UnbindWindow();
+  EXPECT_TRUE(PumpUntil([&] { return TextOf(form.Field(1)) == L"second 2"; }, 5000))
+      << Narrow(TextOf(form.Field(1)));
+  EXPECT_EQ(TextOf(form.Field(0)), L"送到第一栏");
+  EXPECT_TRUE(form.Received().empty());
+}
+
 TEST_F(KeyboardReceiverWin, WithoutAClickTheFirstFieldTakesTheKeys) {
   FormThread form(2);
   ASSERT_EQ(object.BindWindow(Arg(form.Top()), 3, 2, 1), 1);
