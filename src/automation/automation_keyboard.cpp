@@ -1,6 +1,5 @@
 // Keyboard operations: key messages with their scan codes, held keys, and
 // typed characters.
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,9 +14,6 @@ namespace {
 constexpr int kWaitedKeyTimeoutMs = 1000;
 constexpr int kDefaultTypingInterval = 25;
 constexpr int kCodePage936 = 936;
-// A thread's posted queue holds at most this many messages (the system's
-// default limit): more can never wait unread.
-constexpr int kPostedQueueLimit = 10000;
 
 bool IsKeyCode(int code) { return code >= 1 && code <= 256; }
 
@@ -88,7 +84,7 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
     pacer_.BeforeMessage();
     if (wait == 0) {
       PostInput(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message));
-      postedUnread_ = std::min(postedUnread_ + (message == msg::kKeyDown ? 2 : 1), kPostedQueueLimit);
+      postedUnread_ += message == msg::kKeyDown ? 2 : 1;
     } else {
       SendInputWaiting(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message),
                        kWaitedKeyTimeoutMs);

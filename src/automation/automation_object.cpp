@@ -90,7 +90,6 @@ void AutomationObject::ReleaseBinding() {
   keyShare_.Forget();
   keyboard_.Forget();
   heldAt_.fill(0);
-  postedUnread_ = 0;
   findImageMemory.reset();
   windowProcessId = -2;
   boundWindow = 0;
@@ -113,7 +112,6 @@ int AutomationObject::UnbindWindow() {
   keyShare_.Forget();
   keyboard_.Forget();
   heldAt_.fill(0);
-  postedUnread_ = 0;
   findImageMemory.reset();
   ApplyBinding(boundWindow, 0, 0, 0, 0);
   boundWindow = desktop;

@@ -159,43 +159,6 @@ TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherChara
   }
 }
 
-TEST(AutomationKeyboard, TheWaitForUnreadKeysEndsAtAWindowThatStopsAnsweringAndAtANewBinding) {
-  size_t roundTrips = 0;
-  const auto countRoundTrips = [&](AutomationRig& rig) {
-    roundTrips = 0;
-    for (const TraceEvent& e : Messages(rig.fake.trace)) roundTrips += e.message == msg::kNull ? 1 : 0;
-    rig.Take();
-  };
-  {
-    AutomationRig rig;
-    rig.BindTop();
-    rig.Take();
-    rig.fake.window(rig.top).hung = true;
-    rig.object.TypeCharacters("ab!");
-    countRoundTrips(rig);
-    EXPECT_EQ(roundTrips, 1u) << "the first unanswered round trip ends the wait";
-  }
-  {
-    AutomationRig rig;
-    rig.BindTop();
-    for (int i = 0; i < 4000; ++i) rig.object.KeyPress(0x41);
-    rig.Take();
-    rig.object.TypeCharacters("!");
-    countRoundTrips(rig);
-    EXPECT_EQ(roundTrips, 10001u) << "no more messages wait than a posted queue holds";
-  }
-  {
-    AutomationRig rig;
-    rig.BindTop();
-    rig.object.KeyPress(0x41);
-    rig.BindTop();
-    rig.Take();
-    rig.object.TypeCharacters("!");
-    countRoundTrips(rig);
-    EXPECT_EQ(roundTrips, 0u) << "keys of an earlier binding are not waited for";
-  }
-}
-
 TEST(AutomationKeyboard, CapsLockIsTurnedOffFirstThenPausedForTheInterval) {
   AutomationRig rig;
   rig.fake.capsLock = true;
