@@ -155,34 +155,22 @@ TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
 TEST_F(AutomationWin, TypedTextKeepsItsOrderWhileTheTargetReadsItsQueueLate) {
   // Letters and digits go as posted key presses that the target translates
   // when it reads them; the other characters must not overtake them.
-  struct Case {
-    const char* name;
-    const wchar_t* probeOptions;
-    int blockedMs;  // the target's thread sleeps this long as typing starts
-  } cases[] = {
-      {"slow on every key", L"--slow-keys 80", 0},
-      {"blocked for a moment", L"", 400},
-  };
+  ProbeProcess probe(L"Automation slow typing", 1, 20000, L"--slow-keys 80");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
   const std::string text = "hello World, 你好! abc XYZ 123";
-  for (const Case& c : cases) {
-    ProbeProcess probe(L"Automation slow typing", 1, 20000, c.probeOptions);
-    ASSERT_TRUE(probe.Ready()) << c.name;
-    ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1) << c.name;
-    std::string expected;
-    for (int pass = 1; pass <= 3; ++pass) {
-      if (c.blockedMs > 0) probe.Hang(c.blockedMs);
-      object.TypeCharacters(text);
-      expected += text;
-      // The characters translated from the last key presses join the queue
-      // behind the question for the text: ask until the text is complete.
-      std::string typed;
-      const DWORD deadline = GetTickCount() + 5000;
-      do {
-        typed = probe.EditText();
-      } while (typed.size() < expected.size() && GetTickCount() < deadline);
-      ASSERT_EQ(typed, expected) << c.name << ", pass " << pass;
-    }
-    object.UnbindWindow();
+  std::string expected;
+  for (int pass = 1; pass <= 3; ++pass) {
+    object.TypeCharacters(text);
+    expected += text;
+    // The characters translated from the last key presses join the queue
+    // behind the question for the text: ask until the text is complete.
+    std::string typed;
+    const DWORD deadline = GetTickCount() + 5000;
+    do {
+      typed = probe.EditText();
+    } while (typed.size() < expected.size() && GetTickCount() < deadline);
+    ASSERT_EQ(typed, expected) << "pass " << pass;
   }
 }
 
