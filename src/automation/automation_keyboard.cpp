@@ -84,7 +84,6 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
     pacer_.BeforeMessage();
     if (wait == 0) {
       PostInput(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message));
-      postedUnread_ += message == msg::kKeyDown ? 2 : 1;
     } else {
       SendInputWaiting(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message),
                        kWaitedKeyTimeoutMs);
@@ -229,7 +228,6 @@ void AutomationObject::SendCharacterMessages(char32_t character) {
   std::string bytes;
   const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
   const WindowHandle window = KeyWindow();
-  AwaitPostedKeys(window);
   if (windows_.AnsiCodePage() == kCodePage936 && expressible) {
     for (unsigned char b : bytes) {
       pacer_.BeforeMessage();
@@ -240,29 +238,6 @@ void AutomationObject::SendCharacterMessages(char32_t character) {
   for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
     pacer_.BeforeMessage();
     SendInputWaiting(window, msg::kChar, unit, 0);
-  }
-}
-
-void AutomationObject::AwaitPostedKeys(WindowHandle window) {
-  // A sent message is handled before anything waiting in the target thread's
-  // posted queue, and the character the thread translates from a posted
-  // key-down joins the end of that queue when the thread reads the key: a
-  // character sent while key presses still wait would overtake them. So the
-  // queue is drained first. Nothing outside the thread can see its queue,
-  // and waiting for the process to go idle (WaitForInputIdle) works only
-  // once per process and for any of its threads; what can be seen is a round
-  // trip: the thread handles a sent message when it next asks for a message,
-  // and then takes the next posted one before it asks again. So one round
-  // trip per message still possibly waiting, plus one, lets the thread read
-  // them all, at the pace it reads them, before the character goes out. A
-  // round trip that fails means the window stopped answering: the character
-  // then costs no more than its own send time-out, as before.
-  // (Posting the character instead would not help: it would still land ahead
-  // of the characters translated from key-downs not yet read.)
-  const int roundTrips = postedUnread_ > 0 ? postedUnread_ + 1 : 0;
-  postedUnread_ = 0;
-  for (int i = 0; i < roundTrips; ++i) {
-    if (!SendInputWaiting(window, msg::kNull, 0, 0).delivered) return;
   }
 }
 

@@ -196,7 +196,6 @@ class AutomationObject {
   // WM_CHAR messages to the bound window: code page 936 bytes where they
   // are the character itself, UTF-16 units otherwise.
   void SendCharacterMessages(char32_t character);
-  void AwaitPostedKeys(WindowHandle window);
 
   WindowSystem& windows_;
   Clock& clock_;
@@ -206,9 +205,6 @@ class AutomationObject {
   // Where each held key's down message went: its up goes there too, though
   // a click since may have moved where new keys go.
   std::array<WindowHandle, 257> heldAt_{};
-  // Posted key messages, and the characters their key-downs will be
-  // translated into, that the target may not have read yet.
-  int postedUnread_ = 0;
   InputPacer pacer_{clock_};
 };
 

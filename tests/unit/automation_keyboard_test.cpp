@@ -106,15 +106,6 @@ TEST(AutomationKeyboard, HeldKeysAreMarkedWithTheirSides) {
   EXPECT_EQ(rig.object.keyState[0x41], 0) << "KeyPressWithModifiers clears the key's own mark";
 }
 
-// `n` WM_NULL round trips to the window named `at`.
-Steps RoundTrips(int n, const std::string& at = "@top") { return Steps(static_cast<size_t>(n), "S null 0 " + at); }
-
-Steps Join(std::initializer_list<Steps> parts) {
-  Steps all;
-  for (const Steps& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherCharactersAsBytes) {
   struct Case {
     const char* name;
@@ -123,15 +114,9 @@ TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherChara
     Steps expected;
     std::vector<unsigned> sendFlags;  // of the character messages, in order
   } cases[] = {
-      // Before a character message, one round trip for each key message
-      // and translated character the target may not have read yet, plus one.
       {"a, B, 1 and !", "aB1!", 936,
-       Join({{"P keydown 65 @top", "pause", "P keyup 65 @top"}, RoundTrips(4),
-             {"S char 66 @top", "P keydown 49 @top", "pause", "P keyup 49 @top"}, RoundTrips(4), {"S char 33 @top"}}),
-       {kSendAnsi, kSendAnsi}},
-      {"round trips for every key pressed since the last character", "ab!?", 936,
-       Join({{"P keydown 65 @top", "pause", "P keyup 65 @top", "P keydown 66 @top", "pause", "P keyup 66 @top"},
-             RoundTrips(7), {"S char 33 @top", "S char 63 @top"}}),
+       {"P keydown 65 @top", "pause", "P keyup 65 @top", "S char 66 @top", "P keydown 49 @top", "pause",
+        "P keyup 49 @top", "S char 33 @top"},
        {kSendAnsi, kSendAnsi}},
       {"a Chinese character is its lead and trail byte", "中", 936,
        {"S char 214 @top", "S char 208 @top"}, {kSendAnsi, kSendAnsi}},
@@ -166,8 +151,7 @@ TEST(AutomationKeyboard, CapsLockIsTurnedOffFirstThenPausedForTheInterval) {
   rig.Take();
   rig.object.TypeCharacters("Q", 40);
   const std::vector<int> sleeps = Sleeps(rig.fake.trace);
-  EXPECT_EQ(rig.Take(),
-            Join({{"P keydown 20 @top", "pause", "P keyup 20 @top"}, RoundTrips(4), {"pause", "S char 81 @top"}}));
+  EXPECT_EQ(rig.Take(), (Steps{"P keydown 20 @top", "pause", "P keyup 20 @top", "pause", "S char 81 @top"}));
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_GE(sleeps[1], 40);
   EXPECT_LE(sleeps[1], 48);

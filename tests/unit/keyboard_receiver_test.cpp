@@ -136,14 +136,9 @@ TEST(KeyboardDestination, KeysAndTypedTextFollowTheClickedControl) {
   rig.object.TypeCharacters("aB");
   rig.object.KeyPressWithModifiers(0x41, 2);
   const std::vector<std::string> keys = rig.Take();
-  // The character waits for the target to read the keys pressed before it:
-  // two presses (three messages each, with the translated character), plus
-  // one round trip.
-  std::vector<std::string> expected = {"P keydown 65 @field", "pause", "P keyup 65 @field"};
-  expected.insert(expected.end(), 7, "S null 0 @field");
-  expected.insert(expected.end(), {"S char 66 @field", "P keydown 17 @field", "pause", "P keydown 65 @field", "pause",
-                                   "P keyup 17 @field", "pause", "P keyup 65 @field"});
-  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(keys, (std::vector<std::string>{"P keydown 65 @field", "pause", "P keyup 65 @field", "S char 66 @field",
+                                            "P keydown 17 @field", "pause", "P keydown 65 @field", "pause",
+                                            "P keyup 17 @field", "pause", "P keyup 65 @field"}));
 }
 
 }  // namespace

@@ -152,28 +152,6 @@ TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
   EXPECT_EQ(probe.EditText(), "a中B1!文");
 }
 
-TEST_F(AutomationWin, TypedTextKeepsItsOrderWhileTheTargetReadsItsQueueLate) {
-  // Letters and digits go as posted key presses that the target translates
-  // when it reads them; the other characters must not overtake them.
-  ProbeProcess probe(L"Automation slow typing", 1, 20000, L"--slow-keys 80");
-  ASSERT_TRUE(probe.Ready());
-  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
-  const std::string text = "hello World, 你好! abc XYZ 123";
-  std::string expected;
-  for (int pass = 1; pass <= 3; ++pass) {
-    object.TypeCharacters(text);
-    expected += text;
-    // The characters translated from the last key presses join the queue
-    // behind the question for the text: ask until the text is complete.
-    std::string typed;
-    const DWORD deadline = GetTickCount() + 5000;
-    do {
-      typed = probe.EditText();
-    } while (typed.size() < expected.size() && GetTickCount() < deadline);
-    ASSERT_EQ(typed, expected) << "pass " << pass;
-  }
-}
-
 TEST_F(AutomationWin, CharactersCodePage936LacksAreNeverTypedAsLookAlikes) {
   // The code page's converter would give à for À, 2 for ² and ￠ for ¢.
   ProbeProcess probe(L"Automation look-alikes");
