@@ -12,7 +12,7 @@ struct TargetRow {
   std::string id;      // column "ID"
   std::string title;   // column "窗口标题"
   std::string handle;  // column "窗口标识符", decimal
-  WindowValues values; // column "参数": this window's {参数N}
+  WindowValues values{};  // column "参数": this window's {参数N}
 };
 
 // Column numbers as the list has them.

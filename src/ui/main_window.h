@@ -54,14 +54,14 @@ struct MainWindowHooks {
   // the shell's default browser when null. Must outlive the window.
   LinkOpener* linkOpener = nullptr;
   // A question with the buttons Yes and No; true for Yes.
-  std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+  std::function<bool(const std::string& text, const std::string& caption)> askYesNo{};
   // Whether to replace the existing file `path` that a save would write
   // though the dialog did not name it (".txt" added after the dialog); a
   // yes/no question when null.
   std::function<bool(const std::string& path)> confirmReplace = nullptr;
   // Where the action area is kept between two runs of the program; empty:
   // kKeptScriptFileName beside the program.
-  std::wstring keptScriptPath;
+  std::wstring keptScriptPath{};
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown

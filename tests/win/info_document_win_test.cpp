@@ -9,6 +9,7 @@
 
 #include "base/wide_win32.h"
 #include "http_test_server.h"
+#include "scoped_environment.h"
 #include "shell/help_window_layout.h"
 #include "shell/help_window_win32.h"
 #include "shell/info_document_win32.h"
@@ -18,6 +19,7 @@ namespace {
 
 using testing::HttpResponse;
 using testing::LoopbackHttpServer;
+using testing::ScopedEnvironment;
 
 const std::string kDocument =
     "【标题后缀】官方网站 vorrel.example【/标题后缀】\r\n"
@@ -26,22 +28,6 @@ const std::string kDocument =
     "【免责声明】仅供学习【/免责声明】\r\n"
     "【操作说明】第一行<br>第二行<BR>同一行【/操作说明】\r\n"
     "【广告开关】开【/广告开关】【广告链接】http://ad.example/page【/广告链接】\r\n";
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const wchar_t* name, const std::string& value) : name_(name) {
-    wchar_t old[2048];
-    const DWORD n = GetEnvironmentVariableW(name, old, 2048);
-    if (n > 0 && n < 2048) old_ = std::wstring(old, n), hadOld_ = true;
-    SetEnvironmentVariableW(name, Widen(value).c_str());
-  }
-  ~ScopedEnvironment() { SetEnvironmentVariableW(name_, hadOld_ ? old_.c_str() : nullptr); }
-
- private:
-  const wchar_t* name_;
-  std::wstring old_;
-  bool hadOld_ = false;
-};
 
 struct RecordingOpener : LinkOpener {
   std::vector<std::string> opened;

@@ -77,9 +77,7 @@ TEST(ProgramExit, ClosingTheProgramReleasesWhatEightyEightWorkersHold) {
   const std::string script = "鼠标指针移动,50,50\r\n键盘按键按住,Shift键\r\n鼠标左键按住\r\n找图," +
                              Narrow(WriteWideTemplate()) + ",左键单击,0,\r\n延时,200,毫秒\r\n";
 
-  // Start-up asks for the info document: a port nobody listens on answers at once.
-  SetEnvironmentVariableW(L"VORREL_INFO_URL",
-                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  SendInfoRequestsToAClosedPort();
   ProgramProcess program;
   ASSERT_TRUE(program.Started());
   HWND main = program.WaitForMainWindow(30000);
@@ -139,8 +137,7 @@ TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) 
   RemoveKeptProgramFiles();
   ProbeProcess probe(L"Exit session", 2);
   ASSERT_TRUE(probe.Ready());
-  SetEnvironmentVariableW(L"VORREL_INFO_URL",
-                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  SendInfoRequestsToAClosedPort();
   ProgramProcess program;
   ASSERT_TRUE(program.Started());
   HWND main = program.WaitForMainWindow(30000);
@@ -189,8 +186,7 @@ TEST(ProgramExit, TheEndOfTheSessionReleasesHeldInputAndKeepsSettingsAndScript) 
 // from the tray too, and ends.
 TEST(ProgramExit, ASecondStartBringsTheRunningProgramForwardAndEnds) {
   RemoveKeptProgramFiles();
-  SetEnvironmentVariableW(L"VORREL_INFO_URL",
-                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+  SendInfoRequestsToAClosedPort();
   ProgramProcess first;
   ASSERT_TRUE(first.Started());
   HWND main = first.WaitForMainWindow(30000);

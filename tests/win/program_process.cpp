@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "base/wide_win32.h"
+#include "http_test_server.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
+
+void SendInfoRequestsToAClosedPort() {
+  SetEnvironmentVariableW(L"VORREL_INFO_URL",
+                          Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+}
 
 std::wstring BesideProgram(const wchar_t* name) { return ExeDir() + L"\\" + name; }
 

@@ -12,6 +12,9 @@ namespace vorrel::testing {
 // Removes the files the program keeps beside itself (settings, the kept
 // action area), so a test starts and ends without them.
 void RemoveKeptProgramFiles();
+// Start-up asks for the info document: programs started after this ask a
+// loopback port nobody listens on, which refuses at once.
+void SendInfoRequestsToAClosedPort();
 std::wstring BesideProgram(const wchar_t* name);
 
 class ProgramProcess {

@@ -45,9 +45,7 @@ class RecorderWindowTest : public ::testing::Test {
     RemoveKeptProgramFiles();
     probe = std::make_unique<ProbeProcess>(L"Recorded from the window");
     ASSERT_TRUE(probe->Ready());
-    // Start-up asks for the info document: a port nobody listens on answers at once.
-    SetEnvironmentVariableW(L"VORREL_INFO_URL",
-                            Widen("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/info.txt").c_str());
+    SendInfoRequestsToAClosedPort();
     program = std::make_unique<ProgramProcess>();
     ASSERT_TRUE(program->Started());
     main = program->WaitForMainWindow(30000);

@@ -18,6 +18,7 @@
 #include "base/wide_win32.h"
 #include "engine/run_log.h"
 #include "http_test_server.h"
+#include "scoped_environment.h"
 #include "shell/info_document_win32.h"
 #include "shell/unelevated_shell_win32.h"
 #include "ui/main_window.h"
@@ -213,22 +214,6 @@ const std::vector<std::string> kRoute = {
     "GetItemObject background=yes",
     "get_Application",
     "ShellExecute",
-};
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const wchar_t* name, const std::string& value) : name_(name) {
-    wchar_t old[2048];
-    const DWORD n = GetEnvironmentVariableW(name, old, 2048);
-    if (n > 0 && n < 2048) old_ = std::wstring(old, n), hadOld_ = true;
-    SetEnvironmentVariableW(name, Widen(value).c_str());
-  }
-  ~ScopedEnvironment() { SetEnvironmentVariableW(name_, hadOld_ ? old_.c_str() : nullptr); }
-
- private:
-  const wchar_t* name_;
-  std::wstring old_;
-  bool hadOld_ = false;
 };
 
 TEST(UnelevatedShell, TheAdvertisementOpensThroughTheDesktopShell) {
