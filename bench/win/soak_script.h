@@ -45,7 +45,7 @@ inline const std::vector<ScriptLine>& Script() {
       {"键盘按键松开,Shift键", {"top KU 10"}},
       {"鼠标左键单击,20,57", {"edit LD", "edit LU"}},
       {"键盘组合按键,Ctrl键A键", {"top KD 11", "top KD 41", "top KU 11", "top KU 41"}},
-      {"键盘输入字符,ab中文", {"top KD 41", "top KU 41", "top KD 42", "top KU 42", "top CH 4E2D", "top CH 6587"}},
+      {"键盘输入字符,ab中文", {"top CH 61", "top CH 62", "top CH 4E2D", "top CH 6587"}},
       {"键盘输入文本,你好soak", {"top CH 4F60", "top CH 597D", "top CH 73", "top CH 6F", "top CH 61", "top CH 6B"}},
       {"延时,300,毫秒", {}},
       {"延时,1,秒钟", {}},

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kWaitedKeyTimeoutMs = 1000;
 constexpr int kDefaultTypingInterval = 25;
-constexpr int kCodePage936 = 936;
 
 bool IsKeyCode(int code) { return code >= 1 && code <= 256; }
 
@@ -205,39 +204,27 @@ void AutomationObject::KeyPressWithModifiers(int code, int mask) {
 }
 
 void AutomationObject::TypeCharacter(char32_t character) {
-  if (character >= U'a' && character <= U'z') {
-    KeyPress(static_cast<int>(character - 0x20), 1);
-    return;
-  }
-  if (character >= U'0' && character <= U'9') {
-    KeyPress(static_cast<int>(character), 1);
-    return;
-  }
-  SendCharacterMessages(character);
+  PostCharacterMessages(character);
+  // Letters and digits take the time of the key press a user makes for them.
+  const bool keyed = (character >= U'a' && character <= U'z') || (character >= U'0' && character <= U'9');
+  if (keyed) Pause(keyPressDelay);
 }
 
-void AutomationObject::SendCharacterMessages(char32_t character) {
-  // A code-page-936 system joins a lead and a trail byte for a Unicode
-  // window and hands an ANSI window the bytes it expects. Elsewhere the
-  // bytes would be read in another code page, and a character that code page
-  // 936 lacks has no bytes of its own (a look-alike or '?' would be a
-  // different character): those go as UTF-16 units, which the system
-  // converts for an ANSI window itself.
+void AutomationObject::PostCharacterMessages(char32_t character) {
+  // Every typed character is a posted WM_CHAR, queued behind the clicks and
+  // keys posted before it, so the target reads everything in the order the
+  // script gave it. A key press would not do: the system makes its
+  // character only when the target reads the key, and puts it at the back
+  // of the queue, behind whatever was posted meanwhile; and a sent
+  // character overtakes every posted message still queued. One UTF-16 unit
+  // per message: the system joins a surrogate pair for a Unicode window and
+  // hands an ANSI window the bytes of its code page.
   // Modifiers still held after a pause show in the key state again first.
   keyShare_.Refresh(shareKeyState != 0);
-  std::string bytes;
-  const bool expressible = TryUtf8ToCp936(Utf8Of(character), bytes);
   const WindowHandle window = KeyWindow();
-  if (windows_.AnsiCodePage() == kCodePage936 && expressible) {
-    for (unsigned char b : bytes) {
-      pacer_.BeforeMessage();
-      SendInputWaiting(window, msg::kChar, b, 0, 0, kSendAnsi);
-    }
-    return;
-  }
   for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
     pacer_.BeforeMessage();
-    SendInputWaiting(window, msg::kChar, unit, 0);
+    PostInput(window, msg::kChar, unit, 0);
   }
 }
 
@@ -247,7 +234,7 @@ void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
     // Only real input (mode 0) may go to whatever window has the focus,
     // which is the user's own: elsewhere the bound window gets the
     // character as a message.
-    SendCharacterMessages(character);
+    PostCharacterMessages(character);
   } else if (key.virtualKey == 0) {
     // Characters without a key: their UTF-16 units as typed characters.
     for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {

@@ -193,9 +193,8 @@ class AutomationObject {
   void InjectKeys(const std::string& downs, const std::string& ups, int delay, int extra, bool legacy);
   void TypeCharacter(char32_t character);
   void TypeCharacterPaced(char32_t character, int interval);
-  // WM_CHAR messages to the bound window: code page 936 bytes where they
-  // are the character itself, UTF-16 units otherwise.
-  void SendCharacterMessages(char32_t character);
+  // Posted WM_CHAR messages, one per UTF-16 unit, to where keys go.
+  void PostCharacterMessages(char32_t character);
 
   WindowSystem& windows_;
   Clock& clock_;

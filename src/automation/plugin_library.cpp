@@ -5,19 +5,15 @@
 
 namespace vorrel {
 
-namespace {
-constexpr int kCharacterTimeoutMs = 60000;
-}
-
 int PluginLibrary::PrepareDisplay(WindowHandle, int) { return 1; }
 
 int PluginLibrary::SendText(WindowHandle window, std::string_view text, int, int) {
   if (window == 0 || text.empty() || !windows_.IsWindow(window)) return 0;
   // One unit per message: a character outside the basic plane arrives as its
   // surrogate pair, which a Unicode window joins as it does for typed input.
-  for (char16_t unit : Utf8ToUtf16(text)) {
-    if (!windows_.Send(window, msg::kChar, unit, 1, kCharacterTimeoutMs, kSendNormal).delivered) return 0;
-  }
+  // Posted, as typed characters, clicks and keys are: the target reads them
+  // all in the order they were given.
+  for (char16_t unit : Utf8ToUtf16(text)) windows_.Post(window, msg::kChar, unit, 1);
   return 1;
 }
 

@@ -24,8 +24,8 @@ class PluginLibrary {
   // Makes the UTF-8 `text` arrive in `window` as if typed: one character
   // message per UTF-16 unit, so every Unicode character arrives whatever the
   // system's code page. The two options are accepted and not used. Returns 1
-  // when every character was delivered, 0 otherwise (no window, empty text,
-  // a window that stopped answering).
+  // when the characters were posted, 0 when there was nothing to post to or
+  // nothing to post (no window, empty text).
   int SendText(WindowHandle window, std::string_view text, int optionA, int optionB);
 
  private:

@@ -104,8 +104,12 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+int g_slowKeyMs = 0;  // the edit sleeps this long on each key-down
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record(hwnd, msg, wp, lp);
+  // A busy program: its thread comes back to its queue late after each key.
+  if (msg == WM_KEYDOWN && g_slowKeyMs > 0) Sleep(static_cast<DWORD>(g_slowKeyMs));
   // Ctrl+A selects all, as in the edit controls of current Windows (Wine's
   // plain edit control lacks it): asked of the thread's key state, as
   // programs do.
@@ -178,6 +182,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const std::wstring title = Arg(argc, argv, L"--title", L"Vorrel Probe");
   const std::wstring logPath = Arg(argc, argv, L"--log", L"probe.log");
   const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
+  g_slowKeyMs = _wtoi(Arg(argc, argv, L"--slow-keys", L"0").c_str());
   bool variedPictures = false;
   for (int i = 1; i < argc; ++i) variedPictures = variedPictures || std::wstring(argv[i]) == L"--varied-pictures";
   QueryPerformanceFrequency(&g_frequency);

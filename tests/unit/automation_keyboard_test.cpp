@@ -106,25 +106,21 @@ TEST(AutomationKeyboard, HeldKeysAreMarkedWithTheirSides) {
   EXPECT_EQ(rig.object.keyState[0x41], 0) << "KeyPressWithModifiers clears the key's own mark";
 }
 
-TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherCharactersAsBytes) {
+TEST(AutomationKeyboard, TypeCharactersPostsEveryCharacterAndPausesAfterLettersAndDigits) {
+  // Posted, every one, so that they queue in order behind the clicks and
+  // keys posted before them; a letter or digit takes a key press's time.
   struct Case {
     const char* name;
     const char* text;
     int codePage;
     Steps expected;
-    std::vector<unsigned> sendFlags;  // of the character messages, in order
   } cases[] = {
-      {"a, B, 1 and !", "aB1!", 936,
-       {"P keydown 65 @top", "pause", "P keyup 65 @top", "S char 66 @top", "P keydown 49 @top", "pause",
-        "P keyup 49 @top", "S char 33 @top"},
-       {kSendAnsi, kSendAnsi}},
-      {"a Chinese character is its lead and trail byte", "中", 936,
-       {"S char 214 @top", "S char 208 @top"}, {kSendAnsi, kSendAnsi}},
-      {"elsewhere it is its UTF-16 unit", "中", 1252, {"S char 20013 @top"}, {kSendNormal}},
-      {"a character code page 936 lacks goes as UTF-16 units", "😀", 936,
-       {"S char 55357 @top", "S char 56832 @top"}, {kSendNormal, kSendNormal}},
-      {"a question mark is a byte", "?", 936, {"S char 63 @top"}, {kSendAnsi}},
-      {"empty text", "", 936, {}, {}},
+      {"a, B, 1 and !", "aB1!", 936, {"P char 97 @top", "pause", "P char 66 @top", "P char 49 @top", "pause", "P char 33 @top"}},
+      {"a Chinese character is its UTF-16 unit", "中", 936, {"P char 20013 @top"}},
+      {"whatever the system's code page", "中", 1252, {"P char 20013 @top"}},
+      {"a character outside the basic plane is its surrogate pair", "😀", 936,
+       {"P char 55357 @top", "P char 56832 @top"}},
+      {"empty text", "", 936, {}},
   };
   for (const Case& c : cases) {
     AutomationRig rig;
@@ -132,15 +128,8 @@ TEST(AutomationKeyboard, TypeCharactersPressesLettersAndDigitsAndSendsOtherChara
     rig.BindTop();
     rig.Take();
     rig.object.TypeCharacters(c.text);
-    std::vector<unsigned> flags;
-    for (const TraceEvent& e : Messages(rig.fake.trace)) {
-      if (e.message != msg::kChar) continue;
-      flags.push_back(e.flags);
-      EXPECT_EQ(e.lParam, 0) << c.name;
-      EXPECT_EQ(e.timeoutMs, 60000) << c.name;
-    }
+    for (const TraceEvent& e : Messages(rig.fake.trace)) EXPECT_EQ(e.lParam, 0) << c.name;
     EXPECT_EQ(rig.Take(), c.expected) << c.name;
-    EXPECT_EQ(flags, c.sendFlags) << c.name;
   }
 }
 
@@ -151,7 +140,7 @@ TEST(AutomationKeyboard, CapsLockIsTurnedOffFirstThenPausedForTheInterval) {
   rig.Take();
   rig.object.TypeCharacters("Q", 40);
   const std::vector<int> sleeps = Sleeps(rig.fake.trace);
-  EXPECT_EQ(rig.Take(), (Steps{"P keydown 20 @top", "pause", "P keyup 20 @top", "pause", "S char 81 @top"}));
+  EXPECT_EQ(rig.Take(), (Steps{"P keydown 20 @top", "pause", "P keyup 20 @top", "pause", "P char 81 @top"}));
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_GE(sleeps[1], 40);
   EXPECT_LE(sleeps[1], 48);
@@ -199,8 +188,7 @@ TEST(AutomationKeyboard, KeyboardModeTwoNeverTypesIntoTheFocusedWindow) {
   rig.Take();
   rig.object.TypeCharacters("中é");
   EXPECT_TRUE(rig.fake.keyInputs.empty());
-  EXPECT_EQ(rig.Take(), (Steps{"S char 214 @top", "S char 208 @top", "pause", "S char 168 @top", "S char 166 @top",
-                               "pause"}));
+  EXPECT_EQ(rig.Take(), (Steps{"P char 20013 @top", "pause", "P char 233 @top", "pause"}));
 }
 
 TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
@@ -208,14 +196,14 @@ TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
   rig.BindTop();
   rig.Take();
   EXPECT_EQ(rig.object.SendText("Aé中😀", 0), 1);
-  EXPECT_EQ(rig.Take(), (Steps{"S char 65 @top", "S char 233 @top", "S char 20013 @top", "S char 55357 @top",
-                               "S char 56832 @top"}));
+  EXPECT_EQ(rig.Take(), (Steps{"P char 65 @top", "P char 233 @top", "P char 20013 @top", "P char 55357 @top",
+                               "P char 56832 @top"}));
   EXPECT_EQ(rig.object.SendText("x", 0, rig.button, 0), 1);
-  EXPECT_EQ(rig.Take(), Steps{"S char 120 @button"});
+  EXPECT_EQ(rig.Take(), Steps{"P char 120 @button"});
   EXPECT_EQ(rig.object.SendText("", 0), 0);
   rig.fake.window(rig.top).hung = true;
-  EXPECT_EQ(rig.object.SendText("xy", 0), 0) << "a window that stops answering is a failure";
-  EXPECT_EQ(rig.Take(), Steps{"S char 120 @top"}) << "and the rest is not sent";
+  EXPECT_EQ(rig.object.SendText("xy", 0), 1) << "a window that stops answering reads them when it is back";
+  EXPECT_EQ(rig.Take(), (Steps{"P char 120 @top", "P char 121 @top"}));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(KeyboardDestination, KeysAndTypedTextFollowTheClickedControl) {
   rig.object.TypeCharacters("aB");
   rig.object.KeyPressWithModifiers(0x41, 2);
   const std::vector<std::string> keys = rig.Take();
-  EXPECT_EQ(keys, (std::vector<std::string>{"P keydown 65 @field", "pause", "P keyup 65 @field", "S char 66 @field",
+  EXPECT_EQ(keys, (std::vector<std::string>{"P char 97 @field", "pause", "P char 66 @field",
                                             "P keydown 17 @field", "pause", "P keydown 65 @field", "pause",
                                             "P keyup 17 @field", "pause", "P keyup 65 @field"}));
 }

@@ -152,6 +152,28 @@ TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
   EXPECT_EQ(probe.EditText(), "a中B1!文");
 }
 
+TEST_F(AutomationWin, TypedTextKeepsItsOrderWhileTheTargetReadsItsQueueLate) {
+  // The edit sleeps on every key-down, so what follows Ctrl+A queues up
+  // behind it: typed characters and sent text must reach the edit after the
+  // select-all and in their own order, pass after pass.
+  ProbeProcess probe(L"Automation slow typing", 1, 20000, L"--slow-keys 80");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  const std::string typed = "hello World, 你好! abc XYZ 123";
+  const std::string sent = " 再见 end";
+  for (int pass = 1; pass <= 3; ++pass) {
+    object.KeyPressWithModifiers('A', 2);
+    object.TypeCharacters(typed);
+    ASSERT_EQ(object.SendText(sent, 0), 1);
+    std::string text;
+    const DWORD deadline = GetTickCount() + 10000;
+    do {
+      text = probe.EditText();
+    } while (text != typed + sent && GetTickCount() < deadline);
+    ASSERT_EQ(text, typed + sent) << "pass " << pass;
+  }
+}
+
 TEST_F(AutomationWin, CharactersCodePage936LacksAreNeverTypedAsLookAlikes) {
   // The code page's converter would give à for À, 2 for ² and ￠ for ¢.
   ProbeProcess probe(L"Automation look-alikes");

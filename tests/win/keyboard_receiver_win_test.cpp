@@ -151,9 +151,8 @@ TEST_F(KeyboardReceiverWin, AWindowWithoutATextControlReceivesTheKeysItself) {
   object.TypeCharacters("Q");
   object.UnbindWindow();
   ASSERT_TRUE(PumpUntil([&] { return form.Received().size() >= 3; }, 5000));
-  // Posted keys and sent characters, each in its own order (a sent message
-  // overtakes the posted ones still queued); the system's own WM_CHAR of the
-  // translated X key left out.
+  // The keys and the typed character, all posted; the system's own WM_CHAR
+  // of the translated X key, which joins the queue when X is read, left out.
   std::vector<std::pair<UINT, WPARAM>> keys, chars;
   for (const auto& m : form.Received()) {
     if (m.first != WM_CHAR) keys.push_back(m);
