@@ -51,11 +51,13 @@ inline int Emit(std::uint64_t pixelMask, int first, std::int32_t* hits, int n) {
 // channel's range: 0 exactly when inside. The ranges are read from the
 // RangeProbe where they are needed, not copied into registers first: twelve
 // range vectors do not fit in the registers with the rest, and a copy to
-// the stack at every call cost as much as scanning a short row.
+// the stack at every call cost as much as scanning a short row. They are
+// read as unaligned: a 32-bit Windows program's heap and thread stacks keep
+// 8 and 4 bytes of alignment, whatever the type asks for.
 __attribute__((target("sse2"))) inline __m128i OutsideSse2(const std::uint8_t* q, const RangeProbe& v, int k) {
   const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(v.low + 16 * k)));
-  return _mm_subs_epu8(d, _mm_load_si128(reinterpret_cast<const __m128i*>(v.span + 16 * k)));
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.low + 16 * k)));
+  return _mm_subs_epu8(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.span + 16 * k)));
 }
 
 // Whether any byte of the two blocks at q (32 pixels) lies inside.
@@ -92,8 +94,8 @@ __attribute__((target("sse2"))) inline std::uint64_t BothSse2(const std::uint8_t
 // channel's range: 0 exactly when inside.
 __attribute__((target("avx2"))) inline __m256i OutsideAvx2(const std::uint8_t* q, const RangeProbe& v, int k) {
   const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 * k)),
-                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(v.low + 32 * k)));
-  return _mm256_subs_epu8(d, _mm256_load_si256(reinterpret_cast<const __m256i*>(v.span + 32 * k)));
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.low + 32 * k)));
+  return _mm256_subs_epu8(d, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.span + 32 * k)));
 }
 
 // Whether any byte of the block at q (32 pixels) lies inside.
