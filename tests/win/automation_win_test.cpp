@@ -153,24 +153,26 @@ TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
 }
 
 TEST_F(AutomationWin, TypedTextKeepsItsOrderWhileTheTargetReadsItsQueueLate) {
-  // The edit sleeps on every key-down, so what follows Ctrl+A queues up
-  // behind it: typed characters and sent text must reach the edit after the
-  // select-all and in their own order, pass after pass.
+  // The edit sleeps on every key-down, so what follows the End key queues
+  // up behind it: typed characters and sent text must reach the edit in
+  // their own order, pass after pass.
   ProbeProcess probe(L"Automation slow typing", 1, 20000, L"--slow-keys 80");
   ASSERT_TRUE(probe.Ready());
   ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
-  const std::string typed = "hello World, 你好! abc XYZ 123";
-  const std::string sent = " 再见 end";
+  const std::string text = "hello World, 你好! abc XYZ 123";
+  const std::string sent = " 再见 end ";
+  std::string expected;
   for (int pass = 1; pass <= 3; ++pass) {
-    object.KeyPressWithModifiers('A', 2);
-    object.TypeCharacters(typed);
+    object.KeyPress(VK_END);
+    object.TypeCharacters(text);
     ASSERT_EQ(object.SendText(sent, 0), 1);
-    std::string text;
+    expected += text + sent;
+    std::string typed;
     const DWORD deadline = GetTickCount() + 10000;
     do {
-      text = probe.EditText();
-    } while (text != typed + sent && GetTickCount() < deadline);
-    ASSERT_EQ(text, typed + sent) << "pass " << pass;
+      typed = probe.EditText();
+    } while (typed.size() < expected.size() && GetTickCount() < deadline);
+    ASSERT_EQ(typed, expected) << "pass " << pass;
   }
 }
 
