@@ -18,13 +18,16 @@ struct ScriptLine {
 // (soak_protocol.h): "nested" at 8..30 x 8..24, the rest of "plain" at
 // 2..52 x 2..46, "edit" at 2..52 x 50..66, and the picture the present
 // template is cut from at 56..92 x 2..62, painted by the window itself.
-// Keys and characters go to the top-level window; a right double click is
-// three messages, with no closing button up.
+// Keys and characters go where a user's typing would: the edit, as the
+// first text field before any click and as the focus once the pass's
+// second line has clicked it. A right double click is three messages, with
+// no closing button up.
 inline const std::vector<ScriptLine>& Script() {
   static const std::vector<ScriptLine> lines = {
       // F1 starts every pass and is used nowhere else: the check cuts the
       // received messages into passes there.
-      {"键盘单个按键,F1键,1", {"top KD 70", "top KU 70"}},
+      {"键盘单个按键,F1键,1", {"edit KD 70", "edit KU 70"}},
+      {"鼠标左键单击,20,57", {"edit LD", "edit LU"}},
       {"鼠标左键单击,15,15", {"nested LD", "nested LU"}},
       {"鼠标左键双击,40,35", {"plain LD", "plain LU", "plain LDBL", "plain LU"}},
       {"鼠标右键单击,45,40", {"plain RD", "plain RU"}},
@@ -40,13 +43,12 @@ inline const std::vector<ScriptLine>& Script() {
       {"鼠标右键按住,不松开", {"plain RD"}},
       {"鼠标右键松开,已松开", {"plain RU"}},
       // A key held over other keys.
-      {"键盘按键按住,Shift键", {"top KD 10"}},
-      {"键盘单个按键,F5键,2", {"top KD 74", "top KU 74", "top KD 74", "top KU 74"}},
-      {"键盘按键松开,Shift键", {"top KU 10"}},
-      {"鼠标左键单击,20,57", {"edit LD", "edit LU"}},
-      {"键盘组合按键,Ctrl键A键", {"top KD 11", "top KD 41", "top KU 11", "top KU 41"}},
-      {"键盘输入字符,ab中文", {"top CH 61", "top CH 62", "top CH 4E2D", "top CH 6587"}},
-      {"键盘输入文本,你好soak", {"top CH 4F60", "top CH 597D", "top CH 73", "top CH 6F", "top CH 61", "top CH 6B"}},
+      {"键盘按键按住,Shift键", {"edit KD 10"}},
+      {"键盘单个按键,F5键,2", {"edit KD 74", "edit KU 74", "edit KD 74", "edit KU 74"}},
+      {"键盘按键松开,Shift键", {"edit KU 10"}},
+      {"键盘组合按键,Ctrl键A键", {"edit KD 11", "edit KD 41", "edit KU 11", "edit KU 41"}},
+      {"键盘输入字符,ab中文", {"edit CH 61", "edit CH 62", "edit CH 4E2D", "edit CH 6587"}},
+      {"键盘输入文本,你好soak", {"edit CH 4F60", "edit CH 597D", "edit CH 73", "edit CH 6F", "edit CH 61", "edit CH 6B"}},
       {"延时,300,毫秒", {}},
       {"延时,1,秒钟", {}},
       {"找图,{present},左键单击,0,", {"top LD", "top LU"}},

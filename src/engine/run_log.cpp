@@ -101,6 +101,12 @@ size_t RunLog::Size() const {
   return entries_.size() + (dropped_ ? 1 : 0);
 }
 
+size_t RunLog::Size(uint64_t& firstSequence) const {
+  std::lock_guard lock(mutex_);
+  firstSequence = appended_ - entries_.size();
+  return entries_.size() + (dropped_ ? 1 : 0);
+}
+
 uint64_t RunLog::DroppedRows() const {
   std::lock_guard lock(mutex_);
   return dropped_;

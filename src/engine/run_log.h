@@ -69,6 +69,10 @@ class RunLog {
   std::vector<RunLogRow> Rows() const;
   // How many older rows have been dropped since the last clear.
   uint64_t DroppedRows() const;
+  // The row count and the sequence number of the first row held (see
+  // RowsSince), read together: a reader showing the rows knows whether the
+  // rows it shows moved up (older ones dropped, or a clear) or only grew.
+  size_t Size(uint64_t& firstSequence) const;
   // Bytes held for the rows, text and bookkeeping together.
   size_t MemoryBytes() const;
 

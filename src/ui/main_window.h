@@ -242,7 +242,9 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void ToggleScheduleStrip();
   bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
-  // Run log.
+  // Run log. Shown at most every kLogRefreshMs: workers add rows all the
+  // time, and a window busy redrawing its list is late to answer.
+  void RequestLogRows();
   void ShowLogRows();
   void FillLogCell(NMLVDISPINFOW& info);
   void OnLoopControlsChanged();
@@ -270,6 +272,11 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   std::vector<std::shared_ptr<AutomationPort>> automation_;
 
   size_t logRowsShown_ = 0;
+  uint64_t logFirstShown_ = 0;  // the sequence number of the first row shown
+  uint64_t logShownAt_ = 0;     // GetTickCount64 of the last showing
+  OwnedTimer logTimer_;
+  static constexpr UINT_PTR kLogTimer = 3;
+  static constexpr UINT kLogRefreshMs = 200;
   std::wstring logCellText_;  // the text a list view cell points at
 
   HWND valuesEditor_ = nullptr;  // a child of the list while a row's values are edited

@@ -26,19 +26,33 @@ int MainWindow::StopForExit() {
   return StopWorkersForExit(threads_, ending_, SystemWaitPort());
 }
 
+void MainWindow::RequestLogRows() {
+  if (logTimer_.Running()) return;  // the rows show when it fires
+  const uint64_t since = GetTickCount64() - logShownAt_;
+  if (since >= kLogRefreshMs) {
+    ShowLogRows();
+  } else {
+    logTimer_.Start(Handle(), kLogTimer, static_cast<UINT>(kLogRefreshMs - since));
+  }
+}
+
 void MainWindow::ShowLogRows() {
   HWND list = controls_[kLogList];
-  const size_t rows = log_.Size();
+  uint64_t first = 0;
+  const size_t rows = log_.Size(first);
   const int top = ListView_GetTopIndex(list);
   const int perPage = ListView_GetCountPerPage(list);
   // The user who scrolled up to read keeps his place; otherwise the newest
   // row stays in view.
   const bool followEnd = logRowsShown_ == 0 || static_cast<size_t>(top + perPage) >= logRowsShown_;
   ListView_SetItemCountEx(list, static_cast<int>(rows), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+  // Rows shown may have changed under their places (a clear, or old rows
+  // dropped at the top): then everything shown is redrawn. Rows only added
+  // at the end need no redraw but where they come into view.
+  if (first != logFirstShown_ || rows < logRowsShown_) InvalidateRect(list, nullptr, FALSE);
   logRowsShown_ = rows;
-  // Rows may have changed under the visible ones (a clear, or old rows
-  // dropped at the top): redraw what is shown, which is cheap.
-  InvalidateRect(list, nullptr, FALSE);
+  logFirstShown_ = first;
+  logShownAt_ = GetTickCount64();
   if (followEnd && rows > 0) ListView_EnsureVisible(list, static_cast<int>(rows - 1), FALSE);
 }
 

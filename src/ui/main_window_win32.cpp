@@ -286,6 +286,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (closing_) return 0;
       if (wParam == kScheduleTimer) {
         if (schedule_) schedule_->OnTimer();
+      } else if (wParam == kLogTimer) {
+        logTimer_.Stop();
+        ShowLogRows();
       } else {
         OnTimer(wParam);
       }
@@ -336,7 +339,7 @@ void MainWindow::OnDestroyed() {
 
 void MainWindow::TakeNotifications() {
   const uint32_t topics = notifier_.Take();
-  if (topics & kTopicRunLog) ShowLogRows();
+  if (topics & kTopicRunLog) RequestLogRows();
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
 }
 

@@ -179,6 +179,8 @@ class FaultRun : public ::testing::Test {
   std::vector<std::string> LogShown() const {
     std::vector<std::string> out;
     const std::vector<RunLogRow> rows = log.Rows();
+    // The list shows new rows a few times a second at most.
+    PumpUntil([&] { return ListRows(kLogList) == static_cast<int>(rows.size()); }, 2000);
     EXPECT_EQ(ListRows(kLogList), static_cast<int>(rows.size()));
     for (int r = 0; r < ListRows(kLogList); ++r) {
       out.push_back(ListCell(kLogList, r, 1));

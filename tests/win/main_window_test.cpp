@@ -438,6 +438,7 @@ TEST_F(MainWindowTest, StartPauseAndResumeDriveRealWorkersAndTheLogShowsThem) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 1);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 1);
   // The view shows the store, row by row.
+  PumpUntil([&] { return ListRows(kLogList) == static_cast<int>(log.Size()); }, 2000);
   ASSERT_EQ(ListRows(kLogList), static_cast<int>(log.Size()));
   const std::vector<RunLogRow> rows = log.Rows();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -446,9 +447,12 @@ TEST_F(MainWindowTest, StartPauseAndResumeDriveRealWorkersAndTheLogShowsThem) {
   }
 }
 
+// The list shows new rows a few times a second at most.
+constexpr DWORD kLogViewDelayMs = 300;
+
 TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
   for (int i = 0; i < 200; ++i) log.Append("row " + std::to_string(i));
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   HWND list = C(kLogList);
   ASSERT_EQ(ListRows(kLogList), 200);
   const int perPage = ListView_GetCountPerPage(list);
@@ -458,7 +462,7 @@ TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
     for (int i = 200; i < 300; ++i) log.Append("row " + std::to_string(i));
   });
   writer.join();
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   ASSERT_EQ(ListRows(kLogList), 300);
   EXPECT_GE(ListView_GetTopIndex(list) + perPage, 300);
   EXPECT_EQ(ListCell(kLogList, 299, 1), "row 299");
@@ -466,21 +470,21 @@ TEST_F(MainWindowTest, TheLogViewFollowsNewRowsUnlessScrolledUpAndClears) {
   ListView_EnsureVisible(list, 0, FALSE);
   ASSERT_EQ(ListView_GetTopIndex(list), 0);
   log.Append("row 300");
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   EXPECT_EQ(ListRows(kLogList), 301);
   EXPECT_EQ(ListView_GetTopIndex(list), 0);
 
   // A double click empties the log; the next line starts a new list.
   SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 30));
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   EXPECT_EQ(log.Size(), 0u);
   EXPECT_EQ(ListRows(kLogList), 0);
   log.Append("after");
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   ASSERT_EQ(ListRows(kLogList), 1);
   EXPECT_EQ(ListCell(kLogList, 0, 1), "after");
   Click(kClearLogButton);
-  PumpFor(50);
+  PumpFor(kLogViewDelayMs);
   EXPECT_EQ(ListRows(kLogList), 0);
   // A cell asked for after the store shrank reads empty, not stale.
   EXPECT_EQ(ListCell(kLogList, 5, 1), "");
@@ -499,8 +503,11 @@ int TakePostedNotifications(HWND window) {
 
 // Any thread may append or clear: the view hears of it through one posted
 // message however many changes came before the window looked, a clear too.
+// The list shows them then, or a moment later when it showed rows just
+// before (it redraws a few times a second at most).
 TEST_F(MainWindowTest, TheLogViewHearsOfOtherThreadsChangesThroughOnePost) {
   PumpFor(0);
+  const auto shows = [&](int rows) { return PumpUntil([&] { return ListRows(kLogList) == rows; }, 2000); };
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&, t] {
@@ -509,16 +516,16 @@ TEST_F(MainWindowTest, TheLogViewHearsOfOtherThreadsChangesThroughOnePost) {
   }
   for (std::thread& w : writers) w.join();
   EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
-  EXPECT_EQ(ListRows(kLogList), 2000);
+  EXPECT_TRUE(shows(2000));
   EXPECT_EQ(TakePostedNotifications(window->Handle()), 0);
 
   std::thread([&] { log.Clear(); }).join();
   EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
-  EXPECT_EQ(ListRows(kLogList), 0);
+  EXPECT_TRUE(shows(0));
 
   std::thread([&] { log.Append("after the clear"); }).join();
   EXPECT_EQ(TakePostedNotifications(window->Handle()), 1);
-  ASSERT_EQ(ListRows(kLogList), 1);
+  ASSERT_TRUE(shows(1));
   EXPECT_EQ(ListCell(kLogList, 0, 1), "after the clear");
 }
 
