@@ -71,6 +71,11 @@ int App::Run(int showCommand) {
     // Once the window has opened, before the start-up window goes.
     main_->CheckAdvertisement();
   }
+  // The window's thread goes before the workers and the target programs
+  // when the processors are busy: its work comes in short pieces, and the
+  // user who clicks a button or presses a hotkey in the middle of a run of
+  // 88 windows must not wait behind them.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (IsDialogMessageW(main_->Handle(), &msg)) continue;
