@@ -37,8 +37,14 @@ class ObjectHost final : public FindImageHost {
     return graphics_.Decode(bytes, largest);
   }
   void ShowMessage(std::string_view text) override {
-    if (report_) report_(text);
-    else object_.windows().ShowInformation(text);
+    if (report_) {
+      report_(text);
+    } else if (object_.windows().IsWindow(object_.boundWindow)) {
+      // A box for a window that has closed would hold its worker until
+      // someone clicks it away; the worker says in the log that the window
+      // closed and ends.
+      object_.windows().ShowInformation(text);
+    }
   }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }

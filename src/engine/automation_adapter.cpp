@@ -43,6 +43,10 @@ void AutomationAdapter::TypeCharacters(const std::string& text, int intervalMs) 
   object_->TypeCharacters(text, intervalMs);
 }
 void AutomationAdapter::SendText(const std::string& text) { object_->SendText(text, 0, 0, 0); }
+bool AutomationAdapter::WindowExists(int64_t window) {
+  return object_->windows().IsWindow(static_cast<WindowHandle>(window));
+}
+
 int AutomationAdapter::ReleaseHeldInput() { return vorrel::ReleaseHeldInput(*object_); }
 void AutomationAdapter::ReleaseKeyState() { object_->ReleaseKeyState(); }
 

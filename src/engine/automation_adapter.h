@@ -45,6 +45,7 @@ class AutomationAdapter : public AutomationPort {
   void TypeCharacters(const std::string& text, int intervalMs) override;
   void SendText(const std::string& text) override;
   int FindImage(const ImageSearch& search, int& x, int& y) override;
+  bool WindowExists(int64_t window) override;
   int ReleaseHeldInput() override;
   void ReleaseKeyState() override;
 

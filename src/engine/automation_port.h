@@ -50,6 +50,10 @@ class AutomationPort {
   // 1 found (x, y set to the found point), 0 not found.
   virtual int FindImage(const ImageSearch& search, int& x, int& y) = 0;
 
+  // Whether `window` is still there: a window that closed (or whose
+  // program ended) takes no more input, and its worker stops.
+  virtual bool WindowExists(int64_t window) = 0;
+
   // Sends the up of every key and button the object holds down in its
   // window; how many it let go of.
   virtual int ReleaseHeldInput() = 0;

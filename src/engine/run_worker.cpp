@@ -284,6 +284,7 @@ std::string FaultLogText(int64_t window, const std::string& reason) {
   return WindowText(window) + "出错停止了：" + reason;
 }
 std::string StoppedLogText(int64_t window) { return WindowText(window) + "已停止运行"; }
+std::string ClosedLogText(int64_t window) { return WindowText(window) + "已关闭，不再执行"; }
 
 namespace {
 
@@ -297,14 +298,19 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
     return;
   }
   env.log.Append(StartLogText(window));
+  // A window that has closed takes nothing more: its worker says so and
+  // ends, where an endless run would go on through its lines for nothing.
+  bool closed = false;
+  const auto goOn = [&] { return !waits.Finishing() && !(closed = !automation.WindowExists(window)); };
   if (env.controls.Endless()) {
     Interpreter interpreter(window, automation, env, waits, true);
-    while (env.controls.Endless() && !waits.Finishing()) interpreter.RunPass();
+    while (env.controls.Endless() && goOn()) interpreter.RunPass();
   } else {
     Interpreter interpreter(window, automation, env, waits, false);
     const int64_t passes = ReadInteger(env.controls.LoopCountText());
-    for (int64_t pass = 1; pass <= passes && !waits.Finishing(); ++pass) interpreter.RunPass();
+    for (int64_t pass = 1; pass <= passes && goOn(); ++pass) interpreter.RunPass();
   }
+  if (closed) env.log.Append(ClosedLogText(window));
   if (waits.Exiting()) {
     // The program is ending: no unbinding, no end line, only nothing left
     // held down.

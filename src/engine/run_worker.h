@@ -45,6 +45,7 @@ inline constexpr const char* kOutOfMemoryText = "内存不足";
 inline constexpr const char* kUnexpectedFaultText = "意外错误";
 
 std::string StoppedLogText(int64_t window);  // "窗口【" handle "】已停止运行"
+std::string ClosedLogText(int64_t window);   // "窗口【" handle "】已关闭，不再执行"
 
 // When the program ends during the run (RunEnding::BeginExit), the worker
 // lets go of every key and button it holds down at its next pause point,

@@ -63,6 +63,9 @@ class FakeAutomation : public AutomationPort {
     Record("TypeCharacters(" + t + "," + std::to_string(i) + ")");
   }
   void SendText(const std::string& t) override { Record("SendText(" + t + ")"); }
+  // Whether the window is still there, asked before each pass.
+  std::function<bool()> windowExists;
+  bool WindowExists(int64_t) override { return !windowExists || windowExists(); }
   int ReleaseHeldInput() override {
     Record("ReleaseHeldInput");
     return 0;

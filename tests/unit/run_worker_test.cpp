@@ -178,6 +178,22 @@ TEST_F(Worker, EndlessRunFinishesItsPassAfterTheBoxIsCleared) {
   EXPECT_EQ(automation.calls.back().time, 20 + 300);
 }
 
+TEST_F(Worker, AWorkerWhoseWindowClosedSaysSoAndEnds) {
+  // Each pass takes 100 ms; the window closes during the second. Counted
+  // and endless runs alike stop before the next pass.
+  for (const bool endless : {false, true}) {
+    automation.calls.clear();
+    log.Clear();
+    const int64_t closesAt = wait.now + 20 + 150;
+    automation.windowExists = [&] { return wait.now < closesAt; };
+    Run("鼠标中键上滚\r\n鼠标中键下滚\r\n", "5", endless);
+    EXPECT_EQ(Body().size(), 4u) << endless;
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】已关闭，不再执行",
+                                                    "窗口【4242】执行完成了"}))
+        << endless;
+  }
+}
+
 TEST_F(Worker, ScriptEditedDuringEndlessRunIsPickedUpAtTheNextPass) {
   // Edited, then edited back to the first text: each is the next pass.
   const std::string first = "鼠标左键按住\r\n鼠标左键松开\r\n";

@@ -233,7 +233,7 @@ TEST_F(FaultRun, ATargetThatHangsOnlySlowsItsOwnWorker) {
   EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerAndNoOtherLine) {
+TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerWithALineSayingSo) {
   ProbeProcess keep(L"FaultClose keep", 2);
   ProbeProcess gone(L"FaultClose gone");
   ASSERT_TRUE(keep.Ready());
@@ -255,7 +255,8 @@ TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerAndNoOtherLine) {
     EXPECT_EQ(Count(lines, StartLine(h)), 1u) << Handle(h);
     EXPECT_EQ(Count(lines, EndLine(h)), 1u) << Handle(h);
   }
-  EXPECT_EQ(lines.size(), 6u);
+  EXPECT_EQ(Count(lines, "窗口【" + Handle(goneTop) + "】已关闭，不再执行"), 1u);
+  EXPECT_EQ(lines.size(), 7u);
   EXPECT_EQ(Driven(keep, "#1"), Passes(8));
   EXPECT_EQ(Driven(keep, "#2"), Passes(8));
   EXPECT_TRUE(OurMessageBoxes().empty());
@@ -298,6 +299,7 @@ TEST_F(FaultRun, AListedWindowThatIsGoneAtTheStartIsReportedAndTheOthersRun) {
     EXPECT_EQ(Count(lines, StartLine(h)), 1u) << Handle(h);
     EXPECT_EQ(Count(lines, EndLine(h)), 1u) << Handle(h);
   }
+  EXPECT_EQ(Count(lines, "窗口【" + Handle(goneTop) + "】已关闭，不再执行"), 1u);
   EXPECT_EQ(Driven(keep, "#1"), Passes(3));
   EXPECT_EQ(Driven(keep, "#2"), Passes(3));
   EXPECT_TRUE(shown.empty());
