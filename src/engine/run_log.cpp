@@ -1,7 +1,7 @@
 #include "engine/run_log.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 
 namespace vorrel {
 
@@ -19,71 +19,74 @@ void RunLog::Append(std::string_view message) {
     // Taken under the lock, so the rows' times never go back.
     const uint64_t when = PackDateTime(clock_());
     // Room for the new row and the dropped-rows row.
-    if (entries_.size() + 2 > maxRows_) DropOldestLocked(when);
-    const size_t length = message.size();
-    if (chunks_.empty() || used_ + length > chunkSizes_.back()) {
-      const size_t size = length > kChunkBytes ? length : kChunkBytes;
-      // The newest text stays: the oldest blocks go until the new one fits.
-      while (!chunks_.empty() && textBytes_ + size > maxTextBytes_) DropOldestChunkLocked(when);
-      chunks_.push_back(std::make_unique<char[]>(size));
-      chunkSizes_.push_back(size);
-      textBytes_ += size;
-      used_ = 0;
+    if (rowTexts_.size() + 2 > maxRows_) DropOldestRowsLocked(dropRows_, when);
+    // A new text that would pass the byte limit: the oldest rows go until
+    // their texts leave room (the newest text stays, however long).
+    if (textBytes_ + message.size() > maxTextBytes_ && textIds_.find(message) == textIds_.end()) {
+      const size_t slack = std::min(kTextSlack, maxTextBytes_ / 4);
+      while (!rowTexts_.empty() && textBytes_ + message.size() + slack > maxTextBytes_) DropOldestRowsLocked(1, when);
     }
-    if (length) std::memcpy(chunks_.back().get() + used_, message.data(), length);
-    const uint32_t chunk = firstChunk_ + static_cast<uint32_t>(chunks_.size() - 1);
-    entries_.push_back({when, chunk, static_cast<uint32_t>(used_), static_cast<uint32_t>(length)});
-    used_ += length;
+    rowTexts_.push_back(TextIdLocked(message));
+    if (times_.empty() || times_.back().when != when) times_.push_back({when, appended_});
     ++appended_;
-    rows = entries_.size() + (dropped_ ? 1 : 0);
+    rows = rowTexts_.size() + (dropped_ ? 1 : 0);
     notifier = NotifierLocked();
   }
   if (notifier && *notifier) (*notifier)(rows);
 }
 
-void RunLog::NoteDroppedLocked(size_t count, uint64_t when) {
-  dropped_ += count;
-  droppedWhen_ = when;
-}
-
-void RunLog::DropOldestLocked(uint64_t when) {
-  const size_t count = std::min(dropRows_, entries_.size());
-  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
-  NoteDroppedLocked(count, when);
-  // Free the chunks that no kept row uses; the last one stays for appends.
-  const uint32_t keepFrom = entries_.empty() ? firstChunk_ + static_cast<uint32_t>(chunks_.size() - 1)
-                                             : entries_.front().chunk;
-  while (firstChunk_ != keepFrom && chunks_.size() > 1) {
-    textBytes_ -= chunkSizes_.front();
-    chunks_.pop_front();
-    chunkSizes_.pop_front();
-    ++firstChunk_;
+uint32_t RunLog::TextIdLocked(std::string_view message) {
+  if (const auto it = textIds_.find(message); it != textIds_.end()) {
+    ++texts_[it->second].rows;
+    return it->second;
   }
+  uint32_t id;
+  if (!freeTexts_.empty()) {
+    id = freeTexts_.back();
+    freeTexts_.pop_back();
+  } else {
+    id = static_cast<uint32_t>(texts_.size());
+    texts_.emplace_back();
+  }
+  Text& text = texts_[id];
+  text.bytes.assign(message);
+  text.rows = 1;
+  textIds_.emplace(text.bytes, id);
+  textBytes_ += text.bytes.size();
+  return id;
 }
 
-void RunLog::DropOldestChunkLocked(uint64_t when) {
-  // Rows are in chunk order: the oldest chunk's rows are at the front.
-  size_t count = 0;
-  while (count < entries_.size() && entries_[count].chunk == firstChunk_) ++count;
-  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
-  if (count) NoteDroppedLocked(count, when);
-  textBytes_ -= chunkSizes_.front();
-  chunks_.pop_front();
-  chunkSizes_.pop_front();
-  ++firstChunk_;
-  if (chunks_.empty()) used_ = 0;
+void RunLog::DropOldestRowsLocked(size_t count, uint64_t when) {
+  count = std::min(count, rowTexts_.size());
+  for (size_t i = 0; i < count; ++i) {
+    Text& text = texts_[rowTexts_[i]];
+    if (--text.rows > 0) continue;
+    // No row uses this text any more.
+    textIds_.erase(text.bytes);
+    textBytes_ -= text.bytes.size();
+    std::string().swap(text.bytes);
+    freeTexts_.push_back(rowTexts_[i]);
+  }
+  rowTexts_.erase(rowTexts_.begin(), rowTexts_.begin() + static_cast<std::ptrdiff_t>(count));
+  // The time of the first row held stays.
+  const uint64_t first = FirstSequenceLocked();
+  while (times_.size() > 1 && times_[1].firstSequence <= first) times_.pop_front();
+  if (count) {
+    dropped_ += count;
+    droppedWhen_ = when;
+  }
 }
 
 void RunLog::Clear() {
   std::shared_ptr<const ChangeNotifier> notifier;
   {
     std::lock_guard lock(mutex_);
-    entries_.clear();
-    chunks_.clear();
-    chunkSizes_.clear();
+    rowTexts_.clear();
+    times_.clear();
+    texts_.clear();
+    freeTexts_.clear();
+    textIds_.clear();
     textBytes_ = 0;
-    firstChunk_ = 0;
-    used_ = 0;
     dropped_ = 0;
     notifier = NotifierLocked();
   }
@@ -98,13 +101,13 @@ void RunLog::SetChangeNotifier(ChangeNotifier notifier) {
 
 size_t RunLog::Size() const {
   std::lock_guard lock(mutex_);
-  return entries_.size() + (dropped_ ? 1 : 0);
+  return rowTexts_.size() + (dropped_ ? 1 : 0);
 }
 
 size_t RunLog::Size(uint64_t& firstSequence) const {
   std::lock_guard lock(mutex_);
-  firstSequence = appended_ - entries_.size();
-  return entries_.size() + (dropped_ ? 1 : 0);
+  firstSequence = FirstSequenceLocked();
+  return rowTexts_.size() + (dropped_ ? 1 : 0);
 }
 
 uint64_t RunLog::DroppedRows() const {
@@ -112,9 +115,13 @@ uint64_t RunLog::DroppedRows() const {
   return dropped_;
 }
 
-RunLogRow RunLog::RowLocked(const Entry& e) const {
-  const char* chunk = chunks_[static_cast<uint32_t>(e.chunk - firstChunk_)].get();
-  return {DateTimeText(UnpackDateTime(e.when)), std::string(chunk + e.offset, e.length)};
+RunLogRow RunLog::RowLocked(uint64_t sequence) const {
+  // The last run of times that starts at or before the row.
+  const auto after = std::upper_bound(times_.begin(), times_.end(), sequence,
+                                      [](uint64_t s, const TimeRun& run) { return s < run.firstSequence; });
+  const uint64_t when = after == times_.begin() ? 0 : std::prev(after)->when;
+  return {DateTimeText(UnpackDateTime(when)),
+          texts_[rowTexts_[static_cast<size_t>(sequence - FirstSequenceLocked())]].bytes};
 }
 
 bool RunLog::Row(size_t index, RunLogRow& row) const {
@@ -126,34 +133,35 @@ bool RunLog::Row(size_t index, RunLogRow& row) const {
     }
     --index;
   }
-  if (index >= entries_.size()) return false;
-  row = RowLocked(entries_[index]);
+  if (index >= rowTexts_.size()) return false;
+  row = RowLocked(FirstSequenceLocked() + index);
   return true;
 }
 
 std::vector<RunLogRow> RunLog::Rows() const {
   std::vector<RunLogRow> rows;
   std::lock_guard lock(mutex_);
-  rows.reserve(entries_.size() + 1);
+  rows.reserve(rowTexts_.size() + 1);
   if (dropped_) rows.push_back({DateTimeText(UnpackDateTime(droppedWhen_)), DroppedRowsText(dropped_)});
-  for (const Entry& e : entries_) rows.push_back(RowLocked(e));
+  for (uint64_t sequence = FirstSequenceLocked(); sequence < appended_; ++sequence) rows.push_back(RowLocked(sequence));
   return rows;
 }
 
 uint64_t RunLog::RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence) const {
   std::lock_guard lock(mutex_);
-  const uint64_t first = appended_ - entries_.size();
-  if (firstSequence) *firstSequence = std::max(next, first);
-  for (uint64_t sequence = std::max(next, first); sequence < appended_; ++sequence) {
-    rows.push_back(RowLocked(entries_[static_cast<size_t>(sequence - first)]));
-  }
+  const uint64_t from = std::max(next, FirstSequenceLocked());
+  if (firstSequence) *firstSequence = from;
+  for (uint64_t sequence = from; sequence < appended_; ++sequence) rows.push_back(RowLocked(sequence));
   return appended_;
 }
 
 size_t RunLog::MemoryBytes() const {
   std::lock_guard lock(mutex_);
-  size_t bytes = entries_.size() * sizeof(Entry);
-  for (size_t size : chunkSizes_) bytes += size;
+  // The containers' own sizes; the hash index's nodes and buckets as about
+  // four words a text.
+  size_t bytes = rowTexts_.size() * sizeof(uint32_t) + times_.size() * sizeof(TimeRun) +
+                 texts_.size() * (sizeof(Text) + 4 * sizeof(void*)) + freeTexts_.capacity() * sizeof(uint32_t);
+  for (const Text& text : texts_) bytes += text.bytes.capacity() + 1;
   return bytes;
 }
 

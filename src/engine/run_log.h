@@ -1,9 +1,12 @@
 // The run log: time-stamped lines from workers and run commands. Appends come
 // from any thread under one lock; the list view shows the store virtually, so
-// a million rows cost memory, not time. An endless run would grow the log
-// without end, so it keeps the newest rows only, within a number of rows and
-// of text bytes (a find-image line with a long path costs more than a start
-// line): older ones are dropped in blocks, and a first row says how many went.
+// a million rows cost memory, not time. Workers write the same few lines
+// again and again ("窗口【h】执行开始了", a find-image result), so a row is
+// the number of its text, kept once however many rows use it, and a row's
+// time is kept once for all the rows of that second: an endless run of 88
+// windows adds a few bytes a row. It would still grow without end, so the
+// log keeps the newest rows only, within a number of rows and of text bytes:
+// older ones are dropped in blocks, and a first row says how many went.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/local_time.h"
@@ -46,11 +50,10 @@ class RunLog {
   // Rows dropped at once when the log is full: dropping one row per append
   // would move the view's rows on every line.
   static constexpr size_t kDropRows = size_t{1} << 16;
-  // At most about this many bytes of message text; beyond it the oldest
-  // rows go, a block of text (kChunkBytes) at a time.
+  // At most about this many bytes of distinct message text; beyond it the
+  // oldest rows go until their texts leave kTextSlack bytes of room.
   static constexpr size_t kMaxTextBytes = size_t{128} << 20;
-  // The text is kept in blocks of this size (larger for a longer row).
-  static constexpr size_t kChunkBytes = 1 << 20;
+  static constexpr size_t kTextSlack = 1 << 20;
 
   explicit RunLog(Clock clock = NowLocal, size_t maxRows = kMaxRows, size_t dropRows = kDropRows,
                   size_t maxTextBytes = kMaxTextBytes);
@@ -84,35 +87,39 @@ class RunLog {
   uint64_t RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence = nullptr) const;
 
  private:
-  struct Entry {
-    uint64_t when;    // PackDateTime
-    uint32_t chunk;   // chunk number, counted from the first chunk ever made
-    uint32_t offset;
-    uint32_t length;
+  // A distinct message text and how many held rows use it.
+  struct Text {
+    std::string bytes;
+    uint32_t rows = 0;
   };
-  RunLogRow RowLocked(const Entry& e) const;
-  void DropOldestLocked(uint64_t when);
-  // Drops the rows of the oldest block of text and frees it.
-  void DropOldestChunkLocked(uint64_t when);
-  void NoteDroppedLocked(size_t count, uint64_t when);
+  // The rows from `firstSequence` on, up to the next run's, share one time.
+  struct TimeRun {
+    uint64_t when;  // PackDateTime
+    uint64_t firstSequence;
+  };
+  RunLogRow RowLocked(uint64_t sequence) const;
+  uint32_t TextIdLocked(std::string_view message);
+  void DropOldestRowsLocked(size_t count, uint64_t when);
   std::shared_ptr<const ChangeNotifier> NotifierLocked() const { return notifier_; }
+  uint64_t FirstSequenceLocked() const { return appended_ - rowTexts_.size(); }
 
   const Clock clock_;
   const size_t maxRows_;
   const size_t dropRows_;
   const size_t maxTextBytes_;
-  size_t textBytes_ = 0;  // the sizes of all chunks held
   mutable std::mutex mutex_;
   std::shared_ptr<const ChangeNotifier> notifier_;
-  std::deque<Entry> entries_;
-  // Message bytes in fixed chunks: growing never moves earlier text, and
-  // dropping old rows frees whole chunks.
-  std::deque<std::unique_ptr<char[]>> chunks_;
-  std::deque<size_t> chunkSizes_;
-  uint32_t firstChunk_ = 0;  // the number of chunks_.front()
-  size_t used_ = 0;          // bytes used in the last chunk
-  uint64_t appended_ = 0;    // rows appended since the log was made
-  uint64_t dropped_ = 0;     // rows dropped since the last clear
+  std::deque<uint32_t> rowTexts_;  // each held row's text, oldest first
+  std::deque<TimeRun> times_;
+  // Texts by number; a deque, so that a text never moves and the index's
+  // views of it stay valid. Numbers of texts no row uses any more are
+  // reused.
+  std::deque<Text> texts_;
+  std::vector<uint32_t> freeTexts_;
+  std::unordered_map<std::string_view, uint32_t> textIds_;
+  size_t textBytes_ = 0;   // the sizes of the texts held
+  uint64_t appended_ = 0;  // rows appended since the log was made
+  uint64_t dropped_ = 0;   // rows dropped since the last clear
   uint64_t droppedWhen_ = 0;
 };
 

@@ -26,7 +26,7 @@ struct WorkerEnvironment {
   RunEnding* ending = nullptr;
   int slot = 0;
   // The window's own values, as its row held them at the start.
-  WindowValues values;
+  WindowValues values = {};
 };
 
 // The pause after every line of a pass, whatever the line did.

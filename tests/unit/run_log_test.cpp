@@ -138,10 +138,11 @@ TEST(RunLog, AMillionRowsAtMostAndTheirTextFreedWithThem) {
   EXPECT_LT(log.MemoryBytes(), log.Size() * (message.size() + 24) + (2u << 20));
 }
 
-// Long rows reach the byte limit long before the row limit: the oldest go,
-// a block of text at a time, and the newest are kept whole and in order.
+// Long rows, each its own text, reach the byte limit long before the row
+// limit: the oldest go until there is room again, and the newest are kept
+// whole and in order.
 TEST(RunLog, KeepsTheNewestRowsWithinItsTextBytes) {
-  constexpr size_t kLimit = 4 * RunLog::kChunkBytes;
+  constexpr size_t kLimit = 4 * RunLog::kTextSlack;
   RunLog log(Noon, RunLog::kMaxRows, RunLog::kDropRows, kLimit);
   const auto row = [](int i) { return std::to_string(i) + ":" + std::string(1000, 'p'); };
   constexpr int kRows = 12000;  // about 12 MB of text
@@ -158,11 +159,40 @@ TEST(RunLog, KeepsTheNewestRowsWithinItsTextBytes) {
   }
   // Within the limit, and short of it by less than the block dropped last.
   EXPECT_LE(text, kLimit);
-  EXPECT_GT(text, kLimit - 2 * RunLog::kChunkBytes);
+  EXPECT_GT(text, kLimit - 2 * RunLog::kTextSlack);
   EXPECT_LE(log.MemoryBytes(), kLimit + kept.size() * 24);
   // The log goes on taking rows.
   log.Append("最后");
   EXPECT_EQ(Messages(log).back(), "最后");
+}
+
+// Workers write the same few lines again and again, many in one second: a
+// row then costs a few bytes, and every row keeps its own time and text
+// through the drops of older ones.
+TEST(RunLog, RepeatedLinesCostAFewBytesAndKeepTheirTimes) {
+  int second = 0;
+  RunLog log([&] { return Tick(second); }, 1000, 100);
+  const auto message = [](int i) { return "窗口【" + std::to_string(1000 + i % 88) + "】执行开始了"; };
+  const auto secondOf = [](int i) { return i / 7 % 3000; };
+  constexpr int kRows = 250'000;
+  for (int i = 0; i < kRows; ++i) {
+    second = secondOf(i);
+    log.Append(message(i));
+  }
+  const std::vector<RunLogRow> rows = log.Rows();
+  const uint64_t dropped = log.DroppedRows();
+  ASSERT_EQ(rows.size(), kRows - dropped + 1);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const int i = static_cast<int>(dropped + r - 1);
+    ASSERT_EQ(rows[r].message, message(i)) << i;
+    ASSERT_EQ(rows[r].timeText, DateTimeText(Tick(secondOf(i)))) << i;
+  }
+  // 88 texts, a time per 7 rows, 4 bytes a row.
+  EXPECT_LT(log.MemoryBytes(), rows.size() * 4 + (rows.size() / 7 + 1) * 16 + 88 * 256);
+
+  RunLog big(Noon);
+  for (int i = 0; i < kRows; ++i) big.Append(message(i));
+  EXPECT_LT(big.MemoryBytes(), size_t{kRows} * 5) << "about 4 bytes a row";
 }
 
 TEST(RunLog, AListenerGetsEveryRowOnceInOrderFromManyThreads) {
