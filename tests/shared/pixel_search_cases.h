@@ -18,20 +18,21 @@
 namespace vorrel::testcases {
 
 inline RangeProbe Probe(const std::vector<std::uint8_t>& row, std::uint8_t l0, std::uint8_t l1, std::uint8_t l2,
-                 std::uint8_t s0, std::uint8_t s1, std::uint8_t s2) {
+                 std::uint8_t s0, std::uint8_t s1, std::uint8_t s2, int pixelBytes = 3) {
   RangeProbe p;
   p.row = row.data();
   const std::uint8_t low[3] = {l0, l1, l2}, span[3] = {s0, s1, s2};
-  p.SetRange(low, span);
+  p.SetRange(low, span, pixelBytes);
   return p;
 }
 
 // The vector forms must report exactly the candidates the scalar form
 // reports, for every length (block boundaries and tails) and range
-// (including empty spans and ranges touching 0 and 255).
-inline void ExpectRowMatchersAgree() {
-  std::vector<RowMatcher> matchers = {MatchRowSse2};
-  if (ProcessorHasAvx2()) matchers.push_back(MatchRowAvx2);
+// (including empty spans and ranges touching 0 and 255); for 4-byte pixels
+// whatever their fourth bytes hold.
+inline void ExpectRowMatchersAgree(int size = 3) {
+  std::vector<RowMatcher> matchers = {size == 4 ? MatchRow4Sse2 : MatchRowSse2};
+  if (ProcessorHasAvx2()) matchers.push_back(size == 4 ? MatchRow4Avx2 : MatchRowAvx2);
   std::mt19937 random(7);
   auto byte = [&](int below) { return static_cast<std::uint8_t>(random() % below); };
   for (int round = 0; round < 600; ++round) {
@@ -40,7 +41,7 @@ inline void ExpectRowMatchersAgree() {
     const int levels = 1 + static_cast<int>(random() % 6);
     std::vector<std::uint8_t> rows[2];
     for (auto& row : rows) {
-      row.resize(3 * count + 1);
+      row.resize(size * count + 1);
       for (auto& b : row) b = static_cast<std::uint8_t>((random() % levels) * 255 / std::max(1, levels - 1));
     }
     RangeProbe probes[2];
@@ -50,7 +51,7 @@ inline void ExpectRowMatchersAgree() {
         low[c] = random() % 4 == 0 ? 0 : byte(256);
         span[c] = random() % 3 == 0 ? 0 : byte(256 - low[c]);
       }
-      probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2]);
+      probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2], size);
     }
     if (round % 4 == 0) probes[1] = probes[0];  // a one-pixel template
     if (round % 3 == 1) {
@@ -58,18 +59,23 @@ inline void ExpectRowMatchersAgree() {
       // often at the same candidates in both rows: whole blocks are passed
       // over, and the blocks next to them must not be.
       count = 64 + static_cast<int>(random() % 400);
-      for (auto& row : rows) row.assign(3 * count + 1, 0);
+      for (auto& row : rows) row.assign(size * count + 1, 0);
       for (int k = 0; k < 2; ++k)
         for (int c = 0; c < 3; ++c) {
           const int outside = (probes[k].low[c] + probes[k].span[c] + 1) & 255;
-          for (int i = 0; i < count; ++i) rows[k][3 * i + c] = static_cast<std::uint8_t>(outside);
+          for (int i = 0; i < count; ++i) rows[k][size * i + c] = static_cast<std::uint8_t>(outside);
         }
+      // A fourth byte inside the first byte's range, or anything.
+      if (size == 4)
+        for (int k = 0; k < 2; ++k)
+          for (int i = 0; i < count; ++i)
+            rows[k][4 * i + 3] = static_cast<std::uint8_t>(round % 2 ? probes[k].low[0] : random() % 256);
       for (int hit = static_cast<int>(random() % 6); hit > 0; --hit) {
         const int i = static_cast<int>(random() % count);
         for (int k = 0; k < 2; ++k)
           if (k == 0 || random() % 3 != 0)
             for (int c = 0; c < 3; ++c)
-              rows[k][3 * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
+              rows[k][size * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
       }
       probes[0].row = rows[0].data();
       probes[1].row = rows[1].data();
@@ -165,16 +171,45 @@ inline Found ReferencePoints(const Image& frame, const ChannelRange& anchor, con
                        });
 }
 
+// The frame's pixels as a capture surface holds them: 4 bytes each, the
+// fourth anything, rows padded to a longer stride now and then.
+struct SurfacePixels {
+  std::vector<std::uint8_t> bytes;
+  PixelView view;
+};
+
+inline SurfacePixels AsSurface(const Image& frame) {
+  SurfacePixels s;
+  if (!frame.Whole()) return s;
+  const int pad = (frame.width * 7 + frame.height) % 3;
+  const std::ptrdiff_t stride = (frame.width + pad) * std::ptrdiff_t{4};
+  s.bytes.resize(static_cast<std::size_t>(stride) * frame.height);
+  std::uint32_t noise = static_cast<std::uint32_t>(frame.width * 31 + frame.height);
+  for (std::size_t i = 0; i < s.bytes.size(); ++i) s.bytes[i] = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) std::copy_n(frame.At(x, y), 3, s.bytes.data() + y * stride + 4 * x);
+  s.view = {s.bytes.data(), frame.width, frame.height, stride, 4};
+  return s;
+}
+
+// The search's result; the same search over the frame's pixels as a
+// surface holds them must give the same.
 inline Found SearchPoints(const Image& frame, const ChannelRange& anchor, const std::vector<SearchPoint>& points,
                           int direction) {
-  Found f;
+  Found f, inSurface;
   f.found = PointSearch(frame, anchor, points, direction, f.x, f.y) == 1;
+  const SurfacePixels surface = AsSurface(frame);
+  inSurface.found = PointSearch(surface.view, anchor, points, direction, inSurface.x, inSurface.y) == 1;
+  EXPECT_EQ(inSurface, f) << "point form, 4-byte pixels";
   return f;
 }
 
 inline Found Plain(const Image& frame, const Image& pattern, Tolerances t, int direction) {
-  Found f;
+  Found f, inSurface;
   f.found = PlainSearch(frame, pattern, t, direction, f.x, f.y) == 1;
+  const SurfacePixels surface = AsSurface(frame);
+  inSurface.found = PlainSearch(surface.view, pattern, t, direction, inSurface.x, inSurface.y) == 1;
+  EXPECT_EQ(inSurface, f) << "plain form, 4-byte pixels";
   return f;
 }
 

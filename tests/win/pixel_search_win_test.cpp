@@ -9,6 +9,8 @@ namespace {
 
 TEST(PixelSearchWindows, VectorFormsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(); }
 
+TEST(PixelSearchWindows, VectorFormsOfFourBytePixelsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(4); }
+
 TEST(PixelSearchWindows, SearchesAgreeWithTheReference) { testcases::ExpectSearchesAgreeWithReference(); }
 
 TEST(PixelSearchWindows, WideSearchesAgreeWithTheReference) { testcases::ExpectWideSearchesAgreeWithReference(); }

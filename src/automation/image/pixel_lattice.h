@@ -47,7 +47,7 @@ class ColourCells {
 class LatticeFilter {
  public:
   // Candidates x in xFirst..xLast, y in yFirst..yLast; `block` not empty.
-  LatticeFilter(const Image& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst, int xLast,
+  LatticeFilter(const PixelView& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst, int xLast,
                 int yFirst, int yLast);
 
   bool AnyLeft() const { return anyLeft_; }

@@ -221,6 +221,138 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
   return n;
 }
 
+// 4-byte pixels (a capture surface's): a vector holds whole pixels, so the
+// range is one vector repeated and a pixel's match is one 32-bit lane. The
+// fourth byte of each lane is set in the outside distances (OR with
+// kUnusedByte): a lane is inside exactly when it equals kUnusedByte, and a
+// byte of zero is always one of the three compared bytes. A block (16
+// pixels for SSE2, 32 for AVX2, four vectors each) with no byte inside the
+// first probe's range is passed over after one minimum per vector; others
+// get the exact mask of both probes, a bit a pixel.
+namespace {
+
+constexpr int kUnusedByte = static_cast<int>(0xFF000000u);
+
+__attribute__((target("sse2"))) inline __m128i Outside4Sse2(const std::uint8_t* q, __m128i low, __m128i span,
+                                                             __m128i unused) {
+  const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), low);
+  return _mm_or_si128(_mm_subs_epu8(d, span), unused);
+}
+
+// Bit i set when pixel i of the 16 at p (first probe) and q (second) matches
+// both. `range`: the first probe's low and span, then the second's.
+__attribute__((target("sse2"))) inline std::uint32_t Both4Sse2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                const __m128i range[4], __m128i unused) {
+  std::uint32_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i outside = _mm_max_epu8(Outside4Sse2(p + 16 * k, range[0], range[1], unused),
+                                         Outside4Sse2(q + 16 * k, range[2], range[3], unused));
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(outside, unused)));
+    mask |= static_cast<std::uint32_t>(lanes) << (4 * k);
+  }
+  return mask;
+}
+
+__attribute__((target("sse2"))) inline bool AnyByteInside4Sse2(const std::uint8_t* p, const __m128i range[4],
+                                                                __m128i unused) {
+  __m128i m = Outside4Sse2(p, range[0], range[1], unused);
+  for (int k = 1; k < 4; ++k) m = _mm_min_epu8(m, Outside4Sse2(p + 16 * k, range[0], range[1], unused));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
+}
+
+inline int EmitBits(std::uint32_t mask, int first, std::int32_t* hits, int n) {
+  while (mask != 0) {
+    hits[n++] = first + __builtin_ctz(mask);
+    mask &= mask - 1;
+  }
+  return n;
+}
+
+__attribute__((target("avx2"))) inline __m256i Outside4Avx2(const std::uint8_t* q, __m256i low, __m256i span,
+                                                             __m256i unused) {
+  const __m256i d = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), low);
+  return _mm256_or_si256(_mm256_subs_epu8(d, span), unused);
+}
+
+__attribute__((target("avx2"))) inline std::uint32_t Both4Avx2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                const __m256i range[4], __m256i unused) {
+  std::uint32_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i outside = _mm256_max_epu8(Outside4Avx2(p + 32 * k, range[0], range[1], unused),
+                                            Outside4Avx2(q + 32 * k, range[2], range[3], unused));
+    const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(outside, unused)));
+    mask |= static_cast<std::uint32_t>(lanes) << (8 * k);
+  }
+  return mask;
+}
+
+__attribute__((target("avx2"))) inline bool AnyByteInside4Avx2(const std::uint8_t* p, const __m256i range[4],
+                                                                __m256i unused) {
+  __m256i m = Outside4Avx2(p, range[0], range[1], unused);
+  for (int k = 1; k < 4; ++k) m = _mm256_min_epu8(m, Outside4Avx2(p + 32 * k, range[0], range[1], unused));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
+}
+
+}  // namespace
+
+__attribute__((target("sse2"))) int MatchRow4Sse2(const RangeProbe& first, const RangeProbe& second,
+                                                   const ColumnRun* runs, int runCount, std::int32_t* hits) {
+  constexpr int kBlock = 16;
+  const __m128i unused = _mm_set1_epi32(kUnusedByte);
+  const __m128i range[4] = {_mm_load_si128(reinterpret_cast<const __m128i*>(first.low)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(first.span)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(second.low)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(second.span))};
+  int n = 0;
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < kBlock) {
+      n = MatchRowTail(first, second, x, end, hits, n);
+      continue;
+    }
+    while (x < end) {
+      // The last block ends at the run's end, reaching back over
+      // candidates done, whose bits are dropped.
+      const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
+      x = at + kBlock;
+      const std::uint8_t* p = first.row + 4 * static_cast<std::ptrdiff_t>(at);
+      if (!AnyByteInside4Sse2(p, range, unused)) continue;
+      const std::uint32_t mask = Both4Sse2(p, second.row + 4 * static_cast<std::ptrdiff_t>(at), range, unused);
+      n = EmitBits(mask & (~0u << skip), at, hits, n);
+    }
+  }
+  return n;
+}
+
+__attribute__((target("avx2"))) int MatchRow4Avx2(const RangeProbe& first, const RangeProbe& second,
+                                                   const ColumnRun* runs, int runCount, std::int32_t* hits) {
+  constexpr int kBlock = 32;
+  const __m256i unused = _mm256_set1_epi32(kUnusedByte);
+  const __m256i range[4] = {_mm256_load_si256(reinterpret_cast<const __m256i*>(first.low)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(first.span)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(second.low)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(second.span))};
+  int n = 0;
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < kBlock) {
+      n = MatchRow4Sse2(first, second, &runs[r], 1, hits + n) + n;
+      continue;
+    }
+    while (x < end) {
+      const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
+      x = at + kBlock;
+      const std::uint8_t* p = first.row + 4 * static_cast<std::ptrdiff_t>(at);
+      if (!AnyByteInside4Avx2(p, range, unused)) continue;
+      const std::uint32_t mask = Both4Avx2(p, second.row + 4 * static_cast<std::ptrdiff_t>(at), range, unused);
+      n = EmitBits(mask & (~0u << skip), at, hits, n);
+    }
+  }
+  return n;
+}
+
 }  // namespace vorrel
 
 #endif
