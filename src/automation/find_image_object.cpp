@@ -23,6 +23,11 @@ class ObjectHost final : public FindImageHost {
   int Capture(Rect& rect, Image& image) override {
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
+  // Searched where the system put the pixels: no pass turns them into an
+  // Image, and the object keeps no frame beside its surface.
+  int CaptureView(Rect& rect, Image& /*image*/, PixelView& view) override {
+    return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, Memory().surface, view);
+  }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);
   }

@@ -68,17 +68,29 @@ TEST(WindowCapture, ChoosesHowToTakeThePixels) {
     graphics.copyWorks = c.copyWorks;
     graphics.screenWorks = c.screenWorks;
     graphics.renderWorks = c.renderWorks;
+    FakeGraphics inPlace = graphics;
     Rect rect{0, 0, 1919, 1079};
     Image image;
     EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), c.code) << c.what;
     EXPECT_EQ(graphics.calls, c.calls) << c.what;
+    // Left in the surface, the pixels are taken the same ways.
+    Rect inPlaceRect{0, 0, 1919, 1079};
+    SurfaceSlot surface;
+    PixelView view;
+    EXPECT_EQ(CaptureWindowInPlace(inPlace, 1, inPlaceRect, surface, view), c.code) << c.what;
+    EXPECT_EQ(inPlace.calls, c.calls) << c.what;
+    EXPECT_EQ(inPlaceRect, rect) << c.what;
     if (c.code == kCaptured) {
       EXPECT_EQ(image.width, 100) << c.what;
       EXPECT_EQ(image.height, 80) << c.what;
       EXPECT_EQ(rect, (Rect{0, 0, 99, 79})) << c.what;
+      EXPECT_TRUE(view.Whole()) << c.what;
+      EXPECT_EQ(view.width, 100) << c.what;
+      EXPECT_EQ(view.height, 80) << c.what;
     } else {
       EXPECT_TRUE(image.Empty()) << c.what;
       EXPECT_EQ(rect, (Rect{0, 0, 1919, 1079})) << c.what;
+      EXPECT_FALSE(view.Whole()) << c.what;
     }
   }
 }

@@ -37,6 +37,9 @@ class CaptureSurface {
 };
 using SurfaceSlot = std::unique_ptr<CaptureSurface>;
 
+// The ways of taking a window's pixels: CopyShown, CopyScreen, Render.
+enum class CaptureWay { kShown, kScreen, kRender };
+
 // The pixel operations write into `image` in place: when it already holds
 // an image of the same size, its memory is used again. Given a `surface`
 // slot they keep their drawing surface there for the next call.
@@ -63,6 +66,13 @@ class GraphicsPort {
   // Has the system draw the window's client area off screen, so covered
   // parts come out too, then cuts `area` out of it.
   virtual bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface = nullptr) = 0;
+  // Takes `area` the given way, but leaves the pixels where the system put
+  // them, in the surface kept in `surface`: `view` then shows them there
+  // (4 bytes a pixel) until the surface is used again, and no pass turns
+  // them into an Image. This base form takes them into an Image kept in
+  // the slot.
+  virtual bool CaptureInPlace(CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+                              PixelView& view);
   // Any image format the system reads, as a 24-bit Image; nullopt otherwise,
   // and also for a picture larger than `largest`, which is then never
   // decoded.

@@ -27,6 +27,13 @@ enum CaptureCode : int {
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image,
                   SurfaceSlot* surface = nullptr);
 
+// The same, but the pixels stay in the surface kept in `surface` (see
+// GraphicsPort::CaptureInPlace), shown by `view` until the surface is used
+// again; an empty view unless the result is kCaptured. Capturing an area of
+// the same size again allocates nothing and copies the pixels once.
+int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
+                         PixelView& view);
+
 // Why a capture failed, for the user.
 std::string CaptureFailureReason(int code);
 
