@@ -224,11 +224,12 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
 // 4-byte pixels (a capture surface's): a vector holds whole pixels, so the
 // range is one vector repeated and a pixel's match is one 32-bit lane. The
 // fourth byte of each lane is set in the outside distances (OR with
-// kUnusedByte): a lane is inside exactly when it equals kUnusedByte, and a
-// byte of zero is always one of the three compared bytes. A block (16
-// pixels for SSE2, 32 for AVX2, four vectors each) with no byte inside the
-// first probe's range is passed over after one minimum per vector; others
-// get the exact mask of both probes, a bit a pixel.
+// kUnusedByte): a lane is inside exactly when it equals kUnusedByte. A
+// block (16 pixels for SSE2, 32 for AVX2, four vectors each) is first
+// tested against the first probe alone, pixel by pixel: most blocks of a
+// capture hold no pixel of its colour and are passed over after that; the
+// others get the second probe's distances too, and the exact mask of both,
+// a bit a pixel.
 namespace {
 
 constexpr int kUnusedByte = static_cast<int>(0xFF000000u);
@@ -239,25 +240,24 @@ __attribute__((target("sse2"))) inline __m128i Outside4Sse2(const std::uint8_t* 
   return _mm_or_si128(_mm_subs_epu8(d, span), unused);
 }
 
-// Bit i set when pixel i of the 16 at p (first probe) and q (second) matches
-// both. `range`: the first probe's low and span, then the second's.
-__attribute__((target("sse2"))) inline std::uint32_t Both4Sse2(const std::uint8_t* p, const std::uint8_t* q,
-                                                                const __m128i range[4], __m128i unused) {
+// Bit i set when pixel i of the 16 at p (first probe) and q (second)
+// matches both. `range`: the first probe's low and span, then the second's.
+__attribute__((target("sse2"))) inline std::uint32_t Block4Sse2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                 const __m128i range[4], __m128i unused) {
+  __m128i first[4];
+  __m128i any = _mm_setzero_si128();
+  for (int k = 0; k < 4; ++k) {
+    first[k] = Outside4Sse2(p + 16 * k, range[0], range[1], unused);
+    any = _mm_or_si128(any, _mm_cmpeq_epi32(first[k], unused));
+  }
+  if (_mm_movemask_epi8(any) == 0) return 0;
   std::uint32_t mask = 0;
   for (int k = 0; k < 4; ++k) {
-    const __m128i outside = _mm_max_epu8(Outside4Sse2(p + 16 * k, range[0], range[1], unused),
-                                         Outside4Sse2(q + 16 * k, range[2], range[3], unused));
+    const __m128i outside = _mm_max_epu8(first[k], Outside4Sse2(q + 16 * k, range[2], range[3], unused));
     const int lanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(outside, unused)));
     mask |= static_cast<std::uint32_t>(lanes) << (4 * k);
   }
   return mask;
-}
-
-__attribute__((target("sse2"))) inline bool AnyByteInside4Sse2(const std::uint8_t* p, const __m128i range[4],
-                                                                __m128i unused) {
-  __m128i m = Outside4Sse2(p, range[0], range[1], unused);
-  for (int k = 1; k < 4; ++k) m = _mm_min_epu8(m, Outside4Sse2(p + 16 * k, range[0], range[1], unused));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) != 0;
 }
 
 inline int EmitBits(std::uint32_t mask, int first, std::int32_t* hits, int n) {
@@ -274,23 +274,23 @@ __attribute__((target("avx2"))) inline __m256i Outside4Avx2(const std::uint8_t* 
   return _mm256_or_si256(_mm256_subs_epu8(d, span), unused);
 }
 
-__attribute__((target("avx2"))) inline std::uint32_t Both4Avx2(const std::uint8_t* p, const std::uint8_t* q,
-                                                                const __m256i range[4], __m256i unused) {
+// The same for the 32 pixels at p and q.
+__attribute__((target("avx2"))) inline std::uint32_t Block4Avx2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                 const __m256i range[4], __m256i unused) {
+  __m256i first[4];
+  __m256i any = _mm256_setzero_si256();
+  for (int k = 0; k < 4; ++k) {
+    first[k] = Outside4Avx2(p + 32 * k, range[0], range[1], unused);
+    any = _mm256_or_si256(any, _mm256_cmpeq_epi32(first[k], unused));
+  }
+  if (_mm256_testz_si256(any, any)) return 0;
   std::uint32_t mask = 0;
   for (int k = 0; k < 4; ++k) {
-    const __m256i outside = _mm256_max_epu8(Outside4Avx2(p + 32 * k, range[0], range[1], unused),
-                                            Outside4Avx2(q + 32 * k, range[2], range[3], unused));
+    const __m256i outside = _mm256_max_epu8(first[k], Outside4Avx2(q + 32 * k, range[2], range[3], unused));
     const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(outside, unused)));
     mask |= static_cast<std::uint32_t>(lanes) << (8 * k);
   }
   return mask;
-}
-
-__attribute__((target("avx2"))) inline bool AnyByteInside4Avx2(const std::uint8_t* p, const __m256i range[4],
-                                                                __m256i unused) {
-  __m256i m = Outside4Avx2(p, range[0], range[1], unused);
-  for (int k = 1; k < 4; ++k) m = _mm256_min_epu8(m, Outside4Avx2(p + 32 * k, range[0], range[1], unused));
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(m, _mm256_setzero_si256())) != 0;
 }
 
 }  // namespace
@@ -316,10 +316,9 @@ __attribute__((target("sse2"))) int MatchRow4Sse2(const RangeProbe& first, const
       // candidates done, whose bits are dropped.
       const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
       x = at + kBlock;
-      const std::uint8_t* p = first.row + 4 * static_cast<std::ptrdiff_t>(at);
-      if (!AnyByteInside4Sse2(p, range, unused)) continue;
-      const std::uint32_t mask = Both4Sse2(p, second.row + 4 * static_cast<std::ptrdiff_t>(at), range, unused);
-      n = EmitBits(mask & (~0u << skip), at, hits, n);
+      const std::ptrdiff_t offset = 4 * static_cast<std::ptrdiff_t>(at);
+      const std::uint32_t mask = Block4Sse2(first.row + offset, second.row + offset, range, unused);
+      if (mask != 0) n = EmitBits(mask & (~0u << skip), at, hits, n);
     }
   }
   return n;
@@ -344,10 +343,9 @@ __attribute__((target("avx2"))) int MatchRow4Avx2(const RangeProbe& first, const
     while (x < end) {
       const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
       x = at + kBlock;
-      const std::uint8_t* p = first.row + 4 * static_cast<std::ptrdiff_t>(at);
-      if (!AnyByteInside4Avx2(p, range, unused)) continue;
-      const std::uint32_t mask = Both4Avx2(p, second.row + 4 * static_cast<std::ptrdiff_t>(at), range, unused);
-      n = EmitBits(mask & (~0u << skip), at, hits, n);
+      const std::ptrdiff_t offset = 4 * static_cast<std::ptrdiff_t>(at);
+      const std::uint32_t mask = Block4Avx2(first.row + offset, second.row + offset, range, unused);
+      if (mask != 0) n = EmitBits(mask & (~0u << skip), at, hits, n);
     }
   }
   return n;
