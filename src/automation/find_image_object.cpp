@@ -26,7 +26,9 @@ class ObjectHost final : public FindImageHost {
   // Searched where the system put the pixels: no pass turns them into an
   // Image, and the object keeps no frame beside its surface.
   int CaptureView(Rect& rect, Image& /*image*/, PixelView& view) override {
-    return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, Memory().surface, view);
+    FindImageMemory& memory = Memory();
+    return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, memory.surface, view, &memory.cover,
+                                object_.clock().Milliseconds());
   }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);

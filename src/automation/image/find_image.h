@@ -14,6 +14,7 @@
 #include "automation/image/graphics_port.h"
 #include "automation/image/template_bitmap.h"
 #include "automation/image/template_cache.h"
+#include "automation/image/window_capture.h"
 #include "automation/window_system.h"
 
 namespace vorrel {
@@ -55,6 +56,7 @@ struct FindImageMemory {
   TemplateCache templates;
   Image frame;  // the last capture, where the port gives Images; its memory serves the next one
   SurfaceSlot surface;  // the capture surface, whose pixels the search reads in place
+  CoverMemo cover;      // what lay above the window at the last captures
   std::size_t keptBytes = 0;  // what frame and surface count against the budget
 };
 

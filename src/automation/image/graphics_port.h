@@ -48,6 +48,22 @@ class GraphicsPort {
   virtual ~GraphicsPort() = default;
   // false when `window` is not a window.
   virtual bool DescribeClient(WindowHandle window, ClientView& view) = 0;
+  // DescribeClient in two parts, for a caller that remembers the second
+  // (see DescribeRemembering in window_capture.h). The first: everything
+  // but the windows above, whose look costs most (under Wine a round trip
+  // to its server for each); `view.covered` then says only whether the
+  // window is hidden, clipped by its ancestors or reaches off the screen,
+  // and `onScreen` is its client area on the screen. `lookedAbove`: the
+  // windows above were looked at too, and `view` is DescribeClient's whole
+  // answer, as in this base form.
+  virtual bool DescribePlace(WindowHandle window, ClientView& view, Rect& onScreen, bool& lookedAbove) {
+    lookedAbove = true;
+    onScreen = {};
+    return DescribeClient(window, view);
+  }
+  // The second: whether anything shown lies above the window within
+  // `onScreen` (as DescribePlace gave it).
+  virtual bool SomethingAbove(WindowHandle /*window*/, const Rect& /*onScreen*/) { return false; }
   // `area`: client coordinates, right and bottom exclusive, inside the client
   // area. Copies what is shown there, read from the window's top-level
   // window at the window's place in it: exact and fast, but only right for

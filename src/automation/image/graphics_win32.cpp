@@ -45,16 +45,61 @@ bool Overlaps(const RECT& a, const RECT& b) {
   return IntersectRect(&both, &a, &b) != FALSE;
 }
 
+// Whether `above` is shown over part of `area` (screen coordinates). One
+// look at its style for both visible and minimised: for another process's
+// window under Wine each look is a round trip to its server. (WS_VISIBLE
+// of the window itself is enough: its parent is the caller's window's or
+// an ancestor's, visible when that window is.)
+bool ShownOver(HWND above, const RECT& area) {
+  const LONG_PTR style = GetWindowLongPtrW(above, GWL_STYLE);
+  RECT r;
+  return (style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0 && GetWindowRect(above, &r) && Overlaps(r, area);
+}
+
+// The top-level windows above `root`, from one list of them all in z-order
+// (EnumWindows asks for it once, where walking GW_HWNDPREV asks for each
+// window in turn). `reached`: root was in the list.
+struct TopLevelSearch {
+  HWND root;
+  const RECT* area;
+  bool above = false;
+  bool reached = false;
+};
+
+BOOL CALLBACK LookAtTopLevel(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<TopLevelSearch*>(param);
+  if (hwnd == search->root) {
+    search->reached = true;
+    return FALSE;
+  }
+  if (ShownOver(hwnd, *search->area)) {
+    search->above = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool SiblingsAbove(HWND level, const RECT& area) {
+  for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV))
+    if (ShownOver(above, area)) return true;
+  return false;
+}
+
 // Whether anything shown lies above `window` within `area` (screen
 // coordinates): its own earlier siblings, then those of each ancestor, up to
 // the top-level windows above its root.
-bool SomethingAbove(HWND window, const RECT& area) {
-  for (HWND level = window; level != nullptr && level != GetDesktopWindow(); level = GetParent(level)) {
-    for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
-      RECT r;
-      if (IsWindowVisible(above) && !IsIconic(above) && GetWindowRect(above, &r) && Overlaps(r, area)) return true;
+bool AnythingShownAbove(HWND window, const RECT& area) {
+  const HWND desktop = GetDesktopWindow();
+  for (HWND level = window; level != nullptr && level != desktop; level = GetParent(level)) {
+    if (GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD) {
+      if (SiblingsAbove(level, area)) return true;
+      continue;
     }
-    if (!(GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD)) break;
+    TopLevelSearch search{level, &area};
+    EnumWindows(LookAtTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (search.above) return true;
+    // A window the list does not hold: walked as a child level is.
+    return !search.reached && SiblingsAbove(level, area);
   }
   return false;
 }
@@ -200,6 +245,15 @@ class ComScope {
 class SystemGraphicsPort final : public GraphicsPort {
  public:
   bool DescribeClient(WindowHandle window, ClientView& view) override {
+    Rect onScreen;
+    bool lookedAbove = false;
+    if (!DescribePlace(window, view, onScreen, lookedAbove)) return false;
+    if (!view.covered) view.covered = SomethingAbove(window, onScreen);
+    return true;
+  }
+
+  bool DescribePlace(WindowHandle window, ClientView& view, Rect& place, bool& lookedAbove) override {
+    lookedAbove = false;
     const HWND hwnd = ToHwnd(window);
     if (!IsWindow(hwnd)) return false;
     view = {};
@@ -215,8 +269,14 @@ class SystemGraphicsPort final : public GraphicsPort {
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
     ClipToAncestors(hwnd, shown);
-    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen) || SomethingAbove(hwnd, onScreen);
+    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen);
+    place = {onScreen.left, onScreen.top, onScreen.right, onScreen.bottom};
     return true;
+  }
+
+  bool SomethingAbove(WindowHandle window, const Rect& place) override {
+    const RECT area{place.left, place.top, place.right, place.bottom};
+    return AnythingShownAbove(ToHwnd(window), area);
   }
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {

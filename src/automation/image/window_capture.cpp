@@ -9,10 +9,10 @@ namespace {
 // The choice between the ways of taking the pixels, whatever holds them:
 // `take(way, area)` takes them and says whether pixels of the area's size
 // came.
-template <class Take>
-int CaptureBy(GraphicsPort& graphics, WindowHandle window, Rect& rect, Take take) {
+template <class Describe, class Take>
+int CaptureBy(WindowHandle window, Rect& rect, Describe describe, Take take) {
   ClientView view;
-  if (!graphics.DescribeClient(window, view)) return kCaptureNoWindow;
+  if (!describe(window, view)) return kCaptureNoWindow;
   if (view.minimised) return kCaptureMinimised;
   const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, view.width - 1),
                      std::min(rect.bottom, view.height - 1)};
@@ -62,7 +62,8 @@ bool GraphicsPort::CaptureInPlace(CaptureWay way, WindowHandle window, const Rec
 
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /*displayMode*/, int /*option*/,
                   Image& image, SurfaceSlot* surface) {
-  const int code = CaptureBy(graphics, window, rect, [&](CaptureWay way, const Rect& area) {
+  auto describe = [&](WindowHandle w, ClientView& v) { return graphics.DescribeClient(w, v); };
+  const int code = CaptureBy(window, rect, describe, [&](CaptureWay way, const Rect& area) {
     const bool ok = way == CaptureWay::kShown    ? graphics.CopyShown(window, area, image, surface)
                     : way == CaptureWay::kScreen ? graphics.CopyScreen(window, area, image, surface)
                                                  : graphics.Render(window, area, image, surface);
@@ -76,10 +77,33 @@ int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /
   return code;
 }
 
+bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView& view, CoverMemo& memo,
+                         std::int64_t nowMs) {
+  Rect onScreen{};
+  bool lookedAbove = false;
+  if (!graphics.DescribePlace(window, view, onScreen, lookedAbove)) {
+    memo = {};
+    return false;
+  }
+  // Nothing to look at above a window that is not shown whole anyway.
+  if (lookedAbove || view.minimised || view.covered) {
+    memo = {};
+    return true;
+  }
+  const bool fresh = memo.valid && memo.window == window && memo.onScreen == onScreen && nowMs >= memo.atMs &&
+                     nowMs - memo.atMs < kCoverMemoMs;
+  if (!fresh) memo = {window, onScreen, graphics.SomethingAbove(window, onScreen), nowMs, true};
+  view.covered = memo.above;
+  return true;
+}
+
 int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
-                         PixelView& view) {
+                         PixelView& view, CoverMemo* memo, std::int64_t nowMs) {
   view = {};
-  const int code = CaptureBy(graphics, window, rect, [&](CaptureWay way, const Rect& area) {
+  auto describe = [&](WindowHandle w, ClientView& v) {
+    return memo ? DescribeRemembering(graphics, w, v, *memo, nowMs) : graphics.DescribeClient(w, v);
+  };
+  const int code = CaptureBy(window, rect, describe, [&](CaptureWay way, const Rect& area) {
     return graphics.CaptureInPlace(way, window, area, surface, view) && view.Whole() &&
            HasSizeOf(view.width, view.height, area);
   });
