@@ -163,8 +163,9 @@ struct Worker {
   HANDLE thread = nullptr;
 };
 
-// Counts the captures of the find-image calls (each asks about the window
-// first), and passes everything on to the system's port.
+// Counts the captures of the find-image calls (each asks where the window
+// is first) and times the port's calls, passing everything on to the
+// system's port.
 class CountingGraphics final : public vorrel::GraphicsPort {
  public:
   explicit CountingGraphics(Worker& worker) : worker_(worker), system_(vorrel::SystemGraphics()) {}
@@ -174,6 +175,20 @@ class CountingGraphics final : public vorrel::GraphicsPort {
     const bool ok = system_.DescribeClient(window, view);
     worker_.describeUs += 1e6 * (NowSeconds() - start);
     return ok;
+  }
+  bool DescribePlace(vorrel::WindowHandle window, vorrel::ClientView& view, vorrel::Rect& onScreen,
+                     bool& lookedAbove) override {
+    ++worker_.calls;
+    const double start = NowSeconds();
+    const bool ok = system_.DescribePlace(window, view, onScreen, lookedAbove);
+    worker_.describeUs += 1e6 * (NowSeconds() - start);
+    return ok;
+  }
+  bool SomethingAbove(vorrel::WindowHandle window, const vorrel::Rect& onScreen) override {
+    const double start = NowSeconds();
+    const bool above = system_.SomethingAbove(window, onScreen);
+    worker_.describeUs += 1e6 * (NowSeconds() - start);
+    return above;
   }
   bool CopyShown(vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::Image& i, vorrel::SurfaceSlot* s) override {
     return system_.CopyShown(w, a, i, s);
@@ -301,9 +316,17 @@ int wmain(int argc, wchar_t** argv) {
   WaitForSingleObject(windows.ready, 30000);
   Sleep(500);
 
-  // A 32 x 32 template of colours the windows do not show: absent.
+  // A 32 x 32 piece of the window's tool bar and text with its colours
+  // turned over: a template like the windows' own pictures, absent.
   vorrel::Image absent = vorrel::MakeImage(32, 32);
-  for (std::size_t i = 0; i < absent.pixels.size(); ++i) absent.pixels[i] = static_cast<std::uint8_t>(i * 97 % 251);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const COLORREF colour = GetPixel(g_picture, std::min(x, g_width - 1), std::min(y, g_height - 1));
+      std::uint8_t* p = absent.At(x, y);
+      p[0] = static_cast<std::uint8_t>(255 - GetBValue(colour));
+      p[1] = static_cast<std::uint8_t>(255 - GetGValue(colour));
+      p[2] = static_cast<std::uint8_t>(255 - GetRValue(colour));
+    }
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
   const std::string path = vorrel::Narrow(folder) + "vorrel-bench-loop-absent.bmp";
@@ -326,7 +349,7 @@ int wmain(int argc, wchar_t** argv) {
   const Result loop = RunWorkers(windows.hwnds, path, seconds, false);
   row("find-image time-out loop", loop);
   std::printf("\nfind-image loop, wall time per capture in the port's calls: is the window covered "
-              "(DescribeClient) %.0f us, the copy (CaptureInPlace) %.0f us\n",
+              "(DescribePlace, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
               loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
   std::printf("find-image loop: process CPU %.1f %% of one core (goal < 25 %%), %.2fx the bare capture loop's; "
               "found %d (expected 0)\n",

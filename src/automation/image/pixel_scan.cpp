@@ -19,8 +19,10 @@ void RangeProbe::SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanB
   pixelBytes = bytes;
   for (int i = 0; i < 128; ++i) {
     const int c = i % bytes;
+    // A fourth byte takes any value: the vector forms then test a pixel
+    // as one 32-bit lane.
     low[i] = c < 3 ? lowBgr[c] : 0;
-    span[i] = c < 3 ? spanBgr[c] : 0;
+    span[i] = c < 3 ? spanBgr[c] : 255;
   }
 }
 
