@@ -416,6 +416,57 @@ inline void ExpectDensePointListsAgreeWithReference() {
   EXPECT_LT(found, 360);
 }
 
+// Templates of a mark on the colours around it (a button's face, the panel
+// beside it), in frames filled with those colours: the whole template's
+// colours rule nothing out, a lattice of the mark's colour does. Marks of
+// the same colour here and there, some with the template around them, some
+// a byte off; found anywhere up to the edges, in every direction.
+inline void ExpectMarksOnTheirBackgroundAgreeWithReference() {
+  std::mt19937 random(8086);
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int width = 40 + static_cast<int>(random() % 200), height = 20 + static_cast<int>(random() % 60);
+    const std::uint8_t face[3] = {250, 250, 250}, panel[3] = {230, 232, 236};
+    const std::uint8_t mark[3] = {static_cast<std::uint8_t>(random() % 200), static_cast<std::uint8_t>(random() % 200),
+                                  static_cast<std::uint8_t>(random() % 256)};
+    Image frame = MakeImage(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) std::copy_n((y / 7 + x / 13) % 3 ? face : panel, 3, frame.At(x, y));
+    const int tw = 8 + static_cast<int>(random() % 24), th = 8 + static_cast<int>(random() % std::min(height - 8, 24));
+    Image pattern = MakeImage(tw, th);
+    const int mw = 3 + static_cast<int>(random() % (tw - 4)), mh = 3 + static_cast<int>(random() % (th - 4));
+    const int mx = static_cast<int>(random() % (tw - mw + 1)), my = static_cast<int>(random() % (th - mh + 1));
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const bool inMark = x >= mx && x < mx + mw && y >= my && y < my + mh;
+        std::copy_n(inMark ? mark : y < 2 ? panel : face, 3, pattern.At(x, y));
+      }
+    for (int copy = static_cast<int>(random() % 4); copy > 0; --copy) {
+      const int cx = static_cast<int>(random() % (width - tw + 1)), cy = static_cast<int>(random() % (height - th + 1));
+      Image placed = pattern;
+      if (random() % 3 == 0) placed.At(mx, my)[random() % 3] ^= 0x40;  // a mark that differs
+      for (int y = 0; y < th; ++y) std::copy_n(placed.At(0, y), 3 * tw, frame.At(cx, cy + y));
+    }
+    for (int loose = static_cast<int>(random() % 5); loose > 0; --loose) {  // the mark's colour alone
+      const int x = static_cast<int>(random() % width), y = static_cast<int>(random() % height);
+      for (int dy = 0; dy < mh && y + dy < height; ++dy)
+        for (int dx = 0; dx < mw && x + dx < width; ++dx) std::copy_n(mark, 3, frame.At(x + dx, y + dy));
+    }
+    const int tolerance = static_cast<int>(random() % 3) * 6;
+    const Tolerances t{tolerance, tolerance, tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+    const float similarity = 1.0f - tolerance / 255.0f;
+    const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", similarity, 1 + round % 3);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  EXPECT_GT(found, 60);
+  EXPECT_LT(found, 260);
+}
+
 // Frames of a colour no template pixel has, with patches and copies of the
 // template's colours here and there, up to the edges: most candidates are
 // ruled out from a few frame pixels, and those that are not must still be

@@ -17,6 +17,10 @@ TEST(PixelSearchWindows, WideSearchesAgreeWithTheReference) { testcases::ExpectW
 
 TEST(PixelSearchWindows, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
 
+TEST(PixelSearchWindows, MarksOnTheirBackgroundAgreeWithTheReference) {
+  testcases::ExpectMarksOnTheirBackgroundAgreeWithReference();
+}
+
 TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
 TEST(PixelSearchWindows, DensePointListsAgreeWithTheReference) {

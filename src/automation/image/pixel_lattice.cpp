@@ -126,9 +126,10 @@ LatticeFilter::LatticeFilter(const PixelView& frame, const ComparedBlock& block,
     std::uint8_t* alive = alive_.data() + static_cast<std::size_t>(row - firstRow) * columns_;
     for (int k = 0; k < columns_; ++k) {
       alive[k] = colours.Has(line + static_cast<std::size_t>(k) * block.width * frame.pixelBytes) ? 1 : 0;
-      anyLeft_ = anyLeft_ || alive[k] != 0;
+      aliveCount_ += alive[k];
     }
   }
+  anyLeft_ = aliveCount_ != 0;
 }
 
 const std::vector<ColumnRun>& LatticeFilter::RunsOfRow(int y) {

@@ -51,6 +51,9 @@ class LatticeFilter {
                 int yFirst, int yLast);
 
   bool AnyLeft() const { return anyLeft_; }
+  // About what share of the candidates is left: the share of lattice
+  // pixels not ruled out.
+  double ShareLeft() const { return alive_.empty() ? 0.0 : static_cast<double>(aliveCount_) / alive_.size(); }
 
   // The candidate columns of row y not ruled out, counted from xFirst, in
   // increasing order, neighbouring ones joined. Some ruled out may be among
@@ -68,6 +71,7 @@ class LatticeFilter {
   int columns_ = 0;                 // lattice columns 0, w, 2w, ...
   std::vector<std::uint8_t> alive_;  // per lattice row and column
   bool anyLeft_ = false;
+  std::size_t aliveCount_ = 0;
   int runsOfLatticeRow_ = -1;
   std::vector<ColumnRun> runs_;
 };

@@ -220,6 +220,38 @@ std::optional<LatticeFilter> RuleOutByLattice(const PixelView& frame, const std:
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }
 
+// A lattice of the template's rarest pixels alone: where the template shows
+// the colours around its mark (a button's face and the panel beside it),
+// every lattice pixel of the whole block lies in its colours and rules
+// nothing out, but a block of the mark's own colour rules out nearly every
+// candidate. Taken when some block of pixels of the rarest colour group is
+// large enough for a lattice.
+std::optional<LatticeFilter> RuleOutByRarePixels(const PixelView& frame, const std::vector<ComparedPixel>& pixels,
+                                                 const Extent& extent, std::int64_t xFirst, std::int64_t xLast,
+                                                 std::int64_t yFirst, std::int64_t yLast) {
+  constexpr int kMinBlock = 24;
+  std::uint8_t rarest = 255;
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p)) rarest = std::min(rarest, p.rarity);
+  if (rarest == 255) return std::nullopt;  // nothing estimated, or all common
+  std::vector<ComparedPixel> rare;
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p) && p.rarity == rarest) rare.push_back(p);
+  const ComparedBlock block = LargestComparedBlock(rare, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  ColourCells colours;
+  const ComparedPixel* last = nullptr;
+  for (const ComparedPixel& p : rare) {
+    if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+      continue;
+    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+      colours.Add(p.low, p.span);
+    last = &p;
+  }
+  return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
+                                      static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
+}
+
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
@@ -245,6 +277,13 @@ int FindPattern(const PixelView& frame, std::vector<ComparedPixel>& pixels, cons
       RuleOutByLattice(frame, pixels, palette, extent, wholeBox, xFirst, xLast, yFirst, yLast);
   if (lattice && !lattice->AnyLeft()) return 0;
   EstimateRarity(frame, palette, pixels);
+  // Much left: a lattice of the rarest pixels may rule out more.
+  constexpr double kManyLeft = 0.25;
+  if (!lattice || lattice->ShareLeft() > kManyLeft) {
+    std::optional<LatticeFilter> rare = RuleOutByRarePixels(frame, pixels, extent, xFirst, xLast, yFirst, yLast);
+    if (rare && (!lattice || rare->ShareLeft() < lattice->ShareLeft())) lattice = std::move(rare);
+    if (lattice && !lattice->AnyLeft()) return 0;
+  }
 
   // The two rarest go to the row matcher; every compared pixel is checked
   // again after it, as chunks where the template is wide enough, else one
