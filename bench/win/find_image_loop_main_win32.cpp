@@ -69,7 +69,7 @@ double WineServerCpuSeconds() {
     std::string stat, error;
     if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\stat", stat, error)) continue;
     const std::size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || stat.substr(open + 1, close - open - 1) != "wineserver")
+    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)  // wineserver, wineserver64
       continue;
     std::string environment;
     if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\environ", environment, error) ||
