@@ -48,6 +48,7 @@ class ObjectHost final : public FindImageHost {
     else object_.windows().ShowInformation(text);
   }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
+  void WaitBetweenAttempts(int ms) override { object_.clock().RelaxedSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
   int RandomBetween(int low, int high) override { return object_.RandomBetween(low, high); }
   void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }

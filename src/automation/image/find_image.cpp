@@ -146,7 +146,7 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       return 1;
     }
     if (call.timeoutMs < 1) return 0;
-    host.Sleep(host.RandomBetween(50, 80));
+    host.WaitBetweenAttempts(host.RandomBetween(50, 80));
     if (host.Milliseconds() - start >= call.timeoutMs) return 0;
   }
 }

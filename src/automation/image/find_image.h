@@ -107,6 +107,9 @@ class FindImageHost {
   virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void Sleep(int ms) = 0;
+  // The pause between two attempts of a call with a time-out, whose exact
+  // length does not matter.
+  virtual void WaitBetweenAttempts(int ms) { Sleep(ms); }
   virtual std::int64_t Milliseconds() = 0;
   virtual int RandomBetween(int low, int high) = 0;
   virtual void LeftClickAt(int x, int y) = 0;
