@@ -69,7 +69,8 @@ double WineServerCpuSeconds() {
     std::string stat, error;
     if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\stat", stat, error)) continue;
     const std::size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)  // wineserver, wineserver64
+    // wineserver, or wineserver64
+    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)
       continue;
     std::string environment;
     if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\environ", environment, error) ||
@@ -337,7 +338,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("find-image loop, %s: %d windows of %dx%d client pixels, one worker thread each, a call every 50-80 ms, "
               "template absent, %.0f s a phase; load average %s\n",
               sizeof(void*) == 8 ? "win64" : "win32", count, g_width, g_height, seconds, LoadAverage().c_str());
-  std::printf("| phase | captures | per second | process CPU / wall | Wine server CPU / wall | process CPU per capture, us |\n"
+  std::printf("| phase | captures | per second | process CPU / wall | Wine server CPU / wall "
+              "| process CPU per capture, us |\n"
               "|---|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, const Result& r) {
     std::printf("| %s | %d | %.0f | %.1f %% | %s | %.0f |\n", what, r.calls, r.calls / r.wall, 100 * r.cpu / r.wall,

@@ -185,7 +185,7 @@ inline SurfacePixels AsSurface(const Image& frame) {
   const std::ptrdiff_t stride = (frame.width + pad) * std::ptrdiff_t{4};
   s.bytes.resize(static_cast<std::size_t>(stride) * frame.height);
   std::uint32_t noise = static_cast<std::uint32_t>(frame.width * 31 + frame.height);
-  for (std::size_t i = 0; i < s.bytes.size(); ++i) s.bytes[i] = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+  for (std::uint8_t& b : s.bytes) b = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) std::copy_n(frame.At(x, y), 3, s.bytes.data() + y * stride + 4 * x);
   s.view = {s.bytes.data(), frame.width, frame.height, stride, 4};

@@ -1,7 +1,8 @@
 // A picture as the image search holds it: 3 bytes a pixel in the order blue,
-// green, red, rows from top to bottom, each row exactly width * 3 bytes. Both
-// captured window regions and template bitmaps take this form, so the search
-// compares bytes with bytes and never converts.
+// green, red, rows from top to bottom, each row exactly width * 3 bytes.
+// Template bitmaps take this form; a capture is searched where the system
+// put it (a PixelView of 4-byte pixels, the same first three bytes), so the
+// search compares bytes with bytes and never converts.
 #pragma once
 
 #include <cstddef>

@@ -16,7 +16,8 @@ ColourCensus::ColourCensus(const PixelView& frame) {
   const int columns = std::min(frame.width, kColumns);
   std::array<int, kColumns> byteOffset{};
   for (int j = 0; j < columns; ++j)
-    byteOffset[j] = frame.pixelBytes * static_cast<int>((2 * j + 1) * static_cast<std::int64_t>(frame.width) / (2 * columns));
+    byteOffset[j] =
+        frame.pixelBytes * static_cast<int>((2 * j + 1) * static_cast<std::int64_t>(frame.width) / (2 * columns));
   for (int i = 0; i < rows; ++i) {
     const int y = static_cast<int>((2 * i + 1) * static_cast<std::int64_t>(frame.height) / (2 * rows));
     const std::uint8_t* row = frame.At(0, y);

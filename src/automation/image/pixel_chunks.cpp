@@ -20,7 +20,12 @@ constexpr int kChunkBytes = 16;
 class RowBytes {
  public:
   RowBytes(std::int64_t firstByte, std::size_t size, int pixelBytes)
-      : pixelBytes_(pixelBytes), first_(firstByte), low_(size, 0), high_(size, 255), used_(size, 0), rarity_(size, 255) {}
+      : pixelBytes_(pixelBytes),
+        first_(firstByte),
+        low_(size, 0),
+        high_(size, 255),
+        used_(size, 0),
+        rarity_(size, 255) {}
 
   // Back to no compared byte in begin..end, where the last row had them.
   void Clear(std::int64_t begin, std::int64_t end) {
