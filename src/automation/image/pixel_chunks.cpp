@@ -209,11 +209,13 @@ Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, s
 __attribute__((target("sse2"))) bool ChunksInside(const std::uint8_t* candidate, const RangeChunk* chunks,
                                                   std::size_t count) {
   const __m128i zero = _mm_setzero_si128();
+  // Unaligned loads of the ranges too: the 32-bit program's heap gives a
+  // vector of chunks 8-byte alignment only, whatever alignas asks.
   for (std::size_t i = 0; i < count; ++i) {
     const RangeChunk& c = chunks[i];
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + c.offset));
-    const __m128i outside = _mm_subs_epu8(_mm_sub_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(c.low))),
-                                          _mm_load_si128(reinterpret_cast<const __m128i*>(c.span)));
+    const __m128i outside = _mm_subs_epu8(_mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.low))),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.span)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, zero)) != 0xFFFF) return false;
   }
   return true;

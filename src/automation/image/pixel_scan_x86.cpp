@@ -229,6 +229,10 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
 // by pixel: most blocks of a capture hold no pixel of its colour and are
 // passed over after that; the others get the second probe's distances too,
 // and the exact mask of both, a bit a pixel.
+//
+// The row functions realign the stack on entry (force_align_arg_pointer):
+// they keep vectors in arrays, and a 32-bit Windows thread's stack is only
+// sure to be 4-byte aligned.
 namespace {
 
 __attribute__((target("sse2"))) inline __m128i Outside4Sse2(const std::uint8_t* q, __m128i low, __m128i span) {
@@ -290,8 +294,10 @@ __attribute__((target("avx2"))) inline std::uint32_t Block4Avx2(const std::uint8
 
 }  // namespace
 
-__attribute__((target("sse2"))) int MatchRow4Sse2(const RangeProbe& first, const RangeProbe& second,
-                                                   const ColumnRun* runs, int runCount, std::int32_t* hits) {
+__attribute__((target("sse2"), force_align_arg_pointer)) int MatchRow4Sse2(const RangeProbe& first,
+                                                                            const RangeProbe& second,
+                                                                            const ColumnRun* runs, int runCount,
+                                                                            std::int32_t* hits) {
   constexpr int kBlock = 16;
   const __m128i range[4] = {_mm_load_si128(reinterpret_cast<const __m128i*>(first.low)),
                             _mm_load_si128(reinterpret_cast<const __m128i*>(first.span)),
@@ -318,8 +324,10 @@ __attribute__((target("sse2"))) int MatchRow4Sse2(const RangeProbe& first, const
   return n;
 }
 
-__attribute__((target("avx2"))) int MatchRow4Avx2(const RangeProbe& first, const RangeProbe& second,
-                                                   const ColumnRun* runs, int runCount, std::int32_t* hits) {
+__attribute__((target("avx2"), force_align_arg_pointer)) int MatchRow4Avx2(const RangeProbe& first,
+                                                                            const RangeProbe& second,
+                                                                            const ColumnRun* runs, int runCount,
+                                                                            std::int32_t* hits) {
   constexpr int kBlock = 32;
   const __m256i range[4] = {_mm256_load_si256(reinterpret_cast<const __m256i*>(first.low)),
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(first.span)),
