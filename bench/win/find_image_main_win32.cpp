@@ -285,6 +285,10 @@ int wmain() {
   BareCapture bare, bare32(32);
   vorrel::ClientView view;
   std::vector<double> bareUs, bare32Us, bareDcUs, captureUs, describeUs, copyUs, copyNewUs, warm[2], ratio[2];
+  std::vector<double> inPlaceUs, placeUs, aboveUs, copyInPlaceUs, ratio32[2];
+  vorrel::SurfaceSlot inPlaceSlot;
+  vorrel::PixelView inPlaceView;
+  vorrel::CoverMemo memo;
   auto time = [](auto&& step) {
     const double start = NowUs();
     step();
@@ -305,6 +309,18 @@ int wmain() {
       vorrel::CaptureWindow(graphics, handle, r, 3, 0, frame, &slot);
     }));
     describeUs.push_back(time([&] { graphics.DescribeClient(handle, view); }));
+    inPlaceUs.push_back(time([&] {
+      vorrel::Rect r{0, 0, kWidth - 1, kHeight - 1};
+      vorrel::CaptureWindowInPlace(graphics, handle, r, inPlaceSlot, inPlaceView, &memo,
+                                   vorrel::SystemClock().Milliseconds());
+    }));
+    vorrel::Rect place;
+    bool looked = false;
+    placeUs.push_back(time([&] { graphics.DescribePlace(handle, view, place, looked); }));
+    aboveUs.push_back(time([&] { graphics.SomethingAbove(handle, place); }));
+    copyInPlaceUs.push_back(time([&] {
+      graphics.CaptureInPlace(vorrel::CaptureWay::kShown, handle, {0, 0, kWidth, kHeight}, inPlaceSlot, inPlaceView);
+    }));
     copyUs.push_back(time([&] { graphics.CopyShown(handle, {0, 0, kWidth, kHeight}, frame, &slot); }));
     if (round % 8 == 0) {
       copyNewUs.push_back(time([&] {
@@ -315,6 +331,7 @@ int wmain() {
     for (std::size_t k = 0; k < subjects.size(); ++k) {
       warm[k].push_back(time([&] { subjects[k].Find(); }));
       ratio[k].push_back(warm[k].back() / bareUs.back());
+      ratio32[k].push_back(warm[k].back() / bare32Us.back());
     }
   }
   // What made the copy into new memory slow: the section, or the first
@@ -344,6 +361,10 @@ int wmain() {
   rows("- of which: is the window covered? (DescribeClient)", describeUs);
   rows("- of which: the copy (CopyShown)", copyUs);
   rows("- the copy into memory made anew (as every call did before)", copyNewUs);
+  rows("our capture in place, as the call takes it (CaptureWindowInPlace, the windows above remembered)", inPlaceUs);
+  rows("- of which: where is the window (DescribePlace)", placeUs);
+  rows("- of which, once in 250 ms: what lies above it (SomethingAbove)", aboveUs);
+  rows("- of which: the copy, left in the surface (CaptureInPlace)", copyInPlaceUs);
   row("memcpy of the frame", memcpyUs);
   row("- of a new copy: make a 32-bit DIB section and let it go", MedianUs([] { BareCapture made(32); }, 9));
   row("- of a new copy: the first BitBlt into it", Median(firstBlt));
@@ -388,10 +409,15 @@ int wmain() {
       if (prepared.pointForm) vorrel::PointSearch(frame, prepared.anchor, prepared.points, 0, x, y);
       else vorrel::PlainSearch(frame, image, tolerances, 0, x, y);
     });
+    const double searchInPlaceUs = MedianUs([&] {
+      if (prepared.pointForm) vorrel::PointSearch(inPlaceView, prepared.anchor, prepared.points, 0, x, y);
+      else vorrel::PlainSearch(inPlaceView, image, tolerances, 0, x, y);
+    });
     row("template " + name + ": read, decode, prepare (" + (prepared.pointForm ? "point" : "plain") + " form)",
         coldLoadUs);
     row("template " + name + ": look at the file, take the kept one", warmLoadUs);
-    row("search, template " + name, searchUs);
+    row("search, template " + name + ", 3-byte frame", searchUs);
+    row("search, template " + name + ", in the 32-bit surface (as the call does)", searchInPlaceUs);
     rows("**whole call, template " + name + ", first call of a bound object**", cold[k]);
     rows("**whole call, template " + name + ", repeated**", warm[k]);
   }
@@ -403,11 +429,19 @@ int wmain() {
   for (std::size_t k = 0; k < subjects.size(); ++k) {
     std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Least(warm[k]) / bareLeast);
   }
-  std::printf(" (goal <= 1.2); against the 32-bit bare capture, median ");
+  std::printf(" (goal <= 1.2)\nagainst the 32-bit bare capture: medians ");
   for (std::size_t k = 0; k < subjects.size(); ++k) {
     std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Median(warm[k]) / Median(bare32Us));
   }
-  std::printf("\n");
+  std::printf("; median of the rounds' ratios ");
+  for (std::size_t k = 0; k < subjects.size(); ++k) {
+    std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Median(ratio32[k]));
+  }
+  std::printf("; least / least ");
+  for (std::size_t k = 0; k < subjects.size(); ++k) {
+    std::printf("%s%s %.2f", k ? ", " : "", subjects[k].c->name, Least(warm[k]) / Least(bare32Us));
+  }
+  std::printf(" (goal <= 1.5)\n");
   for (const Case& c : cases) DeleteFileW(vorrel::Widen(c.path).c_str());
   PostMessageW(window, WM_CLOSE, 0, 0);
   return 0;

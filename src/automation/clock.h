@@ -14,6 +14,12 @@ class Clock {
   // Suspends the calling thread for `ms` milliseconds; -1 waits without end,
   // other negative values and 0 return at once.
   virtual void PreciseSleep(int ms) = 0;
+  // Suspends the calling thread for `ms` milliseconds or a little more, for
+  // waits whose exact length does not matter (the pause between a
+  // find-image's attempts): the real clock then spends no processor time
+  // making it exact, which counts with 88 threads pausing ten times a
+  // second. Exact, as PreciseSleep, unless a clock does better.
+  virtual void RelaxedSleep(int ms) { PreciseSleep(ms); }
   // A steady clock in microseconds, and a sleep until one of its readings:
   // pauses between input messages are measured from the message before
   // them, so whatever ran since counts toward the pause.

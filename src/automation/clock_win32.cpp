@@ -61,6 +61,14 @@ class ThreadTimer {
     }
   }
 
+  // Suspends the thread for `ms` on the timer alone: it may end a fraction
+  // of a millisecond late, never early by more than the timer is.
+  void WaitRelaxed(double ms) {
+    if (!made_) Make();
+    if (ms <= 0) return;
+    if (!SleepOnTimer(ms)) Sleep(static_cast<DWORD>(ms < 2.0e9 ? ms : 2.0e9));
+  }
+
   static double NowMs() {
     static const double ticksPerMs = [] {
       LARGE_INTEGER f;
@@ -111,6 +119,14 @@ class Win32Clock final : public Clock {
     }
     if (ms <= 0) return;
     Timer().WaitUntil(ThreadTimer::NowMs() + ms);
+  }
+
+  void RelaxedSleep(int ms) override {
+    if (ms == -1 || ms >= 500) {
+      PreciseSleep(ms);
+      return;
+    }
+    Timer().WaitRelaxed(ms);
   }
 
   std::int64_t Microseconds() override { return static_cast<std::int64_t>(ThreadTimer::NowMs() * 1000.0); }

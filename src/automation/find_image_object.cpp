@@ -23,6 +23,13 @@ class ObjectHost final : public FindImageHost {
   int Capture(Rect& rect, Image& image) override {
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
+  // Searched where the system put the pixels: no pass turns them into an
+  // Image, and the object keeps no frame beside its surface.
+  int CaptureView(Rect& rect, Image& /*image*/, PixelView& view) override {
+    FindImageMemory& memory = Memory();
+    return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, memory.surface, view, &memory.cover,
+                                object_.clock().Milliseconds());
+  }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);
   }
@@ -47,6 +54,7 @@ class ObjectHost final : public FindImageHost {
     }
   }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
+  void WaitBetweenAttempts(int ms) override { object_.clock().RelaxedSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
   int RandomBetween(int low, int high) override { return object_.RandomBetween(low, high); }
   void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }

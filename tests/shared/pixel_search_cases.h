@@ -18,20 +18,21 @@
 namespace vorrel::testcases {
 
 inline RangeProbe Probe(const std::vector<std::uint8_t>& row, std::uint8_t l0, std::uint8_t l1, std::uint8_t l2,
-                 std::uint8_t s0, std::uint8_t s1, std::uint8_t s2) {
+                 std::uint8_t s0, std::uint8_t s1, std::uint8_t s2, int pixelBytes = 3) {
   RangeProbe p;
   p.row = row.data();
   const std::uint8_t low[3] = {l0, l1, l2}, span[3] = {s0, s1, s2};
-  p.SetRange(low, span);
+  p.SetRange(low, span, pixelBytes);
   return p;
 }
 
 // The vector forms must report exactly the candidates the scalar form
 // reports, for every length (block boundaries and tails) and range
-// (including empty spans and ranges touching 0 and 255).
-inline void ExpectRowMatchersAgree() {
-  std::vector<RowMatcher> matchers = {MatchRowSse2};
-  if (ProcessorHasAvx2()) matchers.push_back(MatchRowAvx2);
+// (including empty spans and ranges touching 0 and 255); for 4-byte pixels
+// whatever their fourth bytes hold.
+inline void ExpectRowMatchersAgree(int size = 3) {
+  std::vector<RowMatcher> matchers = {size == 4 ? MatchRow4Sse2 : MatchRowSse2};
+  if (ProcessorHasAvx2()) matchers.push_back(size == 4 ? MatchRow4Avx2 : MatchRowAvx2);
   std::mt19937 random(7);
   auto byte = [&](int below) { return static_cast<std::uint8_t>(random() % below); };
   for (int round = 0; round < 600; ++round) {
@@ -40,7 +41,7 @@ inline void ExpectRowMatchersAgree() {
     const int levels = 1 + static_cast<int>(random() % 6);
     std::vector<std::uint8_t> rows[2];
     for (auto& row : rows) {
-      row.resize(3 * count + 1);
+      row.resize(size * count + 1);
       for (auto& b : row) b = static_cast<std::uint8_t>((random() % levels) * 255 / std::max(1, levels - 1));
     }
     RangeProbe probes[2];
@@ -50,7 +51,7 @@ inline void ExpectRowMatchersAgree() {
         low[c] = random() % 4 == 0 ? 0 : byte(256);
         span[c] = random() % 3 == 0 ? 0 : byte(256 - low[c]);
       }
-      probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2]);
+      probes[k] = Probe(rows[k], low[0], low[1], low[2], span[0], span[1], span[2], size);
     }
     if (round % 4 == 0) probes[1] = probes[0];  // a one-pixel template
     if (round % 3 == 1) {
@@ -58,18 +59,23 @@ inline void ExpectRowMatchersAgree() {
       // often at the same candidates in both rows: whole blocks are passed
       // over, and the blocks next to them must not be.
       count = 64 + static_cast<int>(random() % 400);
-      for (auto& row : rows) row.assign(3 * count + 1, 0);
+      for (auto& row : rows) row.assign(size * count + 1, 0);
       for (int k = 0; k < 2; ++k)
         for (int c = 0; c < 3; ++c) {
           const int outside = (probes[k].low[c] + probes[k].span[c] + 1) & 255;
-          for (int i = 0; i < count; ++i) rows[k][3 * i + c] = static_cast<std::uint8_t>(outside);
+          for (int i = 0; i < count; ++i) rows[k][size * i + c] = static_cast<std::uint8_t>(outside);
         }
+      // A fourth byte inside the first byte's range, or anything.
+      if (size == 4)
+        for (int k = 0; k < 2; ++k)
+          for (int i = 0; i < count; ++i)
+            rows[k][4 * i + 3] = static_cast<std::uint8_t>(round % 2 ? probes[k].low[0] : random() % 256);
       for (int hit = static_cast<int>(random() % 6); hit > 0; --hit) {
         const int i = static_cast<int>(random() % count);
         for (int k = 0; k < 2; ++k)
           if (k == 0 || random() % 3 != 0)
             for (int c = 0; c < 3; ++c)
-              rows[k][3 * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
+              rows[k][size * i + c] = static_cast<std::uint8_t>(probes[k].low[c] + probes[k].span[c] / 2);
       }
       probes[0].row = rows[0].data();
       probes[1].row = rows[1].data();
@@ -165,16 +171,45 @@ inline Found ReferencePoints(const Image& frame, const ChannelRange& anchor, con
                        });
 }
 
+// The frame's pixels as a capture surface holds them: 4 bytes each, the
+// fourth anything, rows padded to a longer stride now and then.
+struct SurfacePixels {
+  std::vector<std::uint8_t> bytes;
+  PixelView view;
+};
+
+inline SurfacePixels AsSurface(const Image& frame) {
+  SurfacePixels s;
+  if (!frame.Whole()) return s;
+  const int pad = (frame.width * 7 + frame.height) % 3;
+  const std::ptrdiff_t stride = (frame.width + pad) * std::ptrdiff_t{4};
+  s.bytes.resize(static_cast<std::size_t>(stride) * frame.height);
+  std::uint32_t noise = static_cast<std::uint32_t>(frame.width * 31 + frame.height);
+  for (std::uint8_t& b : s.bytes) b = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) std::copy_n(frame.At(x, y), 3, s.bytes.data() + y * stride + 4 * x);
+  s.view = {s.bytes.data(), frame.width, frame.height, stride, 4};
+  return s;
+}
+
+// The search's result; the same search over the frame's pixels as a
+// surface holds them must give the same.
 inline Found SearchPoints(const Image& frame, const ChannelRange& anchor, const std::vector<SearchPoint>& points,
                           int direction) {
-  Found f;
+  Found f, inSurface;
   f.found = PointSearch(frame, anchor, points, direction, f.x, f.y) == 1;
+  const SurfacePixels surface = AsSurface(frame);
+  inSurface.found = PointSearch(surface.view, anchor, points, direction, inSurface.x, inSurface.y) == 1;
+  EXPECT_EQ(inSurface, f) << "point form, 4-byte pixels";
   return f;
 }
 
 inline Found Plain(const Image& frame, const Image& pattern, Tolerances t, int direction) {
-  Found f;
+  Found f, inSurface;
   f.found = PlainSearch(frame, pattern, t, direction, f.x, f.y) == 1;
+  const SurfacePixels surface = AsSurface(frame);
+  inSurface.found = PlainSearch(surface.view, pattern, t, direction, inSurface.x, inSurface.y) == 1;
+  EXPECT_EQ(inSurface, f) << "plain form, 4-byte pixels";
   return f;
 }
 
@@ -379,6 +414,57 @@ inline void ExpectDensePointListsAgreeWithReference() {
   }
   EXPECT_GT(found, 100);
   EXPECT_LT(found, 360);
+}
+
+// Templates of a mark on the colours around it (a button's face, the panel
+// beside it), in frames filled with those colours: the whole template's
+// colours rule nothing out, a lattice of the mark's colour does. Marks of
+// the same colour here and there, some with the template around them, some
+// a byte off; found anywhere up to the edges, in every direction.
+inline void ExpectMarksOnTheirBackgroundAgreeWithReference() {
+  std::mt19937 random(8086);
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int width = 40 + static_cast<int>(random() % 200), height = 20 + static_cast<int>(random() % 60);
+    const std::uint8_t face[3] = {250, 250, 250}, panel[3] = {230, 232, 236};
+    const std::uint8_t mark[3] = {static_cast<std::uint8_t>(random() % 200), static_cast<std::uint8_t>(random() % 200),
+                                  static_cast<std::uint8_t>(random() % 256)};
+    Image frame = MakeImage(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) std::copy_n((y / 7 + x / 13) % 3 ? face : panel, 3, frame.At(x, y));
+    const int tw = 8 + static_cast<int>(random() % 24), th = 8 + static_cast<int>(random() % std::min(height - 8, 24));
+    Image pattern = MakeImage(tw, th);
+    const int mw = 3 + static_cast<int>(random() % (tw - 4)), mh = 3 + static_cast<int>(random() % (th - 4));
+    const int mx = static_cast<int>(random() % (tw - mw + 1)), my = static_cast<int>(random() % (th - mh + 1));
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const bool inMark = x >= mx && x < mx + mw && y >= my && y < my + mh;
+        std::copy_n(inMark ? mark : y < 2 ? panel : face, 3, pattern.At(x, y));
+      }
+    for (int copy = static_cast<int>(random() % 4); copy > 0; --copy) {
+      const int cx = static_cast<int>(random() % (width - tw + 1)), cy = static_cast<int>(random() % (height - th + 1));
+      Image placed = pattern;
+      if (random() % 3 == 0) placed.At(mx, my)[random() % 3] ^= 0x40;  // a mark that differs
+      for (int y = 0; y < th; ++y) std::copy_n(placed.At(0, y), 3 * tw, frame.At(cx, cy + y));
+    }
+    for (int loose = static_cast<int>(random() % 5); loose > 0; --loose) {  // the mark's colour alone
+      const int x = static_cast<int>(random() % width), y = static_cast<int>(random() % height);
+      for (int dy = 0; dy < mh && y + dy < height; ++dy)
+        for (int dx = 0; dx < mw && x + dx < width; ++dx) std::copy_n(mark, 3, frame.At(x + dx, y + dy));
+    }
+    const int tolerance = static_cast<int>(random() % 3) * 6;
+    const Tolerances t{tolerance, tolerance, tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const Found expected = ReferencePlain(frame, pattern, t, direction);
+    ASSERT_EQ(Plain(frame, pattern, t, direction), expected) << "round " << round;
+    found += expected.found;
+    const float similarity = 1.0f - tolerance / 255.0f;
+    const PreparedTemplate prepared = PrepareTemplate(pattern, "000000", similarity, 1 + round % 3);
+    ASSERT_EQ(Points(frame, prepared, direction), ReferencePoints(frame, prepared.anchor, prepared.points, direction))
+        << "round " << round;
+  }
+  EXPECT_GT(found, 60);
+  EXPECT_LT(found, 260);
 }
 
 // Frames of a colour no template pixel has, with patches and copies of the

@@ -72,6 +72,11 @@ class FakeHost : public FindImageHost {
     sleeps.push_back(ms);
     now += ms;
   }
+  std::vector<int> attemptWaits;  // of the sleeps, those between attempts
+  void WaitBetweenAttempts(int ms) override {
+    attemptWaits.push_back(ms);
+    Sleep(ms);
+  }
   std::int64_t Milliseconds() override { return now; }
   int RandomBetween(int low, int high) override { return (low + high) / 2; }
   void LeftClickAt(int x, int y) override { clicks.push_back({x, y}); }
@@ -151,6 +156,7 @@ TEST(FindImage, ResultsAreInClientCoordinatesOfTheSearchRectangle) {
   EXPECT_EQ(call.foundX, 30);
   EXPECT_EQ(call.foundY, 20);
   EXPECT_EQ(host.sleeps, std::vector<int>{40});
+  EXPECT_TRUE(host.attemptWaits.empty());  // the click's delay is exact
   ASSERT_EQ(host.clicks.size(), 1u);
   EXPECT_EQ(host.clicks[0], (Point{32, 19}));
   EXPECT_EQ(host.captureRects[0], (Rect{25, 15, 1919, 1079}));
@@ -284,6 +290,7 @@ TEST(FindImage, KeepsLookingUntilTheTimeOut) {
   EXPECT_EQ(FindImage(host, call), 0);
   // Pauses of 65 ms (the fake's pick in 50..80) until 200 ms have passed.
   EXPECT_EQ(host.sleeps, (std::vector<int>{65, 65, 65, 65}));
+  EXPECT_EQ(host.attemptWaits, (std::vector<int>{65, 65, 65, 65}));
   EXPECT_EQ(host.captureRects.size(), 4u);
 
   // Found on a later attempt: the window changed meanwhile.

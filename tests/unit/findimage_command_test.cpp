@@ -44,8 +44,32 @@ class FrameGraphics : public GraphicsPort {
   bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
     return CopyShown(window, area, image, surface);
   }
+  // The pixels left in a surface kept in the caller's slot, as the
+  // system's are left in its DIB section.
+  struct Surface final : CaptureSurface {
+    Image image;
+    std::size_t Bytes() const override { return image.pixels.capacity(); }
+  };
+  bool CaptureInPlace(CaptureWay, WindowHandle window, const Rect& area, SurfaceSlot& slot,
+                      PixelView& view) override {
+    auto* surface = dynamic_cast<Surface*>(slot.get());
+    if (!surface) {
+      slot = std::make_unique<Surface>();
+      surface = static_cast<Surface*>(slot.get());
+    }
+    if (!CopyShown(window, area, surface->image, &slot)) return false;
+    view = ViewOf(surface->image);
+    return true;
+  }
   std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
 };
+
+// The capture memory an object keeps: its surface's pixels.
+const Image* KeptPixels(const AutomationObject& object) {
+  if (!object.findImageMemory) return nullptr;
+  const auto* surface = dynamic_cast<const FrameGraphics::Surface*>(object.findImageMemory->surface.get());
+  return surface ? &surface->image : nullptr;
+}
 
 Image Mark() {
   Image mark = MakeImage(4, 3);
@@ -249,7 +273,9 @@ TEST(FindImageOnObject, KeepsTemplatesAndCaptureMemoryWhileBound) {
     EXPECT_EQ(graphics.slots[i], &rig.object.findImageMemory->surface);
     EXPECT_EQ(graphics.memory[i], graphics.memory[0]);
   }
-  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.data(), graphics.memory[0]);
+  ASSERT_NE(KeptPixels(rig.object), nullptr);
+  EXPECT_EQ(KeptPixels(rig.object)->pixels.data(), graphics.memory[0]);
+  EXPECT_TRUE(rig.object.findImageMemory->frame.pixels.empty());  // searched in the surface, no copy
 
   rig.object.UnbindWindow();
   EXPECT_EQ(rig.object.findImageMemory, nullptr);
@@ -275,17 +301,18 @@ TEST(FindImageOnObject, CaptureMemoryIsKeptOnlyWithinTheProcessBudget) {
   SetKeptCaptureBudget(before + 400 * 300 * 3 - 1);
   find();
   ASSERT_NE(rig.object.findImageMemory, nullptr);
-  EXPECT_TRUE(rig.object.findImageMemory->frame.pixels.empty());
+  EXPECT_EQ(rig.object.findImageMemory->surface, nullptr);
   EXPECT_EQ(rig.object.findImageMemory->frame.pixels.capacity(), 0u);
   EXPECT_EQ(KeptCaptureBytes(), before);
   EXPECT_EQ(rig.object.findImageMemory->templates.Entries(), 1u);  // templates have their own bound
 
   SetKeptCaptureBudget(kKeptCaptureBudget);
   find();
-  EXPECT_EQ(rig.object.findImageMemory->frame.pixels.size(), 400u * 300 * 3);
-  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  ASSERT_NE(KeptPixels(rig.object), nullptr);
+  EXPECT_EQ(KeptPixels(rig.object)->pixels.size(), 400u * 300 * 3);
+  EXPECT_EQ(KeptCaptureBytes(), before + KeptPixels(rig.object)->pixels.capacity());
   find();  // counted once however often it is kept
-  EXPECT_EQ(KeptCaptureBytes(), before + rig.object.findImageMemory->frame.pixels.capacity());
+  EXPECT_EQ(KeptCaptureBytes(), before + KeptPixels(rig.object)->pixels.capacity());
   rig.object.UnbindWindow();
   EXPECT_EQ(KeptCaptureBytes(), before);
   std::filesystem::remove(path);
@@ -320,7 +347,7 @@ TEST(FindImageOnObject, EightyEightWorkersKeepWithinTheBudgetsOfA32BitProcess) {
     ASSERT_EQ(FindImage(rig.object, graphics, call), 1) << i;
     ASSERT_LE(KeptCaptureBytes() - before, kKeptCaptureBudget) << i;
     EXPECT_LE(rig.object.findImageMemory->templates.Bytes(), TemplateCache::kMaxBytes);
-    if (!rig.object.findImageMemory->frame.pixels.empty()) ++keeping;
+    if (KeptPixels(rig.object) != nullptr) ++keeping;
   }
   // The 64-bit budget holds them all; the 32-bit one as many as fit.
   EXPECT_EQ(keeping, std::min<std::size_t>(kWorkers, (kKeptCaptureBudget - before) / kScreenBytes));

@@ -20,6 +20,10 @@ TEST(PixelSearch, WideFramesAndTemplatesReturnWhatTheReferenceReturns) {
 
 TEST(PixelSearch, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
 
+TEST(PixelSearch, MarksOnTheirBackgroundAgreeWithTheReference) {
+  testcases::ExpectMarksOnTheirBackgroundAgreeWithReference();
+}
+
 TEST(PixelSearch, AnyPointListReturnsWhatTheReferenceReturns) { testcases::ExpectAnyPointListAgreesWithReference(); }
 
 TEST(PixelSearch, DensePointListsReturnWhatTheReferenceReturns) {

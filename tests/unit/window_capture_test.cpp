@@ -68,17 +68,29 @@ TEST(WindowCapture, ChoosesHowToTakeThePixels) {
     graphics.copyWorks = c.copyWorks;
     graphics.screenWorks = c.screenWorks;
     graphics.renderWorks = c.renderWorks;
+    FakeGraphics inPlace = graphics;
     Rect rect{0, 0, 1919, 1079};
     Image image;
     EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), c.code) << c.what;
     EXPECT_EQ(graphics.calls, c.calls) << c.what;
+    // Left in the surface, the pixels are taken the same ways.
+    Rect inPlaceRect{0, 0, 1919, 1079};
+    SurfaceSlot surface;
+    PixelView view;
+    EXPECT_EQ(CaptureWindowInPlace(inPlace, 1, inPlaceRect, surface, view), c.code) << c.what;
+    EXPECT_EQ(inPlace.calls, c.calls) << c.what;
+    EXPECT_EQ(inPlaceRect, rect) << c.what;
     if (c.code == kCaptured) {
       EXPECT_EQ(image.width, 100) << c.what;
       EXPECT_EQ(image.height, 80) << c.what;
       EXPECT_EQ(rect, (Rect{0, 0, 99, 79})) << c.what;
+      EXPECT_TRUE(view.Whole()) << c.what;
+      EXPECT_EQ(view.width, 100) << c.what;
+      EXPECT_EQ(view.height, 80) << c.what;
     } else {
       EXPECT_TRUE(image.Empty()) << c.what;
       EXPECT_EQ(rect, (Rect{0, 0, 1919, 1079})) << c.what;
+      EXPECT_FALSE(view.Whole()) << c.what;
     }
   }
 }
@@ -122,6 +134,97 @@ TEST(WindowCapture, MinimisedOrMissingWindowsAreNotCaptured) {
   EXPECT_EQ(CaptureWindow(graphics, 1, rect, 3, 0, image), kCaptureNoWindow);
   EXPECT_TRUE(graphics.calls.empty());
   EXPECT_EQ(CaptureFailureReason(kCaptureMinimised), "窗口已最小化");
+}
+
+// A port described in two parts: where the window is, and (counted)
+// whether anything lies above it.
+class PlacedGraphics : public FakeGraphics {
+ public:
+  Rect place{10, 20, 110, 100};
+  bool above = false;
+  int looksAbove = 0;
+  bool DescribePlace(WindowHandle, ClientView& v, Rect& onScreen, bool& lookedAbove) override {
+    v = view;
+    onScreen = place;
+    lookedAbove = false;
+    return exists;
+  }
+  bool SomethingAbove(WindowHandle, const Rect&) override {
+    ++looksAbove;
+    return above;
+  }
+};
+
+// The windows above are looked at again once the answer is kCoverMemoMs
+// old, at once when the window moved, changed size or is another one, and
+// not while it is minimised, hidden or gone; what the port says about its
+// place always counts.
+TEST(WindowCapture, RemembersTheWindowsAboveOnlyWhileTheWindowStaysWhereItIs) {
+  struct Step {
+    const char* what;
+    std::int64_t nowMs;
+    WindowHandle window;
+    Rect place;
+    bool minimised, hidden, exists, above;
+    bool ok, covered;
+    int looks;  // looks above so far
+  };
+  const Rect at{10, 20, 110, 100}, moved{11, 20, 111, 100}, larger{10, 20, 111, 100};
+  const Step steps[] = {
+      {"first: looked at", 1000, 1, at, false, false, true, false, true, false, 1},
+      {"at once again: remembered", 1001, 1, at, false, false, true, true, true, false, 1},
+      {"just before it is too old: remembered", 1000 + kCoverMemoMs - 1, 1, at, false, false, true, true, true, false,
+       1},
+      {"too old: a window that came above is seen", 1000 + kCoverMemoMs, 1, at, false, false, true, true, true, true, 2},
+      {"and remembered", 1300, 1, at, false, false, true, false, true, true, 2},
+      {"moved: looked at", 1301, 1, moved, false, false, true, false, true, false, 3},
+      {"a new size: looked at", 1302, 1, larger, false, false, true, true, true, true, 4},
+      {"another window: looked at", 1303, 2, larger, false, false, true, false, true, false, 5},
+      {"minimised: known at once, nothing looked at", 1304, 2, larger, true, false, true, false, true, false, 5},
+      {"shown again: looked at", 1305, 2, larger, false, false, true, false, true, false, 6},
+      {"hidden: covered at once", 1306, 2, larger, false, true, true, false, true, true, 6},
+      {"shown again: looked at", 1307, 2, larger, false, false, true, true, true, true, 7},
+      {"gone", 1308, 2, larger, false, false, false, false, false, false, 7},
+      {"back: looked at", 1309, 2, larger, false, false, true, false, true, false, 8},
+      {"the clock went back: looked at", 900, 2, larger, false, false, true, true, true, true, 9},
+  };
+  PlacedGraphics graphics;
+  CoverMemo memo;
+  for (const Step& s : steps) {
+    graphics.place = s.place;
+    graphics.view.minimised = s.minimised;
+    graphics.view.covered = s.hidden;
+    graphics.exists = s.exists;
+    graphics.above = s.above;
+    ClientView view;
+    EXPECT_EQ(DescribeRemembering(graphics, s.window, view, memo, s.nowMs), s.ok) << s.what;
+    if (s.ok) {
+      EXPECT_EQ(view.covered, s.covered) << s.what;
+      EXPECT_EQ(view.minimised, s.minimised) << s.what;
+    }
+    EXPECT_EQ(graphics.looksAbove, s.looks) << s.what;
+  }
+}
+
+// A capture through the memo takes its pixels as the answer says: a window
+// that came to be covered is drawn by the system once the memo is too old.
+TEST(WindowCapture, ACaptureThroughTheMemoDrawsACoveredWindow) {
+  PlacedGraphics graphics;
+  CoverMemo memo;
+  SurfaceSlot surface;
+  PixelView view;
+  Rect rect{0, 0, 99, 79};
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5000), kCaptured);
+  graphics.above = true;
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5000 + kCoverMemoMs), kCaptured);
+  EXPECT_EQ(graphics.calls, (std::vector<std::string>{"copy", "render"}));
+  // A port that answers DescribeClient whole is asked that way.
+  FakeGraphics whole;
+  whole.view.covered = true;
+  CoverMemo unused;
+  ASSERT_EQ(CaptureWindowInPlace(whole, 1, rect, surface, view, &unused, 5000), kCaptured);
+  EXPECT_EQ(whole.calls, (std::vector<std::string>{"render"}));
+  EXPECT_FALSE(unused.valid);
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ COLORREF At(const Image& image, int x, int y) {
 
 // The bottom-right corner of the screen: no probe window of the other tests
 // goes there, so tests running at the same time do not cover these.
+COLORREF At(const PixelView& view, int x, int y) {
+  const std::uint8_t* p = view.At(x, y);
+  return RGB(p[2], p[1], p[0]);
+}
+
 TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   HWND window = MakeWindow(1020, 880, 200, 100);
   Pump();
@@ -112,10 +117,42 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_EQ(rect, (Rect{0, 0, 199, 99}));
   EXPECT_EQ(At(captured, 160, 30), kRight);  // the window's own pixels, not the cover's
 
+  // The two parts of the description tell the same; a capture left in its
+  // surface, through a memo taken before the cover came, sees the cover
+  // once the memo is too old, and then draws the window.
+  Rect place;
+  bool lookedAbove = true;
+  ASSERT_TRUE(graphics.DescribePlace(reinterpret_cast<WindowHandle>(window), view, place, lookedAbove));
+  EXPECT_FALSE(lookedAbove);
+  EXPECT_FALSE(view.covered);
+  EXPECT_TRUE(graphics.SomethingAbove(reinterpret_cast<WindowHandle>(window), place));
+  CoverMemo memo{reinterpret_cast<WindowHandle>(window), place, false, 1000, true};
+  SurfaceSlot surface;
+  PixelView pixels;
+  rect = {0, 0, 1919, 1079};
+  EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
+                                 1000 + kCoverMemoMs),
+            kCaptured);
+  EXPECT_TRUE(memo.above);
+  ASSERT_EQ(pixels.width, 200);
+  ASSERT_EQ(pixels.pixelBytes, 4);
+  EXPECT_EQ(At(pixels, 160, 30), kRight);
+  EXPECT_EQ(At(pixels, 10, 50), kLeft);
+
   DestroyWindow(cover);
   Pump();
   ASSERT_TRUE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
   EXPECT_FALSE(view.covered);
+  EXPECT_FALSE(graphics.SomethingAbove(reinterpret_cast<WindowHandle>(window), place));
+  // Uncovered: copied as shown, left in the surface.
+  rect = {0, 0, 1919, 1079};
+  EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
+                                 2000 + kCoverMemoMs),
+            kCaptured);
+  EXPECT_FALSE(memo.above);
+  ASSERT_EQ(pixels.width, 200);
+  EXPECT_EQ(At(pixels, 190, 50), kRight);
+  EXPECT_EQ(At(pixels, 10, 50), kLeft);
   DestroyWindow(window);
   EXPECT_FALSE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
 }

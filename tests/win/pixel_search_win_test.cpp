@@ -9,11 +9,17 @@ namespace {
 
 TEST(PixelSearchWindows, VectorFormsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(); }
 
+TEST(PixelSearchWindows, VectorFormsOfFourBytePixelsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(4); }
+
 TEST(PixelSearchWindows, SearchesAgreeWithTheReference) { testcases::ExpectSearchesAgreeWithReference(); }
 
 TEST(PixelSearchWindows, WideSearchesAgreeWithTheReference) { testcases::ExpectWideSearchesAgreeWithReference(); }
 
 TEST(PixelSearchWindows, RuledOutCandidatesHideNoMatch) { testcases::ExpectRuledOutCandidatesHideNoMatch(); }
+
+TEST(PixelSearchWindows, MarksOnTheirBackgroundAgreeWithTheReference) {
+  testcases::ExpectMarksOnTheirBackgroundAgreeWithReference();
+}
 
 TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::ExpectAnyPointListAgreesWithReference(); }
 

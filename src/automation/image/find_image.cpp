@@ -62,7 +62,7 @@ void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageC
 
 // Searches one prepared template in the capture; the position is the
 // template's top-left corner in the capture.
-std::optional<Point> Search(const Image& frame, const LoadedTemplate& t, Tolerances tolerances, int direction) {
+std::optional<Point> Search(const PixelView& frame, const LoadedTemplate& t, Tolerances tolerances, int direction) {
   // Kept from a larger capture: as when it is read for this one, a
   // template larger than the capture is never found.
   if (!Fits(t.size, {frame.width, frame.height})) return std::nullopt;
@@ -115,10 +115,10 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
   std::vector<CallTemplate> templates(paths.size());
   Rect rect{call.left, call.top, call.right, call.bottom};
   FrameMemory memory(host);
-  Image& frame = memory.Frame();
+  PixelView frame;
 
   for (;;) {
-    const int code = host.Capture(rect, frame);
+    const int code = host.CaptureView(rect, memory.Frame(), frame);
     if (code <= 0) {
       if (!host.Silent()) {
         host.ShowMessage("找图失败：无法截取窗口画面（" + CaptureFailureReason(code) + "），窗口句柄 " +
@@ -146,7 +146,7 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       return 1;
     }
     if (call.timeoutMs < 1) return 0;
-    host.Sleep(host.RandomBetween(50, 80));
+    host.WaitBetweenAttempts(host.RandomBetween(50, 80));
     if (host.Milliseconds() - start >= call.timeoutMs) return 0;
   }
 }

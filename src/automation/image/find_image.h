@@ -14,6 +14,7 @@
 #include "automation/image/graphics_port.h"
 #include "automation/image/template_bitmap.h"
 #include "automation/image/template_cache.h"
+#include "automation/image/window_capture.h"
 #include "automation/window_system.h"
 
 namespace vorrel {
@@ -53,8 +54,9 @@ struct FindImageMemory {
   FindImageMemory& operator=(const FindImageMemory&) = delete;
 
   TemplateCache templates;
-  Image frame;  // the last capture; its memory serves the next one
-  SurfaceSlot surface;
+  Image frame;  // the last capture, where the port gives Images; its memory serves the next one
+  SurfaceSlot surface;  // the capture surface, whose pixels the search reads in place
+  CoverMemo cover;      // what lay above the window at the last captures
   std::size_t keptBytes = 0;  // what frame and surface count against the budget
 };
 
@@ -82,6 +84,14 @@ class FindImageHost {
   virtual bool Silent() = 0;
   // The plug-in library's window capture with the binding's display mode.
   virtual int Capture(Rect& rect, Image& image) = 0;
+  // The same capture as the search reads it. A host may leave the pixels
+  // where the system put them (`view` then shows them there until its next
+  // capture); this form captures into `image` and shows that.
+  virtual int CaptureView(Rect& rect, Image& image, PixelView& view) {
+    const int code = Capture(rect, image);
+    view = code > 0 ? ViewOf(image) : PixelView{};
+    return code;
+  }
   // false with a short reason when the file cannot be read.
   virtual bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
   // Templates kept from earlier calls, or null to read every file anew.
@@ -97,6 +107,9 @@ class FindImageHost {
   virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void Sleep(int ms) = 0;
+  // The pause between two attempts of a call with a time-out, whose exact
+  // length does not matter.
+  virtual void WaitBetweenAttempts(int ms) { Sleep(ms); }
   virtual std::int64_t Milliseconds() = 0;
   virtual int RandomBetween(int low, int high) = 0;
   virtual void LeftClickAt(int x, int y) = 0;

@@ -37,6 +37,9 @@ class CaptureSurface {
 };
 using SurfaceSlot = std::unique_ptr<CaptureSurface>;
 
+// The ways of taking a window's pixels: CopyShown, CopyScreen, Render.
+enum class CaptureWay { kShown, kScreen, kRender };
+
 // The pixel operations write into `image` in place: when it already holds
 // an image of the same size, its memory is used again. Given a `surface`
 // slot they keep their drawing surface there for the next call.
@@ -45,6 +48,22 @@ class GraphicsPort {
   virtual ~GraphicsPort() = default;
   // false when `window` is not a window.
   virtual bool DescribeClient(WindowHandle window, ClientView& view) = 0;
+  // DescribeClient in two parts, for a caller that remembers the second
+  // (see DescribeRemembering in window_capture.h). The first: everything
+  // but the windows above, whose look costs most (under Wine a round trip
+  // to its server for each); `view.covered` then says only whether the
+  // window is hidden, clipped by its ancestors or reaches off the screen,
+  // and `onScreen` is its client area on the screen. `lookedAbove`: the
+  // windows above were looked at too, and `view` is DescribeClient's whole
+  // answer, as in this base form.
+  virtual bool DescribePlace(WindowHandle window, ClientView& view, Rect& onScreen, bool& lookedAbove) {
+    lookedAbove = true;
+    onScreen = {};
+    return DescribeClient(window, view);
+  }
+  // The second: whether anything shown lies above the window within
+  // `onScreen` (as DescribePlace gave it).
+  virtual bool SomethingAbove(WindowHandle /*window*/, const Rect& /*onScreen*/) { return false; }
   // `area`: client coordinates, right and bottom exclusive, inside the client
   // area. Copies what is shown there, read from the window's top-level
   // window at the window's place in it: exact and fast, but only right for
@@ -63,6 +82,13 @@ class GraphicsPort {
   // Has the system draw the window's client area off screen, so covered
   // parts come out too, then cuts `area` out of it.
   virtual bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface = nullptr) = 0;
+  // Takes `area` the given way, but leaves the pixels where the system put
+  // them, in the surface kept in `surface`: `view` then shows them there
+  // (4 bytes a pixel) until the surface is used again, and no pass turns
+  // them into an Image. This base form takes them into an Image kept in
+  // the slot.
+  virtual bool CaptureInPlace(CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+                              PixelView& view);
   // Any image format the system reads, as a 24-bit Image; nullopt otherwise,
   // and also for a picture larger than `largest`, which is then never
   // decoded.

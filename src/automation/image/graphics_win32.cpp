@@ -45,16 +45,61 @@ bool Overlaps(const RECT& a, const RECT& b) {
   return IntersectRect(&both, &a, &b) != FALSE;
 }
 
+// Whether `above` is shown over part of `area` (screen coordinates). One
+// look at its style for both visible and minimised: for another process's
+// window under Wine each look is a round trip to its server. (WS_VISIBLE
+// of the window itself is enough: its parent is the caller's window's or
+// an ancestor's, visible when that window is.)
+bool ShownOver(HWND above, const RECT& area) {
+  const LONG_PTR style = GetWindowLongPtrW(above, GWL_STYLE);
+  RECT r;
+  return (style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0 && GetWindowRect(above, &r) && Overlaps(r, area);
+}
+
+// The top-level windows above `root`, from one list of them all in z-order
+// (EnumWindows asks for it once, where walking GW_HWNDPREV asks for each
+// window in turn). `reached`: root was in the list.
+struct TopLevelSearch {
+  HWND root;
+  const RECT* area;
+  bool above = false;
+  bool reached = false;
+};
+
+BOOL CALLBACK LookAtTopLevel(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<TopLevelSearch*>(param);
+  if (hwnd == search->root) {
+    search->reached = true;
+    return FALSE;
+  }
+  if (ShownOver(hwnd, *search->area)) {
+    search->above = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool SiblingsAbove(HWND level, const RECT& area) {
+  for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV))
+    if (ShownOver(above, area)) return true;
+  return false;
+}
+
 // Whether anything shown lies above `window` within `area` (screen
 // coordinates): its own earlier siblings, then those of each ancestor, up to
 // the top-level windows above its root.
-bool SomethingAbove(HWND window, const RECT& area) {
-  for (HWND level = window; level != nullptr && level != GetDesktopWindow(); level = GetParent(level)) {
-    for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
-      RECT r;
-      if (IsWindowVisible(above) && !IsIconic(above) && GetWindowRect(above, &r) && Overlaps(r, area)) return true;
+bool AnythingShownAbove(HWND window, const RECT& area) {
+  const HWND desktop = GetDesktopWindow();
+  for (HWND level = window; level != nullptr && level != desktop; level = GetParent(level)) {
+    if (GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD) {
+      if (SiblingsAbove(level, area)) return true;
+      continue;
     }
-    if (!(GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD)) break;
+    TopLevelSearch search{level, &area};
+    EnumWindows(LookAtTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (search.above) return true;
+    // A window the list does not hold: walked as a child level is.
+    return !search.reached && SiblingsAbove(level, area);
   }
   return false;
 }
@@ -91,8 +136,19 @@ class PixelBuffer final : public CaptureSurface {
 
   bool Ok() const { return old_ != nullptr && bits_ != nullptr; }
   bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   std::size_t Bytes() const override { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   HDC Dc() const { return dc_; }
+
+  // `area` (coordinates within the buffer) as it lies in the buffer, once
+  // the system has finished drawing into it.
+  PixelView View(const Rect& area) const {
+    GdiFlush();
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width_) * 4;
+    return {bits_ + area.top * stride + static_cast<std::ptrdiff_t>(area.left) * 4, area.right - area.left,
+            area.bottom - area.top, stride, 4};
+  }
 
   // Turns `area` (coordinates within the buffer) into `image`, in the
   // memory `image` already holds when its size is the same.
@@ -189,6 +245,15 @@ class ComScope {
 class SystemGraphicsPort final : public GraphicsPort {
  public:
   bool DescribeClient(WindowHandle window, ClientView& view) override {
+    Rect onScreen;
+    bool lookedAbove = false;
+    if (!DescribePlace(window, view, onScreen, lookedAbove)) return false;
+    if (!view.covered) view.covered = SomethingAbove(window, onScreen);
+    return true;
+  }
+
+  bool DescribePlace(WindowHandle window, ClientView& view, Rect& place, bool& lookedAbove) override {
+    lookedAbove = false;
     const HWND hwnd = ToHwnd(window);
     if (!IsWindow(hwnd)) return false;
     view = {};
@@ -204,37 +269,63 @@ class SystemGraphicsPort final : public GraphicsPort {
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
     ClipToAncestors(hwnd, shown);
-    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen) || SomethingAbove(hwnd, onScreen);
+    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen);
+    place = {onScreen.left, onScreen.top, onScreen.right, onScreen.bottom};
     return true;
   }
 
+  bool SomethingAbove(WindowHandle window, const Rect& place) override {
+    const RECT area{place.left, place.top, place.right, place.bottom};
+    return AnythingShownAbove(ToHwnd(window), area);
+  }
+
   bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
-    const HWND hwnd = ToHwnd(window);
-    // No window: the screen itself (the capture overlay freezes it).
-    if (!hwnd) return Copy(nullptr, {area.left, area.top}, area, image, surface);
-    const HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (!root) return false;
-    POINT from{area.left, area.top};
-    if (root != hwnd) {
-      SetLastError(0);
-      if (!MapWindowPoints(hwnd, root, &from, 1) && GetLastError() != 0) return false;
-    }
-    return Copy(root, from, area, image, surface);
+    HWND source;
+    POINT from;
+    if (!ShownSource(window, area, source, from)) return false;
+    const BufferFor buffer(surface, area.right - area.left, area.bottom - area.top);
+    if (!Copy(source, from, *buffer)) return false;
+    buffer->CutInto(Whole(*buffer), image);
+    return true;
   }
 
   bool CopyScreen(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
     POINT from{area.left, area.top};
     if (!ClientToScreen(ToHwnd(window), &from)) return false;
-    return Copy(nullptr, from, area, image, surface);
+    const BufferFor buffer(surface, area.right - area.left, area.bottom - area.top);
+    if (!Copy(nullptr, from, *buffer)) return false;
+    buffer->CutInto(Whole(*buffer), image);
+    return true;
   }
 
   bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
-    const HWND hwnd = ToHwnd(window);
     RECT client;
-    if (!GetClientRect(hwnd, &client) || area.right > client.right || area.bottom > client.bottom) return false;
+    if (!ClientFits(window, area, client)) return false;
     const BufferFor buffer(surface, client.right, client.bottom);
-    if (!buffer->Ok() || !PrintWindow(hwnd, buffer->Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT)) return false;
+    if (!Draw(window, *buffer)) return false;
     buffer->CutInto(area, image);
+    return true;
+  }
+
+  bool CaptureInPlace(CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+                      PixelView& view) override {
+    view = {};
+    if (way == CaptureWay::kRender) {
+      RECT client;
+      if (!ClientFits(window, area, client)) return false;
+      const BufferFor buffer(&surface, client.right, client.bottom);
+      if (!Draw(window, *buffer)) return false;
+      view = buffer->View(area);
+      return true;
+    }
+    HWND source = nullptr;
+    POINT from{area.left, area.top};
+    if (way == CaptureWay::kShown ? !ShownSource(window, area, source, from)
+                                  : !ClientToScreen(ToHwnd(window), &from))
+      return false;
+    const BufferFor buffer(&surface, area.right - area.left, area.bottom - area.top);
+    if (!Copy(source, from, *buffer)) return false;
+    view = buffer->View(Whole(*buffer));
     return true;
   }
 
@@ -255,16 +346,40 @@ class SystemGraphicsPort final : public GraphicsPort {
     }
   }
 
-  // `area`'s pixels read from the client DC of `source` (the screen when
-  // null), starting at `from` in that DC.
-  static bool Copy(HWND source, POINT from, const Rect& area, Image& image, SurfaceSlot* surface) {
-    const WindowDc dc(source);
-    if (!dc.Get()) return false;
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    const BufferFor buffer(surface, width, height);
-    if (!buffer->Ok() || !BitBlt(buffer->Dc(), 0, 0, width, height, dc.Get(), from.x, from.y, SRCCOPY)) return false;
-    buffer->CutInto({0, 0, width, height}, image);
+  // Where CopyShown reads `area` of `window`: the client DC of its
+  // top-level window (`source`; null, the screen, for window 0) at `from`.
+  static bool ShownSource(WindowHandle window, const Rect& area, HWND& source, POINT& from) {
+    const HWND hwnd = ToHwnd(window);
+    from = {area.left, area.top};
+    // No window: the screen itself (the capture overlay freezes it).
+    source = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    if (hwnd && !source) return false;
+    if (source != hwnd) {
+      SetLastError(0);
+      if (!MapWindowPoints(hwnd, source, &from, 1) && GetLastError() != 0) return false;
+    }
     return true;
+  }
+
+  static Rect Whole(const PixelBuffer& buffer) { return {0, 0, buffer.Width(), buffer.Height()}; }
+
+  // The buffer filled from the client DC of `source` (the screen when
+  // null), starting at `from` in that DC.
+  static bool Copy(HWND source, POINT from, const PixelBuffer& buffer) {
+    if (!buffer.Ok()) return false;
+    const WindowDc dc(source);
+    return dc.Get() &&
+           BitBlt(buffer.Dc(), 0, 0, buffer.Width(), buffer.Height(), dc.Get(), from.x, from.y, SRCCOPY) != FALSE;
+  }
+
+  static bool ClientFits(WindowHandle window, const Rect& area, RECT& client) {
+    return GetClientRect(ToHwnd(window), &client) && area.right <= client.right && area.bottom <= client.bottom;
+  }
+
+  // The system draws the window's client area into the buffer, covered
+  // parts too.
+  static bool Draw(WindowHandle window, const PixelBuffer& buffer) {
+    return buffer.Ok() && PrintWindow(ToHwnd(window), buffer.Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT);
   }
 
   static std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageSize largest) {

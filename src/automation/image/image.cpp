@@ -24,4 +24,9 @@ Image MakeImage(int width, int height) {
   return image;
 }
 
+PixelView ViewOf(const Image& image) {
+  if (!image.Whole()) return {};
+  return {image.pixels.data(), image.width, image.height, static_cast<std::ptrdiff_t>(image.Stride()), 3};
+}
+
 }  // namespace vorrel

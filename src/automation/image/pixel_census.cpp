@@ -5,18 +5,19 @@
 
 namespace vorrel {
 
-ColourCensus::ColourCensus(const Image& frame) {
+ColourCensus::ColourCensus(const PixelView& frame) {
   // A fixed grid of samples, 32 rows of up to 32, whatever the frame's size.
   // Along a row, samples of one cell (runs of a flat colour) are counted in
   // a register: incrementing one table entry again and again would wait on
   // its own store every time.
   constexpr int kRows = 32, kColumns = 32;
-  if (frame.Empty()) return;
+  if (!frame.Whole()) return;
   const int rows = std::min(frame.height, kRows);
   const int columns = std::min(frame.width, kColumns);
   std::array<int, kColumns> byteOffset{};
   for (int j = 0; j < columns; ++j)
-    byteOffset[j] = 3 * static_cast<int>((2 * j + 1) * static_cast<std::int64_t>(frame.width) / (2 * columns));
+    byteOffset[j] =
+        frame.pixelBytes * static_cast<int>((2 * j + 1) * static_cast<std::int64_t>(frame.width) / (2 * columns));
   for (int i = 0; i < rows; ++i) {
     const int y = static_cast<int>((2 * i + 1) * static_cast<std::int64_t>(frame.height) / (2 * rows));
     const std::uint8_t* row = frame.At(0, y);

@@ -13,7 +13,7 @@ namespace vorrel {
 
 class ColourCensus {
  public:
-  explicit ColourCensus(const Image& frame);
+  explicit ColourCensus(const PixelView& frame);
 
   // About how many of the sampled pixels lie in the colour box low..low+span
   // (bytes blue, green, red), at a resolution of 16 levels per channel.

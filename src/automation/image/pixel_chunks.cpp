@@ -19,8 +19,13 @@ constexpr int kChunkBytes = 16;
 // rarity is kept at its first byte.
 class RowBytes {
  public:
-  RowBytes(std::int64_t firstByte, std::size_t size)
-      : first_(firstByte), low_(size, 0), high_(size, 255), used_(size, 0), rarity_(size, 255) {}
+  RowBytes(std::int64_t firstByte, std::size_t size, int pixelBytes)
+      : pixelBytes_(pixelBytes),
+        first_(firstByte),
+        low_(size, 0),
+        high_(size, 255),
+        used_(size, 0),
+        rarity_(size, 255) {}
 
   // Back to no compared byte in begin..end, where the last row had them.
   void Clear(std::int64_t begin, std::int64_t end) {
@@ -32,7 +37,7 @@ class RowBytes {
   }
 
   void Add(const ComparedPixel& p) {
-    const std::size_t at = Local(3 * std::int64_t{p.dx});
+    const std::size_t at = Local(pixelBytes_ * std::int64_t{p.dx});
     for (int c = 0; c < 3; ++c) {
       low_[at + c] = p.low[c];
       high_[at + c] = static_cast<std::uint8_t>(p.low[c] + p.span[c]);
@@ -44,7 +49,7 @@ class RowBytes {
   // The pixel once more, listed twice: both ranges must hold. False when
   // they exclude each other.
   bool AddAgain(const ComparedPixel& p) {
-    const std::size_t at = Local(3 * std::int64_t{p.dx});
+    const std::size_t at = Local(pixelBytes_ * std::int64_t{p.dx});
     for (int c = 0; c < 3; ++c) {
       low_[at + c] = std::max(low_[at + c], p.low[c]);
       high_[at + c] = std::min(high_[at + c], static_cast<std::uint8_t>(p.low[c] + p.span[c]));
@@ -54,7 +59,7 @@ class RowBytes {
     return true;
   }
 
-  // Byte positions count from the candidate position, as dx * 3 does.
+  // Byte positions count from the candidate position, as dx * pixelBytes does.
   bool Used(std::int64_t at) const { return used_[Local(at)] != 0; }
 
   // The chunk whose first byte is `at`, and the rarity of its rarest pixel.
@@ -76,6 +81,7 @@ class RowBytes {
  private:
   std::size_t Local(std::int64_t at) const { return static_cast<std::size_t>(at - first_); }
 
+  int pixelBytes_;
   std::int64_t first_;
   std::vector<std::uint8_t> low_, high_, used_, rarity_;
 };
@@ -92,7 +98,9 @@ void OrderByRarity(std::vector<RangeChunk>& chunks, const std::vector<std::uint8
 
 }  // namespace
 
-Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride) {
+Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride,
+                     int pixelBytes) {
+  const std::int64_t size = pixelBytes;
   Chunks out;
   // Row by row, each row by dx. A plain template and a prepared point list
   // come in that order already; any other list is sorted first.
@@ -104,8 +112,8 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
     std::stable_sort(sorted.begin(), sorted.end(), Before);
     pixels = sorted;
   }
-  const std::int64_t boxBegin = 3 * std::int64_t{minDx}, boxEnd = 3 * (std::int64_t{maxDx} + 1);
-  RowBytes bytes(boxBegin, static_cast<std::size_t>(boxEnd - boxBegin));
+  const std::int64_t boxBegin = size * minDx, boxEnd = size * (std::int64_t{maxDx} + 1);
+  RowBytes bytes(boxBegin, static_cast<std::size_t>(boxEnd - boxBegin), pixelBytes);
   std::vector<std::uint8_t> rarity;
   out.chunks.reserve(pixels.size() * 3 / kChunkBytes + 16);
   rarity.reserve(out.chunks.capacity());
@@ -113,7 +121,7 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
   for (std::size_t first = 0; first < pixels.size();) {
     const std::int32_t dy = pixels[first].dy;
     bytes.Clear(rowBegin, rowEnd);
-    rowBegin = 3 * std::int64_t{pixels[first].dx};
+    rowBegin = size * pixels[first].dx;
     std::size_t end = first;
     for (; end < pixels.size() && pixels[end].dy == dy; ++end) {
       if (end > first && pixels[end].dx == pixels[end - 1].dx) {
@@ -126,7 +134,7 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
         bytes.Add(pixels[end]);
       }
     }
-    rowEnd = 3 * std::int64_t{pixels[end - 1].dx} + 3;
+    rowEnd = size * pixels[end - 1].dx + 3;
     const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(dy) * stride;
     for (std::int64_t at = rowBegin; at < rowEnd;) {
       if (!bytes.Used(at)) {
@@ -148,10 +156,12 @@ Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx
   return out;
 }
 
-Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride) {
+Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride,
+                             int pixelBytes) {
   Chunks out;
+  const std::size_t size = static_cast<std::size_t>(pixelBytes);
   const std::size_t columns = static_cast<std::size_t>(width);
-  const std::size_t rowBytes = 3 * columns;
+  const std::size_t rowBytes = size * columns;
   const std::size_t perRow = (rowBytes + kChunkBytes - 1) / kChunkBytes;
   const std::size_t rows = pixels.size() / columns;
   // The last chunk of a row ends at its edge, comparing some bytes twice.
@@ -164,7 +174,8 @@ Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, s
     for (std::size_t k = 0; k < perRow; ++k) {
       const std::size_t from = firstByte(k);
       std::uint8_t rarest = 255;
-      for (std::size_t j = from / 3; j <= (from + kChunkBytes - 1) / 3; ++j) rarest = std::min(rarest, p[j].rarity);
+      for (std::size_t j = from / size; j <= (from + kChunkBytes - 1) / size; ++j)
+        rarest = std::min(rarest, p[j].rarity);
       rarity[row * perRow + k] = rarest;
     }
   }
@@ -172,14 +183,16 @@ Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, s
   std::vector<std::uint32_t> place(order.size());
   for (std::uint32_t j = 0; j < order.size(); ++j) place[order[j]] = j;
   out.chunks.resize(order.size());
-  std::vector<std::uint8_t> low(rowBytes), span(rowBytes);  // one row's ranges as bytes
+  // One row's ranges as bytes; a fourth byte of a pixel takes any value.
+  std::vector<std::uint8_t> low(rowBytes, 0), span(rowBytes, 255);
   for (std::size_t row = 0; row < rows; ++row) {
     const ComparedPixel* p = pixels.data() + row * columns;
     for (std::size_t j = 0; j < columns; ++j) {
-      std::memcpy(low.data() + 3 * j, p[j].low, 3);
-      std::memcpy(span.data() + 3 * j, p[j].span, 3);
+      std::memcpy(low.data() + size * j, p[j].low, 3);
+      std::memcpy(span.data() + size * j, p[j].span, 3);
     }
-    const std::ptrdiff_t rowOffset = static_cast<std::ptrdiff_t>(p->dy) * stride + std::ptrdiff_t{p->dx} * 3;
+    const std::ptrdiff_t rowOffset =
+        static_cast<std::ptrdiff_t>(p->dy) * stride + std::ptrdiff_t{p->dx} * static_cast<std::ptrdiff_t>(size);
     for (std::size_t k = 0; k < perRow; ++k) {
       const std::size_t from = firstByte(k);
       RangeChunk& chunk = out.chunks[place[row * perRow + k]];
@@ -196,6 +209,8 @@ Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, s
 __attribute__((target("sse2"))) bool ChunksInside(const std::uint8_t* candidate, const RangeChunk* chunks,
                                                   std::size_t count) {
   const __m128i zero = _mm_setzero_si128();
+  // Unaligned loads of the ranges too: the 32-bit program's heap gives a
+  // vector of chunks 8-byte alignment only, whatever alignas asks.
   for (std::size_t i = 0; i < count; ++i) {
     const RangeChunk& c = chunks[i];
     // Unaligned reads of the ranges too: a 32-bit Windows program's heap

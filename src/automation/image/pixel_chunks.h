@@ -52,12 +52,15 @@ struct Chunks {
 
 // The chunks covering every compared pixel, whose columns (dx) span
 // minDx..maxDx, at least kMinChunkedWidth, in a frame of `stride` bytes a
-// row. Pixels listed twice must lie in both ranges.
-Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride);
+// row and `pixelBytes` (3 or 4) bytes a pixel; a fourth byte is never
+// compared. Pixels listed twice must lie in both ranges.
+Chunks CutIntoChunks(std::span<const ComparedPixel> pixels, int minDx, int maxDx, std::ptrdiff_t stride,
+                     int pixelBytes = 3);
 
 // The same for pixels that are every position of their bounding box once,
 // row by row (a plain template): quicker, as no pixel needs looking for.
-Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride);
+Chunks CutWholeBoxIntoChunks(std::span<const ComparedPixel> pixels, int width, std::ptrdiff_t stride,
+                             int pixelBytes = 3);
 
 // Whether every byte of every chunk is inside at `candidate`, looking at the
 // chunks in order and stopping at the first that is not.

@@ -108,7 +108,7 @@ void ColourCells::Add(const std::uint8_t low[3], const std::uint8_t span[3]) {
     for (int g = g0; g <= g1; ++g) red_[b][g] = static_cast<std::uint16_t>(red_[b][g] | reds);
 }
 
-LatticeFilter::LatticeFilter(const Image& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst,
+LatticeFilter::LatticeFilter(const PixelView& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst,
                              int xLast, int yFirst, int yLast)
     : block_(block), xFirst_(xFirst), xLast_(xLast) {
   // Candidate row y has its lattice row in y + top .. y + top + h - 1, and
@@ -125,10 +125,11 @@ LatticeFilter::LatticeFilter(const Image& frame, const ComparedBlock& block, con
     const std::uint8_t* line = frame.At(0, y);
     std::uint8_t* alive = alive_.data() + static_cast<std::size_t>(row - firstRow) * columns_;
     for (int k = 0; k < columns_; ++k) {
-      alive[k] = colours.Has(line + static_cast<std::size_t>(k) * block.width * 3) ? 1 : 0;
-      anyLeft_ = anyLeft_ || alive[k] != 0;
+      alive[k] = colours.Has(line + static_cast<std::size_t>(k) * block.width * frame.pixelBytes) ? 1 : 0;
+      aliveCount_ += alive[k];
     }
   }
+  anyLeft_ = aliveCount_ != 0;
 }
 
 const std::vector<ColumnRun>& LatticeFilter::RunsOfRow(int y) {

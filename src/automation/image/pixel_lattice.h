@@ -47,10 +47,13 @@ class ColourCells {
 class LatticeFilter {
  public:
   // Candidates x in xFirst..xLast, y in yFirst..yLast; `block` not empty.
-  LatticeFilter(const Image& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst, int xLast,
+  LatticeFilter(const PixelView& frame, const ComparedBlock& block, const ColourCells& colours, int xFirst, int xLast,
                 int yFirst, int yLast);
 
   bool AnyLeft() const { return anyLeft_; }
+  // About what share of the candidates is left: the share of lattice
+  // pixels not ruled out.
+  double ShareLeft() const { return alive_.empty() ? 0.0 : static_cast<double>(aliveCount_) / alive_.size(); }
 
   // The candidate columns of row y not ruled out, counted from xFirst, in
   // increasing order, neighbouring ones joined. Some ruled out may be among
@@ -68,6 +71,7 @@ class LatticeFilter {
   int columns_ = 0;                 // lattice columns 0, w, 2w, ...
   std::vector<std::uint8_t> alive_;  // per lattice row and column
   bool anyLeft_ = false;
+  std::size_t aliveCount_ = 0;
   int runsOfLatticeRow_ = -1;
   std::vector<ColumnRun> runs_;
 };

@@ -1,11 +1,13 @@
 #include "automation/image/pixel_scan.h"
 
+#include <cstddef>
+
 namespace vorrel {
 
 namespace {
 
 bool Inside(const RangeProbe& probe, int i) {
-  const std::uint8_t* p = probe.row + 3 * i;
+  const std::uint8_t* p = probe.row + static_cast<std::ptrdiff_t>(probe.pixelBytes) * i;
   return static_cast<std::uint8_t>(p[0] - probe.low[0]) <= probe.span[0] &&
          static_cast<std::uint8_t>(p[1] - probe.low[1]) <= probe.span[1] &&
          static_cast<std::uint8_t>(p[2] - probe.low[2]) <= probe.span[2];
@@ -13,10 +15,14 @@ bool Inside(const RangeProbe& probe, int i) {
 
 }  // namespace
 
-void RangeProbe::SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3]) {
-  for (int i = 0; i < 96; ++i) {
-    low[i] = lowBgr[i % 3];
-    span[i] = spanBgr[i % 3];
+void RangeProbe::SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3], int bytes) {
+  pixelBytes = bytes;
+  for (int i = 0; i < 128; ++i) {
+    const int c = i % bytes;
+    // A fourth byte takes any value: the vector forms then test a pixel
+    // as one 32-bit lane.
+    low[i] = c < 3 ? lowBgr[c] : 0;
+    span[i] = c < 3 ? spanBgr[c] : 255;
   }
 }
 
@@ -41,15 +47,16 @@ bool ProcessorHasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
-RowMatcher BestRowMatcher() {
-  static const RowMatcher best = ProcessorHasAvx2() ? MatchRowAvx2 : MatchRowSse2;
-  return best;
+RowMatcher BestRowMatcher(int pixelBytes) {
+  static const bool avx2 = ProcessorHasAvx2();
+  if (pixelBytes == 4) return avx2 ? MatchRow4Avx2 : MatchRow4Sse2;
+  return avx2 ? MatchRowAvx2 : MatchRowSse2;
 }
 
 #else
 
 bool ProcessorHasAvx2() { return false; }
-RowMatcher BestRowMatcher() { return MatchRowScalar; }
+RowMatcher BestRowMatcher(int) { return MatchRowScalar; }
 
 #endif
 

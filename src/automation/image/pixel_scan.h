@@ -9,17 +9,20 @@
 namespace vorrel {
 
 // One template pixel as seen from a row of candidates: candidate i puts it
-// at the 3 bytes at row + 3 * i, which match when every byte b[c] has
-// (uint8)(b[c] - low[c % 3]) <= span[c % 3]. The range is held repeated for
-// 32 pixels so that the vector forms load it as it is: a search sets it once
-// and then only moves `row` from one row of candidates to the next.
+// at the pixel at row + pixelBytes * i, which matches when each of its first
+// three bytes b[c] has (uint8)(b[c] - low[c]) <= span[c]. The range is held
+// repeated for 32 pixels so that the vector forms load it as it is: a search
+// sets it once and then only moves `row` from one row of candidates to the
+// next. Of 4-byte pixels the fourth byte is never compared.
 struct RangeProbe {
   const std::uint8_t* row = nullptr;
-  alignas(32) std::uint8_t low[96] = {};
-  alignas(32) std::uint8_t span[96] = {};
+  alignas(32) std::uint8_t low[128] = {};
+  alignas(32) std::uint8_t span[128] = {};
+  int pixelBytes = 3;  // 3, or 4 (a capture surface's pixels)
 
-  // The range of one pixel, bytes blue, green, red.
-  void SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3]);
+  // The range of one pixel, bytes blue, green, red, for pixels of
+  // `bytes` bytes.
+  void SetRange(const std::uint8_t lowBgr[3], const std::uint8_t spanBgr[3], int bytes = 3);
 };
 
 // A run of candidates of one row: columns first..last, inclusive.
@@ -45,10 +48,16 @@ int MatchRowSse2(const RangeProbe& first, const RangeProbe& second, const Column
                  std::int32_t* hits);
 int MatchRowAvx2(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
                  std::int32_t* hits);
+// The same for 4-byte pixels (probes set for them).
+int MatchRow4Sse2(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                  std::int32_t* hits);
+int MatchRow4Avx2(const RangeProbe& first, const RangeProbe& second, const ColumnRun* runs, int runCount,
+                  std::int32_t* hits);
 
 bool ProcessorHasAvx2();
 
-// AVX2 where the processor has it, SSE2 otherwise.
-RowMatcher BestRowMatcher();
+// For pixels of `pixelBytes` (3 or 4) bytes: AVX2 where the processor has
+// it, SSE2 otherwise.
+RowMatcher BestRowMatcher(int pixelBytes = 3);
 
 }  // namespace vorrel

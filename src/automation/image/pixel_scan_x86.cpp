@@ -223,6 +223,137 @@ __attribute__((target("avx2"))) int MatchRowAvx2(const RangeProbe& first, const 
   return n;
 }
 
+// 4-byte pixels (a capture surface's): a vector holds whole pixels, so the
+// range is one vector repeated and a pixel's match is one 32-bit lane; the
+// probe's range takes any fourth byte, so a pixel is inside exactly when its
+// lane of outside distances is 0. A block (16 pixels for SSE2, 32 for AVX2,
+// four vectors each) is first tested against the first probe alone, pixel
+// by pixel: most blocks of a capture hold no pixel of its colour and are
+// passed over after that; the others get the second probe's distances too,
+// and the exact mask of both, a bit a pixel.
+//
+// The row functions realign the stack on entry (force_align_arg_pointer):
+// they keep vectors in arrays, and a 32-bit Windows thread's stack is only
+// sure to be 4-byte aligned.
+namespace {
+
+__attribute__((target("sse2"))) inline __m128i Outside4Sse2(const std::uint8_t* q, __m128i low, __m128i span) {
+  return _mm_subs_epu8(_mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), low), span);
+}
+
+// Bit i set when pixel i of the 16 at p (first probe) and q (second)
+// matches both. `range`: the first probe's low and span, then the second's.
+__attribute__((target("sse2"))) inline std::uint32_t Block4Sse2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                 const __m128i range[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i first[4];
+  __m128i any = zero;
+  for (int k = 0; k < 4; ++k) {
+    first[k] = Outside4Sse2(p + 16 * k, range[0], range[1]);
+    any = _mm_or_si128(any, _mm_cmpeq_epi32(first[k], zero));
+  }
+  if (_mm_movemask_epi8(any) == 0) return 0;
+  std::uint32_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i outside = _mm_max_epu8(first[k], Outside4Sse2(q + 16 * k, range[2], range[3]));
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(outside, zero)));
+    mask |= static_cast<std::uint32_t>(lanes) << (4 * k);
+  }
+  return mask;
+}
+
+inline int EmitBits(std::uint32_t mask, int first, std::int32_t* hits, int n) {
+  while (mask != 0) {
+    hits[n++] = first + __builtin_ctz(mask);
+    mask &= mask - 1;
+  }
+  return n;
+}
+
+__attribute__((target("avx2"))) inline __m256i Outside4Avx2(const std::uint8_t* q, __m256i low, __m256i span) {
+  return _mm256_subs_epu8(_mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), low), span);
+}
+
+// The same for the 32 pixels at p and q.
+__attribute__((target("avx2"))) inline std::uint32_t Block4Avx2(const std::uint8_t* p, const std::uint8_t* q,
+                                                                 const __m256i range[4]) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i first[4];
+  __m256i any = zero;
+  for (int k = 0; k < 4; ++k) {
+    first[k] = Outside4Avx2(p + 32 * k, range[0], range[1]);
+    any = _mm256_or_si256(any, _mm256_cmpeq_epi32(first[k], zero));
+  }
+  if (_mm256_testz_si256(any, any)) return 0;
+  std::uint32_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i outside = _mm256_max_epu8(first[k], Outside4Avx2(q + 32 * k, range[2], range[3]));
+    const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(outside, zero)));
+    mask |= static_cast<std::uint32_t>(lanes) << (8 * k);
+  }
+  return mask;
+}
+
+}  // namespace
+
+__attribute__((target("sse2"), force_align_arg_pointer)) int MatchRow4Sse2(const RangeProbe& first,
+                                                                            const RangeProbe& second,
+                                                                            const ColumnRun* runs, int runCount,
+                                                                            std::int32_t* hits) {
+  constexpr int kBlock = 16;
+  const __m128i range[4] = {_mm_load_si128(reinterpret_cast<const __m128i*>(first.low)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(first.span)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(second.low)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(second.span))};
+  int n = 0;
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < kBlock) {
+      n = MatchRowTail(first, second, x, end, hits, n);
+      continue;
+    }
+    while (x < end) {
+      // The last block ends at the run's end, reaching back over
+      // candidates done, whose bits are dropped.
+      const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
+      x = at + kBlock;
+      const std::ptrdiff_t offset = 4 * static_cast<std::ptrdiff_t>(at);
+      const std::uint32_t mask = Block4Sse2(first.row + offset, second.row + offset, range);
+      if (mask != 0) n = EmitBits(mask & (~0u << skip), at, hits, n);
+    }
+  }
+  return n;
+}
+
+__attribute__((target("avx2"), force_align_arg_pointer)) int MatchRow4Avx2(const RangeProbe& first,
+                                                                            const RangeProbe& second,
+                                                                            const ColumnRun* runs, int runCount,
+                                                                            std::int32_t* hits) {
+  constexpr int kBlock = 32;
+  const __m256i range[4] = {_mm256_load_si256(reinterpret_cast<const __m256i*>(first.low)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(first.span)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(second.low)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(second.span))};
+  int n = 0;
+  for (int r = 0; r < runCount; ++r) {
+    int x = runs[r].first;
+    const int end = runs[r].last + 1;
+    if (end - x < kBlock) {
+      n = MatchRow4Sse2(first, second, &runs[r], 1, hits + n) + n;
+      continue;
+    }
+    while (x < end) {
+      const int at = x + kBlock <= end ? x : end - kBlock, skip = x - at;
+      x = at + kBlock;
+      const std::ptrdiff_t offset = 4 * static_cast<std::ptrdiff_t>(at);
+      const std::uint32_t mask = Block4Avx2(first.row + offset, second.row + offset, range);
+      if (mask != 0) n = EmitBits(mask & (~0u << skip), at, hits, n);
+    }
+  }
+  return n;
+}
+
 }  // namespace vorrel
 
 #endif

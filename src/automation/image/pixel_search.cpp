@@ -32,7 +32,7 @@ std::uint8_t RarityGroup(int estimate) {
 // out once per colour. Of a huge template with more colours than the
 // palette keeps, an even spread of kRanked of the pixels without a palette
 // colour is estimated, and the rest count as most common.
-void EstimateRarity(const Image& frame, const Palette& palette, std::vector<ComparedPixel>& pixels) {
+void EstimateRarity(const PixelView& frame, const Palette& palette, std::vector<ComparedPixel>& pixels) {
   constexpr std::size_t kRanked = std::size_t{1} << 16;
   ColourCensus census(frame);
   std::array<std::uint8_t, Palette::kMaxColours> rarityOf;
@@ -110,7 +110,7 @@ bool IsWholeBox(const std::vector<ComparedPixel>& pixels, const Extent& extent) 
 // neighbours, which are the ones most tied to it) are tried at those of
 // 32 x 32 sample points where the lead matches, and the one that matches
 // least there is taken.
-std::size_t BestSecond(const Image& frame, const std::vector<ComparedPixel>& pixels, const Extent& extent,
+std::size_t BestSecond(const PixelView& frame, const std::vector<ComparedPixel>& pixels, const Extent& extent,
                        bool wholeBox, std::size_t lead, std::size_t rarest) {
   if (pixels.size() < 3 || !wholeBox) return rarest;
   const ComparedPixel& l = pixels[lead];
@@ -176,7 +176,7 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
 // The lattice filter, where the template has a compared block large enough
 // for it to pay: its lattice pixels are few, and each rules out many
 // candidates.
-std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vector<ComparedPixel>& pixels,
+std::optional<LatticeFilter> RuleOutByLattice(const PixelView& frame, const std::vector<ComparedPixel>& pixels,
                                               const Palette& palette, const Extent& extent, bool wholeBox,
                                               std::int64_t xFirst, std::int64_t xLast, std::int64_t yFirst,
                                               std::int64_t yLast) {
@@ -220,16 +220,48 @@ std::optional<LatticeFilter> RuleOutByLattice(const Image& frame, const std::vec
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }
 
+// A lattice of the template's rarest pixels alone: where the template shows
+// the colours around its mark (a button's face and the panel beside it),
+// every lattice pixel of the whole block lies in its colours and rules
+// nothing out, but a block of the mark's own colour rules out nearly every
+// candidate. Taken when some block of pixels of the rarest colour group is
+// large enough for a lattice.
+std::optional<LatticeFilter> RuleOutByRarePixels(const PixelView& frame, const std::vector<ComparedPixel>& pixels,
+                                                 const Extent& extent, std::int64_t xFirst, std::int64_t xLast,
+                                                 std::int64_t yFirst, std::int64_t yLast) {
+  constexpr int kMinBlock = 24;
+  std::uint8_t rarest = 255;
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p)) rarest = std::min(rarest, p.rarity);
+  if (rarest == 255) return std::nullopt;  // nothing estimated, or all common
+  std::vector<ComparedPixel> rare;
+  for (const ComparedPixel& p : pixels)
+    if (!AnyColour(p) && p.rarity == rarest) rare.push_back(p);
+  const ComparedBlock block = LargestComparedBlock(rare, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
+  ColourCells colours;
+  const ComparedPixel* last = nullptr;
+  for (const ComparedPixel& p : rare) {
+    if (p.dx < block.left || p.dx >= block.left + block.width || p.dy < block.top || p.dy >= block.top + block.height)
+      continue;
+    if (last == nullptr || std::memcmp(p.low, last->low, 3) != 0 || std::memcmp(p.span, last->span, 3) != 0)
+      colours.Add(p.low, p.span);
+    last = &p;
+  }
+  return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
+                                      static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
+}
+
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
 // `wholeBox`: the pixels are every position of their bounding box once, row
 // by row (see IsWholeBox).
-int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, bool wholeBox,
+int FindPattern(const PixelView& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, bool wholeBox,
                 int direction, int& outX, int& outY) {
   if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
-  if (frame.pixels.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+  if (frame.Span() > static_cast<std::size_t>(INT32_MAX)) return 0;
   const int minDx = extent.minDx, maxDx = extent.maxDx, minDy = extent.minDy, maxDy = extent.maxDy;
   // Candidate positions with every compared pixel inside the frame; 64-bit
   // so that offsets from a hostile point list cannot overflow.
@@ -237,13 +269,21 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   const std::int64_t yFirst = -std::int64_t{minDy}, yLast = std::int64_t{frame.height} - 1 - maxDy;
   if (xFirst > xLast || yFirst > yLast) return 0;
 
-  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(frame.Stride());
+  const std::ptrdiff_t stride = frame.stride;
+  const int size = frame.pixelBytes;  // bytes a pixel
   Palette palette;
   palette.Assign(pixels);
   std::optional<LatticeFilter> lattice =
       RuleOutByLattice(frame, pixels, palette, extent, wholeBox, xFirst, xLast, yFirst, yLast);
   if (lattice && !lattice->AnyLeft()) return 0;
   EstimateRarity(frame, palette, pixels);
+  // Much left: a lattice of the rarest pixels may rule out more.
+  constexpr double kManyLeft = 0.25;
+  if (!lattice || lattice->ShareLeft() > kManyLeft) {
+    std::optional<LatticeFilter> rare = RuleOutByRarePixels(frame, pixels, extent, xFirst, xLast, yFirst, yLast);
+    if (rare && (!lattice || rare->ShareLeft() < lattice->ShareLeft())) lattice = std::move(rare);
+    if (lattice && !lattice->AnyLeft()) return 0;
+  }
 
   // The two rarest go to the row matcher; every compared pixel is checked
   // again after it, as chunks where the template is wide enough, else one
@@ -255,8 +295,8 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   if (chunked) {
     RarestTwo(pixels, leadIndex, secondIndex);
     secondIndex = BestSecond(frame, pixels, extent, wholeBox, leadIndex, secondIndex);
-    chunks = wholeBox ? CutWholeBoxIntoChunks(pixels, maxDx - minDx + 1, stride)
-                      : CutIntoChunks(pixels, minDx, maxDx, stride);
+    chunks = wholeBox ? CutWholeBoxIntoChunks(pixels, maxDx - minDx + 1, stride, size)
+                      : CutIntoChunks(pixels, minDx, maxDx, stride, size);
     if (!chunks.satisfiable) return 0;
   } else {
     const std::vector<std::uint32_t> order =
@@ -267,7 +307,7 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
     for (std::uint32_t i : order) {
       const ComparedPixel& p = pixels[i];
       if (AnyColour(p)) continue;
-      single.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * 3), {p.low[0], p.low[1], p.low[2]},
+      single.push_back({static_cast<std::int32_t>(p.dy * stride + p.dx * size), {p.low[0], p.low[1], p.low[2]},
                         {p.span[0], p.span[1], p.span[2]}});
     }
   }
@@ -278,12 +318,12 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
   const int rows = static_cast<int>(yLast - yFirst + 1);
   const bool upward = direction == 1 || direction == 3;
   const bool leftward = direction == 2 || direction == 3;
-  const std::uint8_t* data = frame.pixels.data();
-  const RowMatcher match = BestRowMatcher();
+  const std::uint8_t* data = frame.data;
+  const RowMatcher match = BestRowMatcher(size);
   std::vector<std::int32_t> hits(columns);
   RangeProbe leadProbe, secondProbe;
-  leadProbe.SetRange(lead.low, lead.span);
-  secondProbe.SetRange(second.low, second.span);
+  leadProbe.SetRange(lead.low, lead.span, size);
+  secondProbe.SetRange(second.low, second.span, size);
 
   const ColumnRun wholeRow{0, columns - 1};
   for (int r = 0; r < rows; ++r) {
@@ -297,13 +337,13 @@ int FindPattern(const Image& frame, std::vector<ComparedPixel>& pixels, const Ex
       if (runCount == 0) continue;
     }
     // Column 0 is candidate xFirst of row y.
-    const std::ptrdiff_t rowStart = y * stride + xFirst * 3;
-    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * 3;
-    secondProbe.row = data + rowStart + second.dy * stride + second.dx * 3;
+    const std::ptrdiff_t rowStart = y * stride + xFirst * size;
+    leadProbe.row = data + rowStart + lead.dy * stride + lead.dx * size;
+    secondProbe.row = data + rowStart + second.dy * stride + second.dx * size;
     const int found = match(leadProbe, secondProbe, runs, runCount, hits.data());
     for (int h = 0; h < found; ++h) {
       const std::int32_t column = hits[leftward ? found - 1 - h : h];
-      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * 3;
+      const std::uint8_t* candidate = data + rowStart + std::ptrdiff_t{column} * size;
       const bool all = chunked ? ChunksInside(candidate, chunks.chunks.data(), chunks.chunks.size())
                                : PixelsInside(candidate, single);
       if (all) {
@@ -399,6 +439,15 @@ ChannelRange RangeAround(const std::uint8_t* bgr, Tolerances t) {
 }
 
 int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
+  return PlainSearch(ViewOf(frame), pattern, tolerances, direction, x, y);
+}
+
+int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
+                int& x, int& y) {
+  return PointSearch(ViewOf(frame), anchor, points, direction, x, y);
+}
+
+int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
   if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
   if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
   const int tolerance[3] = {std::min(tolerances.blue, 255), std::min(tolerances.green, 255),
@@ -428,8 +477,8 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
   return FindPattern(frame, pixels, extent, true, direction, x, y);
 }
 
-int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
-                int& x, int& y) {
+int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points,
+                int direction, int& x, int& y) {
   if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
   // In locals, not in `extent`: kept in memory, each pass of the loop
   // waited on the last one's store.

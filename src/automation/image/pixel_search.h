@@ -64,4 +64,10 @@ int PlainSearch(const Image& frame, const Image& pattern, Tolerances tolerances,
 int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
                 int& x, int& y);
 
+// Both in pixels where they lie (a capture surface's 4-byte pixels, or an
+// Image's): the same results for the same pixels.
+int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y);
+int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points,
+                int direction, int& x, int& y);
+
 }  // namespace vorrel

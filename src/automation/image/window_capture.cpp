@@ -1,39 +1,114 @@
 #include "automation/image/window_capture.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vorrel {
+namespace {
 
-int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /*displayMode*/, int /*option*/,
-                  Image& image, SurfaceSlot* surface) {
+// The choice between the ways of taking the pixels, whatever holds them:
+// `take(way, area)` takes them and says whether pixels of the area's size
+// came.
+template <class Describe, class Take>
+int CaptureBy(WindowHandle window, Rect& rect, Describe describe, Take take) {
   ClientView view;
-  if (!graphics.DescribeClient(window, view)) return kCaptureNoWindow;
+  if (!describe(window, view)) return kCaptureNoWindow;
   if (view.minimised) return kCaptureMinimised;
   const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, view.width - 1),
                      std::min(rect.bottom, view.height - 1)};
   if (clipped.left > clipped.right || clipped.top > clipped.bottom) return kCaptureOutside;
 
   const Rect area{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
-  auto fits = [&] {
-    return image.Whole() && image.width == area.right - area.left && image.height == area.bottom - area.top;
-  };
-  auto copyShown = [&] {
-    return (graphics.CopyShown(window, area, image, surface) && fits()) ||
-           (graphics.CopyScreen(window, area, image, surface) && fits());
-  };
-  bool ok = view.covered ? graphics.Render(window, area, image, surface) && fits() : copyShown();
+  auto copyShown = [&] { return take(CaptureWay::kShown, area) || take(CaptureWay::kScreen, area); };
+  bool ok = view.covered ? take(CaptureWay::kRender, area) : copyShown();
   // A covered window the system cannot draw (e.g. one of another process
   // under Wine) is still worth searching where it shows.
   if (!ok && view.covered) ok = copyShown();
-  if (!ok) ok = !view.covered && graphics.Render(window, area, image, surface) && fits();
-  if (!ok) {
+  if (!ok) ok = !view.covered && take(CaptureWay::kRender, area);
+  if (!ok) return kCaptureFailed;
+  rect = clipped;
+  return kCaptured;
+}
+
+bool HasSizeOf(int width, int height, const Rect& area) {
+  return width == area.right - area.left && height == area.bottom - area.top;
+}
+
+// An Image kept in a surface slot, for ports that only fill Images.
+class ImageSurface final : public CaptureSurface {
+ public:
+  std::size_t Bytes() const override { return image.pixels.capacity(); }
+  Image image;
+};
+
+}  // namespace
+
+bool GraphicsPort::CaptureInPlace(CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+                                  PixelView& view) {
+  auto* kept = dynamic_cast<ImageSurface*>(surface.get());
+  if (!kept) {
+    surface.reset();
+    auto made = std::make_unique<ImageSurface>();
+    kept = made.get();
+    surface = std::move(made);
+  }
+  Image& image = kept->image;
+  const bool ok = way == CaptureWay::kShown    ? CopyShown(window, area, image)
+                  : way == CaptureWay::kScreen ? CopyScreen(window, area, image)
+                                               : Render(window, area, image);
+  view = ok ? ViewOf(image) : PixelView{};
+  return ok;
+}
+
+int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /*displayMode*/, int /*option*/,
+                  Image& image, SurfaceSlot* surface) {
+  auto describe = [&](WindowHandle w, ClientView& v) { return graphics.DescribeClient(w, v); };
+  const int code = CaptureBy(window, rect, describe, [&](CaptureWay way, const Rect& area) {
+    const bool ok = way == CaptureWay::kShown    ? graphics.CopyShown(window, area, image, surface)
+                    : way == CaptureWay::kScreen ? graphics.CopyScreen(window, area, image, surface)
+                                                 : graphics.Render(window, area, image, surface);
+    return ok && image.Whole() && HasSizeOf(image.width, image.height, area);
+  });
+  if (code == kCaptureFailed) {
     // Empty, but its memory stays for the next capture.
     image.width = image.height = 0;
     image.pixels.clear();
-    return kCaptureFailed;
   }
-  rect = clipped;
-  return kCaptured;
+  return code;
+}
+
+bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView& view, CoverMemo& memo,
+                         std::int64_t nowMs) {
+  Rect onScreen{};
+  bool lookedAbove = false;
+  if (!graphics.DescribePlace(window, view, onScreen, lookedAbove)) {
+    memo = {};
+    return false;
+  }
+  // Nothing to look at above a window that is not shown whole anyway.
+  if (lookedAbove || view.minimised || view.covered) {
+    memo = {};
+    return true;
+  }
+  const bool fresh = memo.valid && memo.window == window && memo.onScreen == onScreen && nowMs >= memo.atMs &&
+                     nowMs - memo.atMs < kCoverMemoMs;
+  if (!fresh) memo = {window, onScreen, graphics.SomethingAbove(window, onScreen), nowMs, true};
+  view.covered = memo.above;
+  return true;
+}
+
+int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
+                         PixelView& view, CoverMemo* memo, std::int64_t nowMs) {
+  view = {};
+  auto describe = [&](WindowHandle w, ClientView& v) {
+    return memo ? DescribeRemembering(graphics, w, v, *memo, nowMs) : graphics.DescribeClient(w, v);
+  };
+  const int code = CaptureBy(window, rect, describe, [&](CaptureWay way, const Rect& area) {
+    return graphics.CaptureInPlace(way, window, area, surface, view) && view.Whole() &&
+           HasSizeOf(view.width, view.height, area);
+  });
+  if (code != kCaptured) view = {};
+  return code;
 }
 
 std::string CaptureFailureReason(int code) {

@@ -2,6 +2,7 @@
 // or a rectangle of it, as an Image.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "automation/image/graphics_port.h"
@@ -26,6 +27,35 @@ enum CaptureCode : int {
 // reused: capturing an area of the same size again allocates nothing.
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int displayMode, int option, Image& image,
                   SurfaceSlot* surface = nullptr);
+
+// What a caller capturing one window again and again remembers of the
+// windows above it: looking at them costs most of a small capture.
+struct CoverMemo {
+  WindowHandle window = 0;
+  Rect onScreen{};  // the client area on the screen when looked
+  bool above = false;
+  std::int64_t atMs = 0;
+  bool valid = false;
+};
+
+// How long an answer about the windows above serves while the window stays
+// where it is: a window that comes to cover it is noticed this much later
+// at most. A move, a new size, minimising or hiding is noticed at once.
+constexpr int kCoverMemoMs = 250;
+
+// DescribeClient through the port's two parts, the windows above taken from
+// `memo` while it is younger than kCoverMemoMs and the window's client area
+// lies where it lay on the screen (`nowMs`: a clock in milliseconds).
+bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView& view, CoverMemo& memo,
+                         std::int64_t nowMs);
+
+// The same, but the pixels stay in the surface kept in `surface` (see
+// GraphicsPort::CaptureInPlace), shown by `view` until the surface is used
+// again; an empty view unless the result is kCaptured. Capturing an area of
+// the same size again allocates nothing and copies the pixels once.
+// With a `memo`, the window is described through it (DescribeRemembering).
+int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
+                         PixelView& view, CoverMemo* memo = nullptr, std::int64_t nowMs = 0);
 
 // Why a capture failed, for the user.
 std::string CaptureFailureReason(int code);
