@@ -213,8 +213,6 @@ __attribute__((target("sse2"))) bool ChunksInside(const std::uint8_t* candidate,
   // vector of chunks 8-byte alignment only, whatever alignas asks.
   for (std::size_t i = 0; i < count; ++i) {
     const RangeChunk& c = chunks[i];
-    // Unaligned reads of the ranges too: a 32-bit Windows program's heap
-    // gives 8-byte alignment, whatever the vector's type asks for.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + c.offset));
     const __m128i outside = _mm_subs_epu8(_mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.low))),
                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.span)));
