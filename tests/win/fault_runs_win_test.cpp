@@ -242,10 +242,12 @@ TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerWithALineSayingSo) {
   Search(L"FaultClose");
   ASSERT_EQ(ListRows(kTargetList), 3);
   window->SetActionText(kClickAndKey);
-  SetLoops(8);
+  // Enough passes that the window closes long before its worker is done,
+  // even when the probe's log is read late on a busy machine.
+  SetLoops(30);
 
   Click(kStartButton);
-  ASSERT_TRUE(PumpUntil([&] { return Driven(gone, "").size() >= Passes(2).size(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Driven(gone, "").size() >= Passes(1).size(); }));
   PostMessageW(goneTop, WM_CLOSE, 0, 0);  // as its user would close it
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(goneTop); }));
   ASSERT_TRUE(WaitForRunEnd()) << "the run never ended";
@@ -257,8 +259,8 @@ TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerWithALineSayingSo) {
   }
   EXPECT_EQ(Count(lines, "窗口【" + Handle(goneTop) + "】已关闭，不再执行"), 1u);
   EXPECT_EQ(lines.size(), 7u);
-  EXPECT_EQ(Driven(keep, "#1"), Passes(8));
-  EXPECT_EQ(Driven(keep, "#2"), Passes(8));
+  EXPECT_EQ(Driven(keep, "#1"), Passes(30));
+  EXPECT_EQ(Driven(keep, "#2"), Passes(30));
   EXPECT_TRUE(OurMessageBoxes().empty());
   EXPECT_TRUE(shown.empty());
   // The row stays; the list is the user's to tidy.
