@@ -115,7 +115,8 @@ add_wine_benchmark(worker-cpu worker_cpu_main_win32.cpp)
 add_wine_benchmark(ui-latency ui_latency_main_win32.cpp)
 # One find-image call into a 1280x1024 window against the bare capture.
 add_wine_benchmark(find-image find_image_main_win32.cpp)
-# Peak memory of the runner with a 2 MiB script into 1 and into 8 windows.
+# Peak memory of the runner with a 2 MiB script into 1 and into 8 windows,
+# and (--scale) its private bytes with 88 workers running find-image.
 add_wine_benchmark(run-memory run_memory_main_win32.cpp)
 # The time the recorder's low-level hook procedures take per input.
 add_wine_benchmark(hook-time hook_time_main_win32.cpp)
