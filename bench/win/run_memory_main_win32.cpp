@@ -213,6 +213,7 @@ struct ScaleResult {
   std::vector<Sample> samples;
   size_t foundLines = 0;  // find-images of the run that found their template, and that did not
   size_t notFoundLines = 0;
+  double runSeconds = 0;  // from the runner's start to its end
 };
 
 // `script` run endless into `windows` windows of the scale size, sampled
@@ -320,6 +321,7 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
   }
   if (result.samples.empty()) std::printf("run-memory: the runner's memory could not be read\n");
   else std::printf("  (memory: %s)\n", memory.Source());
+  result.runSeconds = (GetTickCount() - started) / 1000.0;
   TerminateProcess(pi.hProcess, 1);
   WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hProcess);
@@ -393,7 +395,8 @@ int MeasureScale(double seconds, int windows) {
   ok = ok && find.ok;
   PrintScaleResult("find-image", windows, find);
   PrintTimeline(find);
-  std::printf("    find-images: %zu found, %zu not found\n", find.foundLines, find.notFoundLines);
+  std::printf("    find-images: %zu found, %zu not found, %.0f a second\n", find.foundLines, find.notFoundLines,
+              find.runSeconds > 0 ? (find.foundLines + find.notFoundLines) / find.runSeconds : 0.0);
   const double shortSeconds = std::min(seconds, 15.0);
   const ScaleResult one = MeasureAtScale(clickScript, 1, shortSeconds);
   ok = ok && one.ok;
