@@ -139,13 +139,20 @@ void LogWindow(HWND hwnd, const std::string& name) {
   WriteLine(buf);
 }
 
+// The top-level windows' client size from --client, or 0 x 0 for the usual
+// framed windows.
+SIZE g_client{0, 0};
+
 void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::string& suffix, int index,
                        int pictureVariant) {
-  RECT outer{0, 0, probe::kTopClientWidth, probe::kTopClientHeight};
-  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  const bool sized = g_client.cx > 0 && g_client.cy > 0;
+  RECT outer{0, 0, sized ? g_client.cx : probe::kTopClientWidth, sized ? g_client.cy : probe::kTopClientHeight};
+  // Borderless when sized: a frame around a screen-sized client area would
+  // be cut to the largest size the system lets a framed window have.
+  const DWORD style = sized ? WS_POPUP | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   AdjustWindowRect(&outer, style, FALSE);
-  const int x = probe::kTopScreenX + (index % 8) * 20;
-  const int y = probe::kTopScreenY + (index % 8) * 20;
+  const int x = sized ? 0 : probe::kTopScreenX + (index % 8) * 20;
+  const int y = sized ? 0 : probe::kTopScreenY + (index % 8) * 20;
   HWND top = CreateWindowExW(0, L"VorrelProbe", title.c_str(), style, x, y, outer.right - outer.left,
                              outer.bottom - outer.top, nullptr, nullptr, inst, nullptr);
   std::map<std::string, HWND> byName{{"top", top}};
@@ -183,6 +190,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const std::wstring logPath = Arg(argc, argv, L"--log", L"probe.log");
   const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
   g_slowKeyMs = _wtoi(Arg(argc, argv, L"--slow-keys", L"0").c_str());
+  const std::wstring client = Arg(argc, argv, L"--client", L"");
+  if (swscanf(client.c_str(), L"%ldx%ld", &g_client.cx, &g_client.cy) != 2) g_client = {0, 0};
   bool variedPictures = false;
   for (int i = 1; i < argc; ++i) variedPictures = variedPictures || std::wstring(argv[i]) == L"--varied-pictures";
   QueryPerformanceFrequency(&g_frequency);

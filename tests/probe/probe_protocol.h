@@ -1,9 +1,12 @@
 // What the probe window program and the Windows tests agree on.
 //
 // Command line: probe.exe --title TITLE --log FILE [--windows N] [--varied-pictures]
-//                          [--slow-keys MS]
+//                          [--slow-keys MS] [--client WIDTHxHEIGHT]
 // With --slow-keys the edit's thread sleeps MS ms on each WM_KEYDOWN, as a
 // busy program that reads its queue late.
+// With --client the top-level windows are borderless, of that client size,
+// all at the screen's top-left (a 1280x1024 one fills the test screen), the
+// children in their usual places.
 // With --varied-pictures the i-th top-level window (from 0) paints variant i
 // of the picture (see PictureColour); without, every window paints variant 0.
 // The log starts with one line per window,

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -349,10 +351,94 @@ TEST(FindImageOnObject, EightyEightWorkersKeepWithinTheBudgetsOfA32BitProcess) {
     EXPECT_LE(rig.object.findImageMemory->templates.Bytes(), TemplateCache::kMaxBytes);
     if (KeptPixels(rig.object) != nullptr) ++keeping;
   }
-  // The 64-bit budget holds them all; the 32-bit one as many as fit.
+  // As many as the budget holds.
   EXPECT_EQ(keeping, std::min<std::size_t>(kWorkers, (kKeptCaptureBudget - before) / kScreenBytes));
   workers.clear();
   EXPECT_EQ(KeptCaptureBytes(), before);
+  std::filesystem::remove(path);
+}
+
+// Each capture takes a while, so that captures of several threads overlap,
+// and notes the most in progress at once and the most capture memory the
+// process counted meanwhile.
+class SlowGraphics : public GraphicsPort {
+ public:
+  Image frame;
+  std::atomic<int> inProgress{0};
+  std::atomic<int> mostInProgress{0};
+  std::atomic<std::size_t> mostHeld{0};
+  bool DescribeClient(WindowHandle, ClientView& view) override {
+    view = {frame.width, frame.height, false, false};
+    return true;
+  }
+  bool CopyShown(WindowHandle, const Rect& area, Image& image, SurfaceSlot*) override {
+    Raise(mostInProgress, ++inProgress);
+    Raise(mostHeld, CaptureBytesHeld());
+    image.width = area.right - area.left;
+    image.height = area.bottom - area.top;
+    image.pixels.resize(image.Stride() * image.height);
+    for (int row = 0; row < image.height; ++row)
+      std::copy_n(frame.At(area.left, area.top + row), image.Stride(), image.At(0, row));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    --inProgress;
+    return true;
+  }
+  bool Render(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
+    return CopyShown(window, area, image, surface);
+  }
+  std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
+
+ private:
+  template <typename T>
+  static void Raise(std::atomic<T>& most, T value) {
+    for (T seen = most.load(); value > seen && !most.compare_exchange_weak(seen, value);) {
+    }
+  }
+};
+
+// Workers searching at the same time hold no more capture memory together
+// than the process's budget: a capture that does not fit waits for calls in
+// progress to give theirs back, and every call still finds its template.
+TEST(FindImageOnObject, CapturesInProgressStayWithinTheProcessBudget) {
+  constexpr int kWorkers = 12;
+  constexpr int kCalls = 8;
+  constexpr int kWidth = 200, kHeight = 150;
+  // The surface the search reads in place: no frame beside it.
+  constexpr std::size_t kCapture = std::size_t{kWidth} * kHeight * 4;
+  SlowGraphics graphics;
+  graphics.frame = MakeImage(kWidth, kHeight);
+  Place(graphics.frame, Mark(), 0, 0);
+  const std::string path = WriteTemp("inprogress.bmp", WriteBitmap24(Mark()));
+  const std::size_t before = CaptureBytesHeld();
+  SetKeptCaptureBudget(KeptCaptureBytes() + kCapture);  // one worker keeps its capture
+  SetCaptureBudget(before + 3 * kCapture);
+  std::vector<std::unique_ptr<AutomationRig>> workers;
+  for (int i = 0; i < kWorkers; ++i) {
+    workers.push_back(std::make_unique<AutomationRig>());
+    workers.back()->BindTop();
+  }
+  std::atomic<int> found{0};
+  std::vector<std::thread> threads;
+  for (auto& worker : workers) {
+    threads.emplace_back([&, rig = worker.get()] {
+      for (int c = 0; c < kCalls; ++c) {
+        FindImageCall call;
+        call.right = kWidth - 1;
+        call.bottom = kHeight - 1;
+        call.paths = path;
+        found += FindImage(rig->object, graphics, call);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(found, kWorkers * kCalls);
+  EXPECT_LE(graphics.mostHeld.load(), before + 3 * kCapture);
+  EXPECT_LE(graphics.mostInProgress.load(), 3);
+  EXPECT_GE(graphics.mostInProgress.load(), 1);
+  workers.clear();
+  EXPECT_EQ(CaptureBytesHeld(), before);
+  SetKeptCaptureBudget(kKeptCaptureBudget);
+  SetCaptureBudget(kCaptureBudget);
   std::filesystem::remove(path);
 }
 

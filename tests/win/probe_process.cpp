@@ -1,5 +1,6 @@
 #include "probe_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -36,7 +37,9 @@ ProbeProcess::ProbeProcess(const std::wstring& title, int windows, int readyTime
   const DWORD deadline = GetTickCount() + readyTimeoutMs;
   while (GetTickCount() < deadline) {
     const std::vector<std::string> lines = Lines();
-    if (!lines.empty() && lines.back() == "ready") {
+    // Messages may follow at once (a window under the mouse pointer gets
+    // hit tests), so "ready" need not be the last line any more.
+    if (std::find(lines.begin(), lines.end(), "ready") != lines.end()) {
       for (const std::string& line : lines) {
         std::istringstream in(line);
         std::string tag, name;

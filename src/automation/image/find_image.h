@@ -57,19 +57,30 @@ struct FindImageMemory {
   Image frame;  // the last capture, where the port gives Images; its memory serves the next one
   SurfaceSlot surface;  // the capture surface, whose pixels the search reads in place
   CoverMemo cover;      // what lay above the window at the last captures
-  std::size_t keptBytes = 0;  // what frame and surface count against the budget
+  std::size_t keptBytes = 0;  // what frame and surface count against the budget between calls
+  std::size_t heldBytes = 0;  // what a call in progress counts against the whole budget
 };
 
-// The capture memory (frames and drawing surfaces) that all automation
-// objects of the process keep between calls together, at most: 88 objects
-// each keeping a full-screen capture would not fit in a 32-bit process.
-// Past it, an object lets its capture memory go after each call, as if it
-// kept none.
-constexpr std::size_t kKeptCaptureBudget = sizeof(void*) == 4 ? std::size_t{256} << 20 : std::size_t{2048} << 20;
+// The capture memory (frames and drawing surfaces) of all automation
+// objects of the process together, at most: what they keep between calls
+// and what their calls in progress hold. 88 workers each capturing a 1280 x
+// 1024 window take 7 bytes a pixel (the 3-byte frame and the 4-byte
+// surface), 770 MB; the runner with 88 workers must stay under 256 MB. A
+// call whose capture does not fit lets its own capture memory go and waits
+// until calls in progress give theirs back (never when no other call holds
+// any, so one capture larger than the budget still runs).
+constexpr std::size_t kCaptureBudget = std::size_t{128} << 20;
+// Of that, what the objects keep between calls, at most; past it, an object
+// lets its capture memory go after each call, as if it kept none. The rest
+// is always there for calls in progress.
+constexpr std::size_t kKeptCaptureBudget = std::size_t{64} << 20;
 // What the objects keep now.
 std::size_t KeptCaptureBytes();
-// Another budget, for tests.
+// What they keep and what calls in progress hold, now.
+std::size_t CaptureBytesHeld();
+// Other budgets, for tests.
 void SetKeptCaptureBudget(std::size_t bytes);
+void SetCaptureBudget(std::size_t bytes);
 
 // At most this many paths of a list are used.
 constexpr std::size_t kMaxTemplatePaths = 255;
