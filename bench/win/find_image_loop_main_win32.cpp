@@ -30,6 +30,7 @@
 #include "automation/image/graphics_port.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -37,18 +38,7 @@ int g_width = 120;
 int g_height = 100;
 HDC g_picture = nullptr;
 
-double Seconds(const FILETIME& ft) {
-  ULARGE_INTEGER v;
-  v.LowPart = ft.dwLowDateTime;
-  v.HighPart = ft.dwHighDateTime;
-  return static_cast<double>(v.QuadPart) / 1e7;
-}
-
-double ProcessCpuSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  return Seconds(kernel) + Seconds(user);
-}
+using vorrel::bench::ProcessCpuSeconds;
 
 double NowSeconds() { return static_cast<double>(vorrel::SystemClock().Microseconds()) / 1e6; }
 

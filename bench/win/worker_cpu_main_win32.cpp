@@ -15,6 +15,7 @@
 #include "engine/fixed_targets.h"
 #include "engine/run_control.h"
 #include "probe_process.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -22,18 +23,7 @@ using namespace vorrel;
 
 constexpr int kWindowSeconds = 10;
 
-double Seconds(const FILETIME& ft) {
-  ULARGE_INTEGER v;
-  v.LowPart = ft.dwLowDateTime;
-  v.HighPart = ft.dwHighDateTime;
-  return static_cast<double>(v.QuadPart) / 1e7;
-}
-
-double ProcessCpuSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  return Seconds(kernel) + Seconds(user);
-}
+using vorrel::bench::ProcessCpuSeconds;
 
 double NowSeconds() { return static_cast<double>(SystemClock().Microseconds()) / 1e6; }
 
