@@ -287,12 +287,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (ending.Exiting()) return 0;
-  // Every line costs at least 50 ms, after 20 ms for the binding.
-  const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
-  if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
+  const std::vector<vorrel::RunLogRow> rows = log.Rows();
+  if (flags & 8) {
+    // A window that is gone gets no pass: its worker says so and ends.
+    if (rows.size() < 2 || rows[rows.size() - 2].message != vorrel::ClosedLogText(static_cast<int64_t>(top)))
+      __builtin_trap();
+  } else {
+    // Every line costs at least 50 ms, after 20 ms for the binding.
+    const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
+    if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
+  }
   // A run that ends logs its end last, and leaves no thread's input joined
   // to the target's: that would outlive the run.
-  if (log.Rows().back().message != vorrel::EndLogText(static_cast<int64_t>(top))) __builtin_trap();
+  if (rows.back().message != vorrel::EndLogText(static_cast<int64_t>(top))) __builtin_trap();
   if (!fake.joinedTo.empty()) __builtin_trap();
   return 0;
 }
