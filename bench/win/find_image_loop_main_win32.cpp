@@ -181,13 +181,6 @@ class CountingGraphics final : public vorrel::GraphicsPort {
     worker_.describeUs += 1e6 * (NowSeconds() - start);
     return above;
   }
-  bool SomethingAboveShared(vorrel::WindowHandle window, const vorrel::Rect& onScreen, int maxAgeMs,
-                            int& ageMs) override {
-    const double start = NowSeconds();
-    const bool above = system_.SomethingAboveShared(window, onScreen, maxAgeMs, ageMs);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return above;
-  }
   bool CopyShown(vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::Image& i, vorrel::SurfaceSlot* s) override {
     return system_.CopyShown(w, a, i, s);
   }

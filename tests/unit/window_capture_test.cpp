@@ -153,14 +153,6 @@ class PlacedGraphics : public FakeGraphics {
     ++looksAbove;
     return above;
   }
-  // The shared list's age as the port reports it, and the age asked for.
-  int listAgeMs = 0;
-  int askedMaxAgeMs = -1;
-  bool SomethingAboveShared(WindowHandle window, const Rect& onScreen, int maxAgeMs, int& ageMs) override {
-    askedMaxAgeMs = maxAgeMs;
-    ageMs = listAgeMs;
-    return SomethingAbove(window, onScreen);
-  }
 };
 
 // The windows above are looked at again once the answer is kCoverMemoMs
@@ -212,26 +204,6 @@ TEST(WindowCapture, RemembersTheWindowsAboveOnlyWhileTheWindowStaysWhereItIs) {
     }
     EXPECT_EQ(graphics.looksAbove, s.looks) << s.what;
   }
-}
-
-// An answer from the process's shared list of windows is as old as the
-// list: the memo serves only for the rest of kCoverMemoMs, so that a window
-// that came above is never seen later than that.
-TEST(WindowCapture, AnAnswerFromAnOlderListIsRememberedForLess) {
-  PlacedGraphics graphics;
-  graphics.listAgeMs = 100;
-  CoverMemo memo;
-  ClientView view;
-  ASSERT_TRUE(DescribeRemembering(graphics, 1, view, memo, 1000));
-  EXPECT_LE(graphics.askedMaxAgeMs, kCoverMemoMs / 2);
-  graphics.above = true;
-  ASSERT_TRUE(DescribeRemembering(graphics, 1, view, memo, 1000 + kCoverMemoMs - 101));
-  EXPECT_FALSE(view.covered);
-  EXPECT_EQ(graphics.looksAbove, 1);
-  graphics.listAgeMs = 0;
-  ASSERT_TRUE(DescribeRemembering(graphics, 1, view, memo, 1000 + kCoverMemoMs - 100));
-  EXPECT_TRUE(view.covered);
-  EXPECT_EQ(graphics.looksAbove, 2);
 }
 
 // A capture through the memo takes its pixels as the answer says: a window

@@ -157,43 +157,6 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_FALSE(graphics.DescribeClient(reinterpret_cast<WindowHandle>(window), view));
 }
 
-// The process's shared list of top-level windows answers from what it saw
-// when it was taken: a window laid over the target afterwards counts once
-// the list is older than the caller allows, and a target newer than the
-// list is looked at now.
-TEST(GraphicsWindows, TheSharedListOfWindowsSeesACoverOnceItIsTooOld) {
-  GraphicsPort& graphics = SystemGraphics();
-  HWND window = MakeWindow(1020, 880, 200, 100);
-  Pump();
-  const auto handle = reinterpret_cast<WindowHandle>(window);
-  ClientView view;
-  Rect place;
-  bool lookedAbove = true;
-  ASSERT_TRUE(graphics.DescribePlace(handle, view, place, lookedAbove));
-  int ageMs = -1;
-  EXPECT_FALSE(graphics.SomethingAboveShared(handle, place, 0, ageMs));
-  EXPECT_EQ(ageMs, 0);
-
-  HWND cover = MakeWindow(1100, 900, 120, 40);
-  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Pump();
-  EXPECT_TRUE(graphics.SomethingAbove(handle, place));
-  EXPECT_FALSE(graphics.SomethingAboveShared(handle, place, 60000, ageMs)) << "the list from before the cover";
-  EXPECT_GE(ageMs, 100);
-  EXPECT_TRUE(graphics.SomethingAboveShared(handle, place, 0, ageMs)) << "taken again";
-
-  // Both newer than the list just taken: the target is not in it.
-  HWND newer = MakeWindow(1020, 760, 200, 100);
-  HWND overNewer = MakeWindow(1060, 780, 60, 40);
-  SetWindowPos(overNewer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Pump();
-  const auto newerHandle = reinterpret_cast<WindowHandle>(newer);
-  ASSERT_TRUE(graphics.DescribePlace(newerHandle, view, place, lookedAbove));
-  EXPECT_TRUE(graphics.SomethingAboveShared(newerHandle, place, 60000, ageMs));
-  EXPECT_EQ(ageMs, 0);
-  for (HWND w : {overNewer, newer, cover, window}) DestroyWindow(w);
-}
-
 TEST(GraphicsWindows, OffScreenPartsCountAsCoveredAndMinimisedWindowsAreNotCaptured) {
   HWND window = MakeWindow(-50, 200, 200, 100);
   Pump();

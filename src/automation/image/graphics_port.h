@@ -64,14 +64,6 @@ class GraphicsPort {
   // The second: whether anything shown lies above the window within
   // `onScreen` (as DescribePlace gave it).
   virtual bool SomethingAbove(WindowHandle /*window*/, const Rect& /*onScreen*/) { return false; }
-  // The same, the top-level windows taken from a list the whole process
-  // shares, taken again once it is older than `maxAgeMs`; `ageMs`: how old
-  // the answer's knowledge is. Many workers asking at once then cost the
-  // system one look at the windows, not one each. This base form looks now.
-  virtual bool SomethingAboveShared(WindowHandle window, const Rect& onScreen, int /*maxAgeMs*/, int& ageMs) {
-    ageMs = 0;
-    return SomethingAbove(window, onScreen);
-  }
   // `area`: client coordinates, right and bottom exclusive, inside the client
   // area. Copies what is shown there, read from the window's top-level
   // window at the window's place in it: exact and fast, but only right for

@@ -9,7 +9,6 @@
 
 #include "automation/image/graphics_port.h"
 #include "automation/image/pixel_rows.h"
-#include "automation/image/top_level_list_win32.h"
 
 namespace vorrel {
 namespace {
@@ -41,6 +40,22 @@ RECT VirtualScreen() {
   return screen;
 }
 
+bool Overlaps(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Whether `above` is shown over part of `area` (screen coordinates). One
+// look at its style for both visible and minimised: for another process's
+// window under Wine each look is a round trip to its server. (WS_VISIBLE
+// of the window itself is enough: its parent is the caller's window's or
+// an ancestor's, visible when that window is.)
+bool ShownOver(HWND above, const RECT& area) {
+  const LONG_PTR style = GetWindowLongPtrW(above, GWL_STYLE);
+  RECT r;
+  return (style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0 && GetWindowRect(above, &r) && Overlaps(r, area);
+}
+
 // The top-level windows above `root`, from one list of them all in z-order
 // (EnumWindows asks for it once, where walking GW_HWNDPREV asks for each
 // window in turn). `reached`: root was in the list.
@@ -64,47 +79,29 @@ BOOL CALLBACK LookAtTopLevel(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-// (WS_VISIBLE of a sibling itself is enough: its parent is the window's or
-// an ancestor's, visible when that window is.)
 bool SiblingsAbove(HWND level, const RECT& area) {
   for (HWND above = GetWindow(level, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV))
     if (ShownOver(above, area)) return true;
   return false;
 }
 
-// Walks up from `window` through its child levels, looking at each level's
-// earlier siblings within `area` (screen coordinates). Returns the first
-// level that is not a child, its top-level window; null when something
-// lies above (`above`) or no such level is reached.
-HWND TopLevelBelowSiblings(HWND window, const RECT& area, bool& above) {
-  above = false;
-  const HWND desktop = GetDesktopWindow();
-  for (HWND level = window; level != nullptr && level != desktop; level = GetParent(level)) {
-    if (!(GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD)) return level;
-    if (SiblingsAbove(level, area)) {
-      above = true;
-      return nullptr;
-    }
-  }
-  return nullptr;
-}
-
-// The top-level windows above `level`, looked at now.
-bool TopLevelsAbove(HWND level, const RECT& area) {
-  TopLevelSearch search{level, &area};
-  EnumWindows(LookAtTopLevel, reinterpret_cast<LPARAM>(&search));
-  if (search.above) return true;
-  // A window the list does not hold: walked as a child level is.
-  return !search.reached && SiblingsAbove(level, area);
-}
-
 // Whether anything shown lies above `window` within `area` (screen
 // coordinates): its own earlier siblings, then those of each ancestor, up to
 // the top-level windows above its root.
 bool AnythingShownAbove(HWND window, const RECT& area) {
-  bool above = false;
-  const HWND level = TopLevelBelowSiblings(window, area, above);
-  return above || (level != nullptr && TopLevelsAbove(level, area));
+  const HWND desktop = GetDesktopWindow();
+  for (HWND level = window; level != nullptr && level != desktop; level = GetParent(level)) {
+    if (GetWindowLongPtrW(level, GWL_STYLE) & WS_CHILD) {
+      if (SiblingsAbove(level, area)) return true;
+      continue;
+    }
+    TopLevelSearch search{level, &area};
+    EnumWindows(LookAtTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (search.above) return true;
+    // A window the list does not hold: walked as a child level is.
+    return !search.reached && SiblingsAbove(level, area);
+  }
+  return false;
 }
 
 // A 32-bit top-down DIB section selected into a memory DC. Displays are
@@ -280,19 +277,6 @@ class SystemGraphicsPort final : public GraphicsPort {
   bool SomethingAbove(WindowHandle window, const Rect& place) override {
     const RECT area{place.left, place.top, place.right, place.bottom};
     return AnythingShownAbove(ToHwnd(window), area);
-  }
-
-  bool SomethingAboveShared(WindowHandle window, const Rect& place, int maxAgeMs, int& ageMs) override {
-    ageMs = 0;
-    const RECT area{place.left, place.top, place.right, place.bottom};
-    bool above = false;
-    const HWND level = TopLevelBelowSiblings(ToHwnd(window), area, above);
-    if (above || level == nullptr) return above;
-    bool listed = false;
-    above = TheTopLevelList().Above(level, area, maxAgeMs, ageMs, listed);
-    if (listed) return above;
-    ageMs = 0;
-    return TopLevelsAbove(level, area);
   }
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {

@@ -92,14 +92,7 @@ bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView
   }
   const bool fresh = memo.valid && memo.window == window && memo.onScreen == onScreen && nowMs >= memo.atMs &&
                      nowMs - memo.atMs < kCoverMemoMs;
-  if (!fresh) {
-    // The answer may come from the shared list, up to half the memo's time
-    // old: the memo then serves for the rest, so what it tells is never
-    // older than kCoverMemoMs.
-    int ageMs = 0;
-    const bool above = graphics.SomethingAboveShared(window, onScreen, kCoverMemoMs / 2, ageMs);
-    memo = {window, onScreen, above, nowMs - std::max(ageMs, 0), true};
-  }
+  if (!fresh) memo = {window, onScreen, graphics.SomethingAbove(window, onScreen), nowMs, true};
   view.covered = memo.above;
   return true;
 }
