@@ -44,20 +44,34 @@ LRESULT CALLBACK HalvesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// Painted for WM_PAINT only: asked to print itself, it draws nothing (as,
+// under Wine, any window of another process).
+LRESULT CALLBACK PaintOnlyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PRINTCLIENT || msg == WM_PRINT) return 0;
+  return HalvesProc(hwnd, msg, wp, lp);
+}
+
 // A window painted in halves; with a parent, a child at (x, y) of its client
 // area.
-HWND MakeWindow(int x, int y, int width, int height, HWND parent = nullptr) {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = HalvesProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VorrelHalves";
-    return RegisterClassW(&wc);
-  }();
-  (void)atom;
+HWND MakeWindow(int x, int y, int width, int height, HWND parent = nullptr, bool paintOnly = false) {
+  static const ATOM atoms[] = {[] {
+                                 WNDCLASSW wc{};
+                                 wc.lpfnWndProc = HalvesProc;
+                                 wc.hInstance = GetModuleHandleW(nullptr);
+                                 wc.lpszClassName = L"VorrelHalves";
+                                 return RegisterClassW(&wc);
+                               }(),
+                               [] {
+                                 WNDCLASSW wc{};
+                                 wc.lpfnWndProc = PaintOnlyProc;
+                                 wc.hInstance = GetModuleHandleW(nullptr);
+                                 wc.lpszClassName = L"VorrelHalvesPaintOnly";
+                                 return RegisterClassW(&wc);
+                               }()};
+  (void)atoms;
   const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
-  HWND hwnd = CreateWindowExW(0, L"VorrelHalves", L"halves", style, x, y, width, height, parent, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(0, paintOnly ? L"VorrelHalvesPaintOnly" : L"VorrelHalves", L"halves", style, x, y,
+                              width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   UpdateWindow(hwnd);
   return hwnd;
 }
@@ -244,6 +258,42 @@ TEST(GraphicsWindows, KeptSurfaceServesTheNextCaptureOfTheSameSize) {
   EXPECT_EQ(At(image, 9, 5), kRight);
   EXPECT_EQ(At(image, 10, 5), kLeft);
   swapped = false;
+  DestroyWindow(window);
+}
+
+// A covered window that the system cannot draw is taken as it shows: its
+// uncovered part as it is now, never the pixels an earlier capture left in
+// the kept surface, and never a blank searched as if it were the window.
+TEST(GraphicsWindows, ACoveredWindowTheSystemCannotDrawIsTakenAsItShows) {
+  HWND window = MakeWindow(1000, 560, 200, 100, nullptr, true);
+  Pump();
+  const auto handle = reinterpret_cast<WindowHandle>(window);
+  SurfaceSlot surface;
+  PixelView pixels;
+  Rect rect{0, 0, 1919, 1079};
+  ASSERT_EQ(CaptureWindowInPlace(SystemGraphics(), handle, rect, surface, pixels), kCaptured);
+  EXPECT_EQ(At(pixels, 10, 50), kLeft);
+
+  // The picture changes, and a window comes over the bottom-right corner.
+  swapped = true;
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  HWND cover = MakeWindow(1150, 620, 100, 100);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  Image drawn;
+  EXPECT_FALSE(SystemGraphics().Render(handle, {0, 0, 200, 100}, drawn));
+  rect = {0, 0, 1919, 1079};
+  ASSERT_EQ(CaptureWindowInPlace(SystemGraphics(), handle, rect, surface, pixels), kCaptured);
+  ASSERT_EQ(pixels.width, 200);
+  EXPECT_EQ(At(pixels, 10, 50), kRight);
+  EXPECT_EQ(At(pixels, 140, 20), kLeft);
+  Image image;
+  rect = {0, 0, 1919, 1079};
+  ASSERT_EQ(CaptureWindow(SystemGraphics(), handle, rect, 3, 0, image), kCaptured);
+  EXPECT_EQ(At(image, 10, 50), kRight);
+  swapped = false;
+  DestroyWindow(cover);
   DestroyWindow(window);
 }
 

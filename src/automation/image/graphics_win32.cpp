@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -148,6 +150,21 @@ class PixelBuffer final : public CaptureSurface {
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width_) * 4;
     return {bits_ + area.top * stride + static_cast<std::ptrdiff_t>(area.left) * 4, area.right - area.left,
             area.bottom - area.top, stride, 4};
+  }
+
+  // Every pixel set to `value`, so that what the system leaves undrawn
+  // is known (and no earlier capture's pixels show through it).
+  void Fill(std::uint32_t value) {
+    GdiFlush();
+    std::fill_n(reinterpret_cast<std::uint32_t*>(bits_), static_cast<std::size_t>(width_) * height_, value);
+  }
+
+  // Whether any pixel differs from `value`.
+  bool AnyPixelOtherThan(std::uint32_t value) const {
+    GdiFlush();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(bits_);
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    return std::find_if(pixels, pixels + count, [value](std::uint32_t p) { return p != value; }) != pixels + count;
   }
 
   // Turns `area` (coordinates within the buffer) into `image`, in the
@@ -377,9 +394,20 @@ class SystemGraphicsPort final : public GraphicsPort {
   }
 
   // The system draws the window's client area into the buffer, covered
-  // parts too.
-  static bool Draw(WindowHandle window, const PixelBuffer& buffer) {
-    return buffer.Ok() && PrintWindow(ToHwnd(window), buffer.Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT);
+  // parts too. Its answer alone does not tell whether it drew: under Wine,
+  // a window of another process is asked to draw into a device context
+  // that is not its own and draws nothing, and a window that paints only
+  // for WM_PAINT leaves its picture out, while PrintWindow says it
+  // succeeded. A buffer left as filled is a failure, so that the caller
+  // takes what is shown instead of searching a blank.
+  static bool Draw(WindowHandle window, PixelBuffer& buffer) {
+    // Not a colour a window draws in by chance: GDI writes 0 to the
+    // fourth byte.
+    constexpr std::uint32_t kUndrawn = 0xFE01FE02;
+    if (!buffer.Ok()) return false;
+    buffer.Fill(kUndrawn);
+    return PrintWindow(ToHwnd(window), buffer.Dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT) &&
+           buffer.AnyPixelOtherThan(kUndrawn);
   }
 
   static std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, ImageSize largest) {
