@@ -3,10 +3,12 @@
 // memory, handles, objects, threads, log rows and the UI's answer time
 // every 10 s, and stages what users meet: a window that hangs for 20 s and
 // recovers, one that closes, a new one listed by a second search and
-// started, a pause and a resume by hotkey, the exit hotkey. At the end it
+// started (the second start also meets the closed window's row, whose
+// worker says in a box that it cannot bind; the driver reads the box and
+// closes it), a pause and a resume by hotkey, the exit hotkey. At the end it
 // prints the samples and the growth per hour, and checks the targets' logs:
 // the same number of passes in every window that ran the whole time, the
-// script's messages in every pass, nothing held down.
+// script's messages in every pass, nothing held down, no box but that one.
 //
 //   soak.exe MINUTES --dir DIR --exe VORREL_EXE [--windows N]
 //   soak.exe MINUTES --dir DIR --runner [--windows N]
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -324,6 +327,43 @@ HWND CreateOwnWindow() {
 
 // --- The run ----------------------------------------------------------------
 
+// The program's message boxes, read and closed with "确定" as a user would
+// after a look at them (a box holds the worker that shows it). The driver's
+// window takes the foreground first: a box closed in front hands the
+// activation to a target window, which loses its focus to the next hotkey
+// (pressed in the driver's window), and the keys of that pass would go to
+// the last control clicked instead of the field.
+class BoxWatcher {
+ public:
+  struct Seen {
+    double at;  // s after the start
+    std::string text;
+  };
+  BoxWatcher(DWORD pid, HWND own) : pid_(pid), own_(own) {}
+  void Watch(double now) {
+    if (open_ && now - seen_.back().at >= kLookSeconds) {
+      SetForegroundWindow(own_);
+      PostMessageW(open_, WM_COMMAND, IDOK, 0);
+      closed_.push_back(open_);
+      open_ = nullptr;
+    }
+    if (open_) return;
+    const HWND box = FindMessageBox(pid_);
+    if (!box || std::find(closed_.begin(), closed_.end(), box) != closed_.end()) return;
+    open_ = box;
+    seen_.push_back({now, vorrel::Narrow(MessageBoxText(box))});
+  }
+  const std::vector<Seen>& Boxes() const { return seen_; }
+  static constexpr double kLookSeconds = 2;
+
+ private:
+  DWORD pid_;
+  HWND own_;
+  HWND open_ = nullptr;
+  std::vector<HWND> closed_;
+  std::vector<Seen> seen_;
+};
+
 struct Events {
   double start = 0;       // "开始" pressed
   long long startUs = 0;
@@ -431,6 +471,7 @@ int Run(const Options& o) {
     done = NowS() - ev.start;
     return true;
   };
+  BoxWatcher boxes(program.pid, own);
   const HWND hung = targets.Read(ev.hungWindow).hwnd;
   const HWND closing = targets.Read(ev.closedWindow).hwnd;
   while (NowS() < ev.start + length) {
@@ -442,6 +483,7 @@ int Run(const Options& o) {
     if (due(ev.hang, 0.25)) PostMessageW(hung, kSoakHang, kHangMs, 0);
     if (due(ev.closed, 0.4)) PostMessageW(closing, WM_CLOSE, 0, 0);
     if (o.runner) continue;
+    boxes.Watch(NowS() - ev.start);
     if (due(ev.late, 0.5)) {
       // A new window: listed by a second search, started by "开始"; the
       // workers that run keep running.
@@ -574,6 +616,20 @@ int Run(const Options& o) {
     std::printf("Paused: the last message arrived %.1f s after the pause hotkey, then none for %.1f s until the resume\n",
                 lastS, kPauseMs / 1000.0 - lastS);
     if (kPauseMs / 1000.0 - lastS < 1) fail("the pause did not stop the windows' messages");
+  }
+  if (!o.runner) {
+    // The second "开始" starts the closed window's row too (a search keeps
+    // the rows of closed windows): its worker cannot bind and says so in a
+    // box. Any other box is a fault.
+    const std::string closedHandle = std::to_string(reinterpret_cast<std::uintptr_t>(closing));
+    std::printf("Message boxes of the program: %zu, each closed with \"确定\" %.0f s after it showed\n",
+                boxes.Boxes().size(), BoxWatcher::kLookSeconds);
+    for (const BoxWatcher::Seen& box : boxes.Boxes()) {
+      std::printf("  at %.0f s: %s\n", box.at, box.text.c_str());
+      const bool staged = box.text.find("绑定窗口失败") != std::string::npos &&
+                          box.text.find("窗口句柄：" + closedHandle) != std::string::npos;
+      if (!staged) fail("a message box the soak did not stage");
+    }
   }
   std::printf("\n%s\n", failures ? "soak: FAILED" : "soak: every check passed");
   return failures ? 1 : 0;

@@ -145,3 +145,34 @@ inline DWORD FindProcess(const wchar_t* name) {
   return pid;
 }
 }  // namespace soak
+
+// A message box the process shows (a dialog of the system's class), or null.
+struct BoxSearch {
+  DWORD pid;
+  HWND found;
+};
+inline BOOL CALLBACK LookForBox(HWND top, LPARAM p) {
+  auto* search = reinterpret_cast<BoxSearch*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(top, &pid);
+  wchar_t name[16] = {};
+  if (pid == search->pid && IsWindowVisible(top) && GetClassNameW(top, name, 16) && lstrcmpW(name, L"#32770") == 0) {
+    search->found = top;
+    return FALSE;
+  }
+  return TRUE;
+}
+inline HWND FindMessageBox(DWORD pid) {
+  BoxSearch search{pid, nullptr};
+  EnumWindows(LookForBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A message box's text: its static control 0xFFFF, as the system makes it.
+inline std::wstring MessageBoxText(HWND box) {
+  wchar_t text[512] = {};
+  DWORD_PTR copied = 0;
+  const HWND item = GetDlgItem(box, 0xFFFF);
+  if (item) SendMessageTimeoutW(item, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, &copied);
+  return text;
+}

@@ -35,6 +35,7 @@ struct WindowLog {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::map<HWND, std::string> names;
   WNDPROC editProc = nullptr;
+  HWND edit = nullptr;
 
   void Write(const std::string& line) {
     const std::string text = line + "\n";
@@ -127,6 +128,15 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       if (IsPicture(hwnd)) return 1;  // painted whole in WM_PAINT
       break;
+    case WM_SETFOCUS:
+      // As programs with a text field do: the window activated again (a
+      // box of another program closed above it) hands the focus on to its
+      // field, where typing goes.
+      if (IsPicture(hwnd) && t_log && t_log->edit) {
+        SetFocus(t_log->edit);
+        return 0;
+      }
+      break;
     case WM_MOUSEWHEEL:
       if (GetParent(hwnd) != nullptr) return 0;
       break;
@@ -179,7 +189,10 @@ DWORD WINAPI WindowThread(void* arg) {
     const bool isEdit = name == "edit";
     HWND child = CreateWindowExW(0, isEdit ? L"EDIT" : L"VorrelSoakChild", L"", childStyle, c.x, c.y, c.width,
                                  c.height, byName[c.parent], nullptr, inst, nullptr);
-    if (isEdit) log.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    if (isEdit) {
+      log.editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+      log.edit = child;
+    }
     byName[name] = child;
     log.names[child] = name;
   }
