@@ -144,7 +144,6 @@ inline DWORD FindProcess(const wchar_t* name) {
   CloseHandle(snap);
   return pid;
 }
-}  // namespace soak
 
 // A message box the process shows (a dialog of the system's class), or null.
 struct BoxSearch {
@@ -176,3 +175,5 @@ inline std::wstring MessageBoxText(HWND box) {
   if (item) SendMessageTimeoutW(item, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, &copied);
   return text;
 }
+
+}  // namespace soak

@@ -51,23 +51,19 @@ LRESULT CALLBACK PaintOnlyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return HalvesProc(hwnd, msg, wp, lp);
 }
 
+ATOM RegisterHalves(WNDPROC proc, const wchar_t* name) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = name;
+  return RegisterClassW(&wc);
+}
+
 // A window painted in halves; with a parent, a child at (x, y) of its client
 // area.
 HWND MakeWindow(int x, int y, int width, int height, HWND parent = nullptr, bool paintOnly = false) {
-  static const ATOM atoms[] = {[] {
-                                 WNDCLASSW wc{};
-                                 wc.lpfnWndProc = HalvesProc;
-                                 wc.hInstance = GetModuleHandleW(nullptr);
-                                 wc.lpszClassName = L"VorrelHalves";
-                                 return RegisterClassW(&wc);
-                               }(),
-                               [] {
-                                 WNDCLASSW wc{};
-                                 wc.lpfnWndProc = PaintOnlyProc;
-                                 wc.hInstance = GetModuleHandleW(nullptr);
-                                 wc.lpszClassName = L"VorrelHalvesPaintOnly";
-                                 return RegisterClassW(&wc);
-                               }()};
+  static const ATOM atoms[] = {RegisterHalves(HalvesProc, L"VorrelHalves"),
+                               RegisterHalves(PaintOnlyProc, L"VorrelHalvesPaintOnly")};
   (void)atoms;
   const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
   HWND hwnd = CreateWindowExW(0, paintOnly ? L"VorrelHalvesPaintOnly" : L"VorrelHalves", L"halves", style, x, y,
