@@ -2,6 +2,7 @@
 // native 64-bit registers), held to the same results as the native build.
 #include <gtest/gtest.h>
 
+#include "colour_search_cases.h"
 #include "pixel_search_cases.h"
 
 namespace vorrel {
@@ -26,6 +27,8 @@ TEST(PixelSearchWindows, AnyPointListAgreesWithTheReference) { testcases::Expect
 TEST(PixelSearchWindows, DensePointListsAgreeWithTheReference) {
   testcases::ExpectDensePointListsAgreeWithReference();
 }
+
+TEST(PixelSearchWindows, ColourSearchAgreesWithTheReference) { testcases::ExpectColourSearchAgreesWithReference(); }
 
 }  // namespace
 }  // namespace vorrel
