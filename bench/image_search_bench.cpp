@@ -26,6 +26,7 @@
 #include "automation/image/pixel_scan.h"
 #include "automation/image/pixel_search.h"
 #include "automation/image/template_bitmap.h"
+#include "bench_frames.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -38,19 +39,6 @@
 
 namespace vorrel {
 namespace {
-
-constexpr int kTemplateSize = 32;
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // --- The machine, printed in the context above the table ---------------
 
@@ -118,59 +106,7 @@ const bool kContextAdded = [] {
   return true;
 }();
 
-// --- Frames and templates ----------------------------------------------
-
-void Fill(Image& image, int x0, int y0, int x1, int y1, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
-  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
-      std::uint8_t* p = image.At(x, y);
-      p[0] = b, p[1] = g, p[2] = r;
-    }
-}
-
-struct Scene {
-  Image frame;
-  int textX = 0, textY = 0;  // a piece of text near the bottom right
-};
-
-// Background (240, 240, 240) is the most common colour by far.
-Scene UiScene(int width, int height) {
-  Scene scene;
-  Image& frame = scene.frame;
-  frame = MakeImage(width, height);
-  Fill(frame, 0, 0, width, height, 240, 240, 240);
-  Fill(frame, 0, 0, width, 40, 200, 120, 40);                          // title/tool bar
-  Fill(frame, 0, 40, 260, height, 250, 245, 235);                      // side panel
-  Fill(frame, 300, 80, width - 40, height - 40, 255, 255, 255);        // document
-  Fill(frame, width - 320, 100, width - 60, 300, 90, 200, 90);         // a coloured box
-  std::mt19937 random(11);
-  // Lines of "text": glyphs 7 px wide, 11 px high, strokes dark with grey
-  // edges, on the panel and the document.
-  for (int line = 0; 100 + line * 15 + 11 <= height - 45; ++line) {
-    const int y = 100 + line * 15;
-    const int x0 = line % 3 == 0 ? 12 : 320;
-    const int x1 = line % 3 == 0 ? 250 : 320 + static_cast<int>(random() % static_cast<unsigned>(width - 420));
-    for (int x = x0; x + 7 < x1; x += 8) {
-      if (random() % 7 == 0) continue;  // a space
-      for (int k = 0; k < 9; ++k) {
-        const int px = x + static_cast<int>(random() % 7), py = y + static_cast<int>(random() % 11);
-        Fill(frame, px, py, px + 1, py + 1, 30, 30, 30);
-        Fill(frame, px + 1, py, px + 2, py + 1, 140, 140, 140);
-      }
-    }
-    if (line % 3 != 0 && x1 - 320 > 2 * kTemplateSize) {
-      scene.textX = x1 - kTemplateSize - 8;
-      scene.textY = y - 10;
-    }
-  }
-  return scene;
-}
-
-const Scene& SceneOfWidth(int width) {
-  static const Scene large = UiScene(1920, 1080);
-  static const Scene small = UiScene(640, 480);
-  return width == 640 ? small : large;
-}
+// --- Templates -----------------------------------------------------------
 
 Image Cut(const Image& from, int x, int y, int size) {
   Image part = MakeImage(size, size);
@@ -222,17 +158,6 @@ Image WithTransparentCorners(Image t) {
 }
 
 // --- Baselines -----------------------------------------------------------
-
-template <class Run>
-double MedianSeconds(int runs, Run run) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const double t0 = ThreadSeconds();
-    run();
-    times.push_back(ThreadSeconds() - t0);
-  }
-  return Median(times);
-}
 
 void CopyFrame(const Image& frame, std::vector<std::uint8_t>& to) {
   std::memcpy(to.data(), frame.pixels.data(), to.size());
