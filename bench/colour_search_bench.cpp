@@ -10,7 +10,8 @@
 // its processor time as a multiple of a memcpy of those bytes (x_memcpy), and
 // how many times slower a plain scalar loop doing the same search is
 // (scalar_over_this), both measured in the same process on the same pixels;
-// BM_ColourScalar gives the loop's own multiple of the memcpy.
+// BM_ColourScalar gives the loop's own multiple of the memcpy, and
+// memcpy_us the memcpy's time.
 // Each case runs five times; read the medians.
 #include <benchmark/benchmark.h>
 
@@ -156,6 +157,7 @@ void Measure(benchmark::State& state, Search search) {
   const double perIteration = (ThreadSeconds() - t0) / static_cast<double>(state.iterations());
   if (found != c.expected || ScalarSearch(frame, pattern) != c.expected)
     state.SkipWithError("a search gave the wrong answer");
+  state.counters["memcpy_us"] = MemcpySeconds(pixelBytes) * 1e6;
   state.counters["x_memcpy"] = perIteration / MemcpySeconds(pixelBytes);
   state.counters["scalar_over_this"] = scalar / perIteration;
 }
