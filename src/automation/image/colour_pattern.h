@@ -59,8 +59,9 @@ struct ColourPattern {
 std::optional<ColourPattern> ParseColourPattern(std::string_view text, std::string& error);
 
 // The text of a pattern: hexadecimal digits in upper case, a tolerance only
-// where it is not 0, offsets in decimal. Parsing it gives the pattern back,
-// and it is the text that was parsed whenever that was written this way.
+// where it is not 0, offsets in decimal (the first point's is not written:
+// it is 0:0). Parsing it gives the pattern back, and it is the text that
+// was parsed whenever that was written this way.
 std::string FormatColourPattern(const ColourPattern& pattern);
 
 }  // namespace vorrel
