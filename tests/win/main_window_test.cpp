@@ -292,12 +292,13 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   const std::string path = Narrow(TempFilePath(L"gui-keep")) + ".txt";
   std::string error;
   ASSERT_TRUE(WriteWholeFile(path, "old", error));
-  // A character code page 936 cannot hold: nothing is written.
+  // A character code page 936 cannot hold: the save asks whether to use
+  // UTF-8 instead, and "否" writes nothing.
   window->SetActionText("键盘输入文本,\xF0\x9F\x98\x80");
   answers = {path};
   Click(kSaveScriptButton);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find("脚本没有保存"), std::string::npos);
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(shown.empty());
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(path, bytes, error));
   EXPECT_EQ(bytes, "old");
@@ -305,7 +306,8 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   window->SetActionText("延时,1,秒");
   answers = {"C:\\no\\such\\folder\\x.txt"};
   Click(kSaveScriptButton);
-  EXPECT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("脚本没有保存"), std::string::npos);
   DeleteFileW(Widen(path).c_str());
 }
 
