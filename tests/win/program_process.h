@@ -10,7 +10,7 @@
 namespace vorrel::testing {
 
 // Removes the files the program keeps beside itself (settings, the kept
-// action area), so a test starts and ends without them.
+// action area and controls), so a test starts and ends without them.
 void RemoveKeptProgramFiles();
 // Start-up asks for the info document: programs started after this ask a
 // loopback port nobody listens on, which refuses at once.
@@ -34,6 +34,9 @@ class ProgramProcess {
 
   // True when the process ended within `timeoutMs`.
   bool WaitExit(int timeoutMs, DWORD& code) const;
+  // Ends the process at once (TerminateProcess), as a crash or the task
+  // manager would: no closing step of the program runs.
+  void Kill() const;
 
  private:
   PROCESS_INFORMATION pi_{};
