@@ -10,6 +10,18 @@
 #include "ui/settings_file_win32.h"
 
 namespace vorrel {
+namespace {
+
+// A file on this machine's own disks: one on a share that no longer
+// answers could hold the start up for many seconds.
+bool OnLocalDisk(const std::string& path) {
+  if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return false;
+  const std::wstring root = Widen(path.substr(0, 2)) + L"\\";
+  const UINT type = GetDriveTypeW(root.c_str());
+  return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
+}
+
+}  // namespace
 
 void MainWindow::RestoreKeptScript() {
   if (hooks_.keptScriptPath.empty()) hooks_.keptScriptPath = FileBesideProgram(kKeptScriptFileName);
@@ -23,9 +35,10 @@ void MainWindow::RestoreKeptScript() {
   lastScriptName_ = kept.scriptFile;
   SetActionText(restored.text);
   // The area is as opened or saved when the file it came from still holds
-  // it; anything else is work that only the backup held.
+  // it; anything else is work that only the backup held (so is the text of
+  // a file on a share, which is not looked at now).
   std::string fileText, error;
-  if (!kept.scriptFile.empty() && !restored.text.empty() && ReadScriptFile(kept.scriptFile, fileText, error) &&
+  if (!restored.text.empty() && OnLocalDisk(kept.scriptFile) && ReadScriptFile(kept.scriptFile, fileText, error) &&
       fileText == ActionText()) {
     savedScript_ = fileText;
   }
