@@ -191,10 +191,15 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
       if (code == EN_CHANGE) OnActionAreaChanged();
       return;
     case kLoopCountEdit:
-    case kEndlessCheck:
-      if (id == kLoopCountEdit ? code == EN_CHANGE : clicked) {
+      if (code == EN_CHANGE) {
         OnLoopControlsChanged();
         KeepSoon();  // kept with the action area
+      }
+      return;
+    case kEndlessCheck:
+      if (clicked) {
+        OnLoopControlsChanged();
+        KeepSoon();
       }
       return;
     case kKeywordEdit:
