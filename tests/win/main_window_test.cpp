@@ -21,6 +21,7 @@
 #include "http_test_server.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "shell/admin_rights.h"
 #include "shell/help_window_layout.h"
 #include "shell/help_window_win32.h"
@@ -58,7 +59,7 @@ class MainWindowTest : public ::testing::Test {
     hooks.requestExit = [this] { ++exits; };
     // Nothing kept from another test's run, and nothing left for the next.
     keptScriptPath = TempFilePath(L"kept") + L".txt";
-    DeleteFileW(keptScriptPath.c_str());
+    RemoveKeptFiles(keptScriptPath);
     hooks.keptScriptPath = keptScriptPath;
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
@@ -70,7 +71,7 @@ class MainWindowTest : public ::testing::Test {
     for (int i = 0; i < 40; ++i) window->Run().ResumeRun("");
     EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
     window.reset();
-    DeleteFileW(keptScriptPath.c_str());
+    RemoveKeptFiles(keptScriptPath);
   }
 
   HWND C(int id) const { return window->Control(id); }

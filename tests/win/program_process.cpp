@@ -17,8 +17,12 @@ std::wstring BesideProgram(const wchar_t* name) { return ExeDir() + L"\\" + name
 
 void RemoveKeptProgramFiles() {
   DeleteFileW(BesideProgram(L"user.ini").c_str());
-  DeleteFileW(BesideProgram(L"动作区备份.txt").c_str());
-  DeleteFileW(BesideProgram(L"动作区备份.ini").c_str());
+  RemoveKeptFiles(BesideProgram(L"动作区备份.txt"));
+}
+
+void RemoveKeptFiles(const std::wstring& keptScriptPath) {
+  DeleteFileW(keptScriptPath.c_str());
+  DeleteFileW((keptScriptPath.substr(0, keptScriptPath.size() - 4) + L".ini").c_str());
 }
 
 ProgramProcess::ProgramProcess() {

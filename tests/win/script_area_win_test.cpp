@@ -19,6 +19,7 @@
 #include "cli_process.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "ui/main_window.h"
 #include "ui/kept_script.h"
 #include "ui/main_window_layout.h"
@@ -63,10 +64,7 @@ class ScriptAreaWin : public ::testing::Test {
     ASSERT_TRUE(window->Create());
     PumpFor(0);
   }
-  void RemoveKeptFiles() {
-    DeleteFileW(keptScriptPath.c_str());
-    DeleteFileW(KeptControlsFile().c_str());
-  }
+  void RemoveKeptFiles() { testing::RemoveKeptFiles(keptScriptPath); }
   std::wstring KeptControlsFile() const { return keptScriptPath.substr(0, keptScriptPath.size() - 4) + L".ini"; }
 
   // Ends as the program does (the window's part), then starts again.
