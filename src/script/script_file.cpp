@@ -1,5 +1,7 @@
 #include "script/script_file.h"
 
+#include <algorithm>
+
 #include "base/file_io.h"
 #include "base/text_codec.h"
 
@@ -39,9 +41,8 @@ bool ReadLfAsLineBreaks(std::string& text) {
   return true;
 }
 
-}  // namespace
-
-DecodedScript DecodeScriptFile(std::string_view fileBytes) {
+// The text of the bytes before the first zero byte, line ends as they are.
+DecodedScript DecodeText(std::string_view fileBytes) {
   fileBytes = fileBytes.substr(0, fileBytes.find('\0'));
   DecodedScript result;
   bool hasNonAscii = false;
@@ -54,8 +55,31 @@ DecodedScript DecodeScriptFile(std::string_view fileBytes) {
   } else {
     result.text = Cp936ToUtf8(fileBytes);
   }
+  return result;
+}
+
+}  // namespace
+
+DecodedScript DecodeScriptFile(std::string_view fileBytes) {
+  DecodedScript result = DecodeText(fileBytes);
   result.lfLineEnds = ReadLfAsLineBreaks(result.text);
   return result;
+}
+
+bool DecodesWithoutLoss(std::string_view fileBytes) {
+  if (fileBytes.find('\0') != std::string_view::npos) return false;
+  const DecodedScript decoded = DecodeText(fileBytes);
+  bool hasNonAscii = false;
+  switch (decoded.encoding) {
+    case ScriptEncoding::kUtf8:
+      return true;  // only valid UTF-8 is read as such
+    case ScriptEncoding::kUtf8WithBom:
+      return IsValidUtf8(fileBytes.substr(kUtf8Bom.size()), hasNonAscii);
+    case ScriptEncoding::kCp936:
+      break;
+  }
+  std::string back;
+  return TryUtf8ToCp936(decoded.text, back) && back == fileBytes;
 }
 
 bool ReadScriptFile(const std::string& path, DecodedScript& script, std::string& error) {
@@ -82,29 +106,43 @@ bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::stri
     // mark, which opens as exactly what was saved. A line with a kind word
     // never forms UTF-8, so action scripts keep code page 936.
     if (DecodeScriptFile(fileBytes).encoding != ScriptEncoding::kCp936) {
-      fileBytes = std::string(kUtf8Bom) + std::string(script);
+      fileBytes = Utf8ScriptFileBytes(script);
     }
     return true;
   }
-  // Some character did not survive the round trip: find each one, so the
+  // Some character did not survive the round trip: name each one, so the
   // user learns what to change instead of finding "?" in the saved file.
-  size_t pos = 0;
-  while (pos < script.size()) {
-    const size_t start = pos;
-    NextCodePoint(script, pos);
-    const std::string_view one = script.substr(start, pos - start);
-    if (Cp936ToUtf8(Utf8ToCp936(one)) != one &&
-        unencodable.find(one) == std::string::npos) {
-      unencodable += one;
-    }
-  }
+  for (const UnencodableCharacter& c : FindUnencodableCharacters(script, script.size())) unencodable += c.character;
   return unencodable.empty();
 }
+
+std::vector<UnencodableCharacter> FindUnencodableCharacters(std::string_view script, std::size_t most) {
+  std::vector<UnencodableCharacter> found;
+  int line = 1, column = 0;
+  size_t pos = 0;
+  while (pos < script.size() && found.size() < most) {
+    const size_t start = pos;
+    const char32_t cp = NextCodePoint(script, pos);
+    ++column;
+    if (cp == '\n' && start > 0 && script[start - 1] == '\r') {
+      ++line;
+      column = 0;
+      continue;
+    }
+    if (cp < 0x80) continue;
+    const std::string_view one = script.substr(start, pos - start);
+    const bool seen = std::any_of(found.begin(), found.end(), [&](const auto& c) { return c.character == one; });
+    if (!seen && Cp936ToUtf8(Utf8ToCp936(one)) != one) found.push_back({line, column, std::string(one)});
+  }
+  return found;
+}
+
+std::string Utf8ScriptFileBytes(std::string_view script) { return std::string(kUtf8Bom) + std::string(script); }
 
 std::string EncodeTextKeepingEveryCharacter(std::string_view text) {
   std::string bytes, unencodable;
   if (EncodeScriptFile(text, bytes, unencodable)) return bytes;
-  return std::string(kUtf8Bom) + std::string(text);
+  return Utf8ScriptFileBytes(text);
 }
 
 bool WriteScriptFile(const std::string& path, std::string_view script, std::string& error) {

@@ -3,8 +3,10 @@
 // and also the UTF-8 files that today's text editors write.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorrel {
 
@@ -26,6 +28,12 @@ inline std::string DecodeScriptBytes(std::string_view fileBytes) {
   return DecodeScriptFile(fileBytes).text;
 }
 
+// Whether DecodeScriptFile reads every byte as text: no zero byte ends the
+// text early and no byte sequence is one its encoding does not define, so
+// the text written back in that encoding gives the same bytes (LF line ends
+// read as line breaks count as given back).
+bool DecodesWithoutLoss(std::string_view fileBytes);
+
 // Reads a script file; false with `error` set when it cannot be read.
 bool ReadScriptFile(const std::string& path, DecodedScript& script, std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& script, std::string& error);
@@ -36,6 +44,22 @@ bool ReadScriptFile(const std::string& path, std::string& script, std::string& e
 // form: `unencodable` then lists each such character once, in order, and
 // nothing should be written.
 bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable);
+
+// A character that code page 936 cannot hold, where it first stands: its
+// line (lines end at CR LF) and its place in that line, counted in
+// characters, both from 1.
+struct UnencodableCharacter {
+  int line = 0;
+  int column = 0;
+  std::string character;  // UTF-8
+  friend bool operator==(const UnencodableCharacter&, const UnencodableCharacter&) = default;
+};
+// Each distinct such character of `script` once, in order, at most `most`.
+std::vector<UnencodableCharacter> FindUnencodableCharacters(std::string_view script, std::size_t most);
+
+// The file bytes of `script` as UTF-8 behind its byte-order mark, which
+// DecodeScriptFile reads as exactly that text.
+std::string Utf8ScriptFileBytes(std::string_view script);
 
 // The bytes of a text that must come back whole: code page 936 as
 // EncodeScriptFile gives them, or UTF-8 with its byte-order mark when some

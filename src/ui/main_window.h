@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "ui/editor_set.h"
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_registration_win32.h"
+#include "ui/kept_script_win32.h"
 #include "ui/notifier.h"
 #include "ui/recorder_window.h"
 #include "ui/owned.h"
@@ -59,7 +61,8 @@ struct MainWindowHooks {
   // though the dialog did not name it (".txt" added after the dialog); a
   // yes/no question when null.
   std::function<bool(const std::string& path)> confirmReplace = nullptr;
-  // Where the action area is kept between two runs of the program; empty:
+  // Where the action area is kept between two runs of the program (and,
+  // beside it, the keyword and the loop controls); empty:
   // kKeptScriptFileName beside the program.
   std::wstring keptScriptPath{};
 };
@@ -118,8 +121,14 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   // Puts a line (ending with CR LF) at the very end and scrolls to it.
   void AppendActionLine(std::string_view line);
   void OpenScript();
+  // Opens this file as "打开脚本" does once its dialog has chosen it (a file
+  // dropped on the window too).
+  void OpenScriptFile(const std::string& path);
   void SaveScript();
   void ClearScript();
+  // Whether the area holds work no file holds: it changed since it was
+  // last opened or saved (what opening and clearing ask about).
+  bool ActionAreaChanged() const;
 
   // The target list.
   const std::vector<TargetRow>& TargetRows() const { return rows_; }
@@ -191,7 +200,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   std::shared_ptr<AutomationPort> Automation(int number) override;
   // ScriptArea.
   std::string Text() const override { return ActionText(); }
-  void SetText(const std::string& text) override { SetActionText(text); }
+  void SetText(const std::string& text) override { TidyActionText(text); }
   // RunMessages.
   void Show(RunMessage message) override;
 
@@ -213,8 +222,21 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   // Script area.
   void OnActionAreaChanged();
+  // The run start's tidied text: an area as opened or saved stays so.
+  void TidyActionText(const std::string& text);
   void RestoreKeptScript();
   void SaveKeptScript();
+  // The kept files are written kKeepDelayMs after a change of the area,
+  // the keyword or the loop controls.
+  void KeepSoon();
+  void KeepNow();
+  KeptControls CurrentKeptControls() const;
+  // The script area's timers; false for another timer.
+  bool OnScriptAreaTimer(UINT_PTR id);
+  // Files dropped on the window open as "打开脚本" opens them, from
+  // Explorer too while the program runs elevated.
+  void AcceptDroppedScripts();
+  void OnDropFiles(HDROP drop);
   static LRESULT CALLBACK ActionAreaProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void PopUpScriptMenu(POINT screen);
 
@@ -291,8 +313,15 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
   // The action area as last opened from or saved to a file: anything else
-  // in it is unsaved work that a clear must ask about.
+  // in it is unsaved work that opening and clearing ask about.
   std::string savedScript_;
+  std::unique_ptr<KeptScriptFiles> kept_;
+  OwnedTimer keepTimer_;
+  OwnedTimer keptNoticeTimer_;
+  std::string keptNotice_;        // told once the window has opened
+  bool keepFailureTold_ = false;  // until a write succeeds again
+  static constexpr UINT_PTR kKeepTimer = 20;
+  static constexpr UINT_PTR kKeptNoticeTimer = 21;
   bool closing_ = false;
 
   static constexpr UINT_PTR kScheduleTimer = 2;

@@ -1,7 +1,9 @@
-// The action area: its count, clear, open, save and the right-click menu.
+// The action area: its count, clear, open (from the dialog or a dropped
+// file), save and the right-click menu.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "base/file_io.h"
 #include "base/wide_win32.h"
@@ -9,10 +11,62 @@
 #include "ui/kept_script.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
-#include "ui/settings_file_win32.h"
 #include "ui/script_area.h"
 
 namespace vorrel {
+namespace {
+
+constexpr const char* kNoticeCaption = "友情提示";
+// At most this many characters are named when a save cannot use code page 936.
+constexpr size_t kMostNamedCharacters = 8;
+// The edit commands' ids in the right-click menu: far from every id of the
+// menu bar, whose items share the menu.
+constexpr UINT kFirstEditItem = 0xE100;
+// The message by which the system hands the names of dropped files over to
+// a program of higher integrity.
+constexpr UINT kCopyGlobalData = 0x0049;
+
+EditState AreaEditState(HWND area) {
+  DWORD start = 0, end = 0;
+  SendMessageW(area, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EditState state;
+  state.canUndo = SendMessageW(area, EM_CANUNDO, 0, 0) != 0;
+  state.selectionStart = static_cast<int>(start);
+  state.selectionEnd = static_cast<int>(end);
+  state.length = GetWindowTextLengthW(area);
+  state.clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+  return state;
+}
+
+void RunEditCommand(HWND area, EditCommand command) {
+  switch (command) {
+    case EditCommand::kUndo: SendMessageW(area, EM_UNDO, 0, 0); break;
+    case EditCommand::kCut: SendMessageW(area, WM_CUT, 0, 0); break;
+    case EditCommand::kCopy: SendMessageW(area, WM_COPY, 0, 0); break;
+    case EditCommand::kPaste: SendMessageW(area, WM_PASTE, 0, 0); break;
+    case EditCommand::kDelete: SendMessageW(area, WM_CLEAR, 0, 0); break;
+    case EditCommand::kSelectAll: SendMessageW(area, EM_SETSEL, 0, -1); break;
+  }
+}
+
+// The items of `from`, as they are now (text, state, separators), added to
+// `to`.
+void CopyMenuItems(HMENU from, HMENU to) {
+  const int count = GetMenuItemCount(from);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[128] = {};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    item.dwTypeData = text;
+    item.cch = static_cast<UINT>(std::size(text));
+    if (!GetMenuItemInfoW(from, i, TRUE, &item)) continue;
+    item.dwTypeData = text;
+    InsertMenuItemW(to, GetMenuItemCount(to), TRUE, &item);
+  }
+}
+
+}  // namespace
 
 std::string MainWindow::ActionText() const { return WindowText(controls_[kActionArea]); }
 
@@ -27,7 +81,8 @@ void MainWindow::AppendActionLine(std::string_view line) {
   const std::string added = TextToAppend(ActionText(), line);
   const int end = GetWindowTextLengthW(area);
   SendMessageW(area, EM_SETSEL, end, end);
-  SendMessageW(area, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Widen(added).c_str()));
+  // Undoable: "撤销" takes back a line added by mistake.
+  SendMessageW(area, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(added).c_str()));
   SendMessageW(area, EM_SCROLLCARET, 0, 0);
   OnActionAreaChanged();
 }
@@ -36,46 +91,39 @@ void MainWindow::OnActionAreaChanged() {
   const std::string text = ActionText();
   SetWindowTextUtf8(controls_[kActionCountLabel], ActionCountText(ActionCount(text)));
   snapshot_.SetScriptText(text);
+  KeepSoon();
+}
+
+bool MainWindow::ActionAreaChanged() const { return ClearLosesWork(ActionText(), savedScript_); }
+
+void MainWindow::TidyActionText(const std::string& text) {
+  // Only blank lines go: what was as opened or saved stays so.
+  const bool asSaved = !ActionAreaChanged();
+  SetActionText(text);
+  if (asSaved) savedScript_ = ActionText();
 }
 
 void MainWindow::ClearScript() {
-  if (ClearLosesWork(ActionText(), savedScript_) && !hooks_.askYesNo(kClearUnsavedQuestion, kClearUnsavedCaption)) {
-    return;
-  }
+  if (ActionAreaChanged() && !hooks_.askYesNo(kClearUnsavedQuestion, kClearUnsavedCaption)) return;
   SetActionText("");
-}
-
-void MainWindow::RestoreKeptScript() {
-  if (hooks_.keptScriptPath.empty()) hooks_.keptScriptPath = FileBesideProgram(kKeptScriptFileName);
-  std::string bytes, error;
-  if (!ReadWholeFile(Narrow(hooks_.keptScriptPath), bytes, error)) return;
-  SetActionText(KeptScriptText(bytes));
-}
-
-void MainWindow::SaveKeptScript() {
-  const std::string path = Narrow(hooks_.keptScriptPath);
-  const std::string text = ActionText();
-  std::string bytes, error;
-  // An empty area leaves no file behind, and nothing is rewritten unchanged.
-  if (text.empty()) {
-    DeleteFileW(hooks_.keptScriptPath.c_str());
-    return;
-  }
-  const std::string wanted = KeptScriptBytes(text);
-  if (ReadWholeFile(path, bytes, error) && bytes == wanted) return;
-  WriteWholeFile(path, wanted, error);
 }
 
 void MainWindow::OpenScript() {
   std::string path = lastScriptName_;
   if (!hooks_.askFile(Handle(), false, path)) return;
   lastScriptName_ = path;
+  OpenScriptFile(path);
+}
+
+void MainWindow::OpenScriptFile(const std::string& path) {
   std::string text, error;
   if (!ReadScriptFile(path, text, error)) {
     // The script in the area may be the only copy: keep it.
-    ShowMessage("无法读取脚本文件：" + path + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
+    ShowMessage("无法读取脚本文件：" + path + "\r\n" + error, kNoticeCaption, MB_ICONEXCLAMATION);
     return;
   }
+  if (ActionAreaChanged() && !hooks_.askYesNo(OpenUnsavedQuestion(path), kClearUnsavedCaption)) return;
+  lastScriptName_ = path;
   SetActionText(text);
   savedScript_ = ActionText();
 }
@@ -94,18 +142,69 @@ void MainWindow::SaveScript() {
     if (!replace) return;
   }
   lastScriptName_ = target;
-  std::string error;
   const std::string text = ActionText();
-  if (!WriteScriptFile(target, text, error)) {
-    ShowMessage("脚本没有保存：" + target + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
+  std::string bytes, unencodable, error;
+  // Never a "?" for a character code page 936 lacks: UTF-8, if the user
+  // agrees, or nothing written.
+  if (!EncodeScriptFile(text, bytes, unencodable)) {
+    if (!hooks_.askYesNo(Utf8SaveQuestion(FindUnencodableCharacters(text, kMostNamedCharacters)), kNoticeCaption)) {
+      return;
+    }
+    bytes = Utf8ScriptFileBytes(text);
+  }
+  if (!WriteWholeFile(target, bytes, error)) {
+    ShowMessage("脚本没有保存：" + target + "\r\n" + error, kNoticeCaption, MB_ICONEXCLAMATION);
     return;
   }
   savedScript_ = text;
+  KeepSoon();  // the file's name is kept too
+}
+
+void MainWindow::AcceptDroppedScripts() {
+  DragAcceptFiles(Handle(), TRUE);
+  // The program runs elevated, and the system keeps messages of programs of
+  // lower integrity (Explorer) away from it: the drop's own message and the
+  // two by which the system hands the dropped names over must be let in.
+  for (const UINT message : {static_cast<UINT>(WM_DROPFILES), static_cast<UINT>(WM_COPYDATA), kCopyGlobalData}) {
+    ChangeWindowMessageFilterEx(Handle(), message, MSGFLT_ALLOW, nullptr);
+  }
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::wstring first;
+  if (count > 0) {
+    first.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+    first.resize(DragQueryFileW(drop, 0, first.data(), static_cast<UINT>(first.size())));
+  }
+  DragFinish(drop);
+  if (closing_ || count == 0) return;
+  if (count > 1) {
+    ShowMessage("一次只能拖入一个脚本文件。", kNoticeCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  OpenScriptFile(Narrow(first));
 }
 
 void MainWindow::PopUpScriptMenu(POINT screen) {
-  TrackPopupMenu(ScriptMenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(),
-                 nullptr);
+  HWND area = controls_[kActionArea];
+  // The edit commands act where the user sees the caret and selection.
+  SetFocus(area);
+  OwnedMenu menu(CreatePopupMenu());
+  CopyMenuItems(ScriptMenu(), menu.get());
+  AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+  const EditState state = AreaEditState(area);
+  for (size_t i = 0; i < kEditCommands.size(); ++i) {
+    const UINT enabled = EditCommandEnabled(kEditCommands[i].command, state) ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu.get(), MF_STRING | enabled, kFirstEditItem + i, Widen(kEditCommands[i].text).c_str());
+  }
+  const UINT chosen = TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                     screen.x, screen.y, 0, Handle(), nullptr);
+  if (chosen >= kFirstEditItem && chosen < kFirstEditItem + kEditCommands.size()) {
+    RunEditCommand(area, kEditCommands[chosen - kFirstEditItem].command);
+  } else if (chosen != 0) {
+    SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  }
 }
 
 LRESULT CALLBACK MainWindow::ActionAreaProc(HWND area, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,

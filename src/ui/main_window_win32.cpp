@@ -117,6 +117,7 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  AcceptDroppedScripts();
   picker_.Attach(controls_[kPickerPicture], [this](POINT) { AddPickedWindow(WindowUnderCursor()); });
   SetUpHotkeysAndSchedule();
   snapshot_.SetScriptText("");
@@ -190,10 +191,19 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
       if (code == EN_CHANGE) OnActionAreaChanged();
       return;
     case kLoopCountEdit:
-      if (code == EN_CHANGE) OnLoopControlsChanged();
+      if (code == EN_CHANGE) {
+        OnLoopControlsChanged();
+        KeepSoon();  // kept with the action area
+      }
       return;
     case kEndlessCheck:
-      if (clicked) OnLoopControlsChanged();
+      if (clicked) {
+        OnLoopControlsChanged();
+        KeepSoon();
+      }
+      return;
+    case kKeywordEdit:
+      if (code == EN_CHANGE) KeepSoon();
       return;
     default:
       break;
@@ -289,12 +299,15 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else if (wParam == kLogTimer) {
         logTimer_.Stop();
         ShowLogRows();
-      } else {
+      } else if (!OnScriptAreaTimer(wParam)) {
         OnTimer(wParam);
       }
       return 0;
     case WM_HOTKEY:
       OnHotkey(static_cast<int>(wParam));
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_MOUSEWHEEL:
       if (OnMouseWheel(wParam, lParam)) return 0;

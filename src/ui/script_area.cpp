@@ -26,4 +26,17 @@ std::string ScriptSavePath(const std::string& chosen) {
   return chosen.find(".txt") != std::string::npos ? chosen : chosen + ".txt";
 }
 
+bool EditCommandEnabled(EditCommand command, const EditState& state) {
+  const bool selection = state.selectionEnd != state.selectionStart;
+  switch (command) {
+    case EditCommand::kUndo: return state.canUndo;
+    case EditCommand::kCut:
+    case EditCommand::kCopy:
+    case EditCommand::kDelete: return selection;
+    case EditCommand::kPaste: return state.clipboardHasText;
+    case EditCommand::kSelectAll: return state.selectionStart != 0 || state.selectionEnd != state.length;
+  }
+  return false;
+}
+
 }  // namespace vorrel

@@ -144,6 +144,16 @@ int wmain(int argc, wchar_t** argv) {
     Press(main, vorrel::kFindWindowsButton);
     Press(main, vorrel::kPauseButton);
     Press(main, vorrel::kResumeButton);
+  } else if (what == L"menu") {
+    // The action area's right-click menu, a word selected: a right click
+    // of the user's hand, the menu left open for the picture.
+    HWND area = GetDlgItem(main, vorrel::kActionArea);
+    SendMessageW(area, EM_SETSEL, 0, 6);
+    const POINT at = ScreenPoint(area, 70, 60);
+    MouseAt(at, 0);
+    MouseAt(at, MOUSEEVENTF_RIGHTDOWN);
+    MouseAt(at, MOUSEEVENTF_RIGHTUP);
+    Sleep(800);
   } else if (what == L"page2") {
     HWND tabs = GetDlgItem(main, vorrel::kTabs);
     SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);

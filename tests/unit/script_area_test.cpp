@@ -60,5 +60,30 @@ TEST(ScriptSavePath, AddsTxtUnlessTheNameHoldsIt) {
   EXPECT_EQ(ScriptSavePath("a.txtx\\job"), "a.txtx\\job");  // anywhere in the name
 }
 
+// Which edit commands the right-click menu offers, as the system's edit
+// menu does: a few states of the area, and the commands that can be chosen
+// ("u" undo, "x" cut, "c" copy, "v" paste, "d" delete, "a" select all).
+TEST(EditCommands, AreOfferedAsTheSystemsEditMenuOffersThem) {
+  const struct {
+    const char* name;
+    EditState state;
+    const char* offered;
+  } cases[] = {
+      {"empty area, empty clipboard", {false, 0, 0, 0, false}, ""},
+      {"empty area, text on the clipboard", {false, 0, 0, 0, true}, "v"},
+      {"caret in a text", {false, 3, 3, 10, false}, "a"},
+      {"part selected, something to undo", {true, 2, 5, 10, false}, "uxcda"},
+      {"all selected", {false, 0, 10, 10, true}, "xcvd"},
+  };
+  constexpr char kLetters[] = "uxcvda";
+  for (const auto& c : cases) {
+    std::string offered;
+    for (size_t i = 0; i < kEditCommands.size(); ++i) {
+      if (EditCommandEnabled(kEditCommands[i].command, c.state)) offered += kLetters[i];
+    }
+    EXPECT_EQ(offered, c.offered) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -158,5 +158,39 @@ TEST(ScriptFile, AScriptUpToTheReadCapIsReadInFullAndOneByteMoreIsRefused) {
   std::filesystem::remove(path);
 }
 
+// What a crash or a power cut leaves of a file (zeros, a cut-off character)
+// does not read whole; every file the program writes does, LF line ends too.
+TEST(ScriptFile, TellsWhetherEveryByteReadsAsText) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"empty", "", true},
+      {"code page 936", "\xD1\xD3\xCA\xB1,2,\xC3\xEB\xD6\xD3\r\n", true},
+      {"LF line ends", "a,1\nb,2\n", true},
+      {"UTF-8 without a mark", "延时,2,秒钟\n", true},
+      {"UTF-8 behind its mark, a real U+FFFD too", "\xEF\xBB\xBF笑😀\xEF\xBF\xBD", true},
+      {"zeros after the text", std::string("a,1\r\n\0\0\0", 8), false},
+      {"all zeros", std::string(16, '\0'), false},
+      {"a lead byte cut off at the end", "\xD1\xD3\xCA", false},
+      {"bad bytes behind the mark", "\xEF\xBB\xBF" "a\xFF", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodesWithoutLoss(c.bytes), c.whole) << c.name;
+  for (const char* text : {"延时,2,秒钟\r\n", "键盘输入文本,😀", "鏂囦欢", "a\nb"}) {
+    EXPECT_TRUE(DecodesWithoutLoss(EncodeTextKeepingEveryCharacter(text))) << text;
+  }
+}
+
+TEST(ScriptFile, NamesEachCharacterCodePage936CannotHoldWithItsLineAndPlace) {
+  using U = UnencodableCharacter;
+  EXPECT_EQ(FindUnencodableCharacters("延时,2,秒钟\r\n", 8), std::vector<U>{});
+  // Lines end at CR LF only; places count characters, not bytes; each
+  // character is named where it first stands.
+  EXPECT_EQ(FindUnencodableCharacters("键盘输入文本,笑😀\r\na\nÄ好😀\r\n😀Ä\r\n\r\nx🎉", 8),
+            (std::vector<U>{{1, 9, "😀"}, {2, 3, "Ä"}, {5, 2, "🎉"}}));
+  EXPECT_EQ(FindUnencodableCharacters("😀🎉Ä", 2), (std::vector<U>{{1, 1, "😀"}, {1, 2, "🎉"}}));
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -17,6 +17,7 @@
 #include "base/wide_win32.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "script/script_cleanup.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
@@ -31,6 +32,7 @@ class MainWindowHotkeys : public ::testing::Test {
   void SetUp() override {
     settingsPath = TempFilePath(L"user") + L".ini";
     keptScriptPath = TempFilePath(L"kept") + L".txt";
+    RemoveKeptFiles(keptScriptPath);
   }
   void TearDown() override {
     if (window) {
@@ -40,7 +42,7 @@ class MainWindowHotkeys : public ::testing::Test {
     }
     window.reset();
     DeleteFileW(settingsPath.c_str());
-    DeleteFileW(keptScriptPath.c_str());
+    RemoveKeptFiles(keptScriptPath);
   }
   void Open() {
     MainWindowHooks hooks;

@@ -21,6 +21,7 @@
 #include "http_test_server.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "shell/admin_rights.h"
 #include "shell/help_window_layout.h"
 #include "shell/help_window_win32.h"
@@ -58,7 +59,7 @@ class MainWindowTest : public ::testing::Test {
     hooks.requestExit = [this] { ++exits; };
     // Nothing kept from another test's run, and nothing left for the next.
     keptScriptPath = TempFilePath(L"kept") + L".txt";
-    DeleteFileW(keptScriptPath.c_str());
+    RemoveKeptFiles(keptScriptPath);
     hooks.keptScriptPath = keptScriptPath;
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
@@ -70,7 +71,7 @@ class MainWindowTest : public ::testing::Test {
     for (int i = 0; i < 40; ++i) window->Run().ResumeRun("");
     EXPECT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 30000));
     window.reset();
-    DeleteFileW(keptScriptPath.c_str());
+    RemoveKeptFiles(keptScriptPath);
   }
 
   HWND C(int id) const { return window->Control(id); }
@@ -292,12 +293,13 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   const std::string path = Narrow(TempFilePath(L"gui-keep")) + ".txt";
   std::string error;
   ASSERT_TRUE(WriteWholeFile(path, "old", error));
-  // A character code page 936 cannot hold: nothing is written.
+  // A character code page 936 cannot hold: the save asks whether to use
+  // UTF-8 instead, and "否" writes nothing.
   window->SetActionText("键盘输入文本,\xF0\x9F\x98\x80");
   answers = {path};
   Click(kSaveScriptButton);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find("脚本没有保存"), std::string::npos);
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(shown.empty());
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(path, bytes, error));
   EXPECT_EQ(bytes, "old");
@@ -305,7 +307,8 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   window->SetActionText("延时,1,秒");
   answers = {"C:\\no\\such\\folder\\x.txt"};
   Click(kSaveScriptButton);
-  EXPECT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("脚本没有保存"), std::string::npos);
   DeleteFileW(Widen(path).c_str());
 }
 

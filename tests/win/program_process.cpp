@@ -17,7 +17,12 @@ std::wstring BesideProgram(const wchar_t* name) { return ExeDir() + L"\\" + name
 
 void RemoveKeptProgramFiles() {
   DeleteFileW(BesideProgram(L"user.ini").c_str());
-  DeleteFileW(BesideProgram(L"动作区备份.txt").c_str());
+  RemoveKeptFiles(BesideProgram(L"动作区备份.txt"));
+}
+
+void RemoveKeptFiles(const std::wstring& keptScriptPath) {
+  DeleteFileW(keptScriptPath.c_str());
+  DeleteFileW((keptScriptPath.substr(0, keptScriptPath.size() - 4) + L".ini").c_str());
 }
 
 ProgramProcess::ProgramProcess() {
@@ -78,6 +83,11 @@ HWND ProgramProcess::WaitForWindow(const wchar_t* className, const wchar_t* capt
 bool ProgramProcess::WaitExit(int timeoutMs, DWORD& code) const {
   if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
   return GetExitCodeProcess(pi_.hProcess, &code) != FALSE;
+}
+
+void ProgramProcess::Kill() const {
+  TerminateProcess(pi_.hProcess, 99);
+  WaitForSingleObject(pi_.hProcess, 30000);
 }
 
 HWND ControlOf(HWND top, int id) {

@@ -10,8 +10,12 @@
 namespace vorrel::testing {
 
 // Removes the files the program keeps beside itself (settings, the kept
-// action area), so a test starts and ends without them.
+// action area and controls), so a test starts and ends without them.
 void RemoveKeptProgramFiles();
+// Removes a kept action area at `keptScriptPath` (a test's own, ending in
+// ".txt") and the controls kept beside it (".ini"): a later test process
+// may get the same process id and so the same temporary names.
+void RemoveKeptFiles(const std::wstring& keptScriptPath);
 // Start-up asks for the info document: programs started after this ask a
 // loopback port nobody listens on, which refuses at once.
 void SendInfoRequestsToAClosedPort();
@@ -34,6 +38,9 @@ class ProgramProcess {
 
   // True when the process ended within `timeoutMs`.
   bool WaitExit(int timeoutMs, DWORD& code) const;
+  // Ends the process at once (TerminateProcess), as a crash or the task
+  // manager would: no closing step of the program runs.
+  void Kill() const;
 
  private:
   PROCESS_INFORMATION pi_{};
