@@ -117,6 +117,7 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(controls_[kKeywordEdit], KeywordEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
   picker_.Attach(controls_[kPickerPicture], [this](POINT) { AddPickedWindow(WindowUnderCursor()); });
   SetUpHotkeysAndSchedule();
   snapshot_.SetScriptText("");
@@ -228,6 +229,7 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kShowSelectedButton: ShowSelectedWindow(); break;
     case kHideAllButton: HideAllWindows(); break;
     case kShowAllButton: ShowAllWindows(); break;
+    case kLocateButton: LocateSelectedWindows(); break;
     case kEditValuesItem: EditRowValues(SelectedRow()); break;
     case kValuesButton: {
       RECT button;
@@ -289,8 +291,6 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else if (wParam == kLogTimer) {
         logTimer_.Stop();
         ShowLogRows();
-      } else {
-        OnTimer(wParam);
       }
       return 0;
     case WM_HOTKEY:
