@@ -74,17 +74,24 @@ TEST_F(LogView, NewRowsAreFollowedWhileTheLastRowShowsWhateverWasClicked) {
     return [this, below] { return "mousemove " + RowPoint(ListView_GetTopIndex(List()) + below) + " click 1"; };
   };
   const auto keys = [](const char* names) { return [names] { return std::string(names); }; };
+  // Down from the focused row to the one above the last: the list scrolls
+  // that row fully into view, and the last shows in part below it.
+  const auto downToTheRowAboveTheLast = [this] {
+    const int focused = ListView_GetNextItem(List(), -1, LVNI_FOCUSED);
+    std::string keys = "key --delay 20";
+    for (int row = focused; row < Rows() - 2; ++row) keys += " Down";
+    return keys;
+  };
   struct Step {
     const char* what;
     std::function<std::string()> input;  // for xdotool
     bool follows;
+    bool lastInPart = false;  // the last row shows, but not all of it
   };
   const Step steps[] = {
       {"a click on a row", clickRow(1), true},
       {"the arrow keys up, the last row out of view", keys("key Up Up Up Up Up Up Up Up Up"), false},
-      {"the arrow keys down to the last row, which shows at the bottom edge",
-       keys("key --delay 20 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down"),
-       true},
+      {"the arrow keys down to the row above the last", downToTheRowAboveTheLast, true, true},
       {"the wheel up", keys("click 4 click 4"), false},
       {"the wheel down to the end", keys("click 5 click 5 click 5 click 5 click 5"), true},
       {"a click on the last row", clickRow(ListView_GetCountPerPage(List()) - 1), true},
@@ -94,6 +101,7 @@ TEST_F(LogView, NewRowsAreFollowedWhileTheLastRowShowsWhateverWasClicked) {
     SCOPED_TRACE(step.what);
     Xdo(step.input());
     ASSERT_EQ(LastRowShows(), step.follows) << "the step did not leave the list as meant";
+    if (step.lastInPart) ASSERT_FALSE(LastRowInView()) << "the step did not leave the last row in part";
     const int top = ListView_GetTopIndex(List());
     Append(next, next + 3);
     next += 3;
