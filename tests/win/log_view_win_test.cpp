@@ -101,7 +101,9 @@ TEST_F(LogView, NewRowsAreFollowedWhileTheLastRowShowsWhateverWasClicked) {
     SCOPED_TRACE(step.what);
     Xdo(step.input());
     ASSERT_EQ(LastRowShows(), step.follows) << "the step did not leave the list as meant";
-    if (step.lastInPart) ASSERT_FALSE(LastRowInView()) << "the step did not leave the last row in part";
+    if (step.lastInPart) {
+      ASSERT_FALSE(LastRowInView()) << "the step did not leave the last row in part";
+    }
     const int top = ListView_GetTopIndex(List());
     Append(next, next + 3);
     next += 3;
