@@ -130,8 +130,9 @@ void MainWindow::LocateWindows(const std::vector<int>& rows) {
 
 bool MainWindow::OnKeywordKey(UINT msg, WPARAM key) {
   if (key != VK_RETURN) return false;
-  // Enter searches as the button does; its character would only beep.
-  if (msg == WM_KEYDOWN) FindWindowsByKeyword();
+  // Enter searches as the button does (unless the program is ending, as
+  // for the button); its character would only beep.
+  if (msg == WM_KEYDOWN && !closing_) FindWindowsByKeyword();
   return msg == WM_KEYDOWN || msg == WM_CHAR;
 }
 
