@@ -264,6 +264,11 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     return 0;
   }
   if (id == kTargetList && OnTargetListNotify(header)) return 0;
+  // A column's edge dragged: the values editor would stay where the cell
+  // was. (Windows' list passes the drag's beginning on, Wine's its end.)
+  const bool dragged = header.code == HDN_BEGINTRACKW || header.code == HDN_ENDTRACKW ||
+                       header.code == HDN_DIVIDERDBLCLICKW;
+  if (dragged && header.hwndFrom == ListView_GetHeader(controls_[kTargetList])) CloseValuesEditor(true);
   if (id == kLogList && header.code == NM_DBLCLK) {
     log_.Clear();
     return 0;

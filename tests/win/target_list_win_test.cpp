@@ -163,7 +163,17 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
   ASSERT_TRUE(PumpUntil([&] { return window->ValuesEditor() != nullptr; }, 3000));
   EXPECT_TRUE(editorInItsCell(3));
   EXPECT_FALSE(window->Locating().Flashing()) << "a double click on the values cell locates nothing";
-  SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_ESCAPE, 0);
+  // A column's edge dragged meanwhile: the editor closes, keeping what was
+  // typed, rather than stay where the cell was.
+  SetWindowTextW(window->ValuesEditor(), L"乙");
+  HWND heading = ListView_GetHeader(List());
+  RECT titleItem{};
+  ASSERT_TRUE(Header_GetItemRect(heading, kColumnTitle, &titleItem));
+  const int edgeY = (titleItem.top + titleItem.bottom) / 2;
+  Xdo("mousemove " + ScreenPointOf(heading, titleItem.right - 1, edgeY) + " mousedown 1 sleep 0.2 mousemove " +
+      ScreenPointOf(heading, titleItem.right + 20, edgeY) + " sleep 0.2 mouseup 1");
+  EXPECT_EQ(window->ValuesEditor(), nullptr);
+  EXPECT_EQ(ListViewCell(List(), 3, kColumnValues), "乙");
 
   // ...also when the user widened the columns before it: the list scrolls
   // sideways to the cell.
