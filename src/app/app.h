@@ -1,5 +1,5 @@
-// The program: the start-up rights test, the main window, the message loop
-// and the one way out.
+// The program: one per session, the start-up rights test, the main window,
+// the message loop and the one way out.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/instance_claim_win32.h"
 #include "ui/main_window.h"
 
 namespace vorrel {
@@ -37,6 +38,7 @@ class App {
   MainWindow* Main() { return main_.get(); }
 
  private:
+  InstanceClaim instance_;
   std::unique_ptr<MainWindow> main_;
   std::vector<std::function<void()>> exitSteps_;
   bool exiting_ = false;

@@ -21,9 +21,8 @@ class StartupWindow : public Window {
   }
 };
 
-// One program per session: its name is held as long as the process lives.
-constexpr wchar_t kInstanceMutexName[] = L"Local\\Vorrel.MainWindow.Instance";
 constexpr int kFindRunningMs = 5000;
+constexpr char kStillExitingText[] = "Vorrel点击器上一次的退出还没有结束，请稍后再启动。";
 
 // A second start: the running program's window comes to the front (from
 // the tray too), and this process ends. The running one may still be
@@ -48,11 +47,15 @@ App::App() = default;
 App::~App() = default;
 
 int App::Run(int showCommand) {
-  // Never closed: the name goes with the process.
-  CreateMutexW(nullptr, FALSE, kInstanceMutexName);
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    BringRunningProgramForward();
-    return 0;
+  switch (instance_.Claim()) {
+    case InstanceClaim::Outcome::kOurs:
+      break;
+    case InstanceClaim::Outcome::kRunning:
+      BringRunningProgramForward();
+      return 0;
+    case InstanceClaim::Outcome::kStillExiting:
+      MessageBoxW(nullptr, Widen(kStillExitingText).c_str(), L"友情提示", MB_OK | MB_ICONEXCLAMATION);
+      return 0;
   }
   {
     StartupWindow startup;
@@ -88,6 +91,9 @@ int App::Run(int showCommand) {
 void App::RequestExit() {
   if (exiting_) return;
   exiting_ = true;
+  // A start from now on waits for this one's end instead of bringing a
+  // window forward that is going away.
+  instance_.AnnounceExit();
   // Nothing starts any more, the workers let go (those that do not answer
   // in time, behind a hung target window, keep what they hold: there is no
   // one left to tell), then the settings and the action area are saved.

@@ -38,12 +38,22 @@ void HiddenWindows::Show(PlacingWindows& windows, int64_t window) {
   if (Return(windows, top) && windows.Answers(top)) windows.Activate(top);
 }
 
-void HiddenWindows::ShowAll(PlacingWindows& windows, const std::vector<int64_t>& listed) {
+int64_t HiddenWindows::ReturnEach(PlacingWindows& windows, const std::vector<int64_t>& several) {
   int64_t last = 0;
-  for (int64_t window : listed) {
+  for (int64_t window : several) {
     const int64_t top = windows.TopLevel(window);
     if (top != 0 && Return(windows, top)) last = top;
   }
+  return last;
+}
+
+void HiddenWindows::Show(PlacingWindows& windows, const std::vector<int64_t>& several) {
+  const int64_t last = ReturnEach(windows, several);
+  if (last != 0 && windows.Answers(last)) windows.Activate(last);
+}
+
+void HiddenWindows::ShowAll(PlacingWindows& windows, const std::vector<int64_t>& listed) {
+  const int64_t last = ReturnEach(windows, listed);
   RestoreAll(windows);
   // One activation: each would take the front from the one before.
   if (last != 0 && windows.Answers(last)) windows.Activate(last);

@@ -43,6 +43,9 @@ class HiddenWindows {
   // where it is, unless it sits at the hiding place (hidden by an earlier
   // start that ended abruptly): then it comes to the screen's corner.
   void Show(PlacingWindows& windows, int64_t window);
+  // Shows each of `several` as Show does; only the last one that came back
+  // is activated (each activation would take the front from the one before).
+  void Show(PlacingWindows& windows, const std::vector<int64_t>& several);
   // Shows every listed window as Show does, then every other window hidden
   // here; only the last listed window that came back is activated.
   void ShowAll(PlacingWindows& windows, const std::vector<int64_t>& listed);
@@ -56,6 +59,8 @@ class HiddenWindows {
  private:
   // Back in place without activating; true when the window exists.
   bool Return(PlacingWindows& windows, int64_t topLevel);
+  // The top-level window of each back in place; the last that exists.
+  int64_t ReturnEach(PlacingWindows& windows, const std::vector<int64_t>& several);
 
   std::map<int64_t, WindowBox> places_;
 };

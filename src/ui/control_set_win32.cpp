@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/wide_win32.h"
+#include "ui/dpi_win32.h"
 
 namespace vorrel {
 namespace {
@@ -48,7 +49,7 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
     case ControlKind::kReport: {
       DWORD style = base | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
       if (row.flags & kVirtualList) style |= LVS_OWNERDATA;
-      if (row.flags & kFullRowSelect) style |= LVS_SINGLESEL;
+      if ((row.flags & kFullRowSelect) && !(row.flags & kManyRows)) style |= LVS_SINGLESEL;
       return {WC_LISTVIEWW, style, WS_EX_CLIENTEDGE};
     }
     case ControlKind::kPicture:
@@ -163,23 +164,24 @@ void ControlSet::SizeColumns(int dpi) {
   for (const LayoutRow& row : table_) {
     HWND list = (*this)[row.id];
     if (row.kind != ControlKind::kReport || !list) continue;
-    std::vector<int> widths;
-    int extra = 0;
+    // The list's own measure of a text, plus the margins it draws around a
+    // cell's text.
+    const auto measure = [&](std::string_view text) {
+      return text.empty() ? 0 : ListView_GetStringWidth(list, Widen(text).c_str()) + Scale(14, dpi);
+    };
+    std::vector<ColumnNeed> needs;
     for (const LayoutColumn& column : columns_) {
       if (column.list != row.id) continue;
-      int width = Scale(column.width, dpi);
-      if (!column.widestText.empty()) {
-        // The list's own measure of the text, plus the margins it draws
-        // around a cell's text.
-        const int needed = ListView_GetStringWidth(list, Widen(column.widestText).c_str()) + Scale(14, dpi);
-        if (needed > width) {
-          extra += needed - width;
-          width = needed;
-        }
-      }
-      widths.push_back(width);
+      needs.push_back({Scale(column.width, dpi), std::max(measure(column.title), measure(column.widestText)),
+                       column.givesWay});
     }
-    if (widths.size() > 1) widths.back() = std::max(widths.back() - extra, Scale(40, dpi));
+    // The room inside the list, its vertical scroll bar kept free: rows
+    // added later bring the bar, and it must not push a column out.
+    RECT inside{};
+    GetClientRect(list, &inside);
+    const bool barShown = (GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) != 0;
+    const int room = inside.right - (barShown ? 0 : VerticalScrollBarWidth(list));
+    const std::vector<int> widths = FitColumnWidths(needs, room);
     for (size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
   }
 }

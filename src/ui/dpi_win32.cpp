@@ -51,6 +51,18 @@ SIZE FrameSizeForClient(int width, int height, DWORD style, DWORD exStyle, bool 
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+int VerticalScrollBarWidth(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using MetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto getDpiForWindow = UserFunction<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto metricsForDpi = UserFunction<MetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (getDpiForWindow && metricsForDpi && window) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return metricsForDpi(SM_CXVSCROLL, dpi);
+  }
+  return GetSystemMetrics(SM_CXVSCROLL);
+}
+
 HFONT FontCache::At(int dpi) {
   auto found = fonts_.find(dpi);
   if (found != fonts_.end()) return found->second.get();

@@ -21,6 +21,11 @@ int WindowDpi(HWND window);
 // The outer rectangle of a window whose client area is `width` x `height`.
 SIZE FrameSizeForClient(int width, int height, DWORD style, DWORD exStyle, bool hasMenu, int dpi);
 
+// The width the vertical scroll bar of `window` takes, at the DPI the system
+// draws it with (a forced DPI lays controls out but leaves the system's
+// scroll bars as they are).
+int VerticalScrollBarWidth(HWND window);
+
 // The message font of the system at each DPI asked for, made once.
 class FontCache {
  public:

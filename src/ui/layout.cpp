@@ -1,5 +1,8 @@
 #include "ui/layout.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace vorrel {
 
 const LayoutRow* FindRow(LayoutTable table, int id) {
@@ -53,6 +56,47 @@ Place Scale(const Place& rect, int dpi) {
   const int left = Scale(rect.left, dpi);
   const int top = Scale(rect.top, dpi);
   return {left, top, Scale(rect.Right(), dpi) - left, Scale(rect.Bottom(), dpi) - top};
+}
+
+std::vector<int> FitColumnWidths(std::span<const ColumnNeed> columns, int room) {
+  std::vector<int> widths;
+  int designed = 0;
+  for (const ColumnNeed& c : columns) {
+    widths.push_back(std::max(c.width, c.least));
+    designed += c.width;
+  }
+  const int total = std::accumulate(widths.begin(), widths.end(), 0);
+  int excess = total - std::min(designed, room);
+  // The columns that give way, from the last.
+  for (size_t i = columns.size(); i-- > 0 && excess > 0;) {
+    if (!columns[i].givesWay) continue;
+    const int cut = std::min(excess, widths[i] - columns[i].least);
+    widths[i] -= cut;
+    excess -= cut;
+  }
+  if (excess <= 0) return widths;
+  // Then the others, each by its share of what they have beyond their least.
+  int slack = 0;
+  for (size_t i = 0; i < columns.size(); ++i) slack += std::max(0, widths[i] - columns[i].least);
+  const int taken = std::min(excess, slack);
+  if (taken <= 0) return widths;
+  int left = taken;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const int own = std::max(0, widths[i] - columns[i].least);
+    const int cut = static_cast<int>(static_cast<int64_t>(taken) * own / slack);
+    widths[i] -= cut;
+    left -= cut;
+  }
+  // What the rounding left, a pixel each, from the last column on.
+  while (left > 0) {
+    for (size_t i = columns.size(); i-- > 0 && left > 0;) {
+      if (widths[i] > columns[i].least) {
+        --widths[i];
+        --left;
+      }
+    }
+  }
+  return widths;
 }
 
 }  // namespace vorrel

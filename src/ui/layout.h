@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace vorrel {
 
@@ -38,6 +39,7 @@ enum LayoutFlag : uint32_t {
   kNumberOnly = 1u << 0,     // edit box accepts digits only
   kVirtualList = 1u << 1,    // report list asks its owner for row texts
   kFullRowSelect = 1u << 2,  // report list selects whole rows, one at a time
+                             // unless kManyRows
   kNotifyClicks = 1u << 3,   // label or picture tells its owner of clicks
   kCentred = 1u << 4,        // label text centred
   kNeverShown = 1u << 5,     // a page that its tab control does not offer
@@ -46,6 +48,8 @@ enum LayoutFlag : uint32_t {
   kLevel = 1u << 7,          // label text centred top to bottom (one line), so
                              // it stands level with the box it names when it
                              // has the box's top and height
+  kManyRows = 1u << 8,       // report list selects several rows at once
+                             // (Shift and Ctrl with a click or the arrows)
 };
 
 // A row's `parent` is the id of another row, or 0 for the window itself.
@@ -60,15 +64,36 @@ struct LayoutRow {
 };
 
 // A column of a report list: the list's id, title and width at 96 DPI.
+// The columns of a list fit inside it together (its vertical scroll bar
+// left free), so none begins beyond its right edge; see FitColumnWidths.
 struct LayoutColumn {
   int list;
   std::string_view title;
   int width;
   // The longest text the column shows: the column is never narrower than
-  // that text in the font of the moment (fonts do not grow exactly with the
-  // DPI), and the list's last column gives up what it takes beyond `width`.
+  // that text, nor than its title, in the font of the moment (fonts do not
+  // grow exactly with the DPI).
   std::string_view widestText = {};
+  // Gives up its width first when the others need more than designed: a
+  // column whose text may be cut (a window title, a log message).
+  bool givesWay = false;
 };
+
+// One column as the fitting sees it, in pixels at the DPI of the moment.
+struct ColumnNeed {
+  int width;      // as designed, scaled
+  int least;      // below this its title or its widest text is cut
+  bool givesWay;  // see LayoutColumn
+};
+
+// The widths of a list's columns, taking together no more than the designed
+// widths and no more than `room` (the list's inside less its vertical
+// scroll bar). Each column gets its designed width, raised to its least;
+// what they then take too much comes first from the columns that give way
+// (down to their least, the last of them first), then from the others in
+// proportion to what each has beyond its least. Only when every column is
+// at its least do they take more than `room`.
+std::vector<int> FitColumnWidths(std::span<const ColumnNeed> columns, int room);
 
 // A menu entry: top-level menus have parent 0; items name their menu's id.
 struct MenuRow {

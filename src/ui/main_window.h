@@ -32,6 +32,7 @@
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_registration_win32.h"
 #include "ui/kept_script_win32.h"
+#include "ui/locate_frames_win32.h"
 #include "ui/notifier.h"
 #include "ui/recorder_window.h"
 #include "ui/owned.h"
@@ -132,19 +133,29 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   // The target list.
   const std::vector<TargetRow>& TargetRows() const { return rows_; }
+  // The rows selected in the list (Shift and Ctrl select several), 0-based
+  // and ascending: what every command on selected rows acts on.
+  std::vector<int> SelectedRows() const;
   void FindWindowsByKeyword();
   void AddPickedWindow(int64_t window);
+  // Each of these acts on every selected row.
   void DeleteSelectedRow();
-  void ClearWindowList();
   void HideSelectedWindow();
   void ShowSelectedWindow();
+  // "定位": a frame flashes a few times over each selected row's window,
+  // which stays where it is, in front or behind; see LocateFrames.
+  void LocateSelectedWindows();
+  const LocateFrames& Locating() const { return locateFrames_; }
+  // Asks first when any row holds values.
+  void ClearWindowList();
   void HideAllWindows();
   void ShowAllWindows();
   // Every window that hiding moved off the screen back where it was, rows
   // deleted since included; nothing is activated. For the program's end.
   void ShowHiddenWindows();
-  // Each row's own values: edited in place (double click or F2 on a row),
-  // read from and written to a tab-separated text file.
+  // Each row's own values: edited in place (a double click on the row's
+  // "参数" cell, or F2), read from and written to a tab-separated text file.
+  // A double click on any other cell of a row locates its window.
   void EditRowValues(int row);
   void ImportValues();
   void ExportValues();
@@ -158,8 +169,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   ControlsSnapshot& Snapshot() { return snapshot_; }
   bool AnyWorkerRunning() { return threads_.AnyRunning(); }
   // Ending the program, the window's part, in this order:
-  // 1. BeginClosing: the hotkeys are unregistered, the schedule and tray
-  //    timers stop, and from now on nothing starts a run or reacts to the
+  // 1. BeginClosing: the hotkeys are unregistered, the schedule's timer
+  //    stops, and from now on nothing starts a run or reacts to the
   //    window's commands;
   // 2. StopForExit: the window leaves the screen and the tray (it stays
   //    alive, the closing steps read its controls), and every worker lets go
@@ -183,7 +194,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   // The tray.
   void MinimiseToTray();
   // kind: 1 left button released, 2 left double click, 3 right button or
-  // context menu; only 1 brings the window back.
+  // context menu; 1 and 2 bring the window back.
   void RestoreFromTray(int kind);
   bool TrayIconShown() const { return tray_.Shown(); }
 
@@ -209,7 +220,6 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   LRESULT OnNotify(const NMHDR& header);
   void OnDpiChanged(int dpi, const RECT& suggested);
   void OnTrayEvent(UINT mouseMessage);
-  void OnTimer(UINT_PTR id);
   void PopUpTrayMenu();
   void LayOut(int dpi);
   void FitClientArea();
@@ -242,8 +252,14 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   // Target list.
   void ShowTargetRows();
+  // The one row a command for a single row acts on: of the selected rows
+  // the one last clicked or moved to; -1 when none is selected.
   int SelectedRow() const;
   int64_t RowWindow(int row) const;
+  void LocateWindows(const std::vector<int>& rows);
+  // Enter in "编辑框_窗口关键字"; true when the key was taken.
+  bool OnKeywordKey(UINT msg, WPARAM key);
+  static LRESULT CALLBACK KeywordEditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   // Row values.
   bool OnTargetListNotify(const NMHDR& header);
   void PopUpTargetMenu(POINT screen);
@@ -307,9 +323,9 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   std::string lastValuesName_;
 
   CrosshairPicker picker_;
+  LocateFrames locateFrames_;
 
   TrayIcon tray_;
-  OwnedTimer trayClickTimer_;
   bool swallowTrayUp_ = false;
   std::string lastScriptName_;  // the file dialog's name for the next time
   // The action area as last opened from or saved to a file: anything else

@@ -92,7 +92,6 @@ void MainWindow::BeginClosing() {
   closing_ = true;
   if (hotkeyBoxes_) hotkeyBoxes_->Release();
   if (schedule_) schedule_->Close();
-  trayClickTimer_.Stop();
 }
 
 void MainWindow::SaveForExit() {

@@ -48,13 +48,16 @@ constexpr LayoutRow kRows[] = {
     {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {463, 340, 64, 24},     "清空日志"},
     {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {464, 285, 64, 21},     ""},
 
-    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 455},      "",  kFullRowSelect},
+    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 455},      "",  kFullRowSelect | kManyRows},
     {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {301, 34, 230, 455},    "获取窗口标识符"},
     {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
     {kFindWindowsButton,       "按钮_查找窗口",           K::kButton,    kTargetGroup,     {8, 87, 212, 32},       "根据关键字查找窗口标识符"},
     {kClearTargetsButton,      "按钮_清空窗口数据",       K::kButton,    kTargetGroup,     {8, 138, 212, 32},      "清空左侧的窗口标识符数据"},
-    {kDeleteTargetButton,      "按钮_删除选中窗口项",     K::kButton,    kTargetGroup,     {8, 189, 212, 32},      "删除选中窗口项"},
+    // "定位" beside it: both act on the selected rows, and the group has no
+    // free row of its own left.
+    {kDeleteTargetButton,      "按钮_删除选中窗口项",     K::kButton,    kTargetGroup,     {8, 189, 100, 32},      "删除选中窗口项"},
+    {kLocateButton,            "按钮_定位",               K::kButton,    kTargetGroup,     {120, 189, 100, 32},    "定位"},
     {kTargetCountLabel,        "标签_窗口句柄数量",       K::kLabel,     kTargetGroup,     {10, 240, 128, 24},     "数据量：0"},
     {kHideSelectedButton,      "按钮_隐藏选中窗口",       K::kButton,    kTargetGroup,     {8, 284, 100, 32},      "隐藏选中窗口"},
     {kShowSelectedButton,      "按钮_显示选中窗口",       K::kButton,    kTargetGroup,     {120, 284, 100, 32},    "显示选中窗口"},
@@ -95,11 +98,14 @@ constexpr LayoutColumn kColumns[] = {
     // is not cut off; the message column gives them up and the two still
     // fill the list as before.
     {kLogList, "时间", 180, "2026年12月28日22时58分58秒"},
-    {kLogList, "日志", 278},
-    {kTargetList, "ID", 30},
-    {kTargetList, "窗口标题", 130},
-    {kTargetList, "窗口标识符", 100},
-    {kTargetList, "参数", 120},
+    {kLogList, "日志", 278, {}, true},
+    // Together the 263 pixels inside the list beside its scroll bar; the
+    // title gives way when a font needs more for the others. The handle
+    // column holds any handle of a 32-bit system's range.
+    {kTargetList, "ID", 28, "88"},
+    {kTargetList, "窗口标题", 92, {}, true},
+    {kTargetList, "窗口标识符", 79, "4294967295"},
+    {kTargetList, "参数", 64},
 };
 
 constexpr MenuRow kMenus[] = {

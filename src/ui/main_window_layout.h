@@ -66,6 +66,7 @@ enum MainId : int {
   kPickerPicture,
   kPickerLabel,
   kValuesButton,
+  kLocateButton,
 
   // Page "测试", never shown.
   kClassNameLabel,

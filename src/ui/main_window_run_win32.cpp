@@ -10,6 +10,20 @@
 #include "ui/main_window_layout.h"
 
 namespace vorrel {
+namespace {
+
+// Whether any part of `row` shows between the list's header and its bottom.
+bool RowInView(HWND list, int row) {
+  RECT item{};
+  if (!ListView_GetItemRect(list, row, &item, LVIR_BOUNDS)) return false;
+  RECT client{};
+  GetClientRect(list, &client);
+  RECT header{};
+  if (HWND h = ListView_GetHeader(list); h && IsWindowVisible(h)) GetClientRect(h, &header);
+  return item.bottom > header.bottom && item.top < client.bottom;
+}
+
+}  // namespace
 
 void MainWindow::OnLoopControlsChanged() {
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
@@ -40,11 +54,10 @@ void MainWindow::ShowLogRows() {
   HWND list = controls_[kLogList];
   uint64_t first = 0;
   const size_t rows = log_.Size(first);
-  const int top = ListView_GetTopIndex(list);
-  const int perPage = ListView_GetCountPerPage(list);
-  // The user who scrolled up to read keeps his place; otherwise the newest
-  // row stays in view.
-  const bool followEnd = logRowsShown_ == 0 || static_cast<size_t>(top + perPage) >= logRowsShown_;
+  // The user who scrolled up to read keeps his place; while the last row
+  // shows, even in part (a row clicked or moved to with the keys may leave
+  // it at the bottom edge), the newest row stays in view.
+  const bool followEnd = logRowsShown_ == 0 || RowInView(list, static_cast<int>(logRowsShown_ - 1));
   ListView_SetItemCountEx(list, static_cast<int>(rows), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
   // Rows shown may have changed under their places (a clear, or old rows
   // dropped at the top): then everything shown is redrawn. Rows only added

@@ -11,7 +11,6 @@
 namespace vorrel {
 namespace {
 
-constexpr UINT_PTR kTrayClickTimer = 1;
 constexpr int kTrayPauseMs = 10;
 
 HICON TrayIconImage() {
@@ -34,7 +33,7 @@ void MainWindow::MinimiseToTray() {
 }
 
 void MainWindow::RestoreFromTray(int kind) {
-  if (kind != 1) return;
+  if (kind != 1 && kind != 2) return;
   ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
   WaitRoutine(SystemWaitPort(), kTrayPauseMs);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
@@ -50,20 +49,21 @@ void MainWindow::RestoreFromTray(int kind) {
 }
 
 void MainWindow::OnTrayEvent(UINT mouseMessage) {
-  // A single click is known only when no second click follows within the
-  // double-click time: the release starts a timer that a double click stops.
+  // A click brings the window back at once, and so does a double click, as
+  // people double-click tray icons by habit: its first click has done it
+  // already, so its second (the double click and the release after it)
+  // restores only a window that is not back yet.
   switch (mouseMessage) {
     case WM_LBUTTONUP:
       if (swallowTrayUp_) {
         swallowTrayUp_ = false;
         return;
       }
-      trayClickTimer_.Start(Handle(), kTrayClickTimer, GetDoubleClickTime());
+      RestoreFromTray(1);
       return;
     case WM_LBUTTONDBLCLK:
-      trayClickTimer_.Stop();
       swallowTrayUp_ = true;
-      RestoreFromTray(2);
+      if (!IsWindowVisible(Handle())) RestoreFromTray(2);
       return;
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU:
@@ -95,12 +95,6 @@ void MainWindow::BringToFront() {
   // From the tray, minimised or behind other windows alike.
   ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(Handle());
-}
-
-void MainWindow::OnTimer(UINT_PTR id) {
-  if (id != kTrayClickTimer) return;
-  trayClickTimer_.Stop();
-  RestoreFromTray(1);
 }
 
 }  // namespace vorrel

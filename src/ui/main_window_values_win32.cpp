@@ -22,13 +22,49 @@ std::string WithoutLineBreaks(std::string text) {
   return text;
 }
 
+// Brings the values cell of `row` into view, scrolling the list down or
+// sideways as far as needed, and gives its place in the list's client
+// area: the in-place editor covers exactly that cell, wherever the user
+// scrolled the list or dragged its columns.
+bool ValuesCellInView(HWND list, int row, RECT& cell) {
+  ListView_EnsureVisible(list, row, FALSE);
+  if (!ListView_GetSubItemRect(list, row, kColumnValues, LVIR_BOUNDS, &cell)) return false;
+  // Dragged nearly shut: opened again to its title or its text.
+  if (cell.right - cell.left < ListView_GetStringWidth(list, L"参数")) {
+    ListView_SetColumnWidth(list, kColumnValues, LVSCW_AUTOSIZE_USEHEADER);
+    if (!ListView_GetSubItemRect(list, row, kColumnValues, LVIR_BOUNDS, &cell)) return false;
+  }
+  RECT client;
+  GetClientRect(list, &client);
+  // Sideways: the cell's right edge in view, but never its left edge out.
+  int dx = 0;
+  if (cell.right > client.right) dx = cell.right - client.right;
+  if (cell.left - dx < 0) dx = cell.left;
+  if (dx != 0) {
+    ListView_Scroll(list, dx, 0);
+    if (!ListView_GetSubItemRect(list, row, kColumnValues, LVIR_BOUNDS, &cell)) return false;
+  }
+  // A cell wider than the list: the part in view.
+  cell.left = std::max(cell.left, client.left);
+  cell.right = std::min(cell.right, client.right);
+  return cell.right > cell.left;
+}
+
 }  // namespace
 
 bool MainWindow::OnTargetListNotify(const NMHDR& header) {
   switch (header.code) {
     case NM_DBLCLK: {
-      const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
-      if (activate.iItem >= 0) EditRowValues(activate.iItem);
+      // The cell under the pointer tells the two apart: the values cell is
+      // edited, any other cell of the row locates the row's window.
+      LVHITTESTINFO hit{};
+      hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
+      if (ListView_SubItemHitTest(header.hwndFrom, &hit) < 0 || hit.iItem < 0) return true;
+      if (hit.iSubItem == kColumnValues) {
+        EditRowValues(hit.iItem);
+      } else {
+        LocateWindows({hit.iItem});
+      }
       return true;
     }
     case LVN_KEYDOWN:
@@ -66,20 +102,14 @@ void MainWindow::EditRowValues(int row) {
   CloseValuesEditor(true);
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   HWND list = controls_[kTargetList];
-  ListView_EnsureVisible(list, row, FALSE);
   RECT cell{};
-  if (!ListView_GetSubItemRect(list, row, kColumnValues, LVIR_BOUNDS, &cell)) return;
-  RECT client;
-  GetClientRect(list, &client);
-  // The last column may reach past the list's edge: keep the box inside,
-  // at least 120 pixels wide at 96 DPI.
-  const int width = std::max<int>(std::min<LONG>(cell.right, client.right) - cell.left, Scale(120, dpi_));
-  const int left = std::max<int>(0, std::min<int>(cell.left, client.right - width));
+  if (!ValuesCellInView(list, row, cell)) return;
   // Multi-line, so that Tab types the separator between fields; Enter and
   // Escape end the editing instead of breaking the line.
   valuesEditor_ = CreateWindowExW(0, L"EDIT", Widen(ValuesEditText(rows_[row].values)).c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, left, cell.top,
-                                  width, cell.bottom - cell.top, list, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, cell.left,
+                                  cell.top, cell.right - cell.left, cell.bottom - cell.top, list, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
   if (!valuesEditor_) return;
   valuesEditorRow_ = row;
   valuesEditorHandle_ = rows_[row].handle;

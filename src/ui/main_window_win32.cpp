@@ -118,6 +118,7 @@ void MainWindow::OnCreate() {
   SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
   AcceptDroppedScripts();
+  SetWindowSubclass(controls_[kKeywordEdit], KeywordEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
   picker_.Attach(controls_[kPickerPicture], [this](POINT) { AddPickedWindow(WindowUnderCursor()); });
   SetUpHotkeysAndSchedule();
   snapshot_.SetScriptText("");
@@ -238,6 +239,7 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     case kShowSelectedButton: ShowSelectedWindow(); break;
     case kHideAllButton: HideAllWindows(); break;
     case kShowAllButton: ShowAllWindows(); break;
+    case kLocateButton: LocateSelectedWindows(); break;
     case kEditValuesItem: EditRowValues(SelectedRow()); break;
     case kValuesButton: {
       RECT button;
@@ -272,6 +274,11 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     return 0;
   }
   if (id == kTargetList && OnTargetListNotify(header)) return 0;
+  // A column's edge dragged: the values editor would stay where the cell
+  // was. (Windows' list passes the drag's beginning on, Wine's its end.)
+  const bool dragged = header.code == HDN_BEGINTRACKW || header.code == HDN_ENDTRACKW ||
+                       header.code == HDN_DIVIDERDBLCLICKW;
+  if (dragged && header.hwndFrom == ListView_GetHeader(controls_[kTargetList])) CloseValuesEditor(true);
   if (id == kLogList && header.code == NM_DBLCLK) {
     log_.Clear();
     return 0;
@@ -299,8 +306,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else if (wParam == kLogTimer) {
         logTimer_.Stop();
         ShowLogRows();
-      } else if (!OnScriptAreaTimer(wParam)) {
-        OnTimer(wParam);
+      } else {
+        OnScriptAreaTimer(wParam);
       }
       return 0;
     case WM_HOTKEY:

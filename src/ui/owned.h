@@ -22,6 +22,9 @@ struct MenuDeleter {
 struct WindowDeleter {
   void operator()(HWND window) const { DestroyWindow(window); }
 };
+struct KernelHandleDeleter {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
 
 using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
@@ -29,6 +32,8 @@ using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 // A menu that no window holds: a window destroys the menu bar it holds.
 using OwnedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
+// A kernel object's handle (a mutex, an event), never INVALID_HANDLE_VALUE.
+using OwnedHandle = std::unique_ptr<void, KernelHandleDeleter>;
 
 // A window timer, killed when the owner goes.
 class OwnedTimer {

@@ -100,6 +100,20 @@ TEST_F(Hiding, ShowAllBringsBackWindowsOfDeletedRowsAndActivatesOnlyTheLastListe
                                                     "activate 200"}));
 }
 
+TEST_F(Hiding, ShowingSeveralBringsBackOnlyThoseAndActivatesTheLastThatCameBack) {
+  hidden.Hide(screen, 101);
+  hidden.Hide(screen, 201);
+  hidden.Hide(screen, 300);
+  screen.asked.clear();
+  // Two selected rows of one program, one of a closed window, one hidden
+  // window not selected.
+  hidden.Show(screen, std::vector<int64_t>{101, 102, 201, 999});
+  EXPECT_EQ(Place(100), (WindowBox{30, 40, 800, 600}));
+  EXPECT_EQ(Place(200), (WindowBox{500, 60, 640, 480}));
+  EXPECT_TRUE(hidden.IsHidden(300));
+  EXPECT_EQ(screen.asked, (std::vector<std::string>{"move 100 30,40", "move 200 500,60", "activate 200"}));
+}
+
 TEST_F(Hiding, AWindowThatDoesNotAnswerIsMovedButNeverActivated) {
   screen.silent = {100};
   hidden.Hide(screen, 100);

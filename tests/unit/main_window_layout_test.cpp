@@ -137,7 +137,8 @@ const Expected kExpected[] = {
     {"编辑框_窗口关键字", ControlKind::kEdit, "分组框1", {83, 37, 135, 24}, ""},
     {"按钮_查找窗口", ControlKind::kButton, "分组框1", {8, 87, 212, 32}, "根据关键字查找窗口标识符"},
     {"按钮_清空窗口数据", ControlKind::kButton, "分组框1", {8, 138, 212, 32}, "清空左侧的窗口标识符数据"},
-    {"按钮_删除选中窗口项", ControlKind::kButton, "分组框1", {8, 189, 212, 32}, "删除选中窗口项"},
+    {"按钮_删除选中窗口项", ControlKind::kButton, "分组框1", {8, 189, 100, 32}, "删除选中窗口项"},
+    {"按钮_定位", ControlKind::kButton, "分组框1", {120, 189, 100, 32}, "定位"},
     {"标签_窗口句柄数量", ControlKind::kLabel, "分组框1", {10, 240, 128, 24}, "数据量：0"},
     {"按钮_隐藏选中窗口", ControlKind::kButton, "分组框1", {8, 284, 100, 32}, "隐藏选中窗口"},
     {"按钮_显示选中窗口", ControlKind::kButton, "分组框1", {120, 284, 100, 32}, "显示选中窗口"},
@@ -212,7 +213,18 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     if (c.list == kTargetList) targets.emplace_back(c.title, c.width);
   }
   EXPECT_EQ(log, (std::vector<std::pair<std::string_view, int>>{{"时间", 180}, {"日志", 278}}));
-  EXPECT_EQ(targets, (std::vector<std::pair<std::string_view, int>>{{"ID", 30}, {"窗口标题", 130}, {"窗口标识符", 100}, {"参数", 120}}));
+  std::vector<std::string_view> targetTitles;
+  int targetWidths = 0;
+  for (const auto& [title, width] : targets) {
+    targetTitles.push_back(title);
+    targetWidths += width;
+  }
+  EXPECT_EQ(targetTitles, (std::vector<std::string_view>{"ID", "窗口标题", "窗口标识符", "参数"}));
+  // As designed, the columns fill the target list beside its scroll bar (17
+  // pixels at 96 DPI) inside its 2-pixel edges, and none begins beyond it.
+  const LayoutRow* targetList = FindRow(Table(), kTargetList);
+  ASSERT_NE(targetList, nullptr);
+  EXPECT_EQ(targetWidths, targetList->place.width - 2 * 2 - 17);
 
   std::vector<std::string> menus;
   for (const MenuRow& top : MainMenus()) {

@@ -88,7 +88,9 @@ class MainWindowTest : public ::testing::Test {
   }
   std::string ListCell(int id, int row, int column) const { return ListViewCell(C(id), row, column); }
   int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
+  // As a plain click selects it: that row alone.
   void SelectTargetRow(int row) {
+    ListView_SetItemState(C(kTargetList), -1, 0, LVIS_SELECTED);
     ListView_SetItemState(C(kTargetList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
 
@@ -598,34 +600,40 @@ TEST(MainWindowInfoDocument, CaptionAdvertisementAndHelpComeFromTheDocument) {
   SetEnvironmentVariableW(L"VORREL_INFO_URL", offline);
 }
 
-TEST_F(MainWindowTest, TrayRoundTripOnlyASingleLeftClickRestoresCentred) {
+TEST_F(MainWindowTest, TrayRoundTripAClickOrADoubleClickRestoresCentred) {
   ShowWindow(window->Handle(), SW_SHOWNORMAL);
   PumpFor(50);
-  Command(kMinimiseToTrayItem);
-  PumpFor(50);
-  ASSERT_TRUE(window->TrayIconShown());
-  EXPECT_FALSE(IsWindowVisible(window->Handle()));
-  EXPECT_TRUE(IsIconic(window->Handle()));
+  // By the tray's messages. People double-click tray icons by habit: the
+  // double click brings the window back as the click does, at once, and its
+  // second half brings nothing back again.
+  const struct {
+    const char* what;
+    std::vector<UINT> messages;
+  } clicks[] = {
+      {"a click", {WM_LBUTTONUP}},
+      {"a double click", {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+      {"a double click whose first release was lost", {WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.what);
+    Command(kMinimiseToTrayItem);
+    PumpFor(50);
+    ASSERT_TRUE(window->TrayIconShown());
+    ASSERT_FALSE(IsWindowVisible(window->Handle()));
+    EXPECT_TRUE(IsIconic(window->Handle()));
+    window->RestoreFromTray(3);  // the right button opens the menu only
+    EXPECT_FALSE(IsWindowVisible(window->Handle()));
 
-  window->RestoreFromTray(2);
-  window->RestoreFromTray(3);
-  EXPECT_FALSE(IsWindowVisible(window->Handle()));
-
-  // By the tray's messages: a double click does nothing, a single click
-  // restores once the double-click time has passed.
-  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
-  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONDBLCLK);
-  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
-  PumpFor(static_cast<int>(GetDoubleClickTime()) + 200);
-  EXPECT_FALSE(IsWindowVisible(window->Handle()));
-  SendMessageW(window->Handle(), kAppTray, 1, WM_LBUTTONUP);
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window->Handle()) != FALSE; }, 3000));
-  EXPECT_FALSE(IsIconic(window->Handle()));
-  RECT r;
-  GetWindowRect(window->Handle(), &r);
-  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
-  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
-  EXPECT_TRUE(window->TrayIconShown());  // the icon stays after the restore
+    for (UINT message : click.messages) SendMessageW(window->Handle(), kAppTray, 1, message);
+    PumpFor(50);  // well within the double-click time
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    EXPECT_FALSE(IsIconic(window->Handle()));
+    RECT r;
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+    EXPECT_TRUE(window->TrayIconShown());  // the icon stays after the restore
+  }
 }
 
 TEST_F(MainWindowTest, TheScheduleStripShowsWhenTheWindowGrowsByItsHeight) {

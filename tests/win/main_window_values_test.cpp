@@ -108,7 +108,9 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
     EXPECT_EQ(row.message.find("five"), std::string::npos) << row.message;
   }
 
-  // Deleting the first row: the others keep their values as they move up.
+  // Deleting the first row, selected alone as a click selects it: the
+  // others keep their values as they move up.
+  ListView_SetItemState(window->Control(kTargetList), -1, 0, LVIS_SELECTED);
   ListView_SetItemState(window->Control(kTargetList), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   SendMessageW(window->Control(kDeleteTargetButton), BM_CLICK, 0, 0);
   EXPECT_EQ(Cell(0, kColumnValues), "戊 | five");

@@ -9,19 +9,22 @@
 
 namespace vorrel::testing {
 
-inline void PumpPending() {
+// With `dialog`, messages go through IsDialogMessage for it first, as the
+// program's own message loop has them.
+inline void PumpPending(HWND dialog = nullptr) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
 }
 
 // Serves messages until `done` or `limitMs` have passed; whether `done` came.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
+inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000, HWND dialog = nullptr) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    PumpPending();
+    PumpPending(dialog);
     if (done()) return true;
     const ULONGLONG elapsed = GetTickCount64() - start;
     if (elapsed >= limitMs) return false;

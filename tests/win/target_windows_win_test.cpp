@@ -60,7 +60,9 @@ class TargetWindows : public ::testing::Test {
   void Click(int id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
   int Rows() const { return ListView_GetItemCount(C(kTargetList)); }
   std::string Cell(int row, int column) const { return ListViewCell(C(kTargetList), row, column); }
+  // As a plain click selects it: that row alone.
   void Select(int row) {
+    ListView_SetItemState(C(kTargetList), -1, 0, LVIS_SELECTED);
     ListView_SetItemState(C(kTargetList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
   void Search(const std::wstring& keyword) {

@@ -15,7 +15,7 @@ std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()
 // xdotool and leaves a mark file when it is done. The mark lies in the
 // Linux /tmp, which Wine sessions side by side share, and their process ids
 // may coincide: the name also holds the performance counter's start value.
-void Xdo(const std::string& args) {
+void Xdo(const std::string& args, HWND dialog) {
   static int calls = 0;
   static const long long start = [] {
     LARGE_INTEGER now{};
@@ -33,10 +33,11 @@ void Xdo(const std::string& args) {
       << "xdotool could not be started";
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000))
+  ASSERT_TRUE(
+      PumpUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000, dialog))
       << "xdotool " << args;
   DeleteFileW(mark.c_str());
-  PumpFor(100);  // let Wine deliver what the X server passed on
+  PumpUntil([] { return false; }, 100, dialog);  // let Wine deliver what the X server passed on
 }
 
 std::string ScreenPoint(const ProbeWindow& w, int x, int y) {

@@ -12,8 +12,9 @@
 namespace vorrel::testing {
 
 // Runs `xdotool ARGS` and serves this thread's windows meanwhile; fails the
-// test when xdotool cannot be run.
-void Xdo(const std::string& args);
+// test when xdotool cannot be run. With `dialog`, the messages pass
+// through IsDialogMessage for it first, as in the program's message loop.
+void Xdo(const std::string& args, HWND dialog = nullptr);
 
 // "X Y" on the screen, for xdotool: a client point of a probe window, of any
 // window (also of another process), and the middle of a window.
