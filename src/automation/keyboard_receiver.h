@@ -1,50 +1,92 @@
 // The window that keyboard messages for a bound window go to: the control
 // where the user's own typing would land. A program's main window (what a
-// keyword search lists) passes keys on to nothing: typed into its frame,
-// text goes nowhere while the run reports success.
+// keyword search lists) passes keys on to nothing, and a button or a label
+// does nothing with them: typed into those, text goes nowhere while the run
+// reports success.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "automation/window_system.h"
 
 namespace vorrel {
 
+// What a window's class says about it, by name alone.
+enum class ControlClass {
+  kEdit,    // an edit or rich edit control: it takes typing unless read-only
+  kSystem,  // another of the system's controls (button, static, list, tool bar ...)
+  kOwn,     // a class of the program's own: a canvas, a panel, a custom field
+};
+ControlClass ClassifyControl(std::string_view className);
+
 class KeyboardReceiver {
  public:
   explicit KeyboardReceiver(WindowSystem& windows) : windows_(windows) {}
 
-  // A new binding: no control clicked yet, none searched.
+  // A new binding: no control clicked yet, none searched, nothing asked.
   void Forget();
-  // A button message of this binding went to `window`.
-  void NoteButtonMessage(WindowHandle bound, WindowHandle window);
+  // A mouse button went down on `window` (a click, a double click or a
+  // press; never a release or a wheel turn). A control that takes typing
+  // becomes where the keys go; a click on anything else (a button, a label,
+  // a check box, the bound window itself) leaves the keys where they were.
+  // Which it is, is found out when keys follow: a script that only clicks
+  // asks nothing.
+  void NotePress(WindowHandle bound, WindowHandle window);
 
   // The receiver for `bound`, in this order:
   // 1. the window with the keyboard focus in the bound window's thread, when
-  //    it lies inside the bound window (the system reports a focus only for
-  //    the thread of the window in front);
-  // 2. the control inside the bound window that last received a button
-  //    message (a click on a field, then typing: forms fill in the
+  //    it lies inside the bound window and takes typing;
+  // 2. the last control inside the bound window that was clicked and takes
+  //    typing (a click on a field, then typing: forms fill in the
   //    background);
   // 3. for a bound top-level window, its first visible, enabled descendant
-  //    (depth first, in Z order) that takes text: an edit or rich-edit
-  //    control, or one whose WM_GETDLGCODE asks for characters;
+  //    (depth first, in Z order) that is a text control: an edit or rich
+  //    edit that is not read-only, or a control whose WM_GETDLGCODE asks for
+  //    characters or all keys;
   // 4. the bound window itself.
   // A bound child window (a control, as a pick or "记事本" lists) has no
   // descendants to choose from and keeps the keys itself.
+  //
+  // A control takes typing when it is a text control (as in 3), or when its
+  // class is the program's own and its WM_GETDLGCODE does not call it a
+  // button or a static: a game's drawing surface clicked before typing keeps
+  // the keys.
   WindowHandle For(WindowHandle bound);
 
  private:
+  // What a control answered to WM_GETDLGCODE, kept for the binding: a
+  // program serving many workers must not be asked at every key.
+  struct Answer {
+    WindowHandle window = 0;
+    bool answered = false;
+    std::uint32_t code = 0;
+  };
+
   bool Inside(WindowHandle bound, WindowHandle window);
+  // The newest of the clicks not yet looked at that takes typing becomes
+  // `clicked_`.
+  void SettleClicks(WindowHandle bound);
+  bool TakesTyping(WindowHandle window);
+  bool IsTextControl(WindowHandle window, ControlClass kind);
+  bool IsWritableEdit(WindowHandle window);
+  const Answer& DialogCode(WindowHandle window);
   WindowHandle TextControl(WindowHandle bound);
   WindowHandle FindTextControl(WindowHandle window, bool& answering);
-  bool TakesText(WindowHandle window, bool& answering);
 
   WindowSystem& windows_;
   WindowHandle clicked_ = 0;
+  // Controls clicked since `clicked_`, oldest first.
+  std::array<WindowHandle, 16> clicks_{};
+  size_t clickCount_ = 0;
   // The search of rule 3 is remembered for its bound window while the
-  // control found stays usable; asking every control at every key would
-  // cost a message round trip each.
+  // control found stays usable.
   WindowHandle searchedIn_ = 0;
   WindowHandle textControl_ = 0;
+  // The answers of the controls asked last, the oldest replaced first.
+  std::array<Answer, 32> answers_{};
+  size_t nextAnswer_ = 0;
 };
 
 }  // namespace vorrel

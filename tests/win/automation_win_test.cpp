@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/automation_object.h"
+#include "forwarding_window_system.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -19,44 +20,12 @@ std::vector<ProbeRecord> Posted(const std::vector<ProbeRecord>& records, UINT fi
 }
 
 // The real window system, except for the ANSI code page it reports.
-class CodePageOverride final : public WindowSystem {
+class CodePageOverride final : public ForwardingWindowSystem {
  public:
-  explicit CodePageOverride(int codePage) : codePage_(codePage) {}
-  void Post(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) override { real_.Post(w, m, wp, lp); }
-  SendOutcome Send(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp, int t, unsigned f) override {
-    return real_.Send(w, m, wp, lp, t, f);
-  }
-  bool IsWindow(WindowHandle w) override { return real_.IsWindow(w); }
-  bool IsVisible(WindowHandle w) override { return real_.IsVisible(w); }
-  bool IsEnabled(WindowHandle w) override { return real_.IsEnabled(w); }
-  bool WindowRect(WindowHandle w, Rect& r) override { return real_.WindowRect(w, r); }
-  WindowHandle FirstChild(WindowHandle w) override { return real_.FirstChild(w); }
-  WindowHandle NextSibling(WindowHandle w) override { return real_.NextSibling(w); }
-  WindowHandle RootWindow(WindowHandle w) override { return real_.RootWindow(w); }
-  WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
-  WindowOwner Owner(WindowHandle w) override { return real_.Owner(w); }
-  bool IsDescendant(WindowHandle a, WindowHandle w) override { return real_.IsDescendant(a, w); }
-  std::string ClassName(WindowHandle w) override { return real_.ClassName(w); }
-  WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
-  bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
-  bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
-  Point CursorPosition() override { return real_.CursorPosition(); }
-  Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
-  unsigned RegisterMessage(std::string_view name) override { return real_.RegisterMessage(name); }
-  int MapVirtualKeyToScan(int vk) override { return real_.MapVirtualKeyToScan(vk); }
-  bool CapsLockOn() override { return real_.CapsLockOn(); }
+  explicit CodePageOverride(int codePage) : ForwardingWindowSystem(SystemWindowSystem()), codePage_(codePage) {}
   int AnsiCodePage() override { return codePage_; }
-  void InjectMouse(const RealMouseInput& i) override { real_.InjectMouse(i); }
-  void InjectKey(const RealKeyInput& i) override { real_.InjectKey(i); }
-  void PumpMessages() override { real_.PumpMessages(); }
-  void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
-  std::uint32_t CurrentThreadId() override { return real_.CurrentThreadId(); }
-  bool AttachInput(std::uint32_t f, std::uint32_t t, bool a) override { return real_.AttachInput(f, t, a); }
-  bool ChangeKeyState(std::span<const KeyStateChange> c) override { return real_.ChangeKeyState(c); }
-  bool IsHung(WindowHandle w) override { return real_.IsHung(w); }
 
  private:
-  WindowSystem& real_ = SystemWindowSystem();
   int codePage_;
 };
 
