@@ -116,9 +116,19 @@ bool KeyboardReceiver::IsWritableEdit(WindowHandle window) {
 }
 
 bool KeyboardReceiver::IsTextControl(WindowHandle window, ControlClass kind) {
-  // An edit's answer asks for characters also when it is read-only: its
-  // style tells, and reading that asks the program nothing.
-  if (kind == ControlClass::kEdit) return IsWritableEdit(window);
+  switch (kind) {
+    case ControlClass::kEdit:
+      // An edit's answer asks for characters also when it is read-only: its
+      // style tells, and reading that asks the program nothing.
+      return IsWritableEdit(window);
+    case ControlClass::kSystem:
+      // The system's lists, combo boxes, tab strips and calendars ask for
+      // characters to pick an item by its first letter: typing for a field
+      // must not go there because a contact or a page was clicked.
+      return false;
+    case ControlClass::kOwn:
+      break;
+  }
   const Answer& answer = DialogCode(window);
   return answer.answered && (answer.code & kForTyping) != 0;
 }
@@ -171,7 +181,7 @@ WindowHandle KeyboardReceiver::FindTextControl(WindowHandle window, bool& answer
   if (IsTextControl(window, kind)) return window;
   // The controls of one program share few threads: one that does not
   // answer ends the search instead of costing the time-out again and again.
-  if (kind != ControlClass::kEdit && !DialogCode(window).answered) {
+  if (kind == ControlClass::kOwn && !DialogCode(window).answered) {
     answering = false;
     return 0;
   }

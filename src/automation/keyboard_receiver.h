@@ -43,8 +43,8 @@ class KeyboardReceiver {
   //    background);
   // 3. for a bound top-level window, its first visible, enabled descendant
   //    (depth first, in Z order) that is a text control: an edit or rich
-  //    edit that is not read-only, or a control whose WM_GETDLGCODE asks for
-  //    characters or all keys;
+  //    edit that is not read-only, or a control of the program's own class
+  //    whose WM_GETDLGCODE asks for characters or all keys;
   // 4. the bound window itself.
   // A bound child window (a control, as a pick or "记事本" lists) has no
   // descendants to choose from and keeps the keys itself.
@@ -52,7 +52,8 @@ class KeyboardReceiver {
   // A control takes typing when it is a text control (as in 3), or when its
   // class is the program's own and its WM_GETDLGCODE does not call it a
   // button or a static: a game's drawing surface clicked before typing keeps
-  // the keys.
+  // the keys. The system's other controls (buttons, labels, lists, tab
+  // strips, tool bars) never do, whatever they answer.
   WindowHandle For(WindowHandle bound);
 
  private:

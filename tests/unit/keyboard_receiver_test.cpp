@@ -135,7 +135,8 @@ struct TypingForm : ::testing::Test {
   WindowHandle label = Control("Static", 0x0100);          // DLGC_STATIC
   WindowHandle check = Control("Button", 0x2000);
   WindowHandle toolbar = Control("ToolbarWindow32", 0);
-  WindowHandle tabs = Control("SysTabControl32", 0x0001);  // DLGC_WANTARROWS
+  WindowHandle tabs = Control("SysTabControl32", 0x0081);  // DLGC_WANTARROWS | DLGC_WANTCHARS, as the system's
+  WindowHandle contacts = Control("SysListView32", 0x0081);
   WindowHandle ownButton = Control("GameButton", 0x2000 | 0x0010);  // DLGC_DEFPUSHBUTTON
   WindowHandle canvas = Control("GameCanvas", 0);
   WindowHandle customField = Control("NoteField", 0x0080);  // DLGC_WANTCHARS
@@ -171,6 +172,9 @@ TEST_F(TypingForm, AClickOnAButtonOrALabelLeavesTheKeysWithTheFieldClickedBefore
       {"a check box", {&TypingForm::field, &TypingForm::check}, &TypingForm::field},
       {"a tool bar", {&TypingForm::field, &TypingForm::toolbar}, &TypingForm::field},
       {"a tab strip", {&TypingForm::field, &TypingForm::tabs}, &TypingForm::field},
+      {"a contact in a list (which asks for characters to find items)", {&TypingForm::field, &TypingForm::contacts},
+       &TypingForm::field},
+      {"only a list: the first writable text control", {&TypingForm::contacts}, &TypingForm::field},
       {"a button of the program's own class", {&TypingForm::field, &TypingForm::ownButton}, &TypingForm::field},
       {"the read-only pane", {&TypingForm::field, &TypingForm::history}, &TypingForm::field},
       {"only a button: the first writable text control", {&TypingForm::send}, &TypingForm::field},
@@ -214,27 +218,31 @@ TEST_F(TypingForm, AFieldMadeReadOnlyGivesItsKeysUp) {
 }
 
 TEST_F(TypingForm, EachControlIsAskedOnceAndClicksAloneAskNothing) {
-  // A long run of clicks and no key: nothing is asked.
-  for (int i = 0; i < 200; ++i) receiver.NotePress(frame, i % 2 ? send : field);
-  for (int i = 0; i < 200; ++i) receiver.NotePress(frame, label);
+  // A long run of clicks and no key: nothing is asked, or each control once.
+  for (int i = 0; i < 200; ++i) receiver.NotePress(frame, i % 2 ? ownButton : field);
+  for (int i = 0; i < 200; ++i) receiver.NotePress(frame, grid);
   const std::vector<WindowHandle> whileClicking = Asked();
-  EXPECT_LE(whileClicking.size(), 2u) << "at most the button and the label, once each";
-  // Clicks and keys in turn: each control asked once for the binding.
+  EXPECT_LE(whileClicking.size(), 2u) << "at most the two controls of the program's own class, once each";
+  // Clicks and keys in turn: each control asked once for the binding, and
+  // the system's own buttons and labels never (their class tells).
   for (int i = 0; i < 100; ++i) {
     receiver.NotePress(frame, field);
     EXPECT_EQ(receiver.For(frame), field);
-    receiver.NotePress(frame, i % 2 ? send : canvas);
-    EXPECT_EQ(receiver.For(frame), i % 2 ? field : canvas);
+    receiver.NotePress(frame, i % 3 == 0 ? ownButton : i % 3 == 1 ? send : label);
+    EXPECT_EQ(receiver.For(frame), field);
+    receiver.NotePress(frame, canvas);
+    EXPECT_EQ(receiver.For(frame), canvas);
   }
   std::vector<WindowHandle> asked = whileClicking;
   for (WindowHandle w : Asked()) asked.push_back(w);
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end()) << "a control asked twice";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), send) + std::count(asked.begin(), asked.end(), label), 0);
   // A new binding asks again.
   receiver.Forget();
-  receiver.NotePress(frame, send);
-  receiver.For(frame);
-  EXPECT_EQ(Asked().front(), send);
+  receiver.NotePress(frame, canvas);
+  EXPECT_EQ(receiver.For(frame), canvas);
+  EXPECT_EQ(Asked(), std::vector<WindowHandle>{canvas});
 }
 
 TEST(ControlClasses, TheSystemsControlsByNameTheRestThePrograms) {

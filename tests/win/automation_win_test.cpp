@@ -112,6 +112,54 @@ TEST_F(AutomationWin, CtrlAKeepsItsOrderAndRightCtrlCarriesItsScanByte) {
   EXPECT_EQ(static_cast<std::uint32_t>(keys[5].lParam), 0xC09D0001u);
 }
 
+TEST_F(AutomationWin, AltWithALetterArrivesAsSystemKeysWithTheContextBit) {
+  ProbeProcess probe(L"Automation system keys");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  object.KeyPressWithModifiers('I', 1);
+  const auto records = probe.WaitFor([](const auto& r) { return Only(r, WM_KEYDOWN, WM_SYSCHAR).size() >= 5; });
+  // The probe's own loop translates the letter's key into WM_SYSCHAR, as a
+  // program's does for a user's Alt+I: what opens a menu.
+  const auto keys = Only(records, WM_KEYDOWN, WM_SYSCHAR);
+  struct Expected {
+    UINT msg;
+    WPARAM key;
+    bool altBit;
+  } expected[] = {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, 'I', true}, {WM_SYSCHAR, 'i', true},
+                  {WM_KEYUP, VK_MENU, false},     {WM_KEYUP, 'I', false}};
+  ASSERT_EQ(keys.size(), std::size(expected));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].msg, expected[i].msg) << i;
+    EXPECT_EQ(keys[i].wParam, expected[i].key) << i;
+    EXPECT_EQ((keys[i].lParam & (1 << 29)) != 0, expected[i].altBit) << i;
+    EXPECT_EQ(keys[i].window, "edit") << i;
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(keys[0].lParam), 0x20000001u | (MapVirtualKeyW(VK_MENU, MAPVK_VK_TO_VSC) << 16));
+}
+
+TEST_F(AutomationWin, TypedAndSentCharactersCarryWhatTheSystemsOwnCharactersCarry) {
+  ProbeProcess probe(L"Automation character lParam");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  // The system's characters: those its TranslateMessage makes in the probe
+  // for posted key presses of X and of the comma key.
+  object.KeyPress('X');
+  object.KeyPress(VK_OEM_COMMA);
+  object.TypeCharacters("x,中");
+  object.SendText("x,", 0);
+  const auto records = probe.WaitFor([](const auto& r) { return Only(r, WM_CHAR, WM_CHAR).size() >= 7; });
+  const auto chars = Only(records, WM_CHAR, WM_CHAR);
+  ASSERT_EQ(chars.size(), 7u);
+  const std::uint32_t x = static_cast<std::uint32_t>(chars[0].lParam);
+  const std::uint32_t comma = static_cast<std::uint32_t>(chars[1].lParam);
+  ASSERT_FALSE(chars[0].sent);
+  EXPECT_EQ(x, 0x00000001u | (MapVirtualKeyW('X', MAPVK_VK_TO_VSC) << 16));
+  EXPECT_EQ(comma, 0x00000001u | (MapVirtualKeyW(VK_OEM_COMMA, MAPVK_VK_TO_VSC) << 16));
+  const std::uint32_t expected[] = {x, comma, x, comma, 1, x, comma};
+  for (size_t i = 0; i < chars.size(); ++i) EXPECT_EQ(static_cast<std::uint32_t>(chars[i].lParam), expected[i]) << i;
+  EXPECT_EQ(probe.EditText(), "x,x,中x,");
+}
+
 TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {
   ProbeProcess probe(L"Automation typing");
   ASSERT_TRUE(probe.Ready());
