@@ -112,7 +112,10 @@ bool KeyElsewhere(const wchar_t* where, UINT msg, WPARAM wp) {
   }
   if (msg == WM_CHAR || msg == WM_SYSCHAR) {
     Arrived();
-    NoteElsewhere(where, L"字符 " + std::wstring(1, static_cast<wchar_t>(wp)));
+    // A control character (Ctrl+S makes 0x13) by its code: it shows as nothing.
+    wchar_t code[16];
+    std::swprintf(code, 16, L"0x%02X", static_cast<unsigned>(wp));
+    NoteElsewhere(where, L"字符 " + (wp < 0x20 ? std::wstring(code) : std::wstring(1, static_cast<wchar_t>(wp))));
     return true;
   }
   return msg == WM_KEYUP || msg == WM_SYSKEYUP;

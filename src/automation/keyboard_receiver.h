@@ -31,8 +31,9 @@ class KeyboardReceiver {
   // press; never a release or a wheel turn). A control that takes typing
   // becomes where the keys go; a click on anything else (a button, a label,
   // a check box, the bound window itself) leaves the keys where they were.
-  // Which it is, is found out when keys follow: a script that only clicks
-  // asks nothing.
+  // Which it is, is found out when keys follow (or after many clicks without
+  // a key): a control is asked at most once for the binding, and clicks
+  // that no key follows ask nothing.
   void NotePress(WindowHandle bound, WindowHandle window);
 
   // The receiver for `bound`, in this order:

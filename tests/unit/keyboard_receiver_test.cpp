@@ -218,7 +218,9 @@ TEST_F(TypingForm, AFieldMadeReadOnlyGivesItsKeysUp) {
 }
 
 TEST_F(TypingForm, EachControlIsAskedOnceAndClicksAloneAskNothing) {
-  // A long run of clicks and no key: nothing is asked, or each control once.
+  // Clicks and no key: nothing is asked; many of them, each control once.
+  for (int i = 0; i < 10; ++i) receiver.NotePress(frame, i % 2 ? ownButton : grid);
+  EXPECT_TRUE(Asked().empty());
   for (int i = 0; i < 200; ++i) receiver.NotePress(frame, i % 2 ? ownButton : field);
   for (int i = 0; i < 200; ++i) receiver.NotePress(frame, grid);
   const std::vector<WindowHandle> whileClicking = Asked();
