@@ -62,8 +62,8 @@ void KeyboardReceiver::Forget() {
   clickCount_ = 0;
   searchedIn_ = 0;
   textControl_ = 0;
-  answers_.fill({});
-  nextAnswer_ = 0;
+  known_.fill({});
+  nextKnown_ = 0;
 }
 
 void KeyboardReceiver::NotePress(WindowHandle bound, WindowHandle window) {
@@ -111,16 +111,12 @@ WindowHandle KeyboardReceiver::For(WindowHandle bound) {
   return bound;
 }
 
-bool KeyboardReceiver::IsWritableEdit(WindowHandle window) {
-  return (windows_.WindowStyle(window) & msg::kEditReadOnly) == 0;
-}
-
-bool KeyboardReceiver::IsTextControl(WindowHandle window, ControlClass kind) {
-  switch (kind) {
+bool KeyboardReceiver::IsTextControl(Known& control) {
+  switch (control.kind) {
     case ControlClass::kEdit:
       // An edit's answer asks for characters also when it is read-only: its
-      // style tells, and reading that asks the program nothing.
-      return IsWritableEdit(window);
+      // style tells, read anew each time (asking the program nothing).
+      return (windows_.WindowStyle(control.window) & msg::kEditReadOnly) == 0;
     case ControlClass::kSystem:
       // The system's lists, combo boxes, tab strips and calendars ask for
       // characters to pick an item by its first letter: typing for a field
@@ -129,37 +125,43 @@ bool KeyboardReceiver::IsTextControl(WindowHandle window, ControlClass kind) {
     case ControlClass::kOwn:
       break;
   }
-  const Answer& answer = DialogCode(window);
-  return answer.answered && (answer.code & kForTyping) != 0;
+  Ask(control);
+  return control.answered && (control.code & kForTyping) != 0;
 }
 
 bool KeyboardReceiver::TakesTyping(WindowHandle window) {
-  const ControlClass kind = ClassifyControl(windows_.ClassName(window));
-  if (IsTextControl(window, kind)) return true;
-  if (kind != ControlClass::kOwn) return false;
+  Known& control = Look(window);
+  if (IsTextControl(control)) return true;
   // A control of the program's own that does not answer says nothing
   // against typing either.
-  return (DialogCode(window).code & kNotForTyping) == 0;
+  return control.kind == ControlClass::kOwn && (control.code & kNotForTyping) == 0;
 }
 
-const KeyboardReceiver::Answer& KeyboardReceiver::DialogCode(WindowHandle window) {
-  for (const Answer& a : answers_) {
-    if (a.window == window) return a;
+KeyboardReceiver::Known& KeyboardReceiver::Look(WindowHandle window) {
+  for (Known& k : known_) {
+    if (k.window == window) return k;
   }
-  const SendOutcome sent = windows_.Send(window, msg::kGetDialogCode, 0, 0, kDialogCodeTimeoutMs, kSendNormal);
-  Answer& slot = answers_[nextAnswer_];
-  nextAnswer_ = (nextAnswer_ + 1) % answers_.size();
+  Known& slot = known_[nextKnown_];
+  nextKnown_ = (nextKnown_ + 1) % known_.size();
+  slot = {window, ClassifyControl(windows_.ClassName(window))};
+  return slot;
+}
+
+void KeyboardReceiver::Ask(Known& control) {
+  if (control.asked) return;
+  const SendOutcome sent =
+      windows_.Send(control.window, msg::kGetDialogCode, 0, 0, kDialogCodeTimeoutMs, kSendNormal);
   // A control that does not answer in time is remembered as such: it would
   // cost the time-out again at every key.
-  slot = {window, sent.delivered, sent.delivered ? static_cast<std::uint32_t>(sent.result) : 0};
-  return slot;
+  control.asked = true;
+  control.answered = sent.delivered;
+  control.code = sent.delivered ? static_cast<std::uint32_t>(sent.result) : 0;
 }
 
 WindowHandle KeyboardReceiver::TextControl(WindowHandle bound) {
   const bool usable = textControl_ == 0 ||
                       (windows_.IsVisible(textControl_) && windows_.IsEnabled(textControl_) &&
-                       windows_.IsDescendant(bound, textControl_) &&
-                       IsTextControl(textControl_, ClassifyControl(windows_.ClassName(textControl_))));
+                       windows_.IsDescendant(bound, textControl_) && IsTextControl(Look(textControl_)));
   if (searchedIn_ == bound && usable) return textControl_;
   bool answering = true;
   textControl_ = 0;
@@ -177,11 +179,11 @@ WindowHandle KeyboardReceiver::FindTextControl(WindowHandle window, bool& answer
   // An invisible or disabled window takes no typing, nor does anything
   // inside it.
   if (!windows_.IsVisible(window) || !windows_.IsEnabled(window)) return 0;
-  const ControlClass kind = ClassifyControl(windows_.ClassName(window));
-  if (IsTextControl(window, kind)) return window;
+  Known& control = Look(window);
+  if (IsTextControl(control)) return window;
   // The controls of one program share few threads: one that does not
   // answer ends the search instead of costing the time-out again and again.
-  if (kind == ControlClass::kOwn && !DialogCode(window).answered) {
+  if (control.kind == ControlClass::kOwn && !control.answered) {
     answering = false;
     return 0;
   }

@@ -58,10 +58,14 @@ class KeyboardReceiver {
   WindowHandle For(WindowHandle bound);
 
  private:
-  // What a control answered to WM_GETDLGCODE, kept for the binding: a
+  // What is known of a control, kept for the binding: its class (asked of
+  // the system once) and, for a class of the program's own, its answer to
+  // WM_GETDLGCODE (asked of the program once, when it is needed). A
   // program serving many workers must not be asked at every key.
-  struct Answer {
+  struct Known {
     WindowHandle window = 0;
+    ControlClass kind = ControlClass::kOwn;
+    bool asked = false;
     bool answered = false;
     std::uint32_t code = 0;
   };
@@ -71,9 +75,11 @@ class KeyboardReceiver {
   // `clicked_`.
   void SettleClicks(WindowHandle bound);
   bool TakesTyping(WindowHandle window);
-  bool IsTextControl(WindowHandle window, ControlClass kind);
-  bool IsWritableEdit(WindowHandle window);
-  const Answer& DialogCode(WindowHandle window);
+  bool IsTextControl(Known& control);
+  // The entry of `window`, its class filled in; valid until the next call.
+  Known& Look(WindowHandle window);
+  // Asks the control's answer to WM_GETDLGCODE unless it was asked.
+  void Ask(Known& control);
   WindowHandle TextControl(WindowHandle bound);
   WindowHandle FindTextControl(WindowHandle window, bool& answering);
 
@@ -86,9 +92,9 @@ class KeyboardReceiver {
   // control found stays usable.
   WindowHandle searchedIn_ = 0;
   WindowHandle textControl_ = 0;
-  // The answers of the controls asked last, the oldest replaced first.
-  std::array<Answer, 32> answers_{};
-  size_t nextAnswer_ = 0;
+  // The controls looked at last, the oldest replaced first.
+  std::array<Known, 64> known_{};
+  size_t nextKnown_ = 0;
 };
 
 }  // namespace vorrel
