@@ -87,6 +87,14 @@ foreach(case OneInterruptEndsACountedRunAfterThePass TwoInterruptsEndAtOnceAndRe
   set_tests_properties(CliInterrupt.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
 
+# `./x demo`: every demo window shows what every line of its script did.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME Demo.EveryWindowShowsWhatEveryLineOfTheScriptDid
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/demo_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(Demo.EveryWindowShowsWhatEveryLineOfTheScriptDid PROPERTIES
+                       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
 # The settings file on a system whose code page is not 936: the same test
 # binary under an English locale (Wine takes the code page from it).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

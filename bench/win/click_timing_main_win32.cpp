@@ -10,6 +10,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/clock.h"
+#include "forwarding_window_system.h"
 #include "probe_process.h"
 
 namespace {
@@ -45,7 +46,7 @@ class MeasuringClock final : public vorrel::Clock {
 // The real window system, noting when each posted mouse message was handed
 // over: the gaps as we made them, whatever the probe's own scheduling adds
 // before it takes a message from its queue.
-class StampingWindows final : public vorrel::WindowSystem {
+class StampingWindows final : public vorrel::testing::ForwardingWindowSystem {
  public:
   struct Stamp {
     unsigned message;
@@ -53,45 +54,11 @@ class StampingWindows final : public vorrel::WindowSystem {
   };
   std::vector<Stamp> posts;
 
+  StampingWindows() : ForwardingWindowSystem(vorrel::SystemWindowSystem()) {}
   void Post(vorrel::WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) override {
     if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) posts.push_back({m, NowMs()});
-    real_.Post(w, m, wp, lp);
+    ForwardingWindowSystem::Post(w, m, wp, lp);
   }
-  vorrel::SendOutcome Send(vorrel::WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp, int t,
-                           unsigned f) override {
-    return real_.Send(w, m, wp, lp, t, f);
-  }
-  bool IsWindow(vorrel::WindowHandle w) override { return real_.IsWindow(w); }
-  bool IsVisible(vorrel::WindowHandle w) override { return real_.IsVisible(w); }
-  bool IsEnabled(vorrel::WindowHandle w) override { return real_.IsEnabled(w); }
-  bool WindowRect(vorrel::WindowHandle w, vorrel::Rect& r) override { return real_.WindowRect(w, r); }
-  vorrel::WindowHandle FirstChild(vorrel::WindowHandle w) override { return real_.FirstChild(w); }
-  vorrel::WindowHandle NextSibling(vorrel::WindowHandle w) override { return real_.NextSibling(w); }
-  vorrel::WindowHandle RootWindow(vorrel::WindowHandle w) override { return real_.RootWindow(w); }
-  vorrel::WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
-  vorrel::WindowOwner Owner(vorrel::WindowHandle w) override { return real_.Owner(w); }
-  bool IsDescendant(vorrel::WindowHandle a, vorrel::WindowHandle w) override { return real_.IsDescendant(a, w); }
-  std::string ClassName(vorrel::WindowHandle w) override { return real_.ClassName(w); }
-  vorrel::WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
-  bool ClientToScreen(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ClientToScreen(w, p); }
-  bool ScreenToClient(vorrel::WindowHandle w, vorrel::Point& p) override { return real_.ScreenToClient(w, p); }
-  vorrel::Point CursorPosition() override { return real_.CursorPosition(); }
-  vorrel::Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
-  unsigned RegisterMessage(std::string_view n) override { return real_.RegisterMessage(n); }
-  int MapVirtualKeyToScan(int k) override { return real_.MapVirtualKeyToScan(k); }
-  bool CapsLockOn() override { return real_.CapsLockOn(); }
-  int AnsiCodePage() override { return real_.AnsiCodePage(); }
-  void InjectMouse(const vorrel::RealMouseInput& i) override { real_.InjectMouse(i); }
-  void InjectKey(const vorrel::RealKeyInput& i) override { real_.InjectKey(i); }
-  void PumpMessages() override { real_.PumpMessages(); }
-  std::uint32_t CurrentThreadId() override { return real_.CurrentThreadId(); }
-  bool AttachInput(std::uint32_t a, std::uint32_t b, bool on) override { return real_.AttachInput(a, b, on); }
-  bool ChangeKeyState(std::span<const vorrel::KeyStateChange> c) override { return real_.ChangeKeyState(c); }
-  bool IsHung(vorrel::WindowHandle w) override { return real_.IsHung(w); }
-  void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
-
- private:
-  vorrel::WindowSystem& real_ = vorrel::SystemWindowSystem();
 };
 
 double Percentile(std::vector<double> values, double p) {

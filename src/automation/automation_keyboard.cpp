@@ -79,13 +79,14 @@ std::intptr_t AutomationObject::KeyMessageLParam(int code, unsigned message) {
 
 void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& downs, const std::string& ups,
                                        int delay, int extra, int wait) {
-  const auto deliver = [&](unsigned message, int k) {
+  // Each key as the system makes it for a user: under Alt, system keys.
+  const auto deliver = [&](bool up, int k) {
+    const KeyMessage m = keyMessages_.Next(k, KeyScanCode(k), up);
     pacer_.BeforeMessage();
     if (wait == 0) {
-      PostInput(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message));
+      PostInput(window, m.message, static_cast<std::uintptr_t>(k), m.lParam);
     } else {
-      SendInputWaiting(window, message, static_cast<std::uintptr_t>(k), KeyMessageLParam(k, message),
-                       kWaitedKeyTimeoutMs);
+      SendInputWaiting(window, m.message, static_cast<std::uintptr_t>(k), m.lParam, kWaitedKeyTimeoutMs);
     }
   };
   // Paced from the message before, but over before the key state changes.
@@ -100,13 +101,13 @@ void AutomationObject::SendKeyMessages(WindowHandle window, const std::string& d
   for (unsigned char k : downs) {
     keyShare_.Refresh(share);
     keyShare_.Down(window, k, share);
-    deliver(msg::kKeyDown, k);
+    deliver(false, k);
     pause();
   }
   for (size_t i = 0; i < ups.size(); ++i) {
     const unsigned char k = static_cast<unsigned char>(ups[i]);
     keyShare_.Refresh(share);
-    deliver(msg::kKeyUp, k);
+    deliver(true, k);
     if (i + 1 < ups.size()) pause();
     keyShare_.Up(k);
   }
@@ -224,7 +225,7 @@ void AutomationObject::PostCharacterMessages(char32_t character) {
   const WindowHandle window = KeyWindow();
   for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
     pacer_.BeforeMessage();
-    PostInput(window, msg::kChar, unit, 0);
+    PostInput(window, msg::kChar, unit, CharacterLParam(windows_, unit));
   }
 }
 

@@ -214,9 +214,10 @@ void AutomationObject::ActAtPointer(int button, int kind) {
     WindowHandle receiver = 0;
     Point client;
     if (!ReceiverAtPointer(receiver, client)) return;
-    // A click in a field is where the user's typing would go next.
-    if (kind != kMouseMove && kind != kMouseWheelUp && kind != kMouseWheelDown) {
-      keyboard_.NoteButtonMessage(targetWindow, receiver);
+    // A click in a field is where the user's typing would go next; a
+    // release (the end of a drag) or a wheel turn moves no focus.
+    if (kind == kMouseDown || kind == kMouseClick || kind == kMouseDoubleClick) {
+      keyboard_.NotePress(targetWindow, receiver);
     }
     SendMouseAction(receiver, client.x, client.y, button, kind);
   }

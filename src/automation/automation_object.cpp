@@ -89,6 +89,7 @@ void AutomationObject::ApplyBinding(WindowHandle window, int mouseModeArg, int k
 void AutomationObject::ReleaseBinding() {
   keyShare_.Forget();
   keyboard_.Forget();
+  keyMessages_.Forget();
   heldAt_.fill(0);
   findImageMemory.reset();
   windowProcessId = -2;
@@ -111,6 +112,7 @@ int AutomationObject::UnbindWindow() {
   // not go on seeing modifiers down once nothing drives it any more.
   keyShare_.Forget();
   keyboard_.Forget();
+  keyMessages_.Forget();
   heldAt_.fill(0);
   findImageMemory.reset();
   ApplyBinding(boundWindow, 0, 0, 0, 0);

@@ -23,6 +23,7 @@
 
 #include "automation/clock.h"
 #include "automation/input_pacer.h"
+#include "automation/key_messages.h"
 #include "automation/key_state_share.h"
 #include "automation/keyboard_receiver.h"
 #include "automation/plugin_library.h"
@@ -200,6 +201,9 @@ class AutomationObject {
   Clock& clock_;
   PluginLibrary& plugin_;
   KeyStateShare keyShare_{windows_};
+  // Which modifiers this object's key messages have left down, for the kind
+  // and context bit of the next one.
+  KeyMessages keyMessages_;
   KeyboardReceiver keyboard_{windows_};
   // Where each held key's down message went: its up goes there too, though
   // a click since may have moved where new keys go.

@@ -1,5 +1,6 @@
 #include "automation/plugin_library.h"
 
+#include "automation/key_messages.h"
 #include "automation/window_messages.h"
 #include "base/text_codec.h"
 
@@ -13,7 +14,9 @@ int PluginLibrary::SendText(WindowHandle window, std::string_view text, int, int
   // surrogate pair, which a Unicode window joins as it does for typed input.
   // Posted, as typed characters, clicks and keys are: the target reads them
   // all in the order they were given.
-  for (char16_t unit : Utf8ToUtf16(text)) windows_.Post(window, msg::kChar, unit, 1);
+  // Each carries what the system's own characters carry (see
+  // CharacterLParam).
+  for (char16_t unit : Utf8ToUtf16(text)) windows_.Post(window, msg::kChar, unit, CharacterLParam(windows_, unit));
   return 1;
 }
 

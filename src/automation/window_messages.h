@@ -10,6 +10,8 @@ constexpr unsigned kGetDialogCode = 0x0087;
 constexpr unsigned kKeyDown = 0x0100;
 constexpr unsigned kKeyUp = 0x0101;
 constexpr unsigned kChar = 0x0102;
+constexpr unsigned kSysKeyDown = 0x0104;
+constexpr unsigned kSysKeyUp = 0x0105;
 constexpr unsigned kMouseMove = 0x0200;
 constexpr unsigned kLButtonDown = 0x0201;
 constexpr unsigned kLButtonUp = 0x0202;
@@ -28,8 +30,17 @@ constexpr unsigned kMkShift = 0x0004;
 constexpr unsigned kMkControl = 0x0008;
 constexpr unsigned kMkMButton = 0x0010;
 
-// Answer bit of WM_GETDLGCODE: the window wants WM_CHAR messages.
+// Answer bits of WM_GETDLGCODE: what a control says it is and wants.
+constexpr unsigned kDialogWantsAllKeys = 0x0004;
+constexpr unsigned kDialogDefaultPushButton = 0x0010;
+constexpr unsigned kDialogPushButton = 0x0020;
+constexpr unsigned kDialogRadioButton = 0x0040;
 constexpr unsigned kDialogWantsChars = 0x0080;
+constexpr unsigned kDialogStatic = 0x0100;
+constexpr unsigned kDialogButton = 0x2000;
+
+// Edit and rich edit style: the text cannot be changed by typing.
+constexpr unsigned kEditReadOnly = 0x0800;
 
 }  // namespace vorrel::msg
 
@@ -42,6 +53,7 @@ constexpr int kShift = 0x10;
 constexpr int kControl = 0x11;
 constexpr int kMenu = 0x12;
 constexpr int kCapital = 0x14;
+constexpr int kF10 = 0x79;
 constexpr int kLShift = 0xA0;
 constexpr int kRShift = 0xA1;
 constexpr int kLControl = 0xA2;

@@ -103,6 +103,9 @@ class WindowSystem {
   virtual bool IsDescendant(WindowHandle ancestor, WindowHandle window) = 0;
   // The window class name, UTF-8; empty when the window is gone.
   virtual std::string ClassName(WindowHandle window) = 0;
+  // The window's style bits (0 when it is gone); reading them asks the
+  // window's program nothing.
+  virtual std::uint32_t WindowStyle(WindowHandle window) = 0;
   // The window with the keyboard focus in thread `threadId`, as the system
   // reports that thread's input state; 0 when it has none.
   virtual WindowHandle FocusOfThread(std::uint32_t threadId) = 0;
@@ -114,6 +117,10 @@ class WindowSystem {
   virtual unsigned RegisterMessage(std::string_view name) = 0;
   // MAPVK_VK_TO_VSC of the system's keyboard layout.
   virtual int MapVirtualKeyToScan(int virtualKey) = 0;
+  // The scan code of the key that types UTF-16 unit `unit` on that layout
+  // (with or without Shift), 0 when no key types it (most characters of an
+  // input method).
+  virtual int CharacterScanCode(char16_t unit) = 0;
   // The Caps Lock toggle as the calling thread sees it.
   virtual bool CapsLockOn() = 0;
   // The system's ANSI code page (936 on a Chinese Windows).

@@ -1,6 +1,7 @@
 // The window-system port over user32.
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "automation/driver_call_thread_win32.h"
@@ -68,6 +69,10 @@ class Win32WindowSystem final : public WindowSystem {
     return length > 0 ? Narrow(std::wstring_view(name, static_cast<size_t>(length))) : std::string();
   }
 
+  std::uint32_t WindowStyle(WindowHandle window) override {
+    return static_cast<std::uint32_t>(GetWindowLongW(Hwnd(window), GWL_STYLE));
+  }
+
   WindowHandle FocusOfThread(std::uint32_t threadId) override {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -108,6 +113,22 @@ class Win32WindowSystem final : public WindowSystem {
     UINT scan = 0;
     RunOnDriverCallThread([&] { scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC); });
     return static_cast<int>(scan);
+  }
+
+  int CharacterScanCode(char16_t unit) override {
+    // The layout of the driver-call thread never changes, so each answer is
+    // asked once for the process and kept: 0 is "not asked yet", else the
+    // scan code plus one.
+    static std::atomic<std::uint16_t> known[0x10000];
+    std::atomic<std::uint16_t>& slot = known[unit];
+    if (const std::uint16_t kept = slot.load(std::memory_order_relaxed); kept != 0) return kept - 1;
+    UINT scan = 0;
+    RunOnDriverCallThread([&] {
+      const SHORT key = VkKeyScanW(static_cast<WCHAR>(unit));
+      if (key != -1) scan = MapVirtualKeyW(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_VSC);
+    });
+    slot.store(static_cast<std::uint16_t>((scan & 0xFF) + 1), std::memory_order_relaxed);
+    return static_cast<int>(scan & 0xFF);
   }
 
   bool CapsLockOn() override { return (GetKeyState(VK_CAPITAL) & 1) != 0; }

@@ -122,6 +122,36 @@ int64_t MillisecondsPerUnit(std::string_view unitWord) {
   return 0;
 }
 
+std::string TypedTextOfField(std::string_view field) {
+  std::string text;
+  text.reserve(field.size());
+  for (size_t pos = 0; pos < field.size();) {
+    if (field.substr(pos, 2) == "{{") {
+      text += "{{";
+      pos += 2;
+    } else if (field.substr(pos, kCommaWord.size()) == kCommaWord) {
+      text += ',';
+      pos += kCommaWord.size();
+    } else {
+      text += field[pos++];
+    }
+  }
+  return text;
+}
+
+std::string FieldOfTypedText(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (char c : text) {
+    if (c == ',') {
+      field += kCommaWord;
+    } else {
+      field += c;
+    }
+  }
+  return field;
+}
+
 ParsedAction ParseActionLine(std::string_view line) {
   ParsedAction a;
   const std::vector<std::string_view> fields = SplitFields(line);
@@ -153,7 +183,7 @@ ParsedAction ParseActionLine(std::string_view line) {
       break;
     case ActionKind::kTypeCharacters:
     case ActionKind::kSendText:
-      a.text = fields[1];
+      a.text = TypedTextOfField(fields[1]);
       break;
     case ActionKind::kKeyCombination:
       if (!ReadCombination(fields[1], a.combination)) {

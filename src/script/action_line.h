@@ -72,6 +72,17 @@ struct KeyCombination {
 // parts add nothing. Returns false for no parts or for four or more.
 bool ReadCombination(std::string_view field, KeyCombination& out);
 
+// A comma would end a field, so the text of a typed or sent text line
+// (键盘输入字符, 键盘输入文本) writes one as {逗号}.
+inline constexpr std::string_view kCommaWord = "{逗号}";
+// The text such a field types: each {逗号} a comma. "{{" is passed over and
+// left as it stands (the window's values make it "{" when the line runs),
+// so "{{逗号}" types "{逗号}".
+std::string TypedTextOfField(std::string_view field);
+// The field that types `text` as written: each comma {逗号}; everything
+// else, the window's values {参数N} included, as it stands.
+std::string FieldOfTypedText(std::string_view text);
+
 // Milliseconds per count of a unit word; 0 for any other text.
 int64_t MillisecondsPerUnit(std::string_view unitWord);
 

@@ -119,12 +119,6 @@ bool CheckCombination(const KeyboardFields& f, EditorOutcome& refusal) {
   return true;
 }
 
-bool CheckTypedText(std::string_view text, EditorBox box, EditorOutcome& refusal) {
-  if (text.find(',') == std::string_view::npos) return true;
-  refusal = Note(box, "不能含有英文逗号“,”（脚本用它分隔各项，逗号后面的字不会输入）；可以用中文逗号“，”");
-  return false;
-}
-
 }  // namespace
 
 int FirstChecked(std::span<const bool> checked) {
@@ -166,12 +160,10 @@ EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& f) {
       return Accept(Line("键盘组合按键", {f.keys[0] + f.keys[1] + f.keys[2]}));
     case KeyboardKind::kCharacters:
       if (f.characters.empty()) return Refuse("当前选择的是模拟输入字符，请先设置要输入的字符");
-      if (!CheckTypedText(f.characters, EditorBox::kCharacters, refusal)) return refusal;
-      return Accept(Line("键盘输入字符", {f.characters}));
+      return Accept(Line("键盘输入字符", {FieldOfTypedText(f.characters)}));
     case KeyboardKind::kText:
       if (f.text.empty()) return Refuse("当前选择的是模拟输入文本，请先设置要输入的内容");
-      if (!CheckTypedText(f.text, EditorBox::kText, refusal)) return refusal;
-      return Accept(Line("键盘输入文本", {f.text}));
+      return Accept(Line("键盘输入文本", {FieldOfTypedText(f.text)}));
     case KeyboardKind::kKeyDown:
       if (f.keys[3].empty()) return Refuse(kSetKey);
       if (!KnownKey(f, 3, refusal)) return refusal;

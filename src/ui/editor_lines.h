@@ -15,7 +15,7 @@ inline constexpr std::string_view kPromptTitle = "友情提示";
 
 // The input boxes a refusal can point at, so the editor says what is wrong
 // next to the box itself.
-enum class EditorBox { kNone, kPoint, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kCount, kCharacters, kText, kAmount };
+enum class EditorBox { kNone, kPoint, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kCount, kAmount };
 
 // A line ready to append (ending with CR LF), or why there is none: a
 // `message` for the "友情提示" box (an empty box), or a `note` to show next
@@ -59,8 +59,8 @@ struct KeyboardFields {
 
 // Besides the empty boxes: key names must be in the key table, the count a
 // whole number of at least 1, a combination's keys before the last Ctrl,
-// Shift or Alt (each once), and typed text free of the comma that would cut
-// it short.
+// Shift or Alt (each once). A comma in a text is written {逗号}, which types
+// it, since a comma itself would end the field.
 EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& fields);
 
 // Delay editor: the units in the order they are tested.

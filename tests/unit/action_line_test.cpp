@@ -1,4 +1,5 @@
 #include "script/action_line.h"
+#include "script/window_values.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,37 @@ TEST(ActionLine, KeyboardLines) {
   a = ParseActionLine("键盘输入字符,你好 world");
   EXPECT_EQ(a.kind, ActionKind::kTypeCharacters);
   EXPECT_EQ(a.text, "你好 world");
+}
+
+TEST(ActionLine, TheCommaWordTypesACommaAndADoubleBraceKeepsItsMeaning) {
+  // The field as written, the text the line types: before and after the
+  // window's values are filled in (the row's first value is "{逗号}甲").
+  struct Case {
+    std::string_view field;
+    std::string_view parsed;
+    std::string_view typed;
+  } cases[] = {
+      {"a{逗号}b", "a,b", "a,b"},
+      {"{逗号}{逗号}x{逗号}", ",,x,", ",,x,"},
+      {"{{逗号}", "{{逗号}", "{逗号}"},
+      {"{{{逗号}", "{{,", "{,"},
+      {"{{{{逗号}", "{{{{逗号}", "{{逗号}"},
+      {"{逗号", "{逗号", "{逗号"},
+      {"{逗号}}", ",}", ",}"},
+      {"{参数1}{逗号}2", "{参数1},2", "{逗号}甲,2"},  // a value is typed as it stands
+      {"{参数{逗号}", "{参数,", "{参数,"},
+  };
+  const WindowValues values = {"{逗号}甲"};
+  for (const Case& c : cases) {
+    for (std::string_view word : {"键盘输入字符,", "键盘输入文本,"}) {
+      const ParsedAction a = ParseActionLine(std::string(word) + std::string(c.field));
+      EXPECT_EQ(a.text, c.parsed) << word << c.field;
+      EXPECT_EQ(FillValues(a.text, values), c.typed) << word << c.field;
+    }
+  }
+  // Other fields keep it as text.
+  EXPECT_EQ(ParseActionLine("找图,a{逗号}b.bmp,左键单击,0,").path, "a{逗号}b.bmp");
+  EXPECT_EQ(ParseActionLine("键盘单个按键,{逗号},1").keyName, "{逗号}");
 }
 
 TEST(ActionLine, Combinations) {

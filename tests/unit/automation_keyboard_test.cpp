@@ -26,8 +26,10 @@ TEST(AutomationKeyboard, KeySequencesPauseAfterEveryDownAndBetweenUps) {
       {"Ctrl+Shift+S", [](auto& o) { o.KeyPressWithModifiers(0x53, 6); },
        {"P keydown 17 @top", "pause", "P keydown 16 @top", "pause", "P keydown 83 @top", "pause",
         "P keyup 17 @top", "pause", "P keyup 16 @top", "pause", "P keyup 83 @top"}},
+      // Under Alt, system keys; Alt's own up after another key is a plain one.
       {"Alt+A, then the unknown mask bits are ignored", [](auto& o) { o.KeyPressWithModifiers(0x41, 1 | 8); },
-       {"P keydown 18 @top", "pause", "P keydown 65 @top", "pause", "P keyup 18 @top", "pause", "P keyup 65 @top"}},
+       {"P syskeydown 18 @top", "pause", "P syskeydown 65 @top", "pause", "P keyup 18 @top", "pause",
+        "P keyup 65 @top"}},
       {"KeyDown Shift", [](auto& o) { o.KeyDown(0x10); }, {"P keydown 16 @top", "pause"}},
       {"KeyUp Shift", [](auto& o) { o.KeyUp(0x10); }, {"P keyup 16 @top"}},
       {"code 0 sends nothing", [](auto& o) { o.KeyPress(0); o.KeyDown(0); o.KeyPressWithModifiers(0, 2); }, {}},
@@ -44,6 +46,32 @@ TEST(AutomationKeyboard, KeySequencesPauseAfterEveryDownAndBetweenUps) {
     }
     EXPECT_EQ(rig.Take(), c.expected) << c.name;
   }
+}
+
+TEST(AutomationKeyboard, AltHeldAcrossLinesMakesSystemKeysWithTheContextBit) {
+  AutomationRig rig;
+  rig.BindTop();
+  rig.Take();
+  // 键盘按键按住,Alt键 / 键盘单个按键,I键 / 键盘按键松开,Alt键, then Alt alone.
+  rig.object.KeyDown(0x12);
+  rig.object.KeyPress(0x49);
+  rig.object.KeyUp(0x12);
+  rig.object.KeyDown(0x12);
+  rig.object.KeyUp(0x12);
+  std::vector<std::uint32_t> lParams;  // scan bytes of the fake layout: Alt 0x36, I 0x5B
+  for (const TraceEvent& e : Messages(rig.fake.trace)) {
+    if (e.kind == TraceEvent::kPost) lParams.push_back(static_cast<std::uint32_t>(e.lParam));
+  }
+  EXPECT_EQ(rig.Take(), (Steps{"P syskeydown 18 @top", "pause", "P syskeydown 73 @top", "pause", "P syskeyup 73 @top",
+                               "P keyup 18 @top", "P syskeydown 18 @top", "pause", "P syskeyup 18 @top"}));
+  EXPECT_EQ(lParams, (std::vector<std::uint32_t>{0x20360001, 0x205B0001, 0xE05B0001, 0xC0360001, 0x20360001,
+                                                 0xC0360001}));
+  // A new binding starts with nothing down.
+  rig.object.KeyDown(0x12);
+  rig.BindTop();
+  rig.Take();
+  rig.object.KeyPress(0x49);
+  EXPECT_EQ(rig.Take(), (Steps{"P keydown 73 @top", "pause", "P keyup 73 @top"}));
 }
 
 TEST(AutomationKeyboard, ScanCodesComeFromTheTableOrTheLayout) {
@@ -109,18 +137,23 @@ TEST(AutomationKeyboard, HeldKeysAreMarkedWithTheirSides) {
 TEST(AutomationKeyboard, TypeCharactersPostsEveryCharacterAndPausesAfterLettersAndDigits) {
   // Posted, every one, so that they queue in order behind the clicks and
   // keys posted before them; a letter or digit takes a key press's time.
+  // Each carries a repeat count of 1 and, where the layout has a key for
+  // the character, that key's scan code (the fake layout: 0x10 plus a third
+  // of the code for printable ASCII), as the system's own characters do.
   struct Case {
     const char* name;
     const char* text;
     int codePage;
     Steps expected;
+    std::vector<std::intptr_t> lParams;
   } cases[] = {
-      {"a, B, 1 and !", "aB1!", 936, {"P char 97 @top", "pause", "P char 66 @top", "P char 49 @top", "pause", "P char 33 @top"}},
-      {"a Chinese character is its UTF-16 unit", "中", 936, {"P char 20013 @top"}},
-      {"whatever the system's code page", "中", 1252, {"P char 20013 @top"}},
+      {"a, B, 1 and !", "aB1!", 936, {"P char 97 @top", "pause", "P char 66 @top", "P char 49 @top", "pause", "P char 33 @top"},
+       {0x00300001, 0x00260001, 0x00200001, 0x001B0001}},
+      {"a Chinese character is its UTF-16 unit", "中", 936, {"P char 20013 @top"}, {1}},
+      {"whatever the system's code page", "中", 1252, {"P char 20013 @top"}, {1}},
       {"a character outside the basic plane is its surrogate pair", "😀", 936,
-       {"P char 55357 @top", "P char 56832 @top"}},
-      {"empty text", "", 936, {}},
+       {"P char 55357 @top", "P char 56832 @top"}, {1, 1}},
+      {"empty text", "", 936, {}, {}},
   };
   for (const Case& c : cases) {
     AutomationRig rig;
@@ -128,7 +161,11 @@ TEST(AutomationKeyboard, TypeCharactersPostsEveryCharacterAndPausesAfterLettersA
     rig.BindTop();
     rig.Take();
     rig.object.TypeCharacters(c.text);
-    for (const TraceEvent& e : Messages(rig.fake.trace)) EXPECT_EQ(e.lParam, 0) << c.name;
+    std::vector<std::intptr_t> lParams;
+    for (const TraceEvent& e : Messages(rig.fake.trace)) {
+      if (e.kind == TraceEvent::kPost) lParams.push_back(e.lParam);
+    }
+    EXPECT_EQ(lParams, c.lParams) << c.name;
     EXPECT_EQ(rig.Take(), c.expected) << c.name;
   }
 }
@@ -196,6 +233,13 @@ TEST(AutomationKeyboard, SendTextTypesEveryUtf16UnitIntoTheBoundWindow) {
   rig.BindTop();
   rig.Take();
   EXPECT_EQ(rig.object.SendText("Aé中😀", 0), 1);
+  // Each as the system's own characters: repeat count 1, the scan code of
+  // the key where the layout has one (the fake's: 0x10 plus a third of the code).
+  std::vector<std::intptr_t> lParams;
+  for (const TraceEvent& e : Messages(rig.fake.trace)) {
+    if (e.kind == TraceEvent::kPost) lParams.push_back(e.lParam);
+  }
+  EXPECT_EQ(lParams, (std::vector<std::intptr_t>{0x00250001, 1, 1, 1, 1}));
   EXPECT_EQ(rig.Take(), (Steps{"P char 65 @top", "P char 233 @top", "P char 20013 @top", "P char 55357 @top",
                                "P char 56832 @top"}));
   EXPECT_EQ(rig.object.SendText("x", 0, rig.button, 0), 1);
@@ -223,7 +267,7 @@ TEST(AutomationDelivery, WaitForProcessingSendsEachMessageWithItsTimeOut) {
   rig.object.KeyPress(0x41);
   std::vector<std::pair<std::string, int>> delivered;  // message kind and time-out of the input messages
   for (const TraceEvent& e : Messages(rig.fake.trace)) {
-    if (e.message == msg::kNcHitTest || e.message >= 0xC000) continue;
+    if (e.message == msg::kNcHitTest || e.message == msg::kGetDialogCode || e.message >= 0xC000) continue;
     delivered.push_back({e.kind == TraceEvent::kSend ? "send" : "post", e.timeoutMs});
   }
   const std::vector<std::pair<std::string, int>> expected = {

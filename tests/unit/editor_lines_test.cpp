@@ -109,6 +109,29 @@ TEST(KeyboardEditorLine, EveryKindWritesItsBoxes) {
   }
 }
 
+TEST(KeyboardEditorLine, ACommaInATextIsWrittenAsTheCommaWordAndReadBackAsAComma) {
+  struct Case {
+    KeyboardKind kind;
+    std::string_view typed;
+    std::string_view line;
+  } cases[] = {
+      {KeyboardKind::kCharacters, "a,b", "键盘输入字符,a{逗号}b\r\n"},
+      {KeyboardKind::kText, ",你好,,世界,", "键盘输入文本,{逗号}你好{逗号}{逗号}世界{逗号}\r\n"},
+      {KeyboardKind::kText, "{参数1},{参数2}", "键盘输入文本,{参数1}{逗号}{参数2}\r\n"},
+      {KeyboardKind::kCharacters, "a，b", "键盘输入字符,a，b\r\n"},  // the full-width comma is ordinary text
+  };
+  for (const Case& c : cases) {
+    KeyboardFields f = Filled();
+    f.characters = f.text = std::string(c.typed);
+    const EditorOutcome outcome = BuildKeyboardLine(c.kind, f);
+    ASSERT_TRUE(outcome.Ok()) << c.typed << " " << outcome.note;
+    EXPECT_EQ(outcome.line, c.line);
+    // A run reads back what was typed into the box.
+    const ParsedAction read = ParseActionLine(outcome.line.substr(0, outcome.line.size() - 2));
+    EXPECT_EQ(read.text, c.typed);
+  }
+}
+
 TEST(KeyboardEditorLine, EachKindChecksOnlyItsOwnBoxes) {
   struct Case {
     KeyboardKind kind;
@@ -210,8 +233,8 @@ TEST(KeyboardEditorLine, KeyNamesCountsCombinationsAndTextAreCheckedNextToTheirB
        EditorBox::kNone},
       {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys = {"Ctrl键", "Shift键", "", "", "", ""}; },
        EditorBox::kNone},
-      {KeyboardKind::kCharacters, [](KeyboardFields& f) { f.characters = "a,b"; }, EditorBox::kCharacters},
-      {KeyboardKind::kText, [](KeyboardFields& f) { f.text = "你好,世界"; }, EditorBox::kText},
+      {KeyboardKind::kCharacters, [](KeyboardFields& f) { f.characters = "a,b"; }, EditorBox::kNone},
+      {KeyboardKind::kText, [](KeyboardFields& f) { f.text = "你好,世界"; }, EditorBox::kNone},
       {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[3] = "Alt"; }, EditorBox::kKey4},
       {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[4] = "x"; }, EditorBox::kKey5},
   };

@@ -26,6 +26,7 @@ struct FakeWindow {
   std::uint32_t threadId = 7;
   std::uint32_t processId = 9;
   std::string className = "FakeWindow";
+  std::uint32_t style = 0;
   std::intptr_t dialogCode = 0;  // the answer to WM_GETDLGCODE
 };
 
@@ -80,6 +81,7 @@ class FakeSystem final : public WindowSystem, public Clock {
   WindowOwner Owner(WindowHandle window) override;
   bool IsDescendant(WindowHandle ancestor, WindowHandle window) override;
   std::string ClassName(WindowHandle window) override { return Alive(window) ? windows_.at(window).className : ""; }
+  std::uint32_t WindowStyle(WindowHandle window) override { return Alive(window) ? windows_.at(window).style : 0; }
   WindowHandle FocusOfThread(std::uint32_t threadId) override;
   bool ClientToScreen(WindowHandle window, Point& point) override;
   bool ScreenToClient(WindowHandle window, Point& point) override;
@@ -88,6 +90,9 @@ class FakeSystem final : public WindowSystem, public Clock {
   unsigned RegisterMessage(std::string_view name) override;
   // A stand-in layout mapping, distinct from every fixed table entry.
   int MapVirtualKeyToScan(int virtualKey) override { return (virtualKey * 3) & 0x7F; }
+  // A stand-in layout: the printable ASCII characters have keys (0x10 plus
+  // a third of the code), nothing else has.
+  int CharacterScanCode(char16_t unit) override { return unit >= 0x20 && unit < 0x7F ? 0x10 + unit / 3 : 0; }
   bool CapsLockOn() override { return capsLock; }
   int AnsiCodePage() override { return codePage; }
   void InjectMouse(const RealMouseInput& input) override { mouseInputs.push_back(input); }

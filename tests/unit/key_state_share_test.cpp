@@ -30,7 +30,7 @@ TEST(KeyStateShare, ModifiersShowDownFromTheirDownMessageUntilThePauseAfterTheir
         "P keydown 83 @top", "pause", "P keyup 17 @top", "pause", "keys -17 -162", "P keyup 16 @top", "pause",
         "keys -16 -160", "part 5>7", "P keyup 83 @top"}},
       {"Alt+A", [](auto& o) { o.KeyPressWithModifiers(0x41, 1); },
-       {"join 5>7", "keys +18 +164", "P keydown 18 @top", "pause", "P keydown 65 @top", "pause",
+       {"join 5>7", "keys +18 +164", "P syskeydown 18 @top", "pause", "P syskeydown 65 @top", "pause",
         "P keyup 18 @top", "pause", "keys -18 -164", "part 5>7", "P keyup 65 @top"}},
       {"a hold line and its release around a key",
        [](auto& o) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/automation_object.h"
+#include "forwarding_window_system.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -19,44 +20,12 @@ std::vector<ProbeRecord> Posted(const std::vector<ProbeRecord>& records, UINT fi
 }
 
 // The real window system, except for the ANSI code page it reports.
-class CodePageOverride final : public WindowSystem {
+class CodePageOverride final : public ForwardingWindowSystem {
  public:
-  explicit CodePageOverride(int codePage) : codePage_(codePage) {}
-  void Post(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) override { real_.Post(w, m, wp, lp); }
-  SendOutcome Send(WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp, int t, unsigned f) override {
-    return real_.Send(w, m, wp, lp, t, f);
-  }
-  bool IsWindow(WindowHandle w) override { return real_.IsWindow(w); }
-  bool IsVisible(WindowHandle w) override { return real_.IsVisible(w); }
-  bool IsEnabled(WindowHandle w) override { return real_.IsEnabled(w); }
-  bool WindowRect(WindowHandle w, Rect& r) override { return real_.WindowRect(w, r); }
-  WindowHandle FirstChild(WindowHandle w) override { return real_.FirstChild(w); }
-  WindowHandle NextSibling(WindowHandle w) override { return real_.NextSibling(w); }
-  WindowHandle RootWindow(WindowHandle w) override { return real_.RootWindow(w); }
-  WindowHandle DesktopWindow() override { return real_.DesktopWindow(); }
-  WindowOwner Owner(WindowHandle w) override { return real_.Owner(w); }
-  bool IsDescendant(WindowHandle a, WindowHandle w) override { return real_.IsDescendant(a, w); }
-  std::string ClassName(WindowHandle w) override { return real_.ClassName(w); }
-  WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
-  bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
-  bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
-  Point CursorPosition() override { return real_.CursorPosition(); }
-  Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
-  unsigned RegisterMessage(std::string_view name) override { return real_.RegisterMessage(name); }
-  int MapVirtualKeyToScan(int vk) override { return real_.MapVirtualKeyToScan(vk); }
-  bool CapsLockOn() override { return real_.CapsLockOn(); }
+  explicit CodePageOverride(int codePage) : ForwardingWindowSystem(SystemWindowSystem()), codePage_(codePage) {}
   int AnsiCodePage() override { return codePage_; }
-  void InjectMouse(const RealMouseInput& i) override { real_.InjectMouse(i); }
-  void InjectKey(const RealKeyInput& i) override { real_.InjectKey(i); }
-  void PumpMessages() override { real_.PumpMessages(); }
-  void ShowInformation(std::string_view t) override { real_.ShowInformation(t); }
-  std::uint32_t CurrentThreadId() override { return real_.CurrentThreadId(); }
-  bool AttachInput(std::uint32_t f, std::uint32_t t, bool a) override { return real_.AttachInput(f, t, a); }
-  bool ChangeKeyState(std::span<const KeyStateChange> c) override { return real_.ChangeKeyState(c); }
-  bool IsHung(WindowHandle w) override { return real_.IsHung(w); }
 
  private:
-  WindowSystem& real_ = SystemWindowSystem();
   int codePage_;
 };
 
@@ -141,6 +110,54 @@ TEST_F(AutomationWin, CtrlAKeepsItsOrderAndRightCtrlCarriesItsScanByte) {
   }
   EXPECT_EQ(static_cast<std::uint32_t>(keys[4].lParam), 0x009D0001u);
   EXPECT_EQ(static_cast<std::uint32_t>(keys[5].lParam), 0xC09D0001u);
+}
+
+TEST_F(AutomationWin, AltWithALetterArrivesAsSystemKeysWithTheContextBit) {
+  ProbeProcess probe(L"Automation system keys");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("top")), 3, 2, 1), 1);
+  object.KeyPressWithModifiers('I', 1);
+  const auto records = probe.WaitFor([](const auto& r) { return Only(r, WM_KEYDOWN, WM_SYSCHAR).size() >= 5; });
+  // The probe's own loop translates the letter's key into WM_SYSCHAR, as a
+  // program's does for a user's Alt+I: what opens a menu.
+  const auto keys = Only(records, WM_KEYDOWN, WM_SYSCHAR);
+  struct Expected {
+    UINT msg;
+    WPARAM key;
+    bool altBit;
+  } expected[] = {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, 'I', true}, {WM_SYSCHAR, 'i', true},
+                  {WM_KEYUP, VK_MENU, false},     {WM_KEYUP, 'I', false}};
+  ASSERT_EQ(keys.size(), std::size(expected));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].msg, expected[i].msg) << i;
+    EXPECT_EQ(keys[i].wParam, expected[i].key) << i;
+    EXPECT_EQ((keys[i].lParam & (1 << 29)) != 0, expected[i].altBit) << i;
+    EXPECT_EQ(keys[i].window, "edit") << i;
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(keys[0].lParam), 0x20000001u | (MapVirtualKeyW(VK_MENU, MAPVK_VK_TO_VSC) << 16));
+}
+
+TEST_F(AutomationWin, TypedAndSentCharactersCarryWhatTheSystemsOwnCharactersCarry) {
+  ProbeProcess probe(L"Automation character lParam");
+  ASSERT_TRUE(probe.Ready());
+  ASSERT_EQ(object.BindWindow(Arg(probe.Hwnd("edit")), 3, 2, 1), 1);
+  // The system's characters: those its TranslateMessage makes in the probe
+  // for posted key presses of X and of the comma key.
+  object.KeyPress('X');
+  object.KeyPress(VK_OEM_COMMA);
+  object.TypeCharacters("x,中");
+  object.SendText("x,", 0);
+  const auto records = probe.WaitFor([](const auto& r) { return Only(r, WM_CHAR, WM_CHAR).size() >= 7; });
+  const auto chars = Only(records, WM_CHAR, WM_CHAR);
+  ASSERT_EQ(chars.size(), 7u);
+  const std::uint32_t x = static_cast<std::uint32_t>(chars[0].lParam);
+  const std::uint32_t comma = static_cast<std::uint32_t>(chars[1].lParam);
+  ASSERT_FALSE(chars[0].sent);
+  EXPECT_EQ(x, 0x00000001u | (MapVirtualKeyW('X', MAPVK_VK_TO_VSC) << 16));
+  EXPECT_EQ(comma, 0x00000001u | (MapVirtualKeyW(VK_OEM_COMMA, MAPVK_VK_TO_VSC) << 16));
+  const std::uint32_t expected[] = {x, comma, x, comma, 1, x, comma};
+  for (size_t i = 0; i < chars.size(); ++i) EXPECT_EQ(static_cast<std::uint32_t>(chars[i].lParam), expected[i]) << i;
+  EXPECT_EQ(probe.EditText(), "x,x,中x,");
 }
 
 TEST_F(AutomationWin, TypedTextArrivesInTheUnicodeEditAsTheSameCharacters) {

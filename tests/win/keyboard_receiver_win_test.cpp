@@ -20,6 +20,7 @@
 #include "message_pump.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
+#include "wine_program.h"
 
 namespace vorrel::testing {
 namespace {
@@ -162,59 +163,10 @@ TEST_F(KeyboardReceiverWin, AWindowWithoutATextControlReceivesTheKeysItself) {
   EXPECT_EQ(chars, (std::vector<std::pair<UINT, WPARAM>>{{WM_CHAR, 'Q'}}));
 }
 
-// Wine's Notepad, started for the test, and its text control.
-class Notepad {
- public:
-  Notepad() {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    wchar_t command[] = L"notepad.exe";
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return;
-    WaitForInputIdle(pi_.hProcess, 20000);
-    PumpUntil([&] { return (top_ = Find()) != nullptr; }, 20000);
-    if (top_) edit_ = FindWindowExW(top_, nullptr, L"Edit", nullptr);
-  }
-  ~Notepad() {
-    if (pi_.hProcess) {
-      TerminateProcess(pi_.hProcess, 0);
-      WaitForSingleObject(pi_.hProcess, 5000);
-      CloseHandle(pi_.hProcess);
-      CloseHandle(pi_.hThread);
-    }
-  }
-  HWND Top() const { return top_; }
-  HWND Edit() const { return edit_; }
-
- private:
-  struct Search {
-    DWORD pid;
-    HWND found;
-  };
-  // A plain function: a lambda would not have the system's calling
-  // convention in the 32-bit program.
-  static BOOL CALLBACK TakeVisibleWindow(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<Search*>(p);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
-    s->found = w;
-    return FALSE;
-  }
-  HWND Find() const {
-    Search search{pi_.dwProcessId, nullptr};
-    EnumWindows(TakeVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  PROCESS_INFORMATION pi_{};
-  HWND top_ = nullptr;
-  HWND edit_ = nullptr;
-};
-
 TEST(KeyboardReceiverNotepad, NotepadListedByItsTitleReceivesTypedTextAndCtrlA) {
-  Notepad notepad;
+  WineProgram notepad(L"notepad.exe", L"Edit");
   ASSERT_NE(notepad.Top(), nullptr);
-  ASSERT_NE(notepad.Edit(), nullptr);
+  ASSERT_NE(notepad.Text(), nullptr);
   const std::wstring title = TextOf(notepad.Top());
   ASSERT_NE(title, L"记事本");
 
@@ -237,11 +189,11 @@ TEST(KeyboardReceiverNotepad, NotepadListedByItsTitleReceivesTypedTextAndCtrlA) 
   // Another process's control: its text and selection by messages.
   const auto text = [&] {
     wchar_t buffer[64] = {};
-    SendMessageW(notepad.Edit(), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
+    SendMessageW(notepad.Text(), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
     return std::wstring(buffer);
   };
   EXPECT_TRUE(PumpUntil([&] { return text() == L"hello42"; }, 20000)) << Narrow(text());
-  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(notepad.Edit(), EM_GETSEL, 0, 0) == MAKELRESULT(0, 7); }, 20000))
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(notepad.Text(), EM_GETSEL, 0, 0) == MAKELRESULT(0, 7); }, 20000))
       << "Ctrl+A selected nothing";
   window.reset();
 }
