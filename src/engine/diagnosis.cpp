@@ -305,7 +305,8 @@ class WindowLook {
     std::vector<int> missing;
     FillValues(text, input_.values, &missing);
     for (const int field : missing) {
-      AddLineFinding(line, FindingKind::kMissingValue, Severity::kNote, MissingValueText(field));
+      // The line then types, or looks for, something else than it means.
+      AddLineFinding(line, FindingKind::kMissingValue, Severity::kStandsInTheWay, MissingValueText(field));
     }
   }
 

@@ -331,9 +331,9 @@ TEST(Diagnosis, AWindowsValuesAreFilledInButNeverShown) {
   const WindowDiagnosis d =
       rig.Diagnose({"找图,{参数1}/{参数2},不点击,0", "找图,{参数1}/{参数3},不点击,0", "键盘输入文本,{参数4}"}, values);
   EXPECT_EQ(SeenOf(d), (std::vector<Seen>{{FindingKind::kImageFound, kNote, 1},
-                                          {FindingKind::kMissingValue, kNote, 2},
+                                          {FindingKind::kMissingValue, kStands, 2},
                                           {FindingKind::kTemplateUnreadable, kStands, 2},
-                                          {FindingKind::kMissingValue, kNote, 3},
+                                          {FindingKind::kMissingValue, kStands, 3},
                                           {FindingKind::kKeyReceiver, kNote, 3}}));
   EXPECT_EQ(d.findings[0].text, "现在找得到 {参数1}/{参数2}，在 (15, 12)");
   EXPECT_EQ(d.findings[1].text, "这个窗口没有 {参数3} 的值：这一行会用空文字代替");

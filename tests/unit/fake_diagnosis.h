@@ -136,7 +136,7 @@ struct DiagnosisRig {
     for (WindowHandle w : {button, disabled, hidden}) fake.window(w).className = "Button";
     fake.window(hidden).className = "Static";
     fake.window(edit).className = "Edit";
-    facts.texts = {{top, "记事本 - 无标题"}, {button, "确定"}, {disabled, "删除"}, {hidden, "提示"}};
+    facts.texts = {{top, "演示程序 - 文档"}, {button, "确定"}, {disabled, "删除"}, {hidden, "提示"}};
     fake.window(disabled).enabled = false;
     fake.window(hidden).visible = false;
     Image picture = StepPicture(400, 300);
