@@ -247,7 +247,8 @@ class WindowLook {
 
   void LookAtPoint(int line, ActionKind kind) {
     const Point client = pointer_;
-    if (client.x < 0 || client.y < 0 || client.x >= client_.width || client.y >= client_.height) {
+    if (client_.sizeKnown &&
+        (client.x < 0 || client.y < 0 || client.x >= client_.width || client.y >= client_.height)) {
       AddLineFinding(line, FindingKind::kOutside, Severity::kStandsInTheWay,
                      OutsideText(client, client_.width, client_.height));
       return;
@@ -312,8 +313,10 @@ class WindowLook {
 
   void LookAtFind(int line, const ParsedAction& action) {
     LookAtValues(line, action.path);
-    const int width = std::min(client_.width, input_.screenWidth);
-    const int height = std::min(client_.height, input_.screenHeight);
+    // A size not known measures against the screen: a template larger than
+    // that is never found either.
+    const int width = client_.sizeKnown ? std::min(client_.width, input_.screenWidth) : input_.screenWidth;
+    const int height = client_.sizeKnown ? std::min(client_.height, input_.screenHeight) : input_.screenHeight;
     const std::vector<TemplateFile> files = TemplateFiles(action.path, input_.values);
     bool usable = false;
     for (const TemplateFile& file : files) {

@@ -30,6 +30,9 @@ struct ClientArea {
   // one its client area has when restored, which is where a script's points
   // land when messages arrive meanwhile.
   bool minimised = false;
+  // false: minimised, and the system does not tell the restored size (Wine
+  // does not, for a window of another process).
+  bool sizeKnown = true;
 };
 
 class WindowFacts {

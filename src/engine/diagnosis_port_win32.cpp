@@ -119,6 +119,13 @@ class SystemFacts final : public WindowFacts {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, GetMenu(hwnd) != nullptr, exStyle);
     const RECT& normal = placement.rcNormalPosition;
+    // Asked about another process's window, Wine gives the minimised
+    // rectangle itself.
+    RECT now;
+    if (GetWindowRect(hwnd, &now) && EqualRect(&now, &normal)) {
+      area.sizeKnown = false;
+      return true;
+    }
     area.width = (normal.right - normal.left) - (frame.right - frame.left);
     area.height = (normal.bottom - normal.top) - (frame.bottom - frame.top);
     if (area.width < 0) area.width = 0;

@@ -216,6 +216,17 @@ TEST(Diagnosis, AMinimisedWindowsPointsCountAgainstItsRestoredClientArea) {
                                           {FindingKind::kOutside, kStands, 2}}));
 }
 
+TEST(Diagnosis, AMinimisedWindowWhoseRestoredSizeIsNotToldIsNotMeasured) {
+  DiagnosisRig rig;
+  rig.Minimise(rig.top);
+  rig.facts.clients[rig.top].sizeKnown = false;
+  rig.facts.clients[rig.top].width = rig.facts.clients[rig.top].height = 0;
+  const TempFile wide("wide.bmp", WriteBitmap24(MakeImage(401, 20)));
+  const WindowDiagnosis d = rig.Diagnose({"鼠标左键单击,20,20", "找图," + wide.path() + ",不点击,0"});
+  EXPECT_EQ(SeenOf(d), (std::vector<Seen>{{FindingKind::kMinimised, kStands, 0},
+                                          {FindingKind::kControlAtPoint, kNote, 1}}));
+}
+
 TEST(Diagnosis, KeysGoWhereTheKeyboardDeliveryWouldSendThem) {
   DiagnosisRig rig;
   const std::vector<std::string> keys = {"键盘单个按键,A键,1", "键盘输入字符,abc", "键盘按键按住,Shift键",
