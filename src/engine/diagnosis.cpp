@@ -10,6 +10,7 @@
 #include "automation/window_at_point.h"
 #include "automation/window_messages.h"
 #include "base/file_io.h"
+#include "engine/automation_adapter.h"
 #include "engine/diagnosis_templates.h"
 #include "engine/diagnosis_words.h"
 #include "engine/run_worker.h"
@@ -173,6 +174,7 @@ class WindowLook {
   // A window that does not answer is not asked to draw itself.
   void Capture() {
     if (!answering_ || client_.minimised) return;
+    // The area of a find-image line: the capture clips it to the client area.
     const ImageSearch search = LineImageSearch({}, "", input_.screenWidth, input_.screenHeight);
     captured_ = {search.left, search.top, search.right, search.bottom};
     const int code = CaptureWindowInPlace(p_.graphics, window_, captured_, surface_, frame_);
@@ -342,15 +344,7 @@ class WindowLook {
     if (!usable || !captureOk_) return;
     const ImageSearch search =
         LineImageSearch(action, FillValues(action.path, input_.values), input_.screenWidth, input_.screenHeight);
-    FindImageCall call;
-    call.left = search.left;
-    call.top = search.top;
-    call.right = search.right;
-    call.bottom = search.bottom;
-    call.paths = search.bitmapPath;
-    call.colour = search.colour;
-    call.similarity = search.similarity;
-    call.direction = search.direction;
+    FindImageCall call = FindImageCallOf(search);
     FrameHost host(window_, p_.graphics, frame_, captured_);
     if (FindImage(host, call) != 1) {
       AddLineFinding(line, FindingKind::kImageNotFound, Severity::kNote, ImageNotFoundText());

@@ -1,8 +1,9 @@
 // Why a window will not work, before the run: a look at one target window
 // and, given a script, at each of its lines against that window, as a run
 // would carry them out. It sends the window nothing a run would act on:
-// one empty message to see that it answers, and the questions a run's
-// keyboard delivery asks of its controls. The findings carry their words,
+// one empty message to see that it answers, the questions a run's keyboard
+// delivery asks of its controls, and what a find-image line's capture asks
+// (a covered window is drawn by the system). The findings carry their words,
 // in plain Chinese, so the runner prints them and the program shows them
 // alike.
 //
