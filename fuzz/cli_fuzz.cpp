@@ -1,6 +1,7 @@
 // What the headless runner takes from its command line and from the script
-// files it checks: option lists for `run` and `findimage`, window titles it
-// prints one per line, and every line of a script `check` describes. Bad
+// files it checks: option lists for `run`, `diagnose` and `findimage`,
+// window titles it prints one per line, and every line of a script `check`
+// describes. Bad
 // options get an error, never an exception; a title never breaks its line.
 //
 // Input: NUL-separated arguments; the whole input is also read as a script
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli/check_command.h"
+#include "cli/diagnose_command.h"
 #include "cli/findimage_command.h"
 #include "cli/run_command.h"
 #include "cli/script_input.h"
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   error.clear();
   if (!vorrel::ParseFindImageOptions(args, error) && error.empty()) __builtin_trap();
+  error.clear();
+  vorrel::DiagnoseOptions diagnose;
+  if (vorrel::ParseDiagnoseArguments(args, diagnose, error)) {
+    if ((diagnose.windows.empty() && diagnose.keywords.empty()) || !error.empty()) __builtin_trap();
+  } else if (error.empty()) {
+    __builtin_trap();
+  }
 
   for (const std::string& a : args) {
     const std::string title = vorrel::OneLineTitle(a);

@@ -1,11 +1,11 @@
 // Binding, mode choice and the shared delivery and timing routines.
 #include "automation/automation_object.h"
 
-#include <cmath>
 #include <string>
 
 #include "automation/image/find_image.h"
 #include "automation/private_messages.h"
+#include "automation/window_at_point.h"
 #include "automation/window_messages.h"
 
 namespace vorrel {
@@ -15,7 +15,6 @@ namespace {
 constexpr int kBindCheckTimeoutMs = 10000;
 constexpr int kUnbindNotice = -2;
 constexpr int kUnbindNoticeParam = -1535;
-constexpr int kNoDistanceYet = 10000000;
 
 std::string HandleText(std::intptr_t window) { return std::to_string(window); }
 
@@ -144,30 +143,10 @@ SendOutcome AutomationObject::SendInputWaiting(WindowHandle window, unsigned mes
 
 void AutomationObject::ShowBindError(std::string_view text) { windows_.ShowInformation(text); }
 
-void AutomationObject::FindWindowAtPoint(WindowHandle window, int x, int y, int& bestDistance,
-                                         WindowHandle& found) {
-  Rect r;
-  if (windows_.IsVisible(window) && windows_.IsEnabled(window) && windows_.WindowRect(window, r) &&
-      r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) {
-    const double dx = static_cast<double>(r.left) - x;
-    const double dy = static_cast<double>(r.top) - y;
-    const int distance = static_cast<int>(std::sqrt(dx * dx + dy * dy));
-    if (bestDistance >= distance) {
-      bestDistance = distance;
-      found = window;
-    }
-  }
-  for (WindowHandle child = windows_.FirstChild(window); child != 0; child = windows_.NextSibling(child)) {
-    FindWindowAtPoint(child, x, y, bestDistance, found);
-  }
-}
-
 bool AutomationObject::ReceiverAtPointer(WindowHandle& receiver, Point& clientPoint) {
   Point screen{pointerX, pointerY};
   if (!windows_.ClientToScreen(targetWindow, screen)) return false;
-  int best = kNoDistanceYet;
-  WindowHandle found = 0;
-  FindWindowAtPoint(targetWindow, screen.x, screen.y, best, found);
+  const WindowHandle found = WindowAtPoint(windows_, targetWindow, screen);
   if (found == 0) return false;
   clientPoint = screen;
   if (!windows_.ScreenToClient(found, clientPoint)) return false;

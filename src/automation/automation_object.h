@@ -115,11 +115,6 @@ class AutomationObject {
                                int timeoutMs = 0, unsigned flags = kSendNormal);
   void ShowBindError(std::string_view text);
 
-  // The window at screen point (x, y) in the tree of `window`: of the
-  // visible, enabled windows containing the point, the one whose top-left
-  // corner is nearest; on equal distance the one visited later (depth first).
-  // `bestDistance` and `found` carry the search across the recursion.
-  void FindWindowAtPoint(WindowHandle window, int x, int y, int& bestDistance, WindowHandle& found);
   void SetPointer(int x, int y);
   void SendMouseAction(WindowHandle window, int x, int y, int button, int kind);
   unsigned ButtonStateFlags(bool excludeLeft, bool excludeRight, bool excludeMiddle) const;

@@ -45,6 +45,15 @@ constexpr CommandHelp kCommands[] = {
      "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
      "    ID, title, handle; exit 1 when there is none",
      ""},
+    {"diagnose", "vorrel-cli diagnose (--hwnd N | --keyword TEXT)... [--all-windows] [--script FILE] [--values FILE]",
+     "say before a run why a window will not work: one block per window, one line per finding\n"
+     "    (in Chinese); exit 0 when nothing stands in the way, 1 when something does, 2 when it\n"
+     "    could not look (bad usage, a script or values file that cannot be read)",
+     "    --hwnd N         the window with handle N (decimal); may be given again\n"
+     "    --keyword TEXT   every window whose title contains TEXT (any case), as run finds them\n"
+     "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
+     "    --script FILE    also look at each line of FILE against each window\n"
+     "    --values FILE    each window's own {参数1}..{参数9}, as run reads them"},
     {"findimage",
      "vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]",
      "look for a template bitmap in window H's client area; print \"x y\" and exit 0, or\n"

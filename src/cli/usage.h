@@ -11,7 +11,7 @@ namespace vorrel {
 // what it does, Ctrl+C and the exit codes.
 std::string HelpText();
 
-// The usage of `command` ("check", "run", "record", "find", "findimage") with its
+// The usage of `command` ("check", "run", "record", "find", "diagnose", "findimage") with its
 // options; the command list for any other word.
 std::string CommandUsage(std::string_view command);
 

@@ -50,7 +50,7 @@ bool AutomationAdapter::WindowExists(int64_t window) {
 int AutomationAdapter::ReleaseHeldInput() { return vorrel::ReleaseHeldInput(*object_); }
 void AutomationAdapter::ReleaseKeyState() { object_->ReleaseKeyState(); }
 
-int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
+FindImageCall FindImageCallOf(const ImageSearch& search) {
   FindImageCall call;
   call.left = search.left;
   call.top = search.top;
@@ -60,6 +60,11 @@ int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
   call.colour = search.colour;
   call.similarity = search.similarity;
   call.direction = search.direction;
+  return call;
+}
+
+int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
+  FindImageCall call = FindImageCallOf(search);
   std::function<void(std::string_view)> report;
   if (notice_) report = [this](std::string_view text) { notice_(std::string(text)); };
   if (vorrel::FindImage(*object_, graphics_, call, report) != 1) return 0;

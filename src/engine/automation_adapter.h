@@ -8,6 +8,7 @@
 #include <string>
 
 #include "automation/automation_object.h"
+#include "automation/image/find_image.h"
 #include "automation/image/graphics_port.h"
 #include "engine/automation_port.h"
 
@@ -54,6 +55,9 @@ class AutomationAdapter : public AutomationPort {
   GraphicsPort& graphics_;
   Notice notice_;
 };
+
+// The automation object's find-image call for a worker's search.
+FindImageCall FindImageCallOf(const ImageSearch& search);
 
 // A fresh object on the real window system (Windows build only);
 // `shareKeyState` false sends held modifiers as messages alone.

@@ -221,15 +221,9 @@ class Interpreter {
   }
 
   void RunFindImage(const ParsedAction& action) {
-    ImageSearch search;
-    search.right = env_.screenWidth - 1;
-    search.bottom = env_.screenHeight - 1;
     // The log names the template as the line writes it: a path made of
     // the window's values would show them.
-    search.bitmapPath = Filled(action.path);
-    search.colour = "000000";
-    search.similarity = 0.95f;
-    search.direction = action.direction;
+    const ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
     int x = 0, y = 0;
     const int found = a_.FindImage(search, x, y);
     Wait(kAroundImageMs);
@@ -274,6 +268,18 @@ class Interpreter {
 };
 
 }  // namespace
+
+ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+                            int screenHeight) {
+  ImageSearch search;
+  search.right = screenWidth - 1;
+  search.bottom = screenHeight - 1;
+  search.bitmapPath = filledPaths;
+  search.colour = "000000";
+  search.similarity = 0.95f;
+  search.direction = action.direction;
+  return search;
+}
 
 std::string StartLogText(int64_t window) { return WindowText(window) + "执行开始了"; }
 std::string EndLogText(int64_t window) { return WindowText(window) + "执行完成了"; }

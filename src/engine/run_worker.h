@@ -10,6 +10,7 @@
 #include "engine/run_log.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
+#include "script/action_line.h"
 #include "script/window_values.h"
 
 namespace vorrel {
@@ -34,6 +35,12 @@ constexpr int kPauseAfterLineMs = 50;
 
 // The longest single wait of a delay line; longer ones are cut to it.
 constexpr int64_t kLongestDelayMs = 2147483647;
+
+// The search a find-image line makes in a window: its paths with the
+// window's values filled in, the primary screen's size as the area (the
+// capture clips it to the client area), the tolerances of a run.
+ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+                            int screenHeight);
 
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
