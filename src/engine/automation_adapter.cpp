@@ -60,6 +60,7 @@ int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
   call.colour = search.colour;
   call.similarity = search.similarity;
   call.direction = search.direction;
+  call.cancel = search.cancel;
   std::function<void(std::string_view)> report;
   if (notice_) report = [this](std::string_view text) { notice_(std::string(text)); };
   if (vorrel::FindImage(*object_, graphics_, call, report) != 1) return 0;

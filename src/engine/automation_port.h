@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 namespace vorrel {
@@ -14,6 +15,9 @@ struct ImageSearch {
   std::string colour;  // "RRGGBB" tolerance text
   float similarity = 0.95f;
   int direction = 0;
+  // Raised when the run stops or the program ends: a search waiting for
+  // capture memory gives up at once, and says nothing.
+  std::stop_token cancel;
 };
 
 class AutomationPort {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stop_token>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,13 +38,16 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
 // thread, between two automation operations.
 class WorkerWaits : public WaitPort {
  public:
-  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env) : a_(automation), env_(env) {}
+  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env)
+      : a_(automation), env_(env), cancel_(env.ending ? env.ending->EndingToken() : std::stop_token()) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
   bool Stopping() const { return env_.ending && env_.ending->Stopping(); }
   // No further line runs: the program ends, or the user stopped the run.
   bool Ending() const { return Exiting() || Stopping(); }
   bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || Ending()); }
+  // Raised with Ending(), for an automation call that waits inside.
+  const std::stop_token& Cancel() const { return cancel_; }
 
   // Once per worker: the ups of what it holds, then the signal the ending
   // thread waits for.
@@ -82,6 +86,7 @@ class WorkerWaits : public WaitPort {
 
   AutomationPort& a_;
   WorkerEnvironment& env_;
+  const std::stop_token cancel_;
   bool letGo_ = false;
 };
 
@@ -230,6 +235,7 @@ class Interpreter {
     search.colour = "000000";
     search.similarity = 0.95f;
     search.direction = action.direction;
+    search.cancel = waits_.Cancel();
     int x = 0, y = 0;
     const int found = a_.FindImage(search, x, y);
     Wait(kAroundImageMs);

@@ -1,0 +1,116 @@
+#include "automation/image/capture_budget.h"
+
+#include <algorithm>
+
+namespace vorrel {
+
+void CaptureLedger::BeginCall(CaptureShare& share) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  kept_ -= share.kept;
+  held_ += share.kept;
+  share.held += share.kept;
+  share.kept = 0;
+}
+
+bool CaptureLedger::Hold(CaptureShare& share, std::size_t need, const std::stop_token& cancel,
+                         const std::function<void()>& letGo) {
+  if (need <= share.held && !cancel.stop_requested()) return true;  // counted already
+  // Wakes the wait below when the cancellation is raised, on the thread
+  // that raises it. Made before the lock is taken: for a cancellation
+  // raised already it runs here and now.
+  const std::stop_callback wake(cancel, [this] { WakeWaiters(); });
+  std::unique_lock<std::mutex> hold(lock_);
+  const auto giveBack = [&] {
+    held_ -= share.held;
+    share.held = 0;
+    letGo();
+  };
+  if (cancel.stop_requested()) {
+    giveBack();
+    changed_.notify_all();
+    return false;
+  }
+  const auto fits = [&] { return kept_ + held_ - share.held + need <= budget_ || held_ == share.held; };
+  if (queue_.empty() && fits()) {
+    held_ += need - share.held;
+    share.held = need;
+    return true;
+  }
+  // What this call holds goes first, so that waiting calls hold nothing
+  // and never wait for each other.
+  giveBack();
+  const std::uint64_t ticket = nextTicket_++;
+  queue_.push_back(ticket);
+  changed_.notify_all();  // what it gave back may serve the calls ahead of it
+  changed_.wait(hold, [&] { return cancel.stop_requested() || (queue_.front() == ticket && fits()); });
+  queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
+  changed_.notify_all();  // the next in line may fit as well, or be first now
+  if (cancel.stop_requested()) return false;
+  held_ += need;
+  share.held = need;
+  return true;
+}
+
+bool CaptureLedger::EndCall(CaptureShare& share, std::size_t keepBytes) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  held_ -= share.held;
+  share.held = 0;
+  const bool keep = kept_ + keepBytes <= keptBudget_;
+  if (keep) {
+    kept_ += keepBytes;
+    share.kept = keepBytes;
+  }
+  changed_.notify_all();
+  return keep;
+}
+
+void CaptureLedger::Forget(CaptureShare& share) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  kept_ -= share.kept;
+  held_ -= share.held;
+  share = {};
+  changed_.notify_all();
+}
+
+void CaptureLedger::WakeWaiters() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  changed_.notify_all();
+}
+
+std::size_t CaptureLedger::Kept() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return kept_;
+}
+
+std::size_t CaptureLedger::Counted() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return kept_ + held_;
+}
+
+std::size_t CaptureLedger::Waiting() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return queue_.size();
+}
+
+void CaptureLedger::SetBudget(std::size_t bytes) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  budget_ = bytes;
+  changed_.notify_all();
+}
+
+void CaptureLedger::SetKeptBudget(std::size_t bytes) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  keptBudget_ = bytes;
+}
+
+CaptureLedger& ProcessCaptureLedger() {
+  static CaptureLedger& ledger = *new CaptureLedger;
+  return ledger;
+}
+
+std::size_t KeptCaptureBytes() { return ProcessCaptureLedger().Kept(); }
+std::size_t CaptureBytesHeld() { return ProcessCaptureLedger().Counted(); }
+void SetKeptCaptureBudget(std::size_t bytes) { ProcessCaptureLedger().SetKeptBudget(bytes); }
+void SetCaptureBudget(std::size_t bytes) { ProcessCaptureLedger().SetBudget(bytes); }
+
+}  // namespace vorrel
