@@ -96,6 +96,28 @@ TEST_F(Ledger, WaitingCallsAreServedInTheOrderTheyCame) {
   EXPECT_EQ(ledger.Waiting(), 0u);
 }
 
+// While a call waits, memory given back is not kept: an object that kept
+// it would take it again at its next call, ahead of the waiting one.
+TEST_F(Ledger, WhileCallsWaitNoCallKeepsItsMemory) {
+  CaptureShare keeper;
+  ledger.BeginCall(keeper);
+  ASSERT_TRUE(ledger.Hold(keeper, 40, {}, [] {}));
+  Call holder(ledger, "holder", 40, served, servedLock);
+  ASSERT_TRUE(Eventually([&] { return ServedCount() == 1; }));
+  Call large(ledger, "large", 60, served, servedLock);
+  const EndsFirst endHolder{holder};
+  ASSERT_TRUE(Eventually([&] { return ledger.Waiting() == 1; }));
+  EXPECT_FALSE(ledger.EndCall(keeper, 40));
+  EXPECT_EQ(ledger.Kept(), 0u);
+  ASSERT_TRUE(Eventually([&] { return ServedCount() == 2; }));  // 40 + 60 fit now
+  EXPECT_EQ(Served(), (std::vector<std::string>{"holder", "large"}));
+  ledger.BeginCall(keeper);
+  EXPECT_TRUE(ledger.EndCall(keeper, 0));
+  EXPECT_TRUE(ledger.EndCall(keeper, 30)) << "nobody waits: kept again";
+  EXPECT_EQ(ledger.Kept(), 30u);
+  ledger.Forget(keeper);
+}
+
 // A stop ends a wait at once, whoever holds the memory and for however
 // long; the cancelled call holds nothing, and the call behind it moves up.
 TEST_F(Ledger, ACancelledWaitEndsAtOnceHoldingNothing) {

@@ -55,7 +55,10 @@ bool CaptureLedger::EndCall(CaptureShare& share, std::size_t keepBytes) {
   const std::lock_guard<std::mutex> hold(lock_);
   held_ -= share.held;
   share.held = 0;
-  const bool keep = kept_ + keepBytes <= keptBudget_;
+  // While calls wait, what a call gives back goes to them: an object that
+  // kept its memory would reuse it at once, ahead of every waiting call,
+  // and a large capture could wait for good.
+  const bool keep = queue_.empty() && kept_ + keepBytes <= keptBudget_;
   if (keep) {
     kept_ += keepBytes;
     share.kept = keepBytes;

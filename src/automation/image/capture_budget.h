@@ -9,7 +9,8 @@
 // holds any, so one capture larger than the budget still runs). Waiting
 // calls are served in the order they came, and a call that comes while
 // others wait waits behind them even when it would fit: small captures
-// never starve a large one. A wait ends at once when the caller's
+// never starve a large one, and while calls wait no call keeps its memory
+// past its end. A wait ends at once when the caller's
 // cancellation is raised (the run stopped, the program ends).
 #pragma once
 
@@ -55,7 +56,8 @@ class CaptureLedger {
 
   // The call ends and gives back what it held. True when `keepBytes`, what
   // its object would keep until its next call, fit in the kept budget and
-  // are counted so; false when they do not: the object must let them go.
+  // are counted so; false when they do not, or when other calls wait: the
+  // object must let them go.
   bool EndCall(CaptureShare& share, std::size_t keepBytes);
 
   // The object and its memory are gone.
