@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <stop_token>
 #include <thread>
 
+#include "base/cancel_token.h"
 #include "automation/image/capture_budget.h"
 
 namespace vorrel {
@@ -20,18 +20,18 @@ void BM_StopReachesAWaitingCapture(benchmark::State& state) {
   ledger.BeginCall(holder);
   ledger.Hold(holder, 100, {}, [] {});
   for (auto _ : state) {
-    std::stop_source stop;
+    CancelSource stop;
     std::atomic<std::int64_t> returnedAt{0};
     std::thread waiter([&] {
       CaptureShare share;
       ledger.BeginCall(share);
-      benchmark::DoNotOptimize(ledger.Hold(share, 10, stop.get_token(), [] {}));
+      benchmark::DoNotOptimize(ledger.Hold(share, 10, stop.Token(), [] {}));
       returnedAt = std::chrono::steady_clock::now().time_since_epoch().count();
       ledger.EndCall(share, 0);
     });
     while (ledger.Waiting() == 0) std::this_thread::yield();
     const auto raised = std::chrono::steady_clock::now();
-    stop.request_stop();
+    stop.Raise();
     waiter.join();
     const std::chrono::steady_clock::duration took(returnedAt.load() - raised.time_since_epoch().count());
     state.SetIterationTime(std::chrono::duration<double>(took).count());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "automation/image/capture_budget.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
+#include "base/cancel_token.h"
 #include "base/file_io.h"
 
 namespace vorrel {
@@ -19,7 +19,7 @@ namespace {
 class ObjectHost final : public FindImageHost {
  public:
   ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report,
-             std::stop_token cancel)
+             CancelToken cancel)
       : object_(object), graphics_(graphics), report_(std::move(report)), cancel_(std::move(cancel)) {}
 
   WindowHandle Window() override { return object_.boundWindow; }
@@ -80,7 +80,7 @@ class ObjectHost final : public FindImageHost {
   AutomationObject& object_;
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
-  std::stop_token cancel_;
+  CancelToken cancel_;
 };
 
 // What capturing `rect` of a client area of `view` can take at most: the
@@ -103,7 +103,7 @@ Image ObjectHost::TakeFrameMemory() {
 }
 
 bool ObjectHost::HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame) {
-  if (cancel_.stop_requested()) return false;
+  if (cancel_.Raised()) return false;
   ClientView view;
   if (!graphics_.DescribeClient(object_.boundWindow, view) || view.minimised) return true;  // nothing is captured
   FindImageMemory& memory = Memory();

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <stop_token>
 #include <string>
+
+#include "base/cancel_token.h"
 
 namespace vorrel {
 
@@ -17,7 +18,7 @@ struct ImageSearch {
   int direction = 0;
   // Raised when the run stops or the program ends: a search waiting for
   // capture memory gives up at once, and says nothing.
-  std::stop_token cancel;
+  CancelToken cancel;
 };
 
 class AutomationPort {

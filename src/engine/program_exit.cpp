@@ -20,13 +20,13 @@ void RunEnding::NoteReleased(int slot) {
 void RunEnding::BeginExit() {
   exiting_.store(true);
   const std::lock_guard<std::mutex> hold(endingLock_);
-  ending_.request_stop();
+  ending_.Raise();
 }
 
 void RunEnding::BeginStop() {
   stopping_.store(true);
   const std::lock_guard<std::mutex> hold(endingLock_);
-  ending_.request_stop();
+  ending_.Raise();
 }
 
 void RunEnding::EndStop() {
@@ -34,12 +34,12 @@ void RunEnding::EndStop() {
   for (auto& released : released_) released.store(false);
   const std::lock_guard<std::mutex> hold(endingLock_);
   stopping_.store(false);
-  if (!exiting_.load()) ending_ = std::stop_source();
+  if (!exiting_.load()) ending_ = CancelSource();
 }
 
-std::stop_token RunEnding::EndingToken() const {
+CancelToken RunEnding::EndingToken() const {
   const std::lock_guard<std::mutex> hold(endingLock_);
-  return ending_.get_token();
+  return ending_.Token();
 }
 
 bool RunEnding::Released(int slot) const { return IsSlot(slot) && released_[slot].load(); }

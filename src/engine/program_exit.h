@@ -14,8 +14,8 @@
 #include <array>
 #include <atomic>
 #include <mutex>
-#include <stop_token>
 
+#include "base/cancel_token.h"
 #include "engine/wait_port.h"
 #include "engine/worker_thread.h"
 
@@ -47,7 +47,7 @@ class RunEnding {
   // (a capture waiting for memory): they end at once instead of at their
   // worker's next pause point. The token of a stopped run stays raised;
   // EndStop makes a new one for the next run, unless the program is ending.
-  std::stop_token EndingToken() const;
+  CancelToken EndingToken() const;
 
   // Worker `slot` (1 to WorkerThreadTable::kSize) has let go of its input.
   void NoteReleased(int slot);
@@ -59,7 +59,7 @@ class RunEnding {
   std::atomic<bool> stopping_{false};
   std::array<std::atomic<bool>, WorkerThreadTable::kSize + 1> released_{};
   mutable std::mutex endingLock_;  // the source is replaced by EndStop
-  std::stop_source ending_;
+  CancelSource ending_;
 };
 
 // How long the end of the program waits for workers to let go of their

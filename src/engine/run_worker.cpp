@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <stop_token>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
 #include "script/action_line.h"
@@ -39,7 +39,7 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
 class WorkerWaits : public WaitPort {
  public:
   WorkerWaits(AutomationPort& automation, WorkerEnvironment& env)
-      : a_(automation), env_(env), cancel_(env.ending ? env.ending->EndingToken() : std::stop_token()) {}
+      : a_(automation), env_(env), cancel_(env.ending ? env.ending->EndingToken() : CancelToken()) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
   bool Stopping() const { return env_.ending && env_.ending->Stopping(); }
@@ -47,7 +47,7 @@ class WorkerWaits : public WaitPort {
   bool Ending() const { return Exiting() || Stopping(); }
   bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || Ending()); }
   // Raised with Ending(), for an automation call that waits inside.
-  const std::stop_token& Cancel() const { return cancel_; }
+  const CancelToken& Cancel() const { return cancel_; }
 
   // Once per worker: the ups of what it holds, then the signal the ending
   // thread waits for.
@@ -86,7 +86,7 @@ class WorkerWaits : public WaitPort {
 
   AutomationPort& a_;
   WorkerEnvironment& env_;
-  const std::stop_token cancel_;
+  const CancelToken cancel_;
   bool letGo_ = false;
 };
 

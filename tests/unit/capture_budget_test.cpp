@@ -22,7 +22,7 @@ using testing::Eventually;
 class Call {
  public:
   Call(CaptureLedger& ledger, std::string name, std::size_t need, std::vector<std::string>& served,
-       std::mutex& servedLock, std::stop_token cancel = {})
+       std::mutex& servedLock, CancelToken cancel = {})
       : ledger_(ledger) {
     thread_ = std::thread([this, name, need, &served, &servedLock, cancel] {
       ledger_.BeginCall(share_);
@@ -123,15 +123,15 @@ TEST_F(Ledger, WhileCallsWaitNoCallKeepsItsMemory) {
 TEST_F(Ledger, ACancelledWaitEndsAtOnceHoldingNothing) {
   Call holder(ledger, "holder", 90, served, servedLock);
   ASSERT_TRUE(Eventually([&] { return ServedCount() == 1; }));
-  std::stop_source stop;
-  Call waiting(ledger, "waiting", 50, served, servedLock, stop.get_token());
+  CancelSource stop;
+  Call waiting(ledger, "waiting", 50, served, servedLock, stop.Token());
   ASSERT_TRUE(Eventually([&] { return ledger.Waiting() == 1; }));
   Call behind(ledger, "behind", 5, served, servedLock);  // would fit, but waits its turn
   const EndsFirst endHolder{holder};
   ASSERT_TRUE(Eventually([&] { return ledger.Waiting() == 2 || ServedCount() > 1; }));
   EXPECT_EQ(Served(), std::vector<std::string>{"holder"});
 
-  stop.request_stop();
+  stop.Raise();
   ASSERT_TRUE(Eventually([&] { return ServedCount() == 3; }));
   EXPECT_EQ(Served(), (std::vector<std::string>{"holder", "waiting cancelled", "behind"}));
   EXPECT_EQ(waiting.HeldBytes(), 0u);
@@ -142,12 +142,12 @@ TEST_F(Ledger, ACancelledWaitEndsAtOnceHoldingNothing) {
 // A call cancelled before it asks takes nothing, even where it would fit,
 // and gives back what it held.
 TEST_F(Ledger, ACallCancelledBeforeItAsksTakesNothing) {
-  std::stop_source stop;
-  stop.request_stop();
+  CancelSource stop;
+  stop.Raise();
   CaptureShare share;
   EXPECT_TRUE(ledger.Hold(share, 10, {}, [] {}));
   int letGo = 0;
-  EXPECT_FALSE(ledger.Hold(share, 20, stop.get_token(), [&] { ++letGo; }));
+  EXPECT_FALSE(ledger.Hold(share, 20, stop.Token(), [&] { ++letGo; }));
   EXPECT_EQ(share.held, 0u);
   EXPECT_EQ(letGo, 1);
   EXPECT_EQ(ledger.Counted(), 0u);

@@ -115,7 +115,7 @@ TEST(FindImageBudget, AStopReachesACaptureWaitingForTheBudget) {
     FindImageCall call = WholeWindow(piece);
     return FindImage(holding.object, graphics, call);
   });
-  std::stop_source stop;
+  CancelSource stop;
   std::vector<std::string> said;
   std::future<int> second;
   // However the test goes, the first capture ends before anything it and
@@ -128,11 +128,11 @@ TEST(FindImageBudget, AStopReachesACaptureWaitingForTheBudget) {
 
   second = std::async(std::launch::async, [&] {
     FindImageCall call = WholeWindow(piece);
-    call.cancel = stop.get_token();
+    call.cancel = stop.Token();
     return FindImage(waiting.object, graphics, call, [&](std::string_view text) { said.emplace_back(text); });
   });
   ASSERT_TRUE(Eventually([&] { return ProcessCaptureLedger().Waiting() == 1; }));
-  stop.request_stop();
+  stop.Raise();
   ASSERT_EQ(second.wait_for(kPatience), std::future_status::ready) << "the stop did not reach the waiting capture";
   EXPECT_TRUE(graphics.inFirstCopy.load());
   EXPECT_EQ(second.get(), 0);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <stop_token>
 
+#include "base/cancel_token.h"
 #include "engine/run_worker.h"
 #include "fake_automation.h"
 #include "virtual_wait_port.h"
@@ -120,9 +120,9 @@ class SearchDuringTheEnding : public FakeAutomation {
   std::function<void()> duringSearch;
   std::vector<bool> cancelled;  // before and after duringSearch
   int FindImage(const ImageSearch& s, int& x, int& y) override {
-    cancelled.push_back(s.cancel.stop_requested());
+    cancelled.push_back(s.cancel.Raised());
     if (duringSearch) duringSearch();
-    cancelled.push_back(s.cancel.stop_requested());
+    cancelled.push_back(s.cancel.Raised());
     return FakeAutomation::FindImage(s, x, y);
   }
 };
@@ -163,20 +163,20 @@ TEST_F(EndingWorker, AFindImageInProgressHearsOfTheStopAndOfTheEnd) {
 // the next run's workers get a fresh one, unless the program is ending.
 TEST(RunEndingToken, IsRaisedByAStopAndByTheEndAndRenewedForTheNextRun) {
   RunEnding ending;
-  const std::stop_token first = ending.EndingToken();
-  EXPECT_FALSE(first.stop_requested());
+  const CancelToken first = ending.EndingToken();
+  EXPECT_FALSE(first.Raised());
   ending.FinishPasses();
-  EXPECT_FALSE(first.stop_requested()) << "finishing the passes cancels nothing";
+  EXPECT_FALSE(first.Raised()) << "finishing the passes cancels nothing";
   ending.BeginStop();
-  EXPECT_TRUE(first.stop_requested());
+  EXPECT_TRUE(first.Raised());
   ending.EndStop();
-  const std::stop_token second = ending.EndingToken();
-  EXPECT_FALSE(second.stop_requested());
-  EXPECT_TRUE(first.stop_requested());
+  const CancelToken second = ending.EndingToken();
+  EXPECT_FALSE(second.Raised());
+  EXPECT_TRUE(first.Raised());
   ending.BeginExit();
-  EXPECT_TRUE(second.stop_requested());
+  EXPECT_TRUE(second.Raised());
   ending.EndStop();
-  EXPECT_TRUE(ending.EndingToken().stop_requested()) << "the end is for good";
+  EXPECT_TRUE(ending.EndingToken().Raised()) << "the end is for good";
 }
 
 // Finishing (the runner's first Ctrl+C) in the first of many passes.

@@ -12,20 +12,21 @@ void CaptureLedger::BeginCall(CaptureShare& share) {
   share.kept = 0;
 }
 
-bool CaptureLedger::Hold(CaptureShare& share, std::size_t need, const std::stop_token& cancel,
+bool CaptureLedger::Hold(CaptureShare& share, std::size_t need, const CancelToken& cancel,
                          const std::function<void()>& letGo) {
-  if (need <= share.held && !cancel.stop_requested()) return true;  // counted already
+  if (need <= share.held && !cancel.Raised()) return true;  // counted already
   // Wakes the wait below when the cancellation is raised, on the thread
-  // that raises it. Made before the lock is taken: for a cancellation
-  // raised already it runs here and now.
-  const std::stop_callback wake(cancel, [this] { WakeWaiters(); });
+  // that raises it (which takes the ledger's lock to notify): made before
+  // the lock is taken here and ended after it is let go. A cancellation
+  // raised before it was made is seen by the checks below.
+  const CancelWake wake(cancel, [this] { WakeWaiters(); });
   std::unique_lock<std::mutex> hold(lock_);
   const auto giveBack = [&] {
     held_ -= share.held;
     share.held = 0;
     letGo();
   };
-  if (cancel.stop_requested()) {
+  if (cancel.Raised()) {
     giveBack();
     changed_.notify_all();
     return false;
@@ -42,10 +43,10 @@ bool CaptureLedger::Hold(CaptureShare& share, std::size_t need, const std::stop_
   const std::uint64_t ticket = nextTicket_++;
   queue_.push_back(ticket);
   changed_.notify_all();  // what it gave back may serve the calls ahead of it
-  changed_.wait(hold, [&] { return cancel.stop_requested() || (queue_.front() == ticket && fits()); });
+  changed_.wait(hold, [&] { return cancel.Raised() || (queue_.front() == ticket && fits()); });
   queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
   changed_.notify_all();  // the next in line may fit as well, or be first now
-  if (cancel.stop_requested()) return false;
+  if (cancel.Raised()) return false;
   held_ += need;
   share.held = need;
   return true;

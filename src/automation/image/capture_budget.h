@@ -20,7 +20,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <stop_token>
+
+#include "base/cancel_token.h"
 
 namespace vorrel {
 
@@ -51,7 +52,7 @@ class CaptureLedger {
   // memory go (`letGo`, called with the ledger locked: it must only free
   // memory) and waits its turn. False, holding nothing, when `cancel` is
   // raised before or while it waits.
-  bool Hold(CaptureShare& share, std::size_t need, const std::stop_token& cancel,
+  bool Hold(CaptureShare& share, std::size_t need, const CancelToken& cancel,
             const std::function<void()>& letGo);
 
   // The call ends and gives back what it held. True when `keepBytes`, what

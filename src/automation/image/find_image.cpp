@@ -147,7 +147,7 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       }
       return 1;
     }
-    if (call.timeoutMs < 1 || call.cancel.stop_requested()) return 0;
+    if (call.timeoutMs < 1 || call.cancel.Raised()) return 0;
     host.WaitBetweenAttempts(host.RandomBetween(50, 80));
     if (host.Milliseconds() - start >= call.timeoutMs) return 0;
   }
@@ -179,7 +179,7 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
   }
   // The capture memory went back when the search ended (FrameMemory): a
   // box shown now holds no other worker's capture.
-  if (host.Silent() || call.cancel.stop_requested()) return found;
+  if (host.Silent() || call.cancel.Raised()) return found;
   try {
     for (const std::string& note : notes) host.ShowMessage(note);
   } catch (const std::bad_alloc&) {

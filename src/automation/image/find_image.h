@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "automation/image/template_cache.h"
 #include "automation/image/window_capture.h"
 #include "automation/window_system.h"
+#include "base/cancel_token.h"
 
 namespace vorrel {
 
@@ -42,7 +42,7 @@ struct FindImageCall {
   // Raised when the caller no longer wants the result (the run stopped, the
   // program ends): a capture waiting for room in the capture budget ends at
   // once, and the call returns 0 without a message.
-  std::stop_token cancel;
+  CancelToken cancel;
   // Results
   int foundX = -1;
   int foundY = -1;
