@@ -1,16 +1,16 @@
 // FindImage as an operation of the automation object: its bound window and
 // display mode, its silence, its clock and its click.
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "automation/automation_object.h"
+#include "automation/image/capture_budget.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
+#include "base/cancel_token.h"
 #include "base/file_io.h"
 
 namespace vorrel {
@@ -18,19 +18,20 @@ namespace {
 
 class ObjectHost final : public FindImageHost {
  public:
-  ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report)
-      : object_(object), graphics_(graphics), report_(std::move(report)) {}
+  ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report,
+             CancelToken cancel)
+      : object_(object), graphics_(graphics), report_(std::move(report)), cancel_(std::move(cancel)) {}
 
   WindowHandle Window() override { return object_.boundWindow; }
   bool Silent() override { return !report_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
-    HoldCaptureMemory(rect, image, true);
+    if (!HoldCaptureMemory(rect, image, true)) return kCaptureCancelled;
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
   // Searched where the system put the pixels: no pass turns them into an
   // Image, and the object keeps no frame beside its surface.
   int CaptureView(Rect& rect, Image& image, PixelView& view) override {
-    HoldCaptureMemory(rect, image, false);
+    if (!HoldCaptureMemory(rect, image, false)) return kCaptureCancelled;
     FindImageMemory& memory = Memory();
     return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, memory.surface, view, &memory.cover,
                                 object_.clock().Milliseconds());
@@ -67,8 +68,9 @@ class ObjectHost final : public FindImageHost {
  private:
   // Counts what the capture of `rect` will take against the process's
   // budget before it is made (with a frame beside the surface, or the
-  // surface alone), waiting for room when there is none.
-  void HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame);
+  // surface alone), waiting for room when there is none; false when the
+  // call was cancelled meanwhile.
+  bool HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame);
 
   FindImageMemory& Memory() {
     if (!object_.findImageMemory) object_.findImageMemory = std::make_unique<FindImageMemory>();
@@ -78,23 +80,8 @@ class ObjectHost final : public FindImageHost {
   AutomationObject& object_;
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
+  CancelToken cancel_;
 };
-
-// The capture memory of every automation object of the process.
-struct CaptureLedger {
-  std::mutex lock;
-  std::condition_variable released;
-  std::size_t kept = 0;  // kept by objects between calls
-  std::size_t held = 0;  // held by calls in progress
-  std::size_t keptBudget = kKeptCaptureBudget;
-  std::size_t budget = kCaptureBudget;
-};
-
-// Never destroyed: objects may give their memory back up to the process's end.
-CaptureLedger& Ledger() {
-  static CaptureLedger& ledger = *new CaptureLedger;
-  return ledger;
-}
 
 // What capturing `rect` of a client area of `view` can take at most: the
 // frame of the area, 3 bytes a pixel, where the capture makes one, and a
@@ -111,96 +98,40 @@ std::size_t CaptureBytes(const ClientView& view, const Rect& rect, bool withFram
 
 Image ObjectHost::TakeFrameMemory() {
   FindImageMemory& memory = Memory();
-  CaptureLedger& ledger = Ledger();
-  {
-    // In use from now on: counted with the calls in progress until the end
-    // of the call.
-    const std::lock_guard<std::mutex> hold(ledger.lock);
-    ledger.kept -= memory.keptBytes;
-    ledger.held += memory.keptBytes;
-    memory.heldBytes += memory.keptBytes;
-    memory.keptBytes = 0;
-  }
+  ProcessCaptureLedger().BeginCall(memory.share);
   return std::move(memory.frame);
 }
 
-void ObjectHost::HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame) {
+bool ObjectHost::HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame) {
+  if (cancel_.Raised()) return false;
   ClientView view;
-  if (!graphics_.DescribeClient(object_.boundWindow, view) || view.minimised) return;  // nothing is captured
-  const std::size_t need = CaptureBytes(view, rect, withFrame);
+  if (!graphics_.DescribeClient(object_.boundWindow, view) || view.minimised) return true;  // nothing is captured
   FindImageMemory& memory = Memory();
-  if (need <= memory.heldBytes) return;  // the same size again: its memory is counted
-  CaptureLedger& ledger = Ledger();
-  std::unique_lock<std::mutex> hold(ledger.lock);
-  const std::size_t others = ledger.kept + ledger.held - memory.heldBytes;
-  if (others + need > ledger.budget && ledger.held > memory.heldBytes) {
-    // No room: what this call holds goes first, so that calls waiting
-    // here hold nothing and never wait for each other.
-    ledger.held -= memory.heldBytes;
-    memory.heldBytes = 0;
+  return ProcessCaptureLedger().Hold(memory.share, CaptureBytes(view, rect, withFrame), cancel_, [&] {
     image = Image{};
     memory.surface.reset();
-    ledger.released.notify_all();
-    ledger.released.wait(hold, [&] { return ledger.kept + ledger.held + need <= ledger.budget || ledger.held == 0; });
-  }
-  ledger.held += need - memory.heldBytes;
-  memory.heldBytes = need;
+  });
 }
 
 void ObjectHost::KeepFrameMemory(Image&& frame) {
   FindImageMemory& memory = Memory();
   memory.frame = std::move(frame);
   const std::size_t bytes = memory.frame.pixels.capacity() + (memory.surface ? memory.surface->Bytes() : 0);
-  CaptureLedger& ledger = Ledger();
-  const std::lock_guard<std::mutex> hold(ledger.lock);
-  ledger.held -= memory.heldBytes;
-  memory.heldBytes = 0;
-  if (ledger.kept + bytes > ledger.keptBudget) {
+  if (!ProcessCaptureLedger().EndCall(memory.share, bytes)) {
     memory.frame = Image{};
     memory.surface.reset();
-  } else {
-    ledger.kept += bytes;
-    memory.keptBytes = bytes;
   }
-  ledger.released.notify_all();
 }
 
 }  // namespace
 
-FindImageMemory::~FindImageMemory() {
-  CaptureLedger& ledger = Ledger();
-  const std::lock_guard<std::mutex> hold(ledger.lock);
-  ledger.kept -= keptBytes;
-  ledger.held -= heldBytes;
-  ledger.released.notify_all();
-}
-
-std::size_t KeptCaptureBytes() {
-  const std::lock_guard<std::mutex> hold(Ledger().lock);
-  return Ledger().kept;
-}
-
-std::size_t CaptureBytesHeld() {
-  const std::lock_guard<std::mutex> hold(Ledger().lock);
-  return Ledger().kept + Ledger().held;
-}
-
-void SetKeptCaptureBudget(std::size_t bytes) {
-  const std::lock_guard<std::mutex> hold(Ledger().lock);
-  Ledger().keptBudget = bytes;
-}
-
-void SetCaptureBudget(std::size_t bytes) {
-  const std::lock_guard<std::mutex> hold(Ledger().lock);
-  Ledger().budget = bytes;
-  Ledger().released.notify_all();
-}
+FindImageMemory::~FindImageMemory() { ProcessCaptureLedger().Forget(share); }
 
 AutomationObject::~AutomationObject() = default;
 
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report) {
-  ObjectHost host(object, graphics, std::move(report));
+  ObjectHost host(object, graphics, std::move(report), call.cancel);
   return FindImage(host, call);
 }
 

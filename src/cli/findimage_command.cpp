@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "automation/image/find_image.h"
+#include "automation/image/template_bitmap.h"
 #include "base/file_io.h"
 
 namespace vorrel {
@@ -34,24 +35,33 @@ bool IsSixHexDigits(const std::string& text) {
   return true;
 }
 
-// Why a template that was read could never be found: it does not decode, or
-// it is larger than the client area. Empty for a real miss (and for files
-// that cannot be read: the search has said so already).
+// Why a template that was read could never be found: it is larger than the
+// client area, or it does not decode. Empty for a real miss (and for files
+// that cannot be read, or a window that was not captured: the search has
+// said so already).
 std::string TemplateProblem(const std::string& path, GraphicsPort& graphics, WindowHandle window) {
   std::string bytes, error;
   if (!ReadWholeFile(path, bytes, error)) return {};
+  ClientView view;
+  if (!graphics.DescribeClient(window, view) || view.minimised) return {};
+  const auto larger = [&](ImageSize size) {
+    return "template " + path + " is " + std::to_string(size.width) + "×" + std::to_string(size.height) +
+           ", larger than the window's client area " + std::to_string(view.width) + "×" +
+           std::to_string(view.height);
+  };
+  const auto fits = [&](ImageSize size) { return size.width <= view.width && size.height <= view.height; };
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // From the header, as the search refused it: decoding a picture of
+  // 16384 x 16384 only to learn its size took seconds.
+  const std::optional<ImageSize> declared = DeclaredTemplateSize(data);
+  if (declared && !fits(*declared)) return larger(*declared);
+  // What remains is at most the client area's size, or of a format whose
+  // header is not read here.
   const Image image = DecodeTemplate(data, [&graphics](std::span<const std::uint8_t> b, ImageSize largest) {
     return graphics.Decode(b, largest);
   });
   if (image.Empty()) return "cannot decode " + path + " (not an image format this system reads)";
-  ClientView view;
-  if (!graphics.DescribeClient(window, view) || view.minimised) return {};
-  if (image.width > view.width || image.height > view.height) {
-    return "template " + path + " is " + std::to_string(image.width) + "×" + std::to_string(image.height) +
-           ", larger than the window's client area " + std::to_string(view.width) + "×" +
-           std::to_string(view.height);
-  }
+  if (!fits({image.width, image.height})) return larger({image.width, image.height});
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/thread_port.h"
 #include "engine/wait_routine.h"
 #include "script/script_cleanup.h"
+#include "script/window_values_file.h"
 
 namespace vorrel {
 namespace {
@@ -126,12 +127,12 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return kExitUsage;
   }
   if (!options.valuesPath.empty()) {
-    DecodedScript values;
-    if (!ReadScriptForCommand(options.valuesPath, values, problem)) {
-      errors.Line("--values: " + problem);
+    std::vector<WindowValues> values;
+    if (!ReadValuesFile(options.valuesPath, values, problem)) {
+      errors.Line("--values: 无法读取参数文件“" + options.valuesPath + "”：" + problem);
       return kExitUsage;
     }
-    AssignValues(ParseValuesText(values.text), rows, notes);
+    AssignValues(values, rows, notes);
   }
   for (const std::string& note : notes) errors.Line(note);
   for (const std::string& line : NotStartedLines(rows)) errors.Line(line);

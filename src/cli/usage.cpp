@@ -29,7 +29,8 @@ constexpr CommandHelp kCommands[] = {
      "                     (key combinations then act only in programs that read the messages alone)\n"
      "    --values FILE    each window's own {参数1}..{参数9}: one line per target window, in the order\n"
      "                     of the --hwnd options, then each --keyword's windows as find lists them;\n"
-     "                     fields separated by tabs (code page 936 or UTF-8)\n"
+     "                     fields separated by tabs (UTF-16 or UTF-8 with a byte-order mark,\n"
+     "                     UTF-8, or code page 936)\n"
      "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
      "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
      "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},

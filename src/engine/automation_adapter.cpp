@@ -60,6 +60,7 @@ FindImageCall FindImageCallOf(const ImageSearch& search) {
   call.colour = search.colour;
   call.similarity = search.similarity;
   call.direction = search.direction;
+  call.cancel = search.cancel;
   return call;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/cancel_token.h"
+
 namespace vorrel {
 
 struct ImageSearch {
@@ -14,6 +16,9 @@ struct ImageSearch {
   std::string colour;  // "RRGGBB" tolerance text
   float similarity = 0.95f;
   int direction = 0;
+  // Raised when the run stops or the program ends: a search waiting for
+  // capture memory gives up at once, and says nothing.
+  CancelToken cancel;
 };
 
 class AutomationPort {

@@ -17,10 +17,29 @@ void RunEnding::NoteReleased(int slot) {
   if (IsSlot(slot)) released_[slot].store(true);
 }
 
+void RunEnding::BeginExit() {
+  exiting_.store(true);
+  const std::lock_guard<std::mutex> hold(endingLock_);
+  ending_.Raise();
+}
+
+void RunEnding::BeginStop() {
+  stopping_.store(true);
+  const std::lock_guard<std::mutex> hold(endingLock_);
+  ending_.Raise();
+}
+
 void RunEnding::EndStop() {
   // The next run's workers let go for themselves again.
   for (auto& released : released_) released.store(false);
+  const std::lock_guard<std::mutex> hold(endingLock_);
   stopping_.store(false);
+  if (!exiting_.load()) ending_ = CancelSource();
+}
+
+CancelToken RunEnding::EndingToken() const {
+  const std::lock_guard<std::mutex> hold(endingLock_);
+  return ending_.Token();
 }
 
 bool RunEnding::Released(int slot) const { return IsSlot(slot) && released_[slot].load(); }

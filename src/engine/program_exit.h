@@ -13,7 +13,9 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
+#include "base/cancel_token.h"
 #include "engine/wait_port.h"
 #include "engine/worker_thread.h"
 
@@ -30,16 +32,22 @@ class RunEnding {
 
   // The program is ending: a worker lets go of what it holds down at its
   // next pause point and runs no further line.
-  void BeginExit() { exiting_.store(true); }
+  void BeginExit();
   bool Exiting() const { return exiting_.load(); }
 
   // The user stopped the run ("停止运行"): a worker lets go of what it holds
   // at its next pause point (a wait ends early), runs no further line,
   // unbinds, logs that it stopped and ends. Raised until the next run
   // starts, which calls EndStop once every stopped worker has ended.
-  void BeginStop() { stopping_.store(true); }
+  void BeginStop();
   bool Stopping() const { return stopping_.load(); }
   void EndStop();
+
+  // Raised with BeginStop and BeginExit, for automation calls that wait
+  // (a capture waiting for memory): they end at once instead of at their
+  // worker's next pause point. The token of a stopped run stays raised;
+  // EndStop makes a new one for the next run, unless the program is ending.
+  CancelToken EndingToken() const;
 
   // Worker `slot` (1 to WorkerThreadTable::kSize) has let go of its input.
   void NoteReleased(int slot);
@@ -50,6 +58,8 @@ class RunEnding {
   std::atomic<bool> exiting_{false};
   std::atomic<bool> stopping_{false};
   std::array<std::atomic<bool>, WorkerThreadTable::kSize + 1> released_{};
+  mutable std::mutex endingLock_;  // the source is replaced by EndStop
+  CancelSource ending_;
 };
 
 // How long the end of the program waits for workers to let go of their

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
 #include "script/action_line.h"
@@ -37,13 +38,16 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
 // thread, between two automation operations.
 class WorkerWaits : public WaitPort {
  public:
-  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env) : a_(automation), env_(env) {}
+  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env)
+      : a_(automation), env_(env), cancel_(env.ending ? env.ending->EndingToken() : CancelToken()) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
   bool Stopping() const { return env_.ending && env_.ending->Stopping(); }
   // No further line runs: the program ends, or the user stopped the run.
   bool Ending() const { return Exiting() || Stopping(); }
   bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || Ending()); }
+  // Raised with Ending(), for an automation call that waits inside.
+  const CancelToken& Cancel() const { return cancel_; }
 
   // Once per worker: the ups of what it holds, then the signal the ending
   // thread waits for.
@@ -82,6 +86,7 @@ class WorkerWaits : public WaitPort {
 
   AutomationPort& a_;
   WorkerEnvironment& env_;
+  const CancelToken cancel_;
   bool letGo_ = false;
 };
 
@@ -223,7 +228,8 @@ class Interpreter {
   void RunFindImage(const ParsedAction& action) {
     // The log names the template as the line writes it: a path made of
     // the window's values would show them.
-    const ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
+    ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
+    search.cancel = waits_.Cancel();
     int x = 0, y = 0;
     const int found = a_.FindImage(search, x, y);
     Wait(kAroundImageMs);

@@ -10,6 +10,7 @@
 #include "base/wide_win32.h"
 #include "script/script_file.h"
 #include "script/window_values.h"
+#include "script/window_values_file.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
 
@@ -173,13 +174,12 @@ void MainWindow::ImportValues() {
   std::string path = lastValuesName_;
   if (!hooks_.askFile(Handle(), false, path)) return;
   lastValuesName_ = path;
-  DecodedScript file;
+  std::vector<WindowValues> lines;
   std::string error;
-  if (!ReadScriptFile(path, file, error)) {
+  if (!ReadValuesFile(path, lines, error)) {
     ShowMessage("无法读取参数文件：" + path + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
     return;
   }
-  const std::vector<WindowValues> lines = ParseValuesText(file.text);
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].values = i < lines.size() ? lines[i] : WindowValues{};
   ShowTargetRows();
   const std::string counts = ImportCountMessage(lines.size(), rows_.size());

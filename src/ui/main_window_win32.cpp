@@ -67,7 +67,8 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
     : log_(log),
       hooks_(std::move(hooks)),
       notifier_([this] {
-        if (HWND target = notifyTarget_.load()) PostMessageW(target, kAppNotify, 0, 0);
+        HWND target = notifyTarget_.load();
+        return target && PostMessageW(target, kAppNotify, 0, 0) != FALSE;
       }),
       snapshot_(notifier_),
       threads_(SystemThreadPort()),

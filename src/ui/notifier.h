@@ -1,6 +1,6 @@
 // How other threads tell the UI thread that a store changed, without ever
 // calling into the UI or waiting for it: a topic bit is set, and one message
-// is posted only when no topic was pending. The UI thread takes all pending
+// is posted only when none is on its way. The UI thread takes all pending
 // topics at once and reads the stores afterwards.
 #pragma once
 
@@ -17,17 +17,26 @@ enum NotifyTopic : uint32_t {
 
 class Notifier {
  public:
-  // `post` sends the one payload-free message; it must not block.
-  explicit Notifier(std::function<void()> post) : post_(std::move(post)) {}
+  // `post` sends the one payload-free message and says whether it went
+  // (PostMessage fails when the window's queue is full or the window is not
+  // there); it must not block.
+  explicit Notifier(std::function<bool()> post) : post_(std::move(post)) {}
 
   void Notify(NotifyTopic topic) {
-    if (pending_.fetch_or(topic, std::memory_order_acq_rel) == 0 && post_) post_();
+    if (pending_.fetch_or(topic | kPosted, std::memory_order_acq_rel) & kPosted) return;
+    // A message that did not go out would never be handled, and with the
+    // bit still set no later notice would post: the log view and the
+    // countdown would stay as they are for good. The next notice tries again.
+    if (!post_ || !post_()) pending_.fetch_and(~kPosted, std::memory_order_acq_rel);
   }
   // The topics pending since the last call; the next Notify posts again.
-  uint32_t Take() { return pending_.exchange(0, std::memory_order_acq_rel); }
+  uint32_t Take() { return pending_.exchange(0, std::memory_order_acq_rel) & ~kPosted; }
 
  private:
-  std::function<void()> post_;
+  // Beside the topics: a message is on its way.
+  static constexpr uint32_t kPosted = 1u << 31;
+
+  std::function<bool()> post_;
   std::atomic<uint32_t> pending_{0};
 };
 

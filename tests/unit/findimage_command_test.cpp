@@ -63,7 +63,12 @@ class FrameGraphics : public GraphicsPort {
     view = ViewOf(surface->image);
     return true;
   }
-  std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override { return std::nullopt; }
+  // Nothing here reads other formats; how often the system decoder was asked.
+  int decodes = 0;
+  std::optional<Image> Decode(std::span<const std::uint8_t>, ImageSize) override {
+    ++decodes;
+    return std::nullopt;
+  }
 };
 
 // The capture memory an object keeps: its surface's pixels.
@@ -197,6 +202,55 @@ TEST(FindImageOptions, ReadsWhatTheUserTyped) {
     error.clear();
     EXPECT_FALSE(ParseFindImageOptions(args, error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
+  }
+}
+
+using Bytes = std::vector<std::uint8_t>;
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes Be(std::uint32_t v, int n) {
+  Bytes b;
+  for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  return b;
+}
+Bytes Le(std::uint32_t v, int n) {
+  Bytes b;
+  for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  return b;
+}
+
+// A template whose header declares 16384 x 16384 pixels and that holds no
+// pixels at all: the explanation comes from the header, as the search's
+// refusal does, and no decoder is asked (decoding such a picture took
+// seconds; this one would not even decode).
+TEST_F(FindImageCommandTest, AHugeTemplateIsExplainedFromItsHeaderAlone) {
+  constexpr std::uint32_t kSide = 16384;
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } headers[] = {
+      {"huge.png", Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Be(13, 4), {'I', 'H', 'D', 'R'}, Be(kSide, 4),
+                           Be(kSide, 4), {8, 2, 0, 0, 0}, Be(0, 4)})},
+      {"huge.jpg", Concat({{0xFF, 0xD8, 0xFF, 0xC0}, Be(17, 2), {8}, Be(kSide, 2), Be(kSide, 2), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}})},
+      {"huge.gif", Concat({{'G', 'I', 'F', '8', '9', 'a'}, Le(kSide, 2), Le(kSide, 2), {0, 0, 0, 0x2C}, Le(0, 4),
+                           Le(kSide, 2), Le(kSide, 2), {0}})},
+      // 8 bits a pixel, which the system decodes: its header is read too.
+      {"huge8.bmp", Concat({{'B', 'M'}, Le(1078, 4), Le(0, 4), Le(1078, 4), Le(40, 4), Le(kSide, 4), Le(kSide, 4),
+                            Le(1, 2), Le(8, 2), Le(0, 4), Le(0, 4)})},
+  };
+  for (const auto& header : headers) {
+    out.str("");
+    err.str("");
+    graphics.decodes = 0;
+    const std::string path = WriteTemp(header.name, header.bytes);
+    EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", path}), 1) << header.name;
+    EXPECT_EQ(out.str(), "not found\n");
+    EXPECT_EQ(err.str(), "vorrel-cli: template " + path + " is 16384×16384, larger than the window's client area 400×300\n");
+    EXPECT_EQ(graphics.decodes, 0) << header.name;
+    std::filesystem::remove(path);
   }
 }
 

@@ -53,16 +53,28 @@ Bytes Gif(int screenW, int screenH, int width, int height, bool colourTable, boo
   return b + Of({0x2C}) + Le16(0) + Le16(0) + Le16(width) + Le16(height) + Of({0, 2, 2, 0x4C, 0x01, 0, 0x3B});
 }
 
+Bytes Le32(std::uint32_t v) { return Le16(static_cast<int>(v & 0xFFFF)) + Le16(static_cast<int>(v >> 16)); }
+
+// A bitmap's file header and an information header of `headerSize` bytes
+// (12: the old core header, 16-bit sizes) for `bits` a pixel, no pixels.
+Bytes Bmp(int headerSize, std::int32_t width, std::int32_t height, int bits) {
+  Bytes b = Text("BM") + Le32(0) + Le32(0) + Le32(14 + headerSize) + Le32(headerSize);
+  if (headerSize == 12) return b + Le16(width) + Le16(height) + Le16(1) + Le16(bits);
+  return b + Le32(static_cast<std::uint32_t>(width)) + Le32(static_cast<std::uint32_t>(height)) + Le16(1) + Le16(bits) +
+         Bytes(headerSize - 16, 0);
+}
+
 struct Case {
   const char* what;
   Bytes bytes;
   std::optional<std::pair<int, int>> size;
 };
 
-TEST(DeclaredImageSize, ReadsPngJpegAndGifHeaders) {
+TEST(DeclaredImageSize, ReadsPngJpegGifAndBmpHeaders) {
   const Bytes png = Png(16384, 16384);
   const Bytes jpeg = kSoi + kApp0 + kHuffman + StartOfFrame(0xC0, 1024, 768) + kScan;
   const Bytes gif = Gif(10, 10, 4, 4, true, true);
+  const Bytes bmp = Bmp(40, 7, 9, 8);
   const Case cases[] = {
       {"PNG", png, {{16384, 16384}}},
       {"PNG, small", Png(3, 2), {{3, 2}}},
@@ -83,7 +95,13 @@ TEST(DeclaredImageSize, ReadsPngJpegAndGifHeaders) {
       {"GIF without colour table or extension", Gif(10, 10, 16000, 12000, false, false), {{16000, 12000}}},
       {"GIF cut before its image", Bytes(gif.begin(), gif.begin() + 30), std::nullopt},
       {"GIF with an unknown block", Text("GIF87a") + Le16(5) + Le16(5) + Of({0, 0, 0, 0x99}), std::nullopt},
-      {"a bitmap", Text("BM") + Bytes(60, 0), std::nullopt},
+      {"a bitmap without an information header", Text("BM") + Bytes(60, 0), std::nullopt},
+      {"BMP, 8 bits", Bmp(40, 16384, 16384, 8), {{16384, 16384}}},
+      {"BMP, top-down", Bmp(124, 640, -480, 32), {{640, 480}}},
+      {"BMP, core header", Bmp(12, 300, 200, 4), {{300, 200}}},
+      {"BMP of width 0", Bmp(40, 0, 5, 8), std::nullopt},
+      {"BMP of height 0", Bmp(40, 5, 0, 8), std::nullopt},
+      {"BMP cut inside its sizes", Bytes(bmp.begin(), bmp.begin() + 24), std::nullopt},
       {"nothing", Bytes{}, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -115,6 +133,8 @@ TEST(DecodeTemplate, AHeaderLargerThanTheCaptureNeverReachesTheDecoder) {
       {"JPEG 5000 x 4000", kSoi + StartOfFrame(0xC2, 5000, 4000) + kScan, false},
       {"GIF image 40 x 3000", Gif(40, 40, 40, 3000, true, false), false},
       {"GIF image 40 x 30 on a huge screen", Gif(16384, 16384, 40, 30, false, false), true},
+      {"BMP of 8 bits, 16384 x 16384", Bmp(40, 16384, 16384, 8), false},
+      {"BMP of 8 bits, 3 x 2", Bmp(40, 3, 2, 8), true},
       {"an unreadable header: the decoder decides", Bytes(40, 0x89), true},
   };
   for (const auto& c : cases) {

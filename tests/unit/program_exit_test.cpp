@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "base/cancel_token.h"
 #include "engine/run_worker.h"
 #include "fake_automation.h"
 #include "virtual_wait_port.h"
@@ -107,6 +109,74 @@ TEST_F(EndingWorker, StopOfAPausedWorkerEndsIt) {
   EXPECT_LE(automation.calls.back().time, 5000 + kPausePollMs);
   EXPECT_EQ(std::count(names.begin(), names.end(), "KeyDown(17)"), 1);
   EXPECT_EQ(Messages().back(), "窗口【77】已停止运行");
+}
+
+// The stop and the program's end reach an automation call in progress
+// through the cancellation the worker hands it: a find-image whose capture
+// waits for memory ends at once, not at the worker's next pause point.
+class SearchDuringTheEnding : public FakeAutomation {
+ public:
+  using FakeAutomation::FakeAutomation;
+  std::function<void()> duringSearch;
+  std::vector<bool> cancelled;  // before and after duringSearch
+  int FindImage(const ImageSearch& s, int& x, int& y) override {
+    cancelled.push_back(s.cancel.Raised());
+    if (duringSearch) duringSearch();
+    cancelled.push_back(s.cancel.Raised());
+    return FakeAutomation::FindImage(s, x, y);
+  }
+};
+
+TEST_F(EndingWorker, AFindImageInProgressHearsOfTheStopAndOfTheEnd) {
+  for (const bool exiting : {false, true}) {
+    SCOPED_TRACE(exiting);
+    RunEnding runEnding;
+    SearchDuringTheEnding search(&wait.now);
+    search.images["a.bmp"] = {5, 6};
+    search.duringSearch = [&] {
+      if (exiting) {
+        runEnding.BeginExit();
+        pause.fetch_add(1);
+      } else {
+        runEnding.BeginStop();
+      }
+    };
+    wait.At(wait.now + 60'000, [this] { pause.store(0); });
+    log.Clear();
+    controls.SetScriptText("找图,a.bmp,左键单击,0,\r\n键盘单个按键,A键,1");
+    controls.SetLoopCountText("3");
+    controls.SetEndless(false);
+    WorkerEnvironment env{controls, log, wait, pause, 1920, 1080, &runEnding, kSlot};
+    RunWorker(kWindow, search, env);
+    EXPECT_EQ(search.cancelled, (std::vector<bool>{false, true}));
+    const std::vector<std::string> names = search.Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "FindImage(a.bmp,0)"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "KeyPress(65,1)"), 0) << "no line after the ending";
+    std::vector<std::string> logged{"窗口【77】执行开始了"};
+    if (!exiting) logged.push_back("窗口【77】已停止运行");
+    EXPECT_EQ(Messages(), logged);
+    pause.store(0);
+  }
+}
+
+// The token a worker takes at its start: raised by a stop and by the end;
+// the next run's workers get a fresh one, unless the program is ending.
+TEST(RunEndingToken, IsRaisedByAStopAndByTheEndAndRenewedForTheNextRun) {
+  RunEnding ending;
+  const CancelToken first = ending.EndingToken();
+  EXPECT_FALSE(first.Raised());
+  ending.FinishPasses();
+  EXPECT_FALSE(first.Raised()) << "finishing the passes cancels nothing";
+  ending.BeginStop();
+  EXPECT_TRUE(first.Raised());
+  ending.EndStop();
+  const CancelToken second = ending.EndingToken();
+  EXPECT_FALSE(second.Raised());
+  EXPECT_TRUE(first.Raised());
+  ending.BeginExit();
+  EXPECT_TRUE(second.Raised());
+  ending.EndStop();
+  EXPECT_TRUE(ending.EndingToken().Raised()) << "the end is for good";
 }
 
 // Finishing (the runner's first Ctrl+C) in the first of many passes.

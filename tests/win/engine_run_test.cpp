@@ -11,13 +11,17 @@
 #include <set>
 #include <sstream>
 
+#include "automation/image/bitmap_file.h"
+#include "automation/image/capture_budget.h"
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "cli_process.h"
 #include "engine/automation_adapter.h"
 #include "engine/fixed_targets.h"
+#include "engine/program_exit.h"
 #include "engine/run_control.h"
+#include "probe_picture.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -207,9 +211,10 @@ struct InProcessRun {
   Boxes boxes;
   LockedList<std::string> notices;
   WorkerThreadTable threads{SystemThreadPort()};
+  RunEnding ending;
   RunControl control{RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
                                  [this] { return NewSystemAutomation([this](const std::string& n) { notices.Add(n); }); },
-                                 1280, 1024}};
+                                 1280, 1024, &ending}};
 
   bool WaitForWorkersToEnd(int ms) {
     for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
@@ -306,6 +311,60 @@ TEST(EngineRun, AWorkerStillRunningAtTheEndOfATestKeepsItsObjects) {
   ASSERT_NE(kept, nullptr);
   // The objects are still there for the workers, which still wait.
   EXPECT_TRUE(kept->threads.AnyRunning());
+}
+
+// Holds all of the process's capture budget that is left, as a capture
+// of a huge window in progress would, until it goes.
+class BudgetHeld {
+ public:
+  BudgetHeld() {
+    CaptureLedger& ledger = ProcessCaptureLedger();
+    ledger.BeginCall(share_);
+    ledger.Hold(share_, kCaptureBudget - ledger.Counted(), {}, [] {});
+  }
+  ~BudgetHeld() { ProcessCaptureLedger().EndCall(share_, 0); }
+
+ private:
+  CaptureShare share_;
+};
+
+// Real workers whose find-image captures wait for the capture budget:
+// "停止运行" ends them at once, each saying it stopped, and so does the end
+// of the program (every worker lets go in time), while the budget is still
+// held; no box, no notice, no click.
+TEST(EngineRun, StopAndExitReachWorkersWaitingForTheCaptureBudget) {
+  ProbeProcess probe(L"Engine budget", 2);
+  ASSERT_TRUE(probe.Ready());
+  const HWND h1 = probe.Hwnd("top#1"), h2 = probe.Hwnd("top#2");
+  Image picture = MakeImage(8, 8);
+  std::fill(picture.pixels.begin(), picture.pixels.end(), std::uint8_t{7});
+  const std::string bitmap = WriteTemplateFile(L"budget-template", WriteBitmap24(picture));
+  for (const bool exiting : {false, true}) {
+    SCOPED_TRACE(exiting);
+    RunKeeper run(std::make_unique<InProcessRun>(h1, h2, "找图," + bitmap + ",左键单击,0,\r\n鼠标左键单击,50,50"));
+    const BudgetHeld held;  // goes before the run's keeper waits for its workers
+    run->control.StartRun();
+    const auto waiting = [] { return ProcessCaptureLedger().Waiting() == 2; };
+    for (int waited = 0; !waiting() && waited < 20000; waited += 20) Sleep(20);
+    ASSERT_TRUE(waiting()) << "the workers' captures never waited for the budget";
+    if (exiting) {
+      EXPECT_EQ(StopWorkersForExit(run->threads, run->ending, SystemWaitPort()), 0) << "a worker did not let go";
+    } else {
+      run->control.StopRun();
+      ASSERT_TRUE(run->WaitForWorkersToEnd(10000));
+    }
+    EXPECT_EQ(ProcessCaptureLedger().Waiting(), 0u);
+    std::vector<std::string> messages;
+    for (const RunLogRow& row : run->log.Rows()) messages.push_back(row.message);
+    for (HWND h : {h1, h2}) {
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】已停止运行"), exiting ? 0 : 1);
+      for (const std::string& m : messages) EXPECT_EQ(m.find("找图"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(run->notices.Items().empty());
+    EXPECT_TRUE(run->boxes.shown.Items().empty());
+  }
+  EXPECT_EQ(Clicks(probe), 0u);
+  DeleteFileW(Widen(bitmap).c_str());
 }
 
 // Polls `read` until it gives `want` or `timeoutMs` passes; the last reading.

@@ -18,6 +18,7 @@
 #include "probe_process.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
+#include "values_file_cases.h"
 
 namespace vorrel::testing {
 namespace {
@@ -127,6 +128,35 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
   ASSERT_TRUE(ReadWholeFile(out, bytes, error)) << error;
   EXPECT_EQ(Cp936ToUtf8(bytes), "戊\tfive\r\n丙\tthree\r\n");
   DeleteFileW(Widen(out).c_str());
+}
+
+// "导入参数" reads each encoding Notepad saves; a file that is no text
+// whole says why and leaves the rows' values as they were.
+TEST_F(MainWindowValues, ImportReadsEveryEncodingAndRefusesWhatIsNoText) {
+  ProbeProcess probe(L"Values import probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  for (const char* edit : {"edit#1", "edit#2"}) window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
+  for (const testcases::ValuesFileCase& c : testcases::AccountValuesFiles()) {
+    window->EditRowValues(0);
+    SetWindowTextW(window->ValuesEditor(), L"old");
+    SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
+    files = {TempFile(L"values-import", c.bytes)};
+    const std::string path = files.front();
+    Command(kImportValuesItem);
+    EXPECT_EQ(Cell(0, kColumnValues), "甲账号 | secretQ1") << c.encoding;
+    EXPECT_EQ(Cell(1, kColumnValues), "乙账号 | secretQ2") << c.encoding;
+    EXPECT_EQ(shown, std::vector<std::string>{}) << c.encoding;
+    DeleteFileW(Widen(path).c_str());
+  }
+  files = {TempFile(L"values-unmarked", testcases::Utf16Bytes(u"丙\tx\r\n丁\ty\r\n", false, false))};
+  const std::string path = files.front();
+  Command(kImportValuesItem);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("无法读取参数文件"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("零字节"), std::string::npos) << shown[0];
+  EXPECT_EQ(Cell(0, kColumnValues), "甲账号 | secretQ1");
+  EXPECT_EQ(Cell(1, kColumnValues), "乙账号 | secretQ2");
+  DeleteFileW(Widen(path).c_str());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "cli_process.h"
 #include "probe_picture.h"
 #include "probe_process.h"
+#include "values_file_cases.h"
 
 namespace vorrel::testing {
 namespace {
@@ -61,6 +62,50 @@ TEST(WindowValuesWin, TheRunnerTypesEachWindowsOwnValues) {
   EXPECT_EQ(r.out.find("two"), std::string::npos) << r.out;
   DeleteFileW(Widen(script).c_str());
   DeleteFileW(Widen(values).c_str());
+}
+
+std::string WriteBytes(const wchar_t* stem, const std::string& bytes) {
+  const std::string path = Narrow(TempFilePath(stem));
+  std::string error;
+  EXPECT_TRUE(WriteWholeFile(path, bytes, error)) << error;
+  return path;
+}
+
+// The same two accounts saved in each encoding Notepad offers: each window
+// types its own row, whatever the encoding. A file that is no text whole
+// (UTF-16 saved without its mark) stops the run before it starts, with the
+// reason, and nothing is typed.
+TEST(WindowValuesWin, TheRunnerReadsValuesFilesInEveryEncoding) {
+  ProbeProcess probe(L"Values encodings probe", 2);
+  ASSERT_TRUE(probe.Ready());
+  const std::string script = WriteTemp(L"values-encodings-script", "键盘输入字符,{参数}-{参数2}\r\n");
+  const std::wstring run = L"run \"" + Widen(script) + L"\" --hwnd " + Handle(probe.Hwnd("edit#1")) + L" --hwnd " +
+                           Handle(probe.Hwnd("edit#2")) + L" --values \"";
+  const std::vector<std::vector<std::string>>& rows = testcases::AccountRows();
+  for (const testcases::ValuesFileCase& c : testcases::AccountValuesFiles()) {
+    for (const char* edit : {"edit#1", "edit#2"}) SendMessageW(probe.Hwnd(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    const std::string values = WriteBytes(L"values-encoded", c.bytes);
+    const CliResult r = RunCli(run + Widen(values) + L"\"");
+    EXPECT_EQ(r.exitCode, 0u) << c.encoding << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.encoding;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string typed = rows[i][0] + "-" + rows[i][1];
+      const std::string top = "top#" + std::to_string(i + 1);
+      EXPECT_EQ(EditTextOnceItIs(probe, top, typed), typed) << c.encoding;
+    }
+    DeleteFileW(Widen(values).c_str());
+  }
+
+  for (const char* edit : {"edit#1", "edit#2"}) SendMessageW(probe.Hwnd(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  const std::string unmarked = WriteBytes(L"values-unmarked", testcases::Utf16Bytes(u"甲账号\tsecretQ1\r\n", false, false));
+  const CliResult r = RunCli(run + Widen(unmarked) + L"\"");
+  EXPECT_EQ(r.exitCode, 2u) << r.err;
+  EXPECT_NE(r.err.find("--values: 无法读取参数文件"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("第1行含有零字节"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(probe.EditText("top#1"), "");
+  EXPECT_EQ(probe.EditText("top#2"), "");
+  for (const std::string& path : {script, unmarked}) DeleteFileW(Widen(path).c_str());
 }
 
 std::string Text(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/image/capture_budget.h"
 #include "automation/image/graphics_port.h"
 #include "automation/image/template_bitmap.h"
 #include "automation/image/template_cache.h"
 #include "automation/image/window_capture.h"
 #include "automation/window_system.h"
+#include "base/cancel_token.h"
 
 namespace vorrel {
 
@@ -37,6 +39,10 @@ struct FindImageCall {
   int clickOffsetX = 0;
   int clickOffsetY = 0;
   int clickDelayMs = 0;
+  // Raised when the caller no longer wants the result (the run stopped, the
+  // program ends): a capture waiting for room in the capture budget ends at
+  // once, and the call returns 0 without a message.
+  CancelToken cancel;
   // Results
   int foundX = -1;
   int foundY = -1;
@@ -49,7 +55,7 @@ struct FindImageCall {
 // same memory.
 struct FindImageMemory {
   FindImageMemory() = default;
-  ~FindImageMemory();  // gives its share of the capture budget back
+  ~FindImageMemory();  // gives its share of the capture budget back (capture_budget.h)
   FindImageMemory(const FindImageMemory&) = delete;
   FindImageMemory& operator=(const FindImageMemory&) = delete;
 
@@ -57,30 +63,8 @@ struct FindImageMemory {
   Image frame;  // the last capture, where the port gives Images; its memory serves the next one
   SurfaceSlot surface;  // the capture surface, whose pixels the search reads in place
   CoverMemo cover;      // what lay above the window at the last captures
-  std::size_t keptBytes = 0;  // what frame and surface count against the budget between calls
-  std::size_t heldBytes = 0;  // what a call in progress counts against the whole budget
+  CaptureShare share;   // what frame and surface count against the process's capture budget
 };
-
-// The capture memory (frames and drawing surfaces) of all automation
-// objects of the process together, at most: what they keep between calls
-// and what their calls in progress hold. 88 workers each capturing a 1280 x
-// 1024 window take 7 bytes a pixel (the 3-byte frame and the 4-byte
-// surface), 770 MB; the runner with 88 workers must stay under 256 MB. A
-// call whose capture does not fit lets its own capture memory go and waits
-// until calls in progress give theirs back (never when no other call holds
-// any, so one capture larger than the budget still runs).
-constexpr std::size_t kCaptureBudget = std::size_t{128} << 20;
-// Of that, what the objects keep between calls, at most; past it, an object
-// lets its capture memory go after each call, as if it kept none. The rest
-// is always there for calls in progress.
-constexpr std::size_t kKeptCaptureBudget = std::size_t{64} << 20;
-// What the objects keep now.
-std::size_t KeptCaptureBytes();
-// What they keep and what calls in progress hold, now.
-std::size_t CaptureBytesHeld();
-// Other budgets, for tests.
-void SetKeptCaptureBudget(std::size_t bytes);
-void SetCaptureBudget(std::size_t bytes);
 
 // At most this many paths of a list are used.
 constexpr std::size_t kMaxTemplatePaths = 255;
@@ -93,7 +77,9 @@ class FindImageHost {
   virtual ~FindImageHost() = default;
   virtual WindowHandle Window() = 0;
   virtual bool Silent() = 0;
-  // The plug-in library's window capture with the binding's display mode.
+  // The plug-in library's window capture with the binding's display mode;
+  // a CaptureCode (kCaptureCancelled when the call's cancellation was
+  // raised while the capture waited for memory).
   virtual int Capture(Rect& rect, Image& image) = 0;
   // The same capture as the search reads it. A host may leave the pixels
   // where the system put them (`view` then shows them there until its next
@@ -116,6 +102,9 @@ class FindImageHost {
   virtual void KeepFrameMemory(Image&& /*frame*/) {}
   // Nothing larger than `largest` is decoded.
   virtual std::optional<Image> DecodeWithSystem(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
+  // Called once the call has given its capture memory back, never while it
+  // holds any: a box holds its worker until someone closes it, and other
+  // workers may be waiting for that memory.
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void Sleep(int ms) = 0;
   // The pause between two attempts of a call with a time-out, whose exact
@@ -130,7 +119,9 @@ class FindImageHost {
 std::vector<std::string> SplitTemplatePaths(std::string_view paths);
 
 // 1 found (the call's results set), 0 not found. Running out of memory
-// while loading or searching counts as not found, with a message.
+// while loading or searching counts as not found, with a message. Messages
+// are shown at the end of the call, after its capture memory went back; a
+// cancelled call shows none.
 int FindImage(FindImageHost& host, FindImageCall& call);
 
 // The automation object's operation: capture through `graphics`, pauses and

@@ -1,6 +1,7 @@
 #include "automation/image/image_header.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vorrel {
@@ -83,9 +84,25 @@ std::optional<ImageSize> GifSize(Bytes b) {
   return std::nullopt;
 }
 
+// A Windows bitmap of any depth: after the 14-byte file header, the
+// information header's size, then width and height (16 bits each in the
+// old 12-byte core header, 32 in every later one, a negative height meaning
+// top-down rows).
+std::optional<ImageSize> BitmapHeaderSize(Bytes b) {
+  if (b.size() < 26) return std::nullopt;
+  const std::uint32_t header = LittleEndian16(b, 14) | LittleEndian16(b, 16) << 16;
+  if (header == 12) return Size(LittleEndian16(b, 18), LittleEndian16(b, 20));
+  if (header < 40) return std::nullopt;
+  const auto width = static_cast<std::int32_t>(LittleEndian16(b, 18) | LittleEndian16(b, 20) << 16);
+  const auto height = static_cast<std::int32_t>(LittleEndian16(b, 22) | LittleEndian16(b, 24) << 16);
+  if (width < 1 || height == 0 || height == INT32_MIN) return std::nullopt;
+  return Size(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height < 0 ? -height : height));
+}
+
 }  // namespace
 
 std::optional<ImageSize> DeclaredImageSize(Bytes bytes) {
+  if (StartsWith(bytes, "BM")) return BitmapHeaderSize(bytes);
   if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return PngSize(bytes);
   if (StartsWith(bytes, "\xFF\xD8")) return JpegSize(bytes);
   if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return GifSize(bytes);

@@ -47,17 +47,25 @@ bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.widt
 
 }  // namespace
 
+std::optional<ImageSize> DeclaredTemplateSize(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 20) return std::nullopt;
+  if (IsBitmap24(bytes)) {
+    if (const std::optional<ImageSize> size = BitmapSize(bytes)) return size;
+  }
+  return DeclaredImageSize(bytes);
+}
+
 Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder,
                      ImageSize largest) {
   if (bytes.size() < 20) return {};
+  // The system decoder decodes the whole picture before its size shows: a
+  // size declared larger than the capture is refused before any pixel is
+  // read or the decoder gets there.
+  if (const std::optional<ImageSize> size = DeclaredTemplateSize(bytes); size && !Fits(*size, largest)) return {};
   if (IsBitmap24(bytes)) {
-    if (const std::optional<ImageSize> size = BitmapSize(bytes); size && !Fits(*size, largest)) return {};
     if (std::optional<Image> image = ReadBitmap24(bytes)) return std::move(*image);
   }
   if (!systemDecoder) return {};
-  // The system decoder decodes the whole picture before its size shows: a
-  // size declared larger than the capture is refused before it gets there.
-  if (const std::optional<ImageSize> size = DeclaredImageSize(bytes); size && !Fits(*size, largest)) return {};
   std::optional<Image> image = systemDecoder(bytes, largest);
   // Whatever the decoder hands back must hold the pixels it claims.
   if (!image || !image->Whole() || !Fits({image->width, image->height}, largest)) return {};

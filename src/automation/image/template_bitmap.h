@@ -34,6 +34,11 @@ using SystemImageDecoder = std::function<std::optional<Image>(std::span<const st
 Image DecodeTemplate(std::span<const std::uint8_t> bytes, const SystemImageDecoder& systemDecoder,
                      ImageSize largest = kAnySize);
 
+// The size a template file's header declares, as DecodeTemplate reads it
+// before any pixel is decoded; nullopt where no header tells (fewer than
+// 20 bytes, a format whose header is not read here).
+std::optional<ImageSize> DeclaredTemplateSize(std::span<const std::uint8_t> bytes);
+
 struct PreparedTemplate {
   bool pointForm = false;
   int anchorX = 0;  // the anchor pixel's column and row in the template

@@ -15,6 +15,7 @@ enum CaptureCode : int {
   kCaptureMinimised = -2,  // a minimised window has no client area to take
   kCaptureOutside = -3,    // the rectangle lies outside the client area
   kCaptureFailed = -4,     // the system gave no pixels
+  kCaptureCancelled = -5,  // the caller no longer wants it: nothing to tell anyone
 };
 
 // `rect` is in client coordinates with right and bottom inclusive. It is
