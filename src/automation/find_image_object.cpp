@@ -18,11 +18,12 @@ namespace {
 
 class ObjectHost final : public FindImageHost {
  public:
-  ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report)
-      : object_(object), graphics_(graphics), report_(std::move(report)) {}
+  ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report,
+             std::function<void(const FindImageProblem&)> problems = {})
+      : object_(object), graphics_(graphics), report_(std::move(report)), problems_(std::move(problems)) {}
 
   WindowHandle Window() override { return object_.boundWindow; }
-  bool Silent() override { return !report_ && object_.silent != 0; }
+  bool Silent() override { return !report_ && !problems_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
     HoldCaptureMemory(rect, image, true);
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
@@ -58,6 +59,13 @@ class ObjectHost final : public FindImageHost {
       object_.windows().ShowInformation(text);
     }
   }
+  void Report(const FindImageProblem& problem, std::string_view text) override {
+    if (problems_) {
+      problems_(problem);
+    } else {
+      ShowMessage(text);
+    }
+  }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
   void WaitBetweenAttempts(int ms) override { object_.clock().RelaxedSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
@@ -78,6 +86,7 @@ class ObjectHost final : public FindImageHost {
   AutomationObject& object_;
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
+  std::function<void(const FindImageProblem&)> problems_;
 };
 
 // The capture memory of every automation object of the process.
@@ -201,6 +210,12 @@ AutomationObject::~AutomationObject() = default;
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report) {
   ObjectHost host(object, graphics, std::move(report));
+  return FindImage(host, call);
+}
+
+int FindImageReporting(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
+                       std::function<void(const FindImageProblem&)> problems) {
+  ObjectHost host(object, graphics, {}, std::move(problems));
   return FindImage(host, call);
 }
 

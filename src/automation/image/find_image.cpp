@@ -20,7 +20,7 @@ bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.widt
 
 // A template is decoded for the first capture of the call: one larger than
 // that capture can never match it and is not decoded at all.
-std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path,
+std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path, std::size_t index,
                                                    const FindImageCall& call, ImageSize frame) {
   auto loaded = std::make_shared<LoadedTemplate>();
   loaded->decodedWithin = frame;
@@ -28,7 +28,10 @@ std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const st
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!host.ReadFile(path, bytes, error)) {
-      if (!host.Silent()) host.ShowMessage("找图失败：无法读取图片文件 " + path + "（" + error + "）");
+      if (!host.Silent()) {
+        host.Report({FindImageProblem::Kind::kUnreadableTemplate, index, error},
+                    "找图失败：无法读取图片文件 " + path + "（" + error + "）");
+      }
       return nullptr;
     }
     loaded->image = DecodeTemplate(
@@ -43,8 +46,8 @@ std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const st
 
 // The file is looked at before it is read: a change while it is read then
 // shows as a changed stamp on the next call, never as a stale template.
-void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, Tolerances tolerances,
-                  ImageSize frame, CallTemplate& t) {
+void LoadTemplate(FindImageHost& host, const std::string& path, std::size_t index, const FindImageCall& call,
+                  Tolerances tolerances, ImageSize frame, CallTemplate& t) {
   t.loaded = true;
   TemplateCache* cache = host.Templates();
   FileStamp stamp;
@@ -56,7 +59,7 @@ void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageC
   } else if (cache) {
     cache->Forget(path);
   }
-  t.read = ReadTemplate(host, path, call, frame);
+  t.read = ReadTemplate(host, path, index, call, frame);
   if (stamped && t.read) cache->Store(key, stamp, t.read);
 }
 
@@ -107,7 +110,7 @@ std::vector<std::string> SplitTemplatePaths(std::string_view paths) {
 
 namespace {
 
-int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& current) {
+int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& current, std::size_t& currentIndex) {
   const std::vector<std::string> paths = SplitTemplatePaths(call.paths);
   if (paths.empty()) return 0;
   const Tolerances tolerances = ColourTolerances(call.colour, call.similarity);
@@ -121,8 +124,9 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
     const int code = host.CaptureView(rect, memory.Frame(), frame);
     if (code <= 0) {
       if (!host.Silent()) {
-        host.ShowMessage("找图失败：无法截取窗口画面（" + CaptureFailureReason(code) + "），窗口句柄 " +
-                         std::to_string(host.Window()));
+        host.Report({FindImageProblem::Kind::kNoCapture, 0, CaptureFailureReason(code)},
+                    "找图失败：无法截取窗口画面（" + CaptureFailureReason(code) + "），窗口句柄 " +
+                        std::to_string(host.Window()));
       }
       return 0;
     }
@@ -131,7 +135,8 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       if (paths[i].empty()) continue;
       CallTemplate& t = templates[i];
       current = paths[i];
-      if (!t.loaded) LoadTemplate(host, paths[i], call, tolerances, {frame.width, frame.height}, t);
+      currentIndex = i;
+      if (!t.loaded) LoadTemplate(host, paths[i], i, call, tolerances, {frame.width, frame.height}, t);
       if (!t.read) continue;
       const std::optional<Point> at = Search(frame, *t.read, tolerances, call.direction);
       if (!at) continue;
@@ -160,15 +165,18 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
   // A huge template or capture may not fit in memory, above all in the
   // 32-bit program. The worker must go on: the search failed, nothing more.
   std::string current;
+  std::size_t currentIndex = 0;
   try {
-    return FindImageOrThrow(host, call, current);
+    return FindImageOrThrow(host, call, current, currentIndex);
   } catch (const std::bad_alloc&) {
     call.foundX = -1;
     call.foundY = -1;
     call.foundIndex = 0;
     call.foundPath.clear();
     try {
-      if (!host.Silent()) host.ShowMessage("找图失败：内存不足，无法查找图片 " + current);
+      if (!host.Silent()) {
+        host.Report({FindImageProblem::Kind::kOutOfMemory, currentIndex, {}}, "找图失败：内存不足，无法查找图片 " + current);
+      }
     } catch (const std::bad_alloc&) {
       // Not even the message fits: the failed search is all there is to say.
     }
