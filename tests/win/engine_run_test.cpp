@@ -205,11 +205,14 @@ struct InProcessRun {
   ControlsSnapshot controls;
   RunLog log;
   Boxes boxes;
-  LockedList<std::string> notices;
+  struct Notices : RunNotices {
+    LockedList<std::string> told;
+    void Notice(const std::string& text) override { told.Add(text); }
+  } notices;
   WorkerThreadTable threads{SystemThreadPort()};
   RunControl control{RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                                 [this] { return NewSystemAutomation([this](const std::string& n) { notices.Add(n); }); },
-                                 1280, 1024}};
+                                 [] { return NewSystemAutomation(); }, 1280, 1024, nullptr, nullptr, nullptr,
+                                 &notices}};
 
   bool WaitForWorkersToEnd(int ms) {
     for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
@@ -281,7 +284,7 @@ TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 2);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 2);
   EXPECT_TRUE(run->boxes.shown.Items().empty());
-  EXPECT_TRUE(run->notices.Items().empty());
+  EXPECT_TRUE(run->notices.told.Items().empty());
   // Both windows were driven, each by one worker.
   std::set<std::string> receivers;
   for (const ProbeRecord& r : Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) receivers.insert(r.window);
