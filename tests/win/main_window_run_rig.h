@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,7 +96,12 @@ class MainWindowRun : public ::testing::Test {
   void SetUp() override {
     MainWindowHooks hooks;
     hooks.showMessage = [this](const std::string& text, const std::string&, UINT) { shown.push_back(text); };
-    hooks.askFile = [](HWND, bool, std::string&) { return false; };
+    hooks.askFile = [this](HWND, bool, std::string& path) {
+      if (filesToOpen.empty()) return false;
+      path = filesToOpen.front();
+      filesToOpen.pop_front();
+      return true;
+    };
     hooks.confirmStart = [this](const std::string& question) {
       questions.push_back(question);
       return startAnyway;
@@ -200,6 +206,7 @@ class MainWindowRun : public ::testing::Test {
   bool startAnyway = true;             // the answer
   std::vector<std::string> notices;    // the tray notices
   std::vector<std::string> files;      // deleted at the end
+  std::deque<std::string> filesToOpen;  // what the file dialog chooses, in turn
   std::vector<std::wstring> writtenFiles;  // the settings and the kept action area
 };
 
