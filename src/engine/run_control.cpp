@@ -69,10 +69,18 @@ void RunControl::StartRun() {
     s_.messages.Show(RunMessage::kEmptyList);
     return;
   }
+  // While the question is open its box serves the thread's messages: a
+  // second "开始" or start hotkey then is this start, not another question.
+  if (asking_) return;
   // Refusals first: a start that would not begin asks nothing.
   if (!MayStart()) return;
   const std::vector<RunFinding> findings = CheckBeforeStart();
-  if (!findings.empty() && !s_.messages.ConfirmStart(StartQuestionText(findings))) return;
+  if (!findings.empty()) {
+    asking_ = true;
+    const bool start = s_.messages.ConfirmStart(StartQuestionText(findings));
+    asking_ = false;
+    if (!start) return;
+  }
   StartWorkers();
 }
 

@@ -124,7 +124,8 @@ class RunControl {
 
   // Cleans the script, writes it back, refuses an empty script or list,
   // checks the script (CheckBeforeStart) and asks whether to start when
-  // that found anything, then starts the workers.
+  // that found anything, then starts the workers. A start while that
+  // question is open does nothing.
   void StartRun();
   // A start nobody watches (the schedule): what the check finds is logged,
   // one line each, and told once to the notices, and the workers start.
@@ -158,6 +159,7 @@ class RunControl {
   int FreeWorker(int preferred);
 
   RunServices s_;
+  bool asking_ = false;  // StartRun's question is open
   // The window each worker was last started on, by worker number.
   std::array<int64_t, WorkerThreadTable::kSize + 1> slotWindows_{};
 };

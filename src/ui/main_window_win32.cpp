@@ -99,7 +99,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
   if (!hooks_.confirmStart) {
     hooks_.confirmStart = [this](const std::string& question) {
       return MessageBoxW(Handle(), Widen(question).c_str(), Widen(kStartQuestionTitle).c_str(),
-                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
     };
   }
   if (!hooks_.showRunNotice) hooks_.showRunNotice = [this](const std::string& text) { ShowTrayNotice(text); };

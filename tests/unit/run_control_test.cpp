@@ -86,8 +86,10 @@ class Shown : public RunMessages {
   void Show(RunMessage m) override { shown.push_back(m); }
   std::vector<std::string> questions;
   bool startAnyway = true;
+  std::function<void()> whileAsking;  // what the user does while the box is open
   bool ConfirmStart(const std::string& question) override {
     questions.push_back(question);
+    if (whileAsking) whileAsking();
     return startAnyway;
   }
 };
@@ -417,17 +419,24 @@ TEST_F(Run, AStartWhoseCheckFindsSomethingAsksOnceAndStartsOnlyWhenTold) {
   messages.startAnyway = true;
   control.StartRun();
   EXPECT_EQ(threads.started.size(), 2u);
+  // "开始" pressed again while the box is open is the same start.
+  threads.EndAll();
+  messages.whileAsking = [this] { control.StartRun(); };
+  control.StartRun();
+  messages.whileAsking = nullptr;
+  EXPECT_EQ(messages.questions.size(), 3u);
+  EXPECT_EQ(threads.started.size(), 4u);
   // A clean script asks nothing; neither does a start that is refused.
   threads.EndAll();
   rows.script = "鼠标中键上滚";
   control.StartRun();
-  EXPECT_EQ(messages.questions.size(), 2u);
-  EXPECT_EQ(threads.started.size(), 4u);
+  EXPECT_EQ(messages.questions.size(), 3u);
+  EXPECT_EQ(threads.started.size(), 6u);
   threads.EndAll();
   rows.script = "鼠标左建单击,1,2";
   controls.SetLoopCountText("abc");
   control.StartRun();
-  EXPECT_EQ(messages.questions.size(), 2u);
+  EXPECT_EQ(messages.questions.size(), 3u);
   EXPECT_EQ(messages.shown.back(), RunMessage::kBadLoopCount);
 }
 
