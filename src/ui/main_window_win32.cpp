@@ -36,6 +36,8 @@ void DefaultShowMessage(HWND owner, const std::string& text, const std::string& 
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
 
+bool WindowExists(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; }
+
 bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
   return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -82,7 +84,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
                        GetSystemMetrics(SM_CXSCREEN),
                        GetSystemMetrics(SM_CYSCREEN),
                        &ending_,
-                       [](int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; },
+                       WindowExists,
                        TemplateReadProblem,
                        &notices_}) {
   if (!hooks_.showMessage) {
