@@ -255,8 +255,8 @@ class Interpreter {
 
   // Each problem once per file (a template) or per line (the capture,
   // memory) and window, again only when its words change; a capture that
-  // works again is told again when it next fails. A window that has gone
-  // is not captured, and its worker's last line says so instead.
+  // works again is told again when it next fails. Nothing is told about a
+  // window that has gone: its worker's last line says that it closed.
   void TellSearchProblems(const std::string& written, const std::string& filled, int line,
                           const std::vector<SearchProblem>& problems) {
     const std::string lineKey = "\x01" + std::to_string(line);
