@@ -5,7 +5,8 @@
 // options get an error, never an exception; a title never breaks its line.
 //
 // Input: NUL-separated arguments; the whole input is also read as a script
-// file for `check`.
+// file for `check` and for the check before a run (the arguments then are
+// a window's values).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "cli/run_command.h"
 #include "cli/script_input.h"
 #include "cli/usage.h"
+#include "engine/run_check.h"
 #include "script/script_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,5 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto nowhere = [](const std::string&) { return false; };
   const vorrel::CheckTally tally = vorrel::DescribeScript(script, out, nowhere);
   if (tally.actions > 0 && !vorrel::HasAction(script.text)) __builtin_trap();
+
+  // The check before a run, with the arguments as two windows' values and
+  // no file readable: a finding names a line, and never holds a value that
+  // the script itself does not hold.
+  const std::vector<vorrel::CheckedTarget> targets = {{1, args}, {2, {"\x01value\x02"}}};
+  for (const vorrel::RunFinding& f : vorrel::CheckBeforeRun(script.text, targets, [](const std::string&) {
+         return std::string("unreadable");
+       })) {
+    if (f.line < 1 || !f.text.starts_with("第" + std::to_string(f.line) + "行：")) __builtin_trap();
+    if (f.text.find("\x01value\x02") != std::string::npos && script.text.find("\x01value\x02") == std::string::npos) {
+      __builtin_trap();
+    }
+  }
   return 0;
 }

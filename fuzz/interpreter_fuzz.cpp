@@ -254,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FrameGraphics graphics;
   auto object = std::make_unique<vorrel::AutomationObject>(fake, clock, plugin);
   vorrel::AutomationObject& bound = *object;
-  BudgetAutomation automation(std::move(object), graphics, [](const std::string&) {});
+  BudgetAutomation automation(std::move(object), graphics);
 
   Controls controls;
   controls.SetScriptText(vorrel::ScriptCleanup(vorrel::DecodeScriptBytes(file)));
@@ -276,6 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
   }
   vorrel::RunWorker(static_cast<int64_t>(top), automation, env);
+  // No box ever holds a worker, whatever its script and window.
+  if (!fake.informationBoxes.empty()) __builtin_trap();
   if (budgetSpent) {
     // A worker told to stop for the exit waits at a pause point until the
     // process ends, having let go of every key and button first.
@@ -289,14 +291,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ending.Exiting()) return 0;
   const std::vector<vorrel::RunLogRow> rows = log.Rows();
   if (flags & 8) {
-    // A window that is gone gets no pass: its worker says so and ends.
-    if (rows.size() < 2 || rows[rows.size() - 2].message != vorrel::ClosedLogText(static_cast<int64_t>(top)))
-      __builtin_trap();
-  } else {
-    // Every line costs at least 50 ms, after 20 ms for the binding.
-    const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
-    if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
+    // A window that is gone gets no pass: its worker's one line says so,
+    // and nothing follows it.
+    if (rows.empty() || rows.back().message != vorrel::ClosedLogText(static_cast<int64_t>(top))) __builtin_trap();
+    if (!fake.joinedTo.empty()) __builtin_trap();
+    return 0;
   }
+  if (flags & 4) {
+    // A window that does not answer the binding gets nothing either: one
+    // line says why.
+    if (rows.empty() || rows.back().message != vorrel::FaultLogText(static_cast<int64_t>(top), vorrel::kNotAnsweringText))
+      __builtin_trap();
+    if (!fake.joinedTo.empty()) __builtin_trap();
+    return 0;
+  }
+  // Every line costs at least 50 ms, after 20 ms for the binding.
+  const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
+  if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
   // A run that ends logs its end last, and leaves no thread's input joined
   // to the target's: that would outlive the run.
   if (rows.back().message != vorrel::EndLogText(static_cast<int64_t>(top))) __builtin_trap();

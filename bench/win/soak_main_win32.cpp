@@ -3,12 +3,12 @@
 // memory, handles, objects, threads, log rows and the UI's answer time
 // every 10 s, and stages what users meet: a window that hangs for 20 s and
 // recovers, one that closes, a new one listed by a second search and
-// started (the second start also meets the closed window's row, whose
-// worker says in a box that it cannot bind; the driver reads the box and
-// closes it), a pause and a resume by hotkey, the exit hotkey. At the end it
-// prints the samples and the growth per hour, and checks the targets' logs:
-// the same number of passes in every window that ran the whole time, the
-// script's messages in every pass, nothing held down, no box but that one.
+// started (the second start also meets the closed window's row, which it
+// does not start: the log says so, and no box), a pause and a resume by
+// hotkey, the exit hotkey. At the end it prints the samples and the growth
+// per hour, and checks the targets' logs: the same number of passes in every
+// window that ran the whole time, the script's messages in every pass,
+// nothing held down, and that the program showed no box at all.
 //
 //   soak.exe MINUTES --dir DIR --exe VORREL_EXE [--windows N]
 //   soak.exe MINUTES --dir DIR --runner [--windows N]
@@ -328,7 +328,8 @@ HWND CreateOwnWindow() {
 // --- The run ----------------------------------------------------------------
 
 // The program's message boxes, read and closed with "确定" as a user would
-// after a look at them (a box holds the worker that shows it). The driver's
+// after a look at them, so that one box fails the soak but does not stall
+// it (a box would hold whatever shows it). The driver's
 // window takes the foreground first: a box closed in front hands the
 // activation to a target window, which loses its focus to the next hotkey
 // (pressed in the driver's window), and the keys of that pass would go to
@@ -618,18 +619,13 @@ int Run(const Options& o) {
     if (kPauseMs / 1000.0 - lastS < 1) fail("the pause did not stop the windows' messages");
   }
   if (!o.runner) {
-    // The second "开始" starts the closed window's row too (a search keeps
-    // the rows of closed windows): its worker cannot bind and says so in a
-    // box. Any other box is a fault.
-    const std::string closedHandle = std::to_string(reinterpret_cast<std::uintptr_t>(closing));
+    // The second "开始" meets the closed window's row (a search keeps the
+    // rows of closed windows) and starts no worker for it: a line in the
+    // log, no box. No run shows a box at all.
     std::printf("Message boxes of the program: %zu, each closed with \"确定\" %.0f s after it showed\n",
                 boxes.Boxes().size(), BoxWatcher::kLookSeconds);
-    for (const BoxWatcher::Seen& box : boxes.Boxes()) {
-      std::printf("  at %.0f s: %s\n", box.at, box.text.c_str());
-      const bool staged = box.text.find("绑定窗口失败") != std::string::npos &&
-                          box.text.find("窗口句柄：" + closedHandle) != std::string::npos;
-      if (!staged) fail("a message box the soak did not stage");
-    }
+    for (const BoxWatcher::Seen& box : boxes.Boxes()) std::printf("  at %.0f s: %s\n", box.at, box.text.c_str());
+    if (!boxes.Boxes().empty()) fail("the program showed a message box");
   }
   std::printf("\n%s\n", failures ? "soak: FAILED" : "soak: every check passed");
   return failures ? 1 : 0;

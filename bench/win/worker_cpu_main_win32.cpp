@@ -78,9 +78,7 @@ int wmain(int argc, wchar_t** argv) {
   NoBoxes boxes;
   WorkerThreadTable threads(SystemThreadPort());
   RunControl control(RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                                 [] { return NewSystemAutomation([](const std::string& n) {
-                                   std::printf("notice: %s\n", n.c_str());
-                                 }); },
+                                 [] { return NewSystemAutomation(); },
                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   control.StartRun();
   WaitRoutine(SystemWaitPort(), 1000);  // all bound and waiting

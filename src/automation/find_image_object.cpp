@@ -19,11 +19,15 @@ namespace {
 class ObjectHost final : public FindImageHost {
  public:
   ObjectHost(AutomationObject& object, GraphicsPort& graphics, std::function<void(std::string_view)> report,
-             CancelToken cancel)
-      : object_(object), graphics_(graphics), report_(std::move(report)), cancel_(std::move(cancel)) {}
+             CancelToken cancel, std::function<void(const FindImageProblem&)> problems = {})
+      : object_(object),
+        graphics_(graphics),
+        report_(std::move(report)),
+        cancel_(std::move(cancel)),
+        problems_(std::move(problems)) {}
 
   WindowHandle Window() override { return object_.boundWindow; }
-  bool Silent() override { return !report_ && object_.silent != 0; }
+  bool Silent() override { return !report_ && !problems_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
     if (!HoldCaptureMemory(rect, image, true)) return kCaptureCancelled;
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
@@ -59,6 +63,13 @@ class ObjectHost final : public FindImageHost {
       object_.windows().ShowInformation(text);
     }
   }
+  void Report(const FindImageProblem& problem, std::string_view text) override {
+    if (problems_) {
+      problems_(problem);
+    } else {
+      ShowMessage(text);
+    }
+  }
   void Sleep(int ms) override { object_.PreciseSleep(ms); }
   void WaitBetweenAttempts(int ms) override { object_.clock().RelaxedSleep(ms); }
   std::int64_t Milliseconds() override { return object_.clock().Milliseconds(); }
@@ -81,6 +92,7 @@ class ObjectHost final : public FindImageHost {
   GraphicsPort& graphics_;
   std::function<void(std::string_view)> report_;
   CancelToken cancel_;
+  std::function<void(const FindImageProblem&)> problems_;
 };
 
 // What capturing `rect` of a client area of `view` can take at most: the
@@ -132,6 +144,12 @@ AutomationObject::~AutomationObject() = default;
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report) {
   ObjectHost host(object, graphics, std::move(report), call.cancel);
+  return FindImage(host, call);
+}
+
+int FindImageReporting(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
+                       std::function<void(const FindImageProblem&)> problems) {
+  ObjectHost host(object, graphics, {}, call.cancel, std::move(problems));
   return FindImage(host, call);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/check_command.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "script/action_line.h"
 #include "cli/script_input.h"
@@ -32,28 +33,6 @@ std::string DescribeModifiers(int mask) {
   add(kModShift, "Shift");
   add(kModAlt, "Alt");
   return "modifiers=" + std::to_string(mask) + (names.empty() ? "" : " (" + names + ")");
-}
-
-std::string DescribeProblem(const ParsedAction& a, std::string_view line) {
-  using P = ParsedAction::Problem;
-  switch (a.problem) {
-    case P::kUnknownKind:
-      if (line.empty()) return "empty line";
-      return "unknown kind word \"" + (a.fields.empty() ? std::string() : a.fields[0]) + "\"";
-    case P::kTooFewFields:
-      return "too few fields: " + std::string(KindWord(a.kind)) + " reads " +
-             std::to_string(FieldsRead(a.kind)) + ", the line has " +
-             std::to_string(a.fields.size());
-    case P::kUnknownUnit:
-      return "unknown unit word \"" + a.fields[2] + "\" (毫秒, 秒钟, 分钟 or 小时)";
-    case P::kTooManyKeys:
-      return "combination \"" + a.fields[1] + "\" names more than three keys";
-    case P::kNoKey:
-      return "combination names no key";
-    case P::kNone:
-      break;
-  }
-  return {};
 }
 
 std::string DescribeValues(const ParsedAction& a) {
@@ -111,14 +90,15 @@ std::string DescribeScriptLine(int number, std::string_view line, CheckTally& ta
   const ParsedAction a = ParseActionLine(line);
   if (!a.IsAction()) {
     ++tally.noActions;
-    return s + "no action\t" + DescribeProblem(a, line);
+    const std::optional<LineFinding> problem = LineProblem(a);
+    return s + "no action\t" + (problem ? EnglishText(*problem) : std::string());
   }
   ++tally.actions;
   s += KindWord(a.kind);
   const std::string values = DescribeValues(a) + DescribeValueFields(a);
-  const std::vector<std::string> warnings = LineWarnings(a, exists);
+  const std::vector<LineFinding> warnings = LineWarnings(a, exists);
   if (!values.empty() || !warnings.empty()) s += "\t" + values;
-  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + warnings[i];
+  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + EnglishText(warnings[i]);
   tally.warnings += static_cast<int>(warnings.size());
   return s;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/line_warnings.h"
+#include "engine/line_warnings.h"
 #include "script/script_file.h"
 
 namespace vorrel {

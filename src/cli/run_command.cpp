@@ -60,6 +60,8 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
       options.endless = true;
     } else if (a == "--no-key-state") {
       options.shareKeyState = false;
+    } else if (a == "--strict") {
+      options.strict = true;
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
       return false;
@@ -155,6 +157,10 @@ std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows) {
 }
 
 std::string RunLogLine(const RunLogRow& row) { return row.timeText + "\t" + row.message; }
+
+std::string StrictRefusalText(size_t findings) {
+  return "没有开始：开始之前检查到" + std::to_string(findings) + "个问题（--strict：有问题就不运行）";
+}
 
 std::string OneLineTitle(const std::string& title) {
   std::string out;

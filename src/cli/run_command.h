@@ -1,5 +1,5 @@
 // `vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]...
-// [--loops N | --endless] [--no-key-state]` and `vorrel-cli find KEYWORD`: a GUI run without
+// [--loops N | --endless] [--no-key-state] [--values FILE] [--strict]` and `vorrel-cli find KEYWORD`: a GUI run without
 // the GUI.
 #pragma once
 
@@ -26,6 +26,8 @@ struct RunOptions {
   bool shareKeyState = true;
   // --values FILE: each target's own {参数N}, one line per target.
   std::string valuesPath;
+  // --strict: what the check before the run finds refuses the run.
+  bool strict = false;
 };
 
 // false with `error` set on bad usage.
@@ -53,6 +55,9 @@ std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows);
 // "<date-time text>\t<message>"
 std::string RunLogLine(const RunLogRow& row);
 
+// Why `run --strict` did not start after the check found `findings`.
+std::string StrictRefusalText(size_t findings);
+
 // A title on one line: tabs and line breaks (and other control characters)
 // written as \t, \r, \n, \xHH, so a row of `find` keeps its three columns.
 std::string OneLineTitle(const std::string& title);
@@ -60,9 +65,11 @@ std::string OneLineTitle(const std::string& title);
 // `find`: one "ID\ttitle\thandle" line per row the search would add.
 void WriteFoundRows(const std::vector<TargetRow>& rows, std::ostream& out);
 
-// The commands themselves (Windows build only). `run`: 0 when every worker
-// has ended, 130 when Ctrl+C ended the run, 2 on bad usage, an unreadable or
-// actionless script, or no targets. `find`: 0, or 1 when no window matches.
+// The commands themselves (Windows build only). `run`: before it starts,
+// the check's findings on standard error, one line each; then 0 when every
+// worker has ended, 130 when Ctrl+C ended the run, 1 when --strict refused
+// the run for those findings, 2 on bad usage, an unreadable or actionless
+// script, or no targets. `find`: 0, or 1 when no window matches.
 int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -19,11 +19,13 @@
 namespace vorrel {
 namespace {
 
+constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 constexpr int kFinishedPollMs = 50;
 
-// Lines to stderr from any thread, never interleaved.
-class ErrorLines : public RunMessages {
+// Lines to stderr from any thread, never interleaved: the run's refusals
+// and what its workers could not do.
+class ErrorLines : public RunMessages, public RunNotices {
  public:
   explicit ErrorLines(std::ostream& err) : err_(err) {}
   void Line(const std::string& text) {
@@ -34,6 +36,7 @@ class ErrorLines : public RunMessages {
   // StartRun's refusals: the runner checks the script and the targets
   // first, with messages of its own, so these only show if that changes.
   void Show(RunMessage message) override { Line(TextOf(message).text); }
+  void Notice(const std::string& text) override { Line(text); }
 
  private:
   std::ostream& err_;
@@ -48,12 +51,20 @@ struct Run {
   Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const std::string& script,
       const RunOptions& options)
       : errors(err), targets(std::move(rows), script), threads(SystemThreadPort()),
-        control(RunServices{threads, targets, targets, controls, log, errors, SystemWaitPort(),
-                            [this, share = options.shareKeyState] {
-                              return NewSystemAutomation([this](const std::string& text) { errors.Line(text); },
-                                                         share);
-                            },
-                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending}) {
+        control(RunServices{threads,
+                            targets,
+                            targets,
+                            controls,
+                            log,
+                            errors,
+                            SystemWaitPort(),
+                            [share = options.shareKeyState] { return NewSystemAutomation(share); },
+                            GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN),
+                            &ending,
+                            IsAWindow,
+                            TemplateReadProblem,
+                            &errors}) {
     controls.SetScriptText(script);
     controls.SetEndless(options.endless);
     controls.SetLoopCountText(options.loops);
@@ -77,7 +88,8 @@ struct Run {
 // twice ends the process here after every worker has let go of its input.
 int DriveRun(Run& run) {
   TakeOverInterrupts(GetCurrentThreadId());
-  run.control.StartRun();
+  // The script and the targets were checked before; the script is tidy.
+  run.control.StartWorkers();
   bool finishing = false;
   for (;;) {
     const int interrupts = Interrupts();
@@ -139,8 +151,13 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
   // Never destroyed (see Run); a process runs one run.
   Run* run = new Run(out, err, std::move(rows), script, options);
-  const int code = DriveRun(*run);
-  return code;
+  const std::vector<RunFinding> findings = run->control.CheckBeforeStart();
+  for (const RunFinding& finding : findings) run->errors.Line(finding.text);
+  if (!findings.empty() && options.strict) {
+    run->errors.Line(StrictRefusalText(findings.size()));
+    return kExitRefused;
+  }
+  return DriveRun(*run);
 }
 
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

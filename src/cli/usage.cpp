@@ -18,8 +18,10 @@ constexpr CommandHelp kCommands[] = {
      "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
      ""},
     {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
-     "                      [--no-key-state] [--values FILE]",
-     "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output",
+     "                      [--no-key-state] [--values FILE] [--strict]",
+     "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output;\n"
+     "    first the script is checked as check does, and every template it names is read with each\n"
+     "    window's values: what is found goes to standard error, one line each, and the run starts",
      "    --keyword TEXT   every window whose title contains TEXT (any case); may be given again\n"
      "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
      "    --hwnd N         the window with handle N (decimal); may be given again\n"
@@ -31,9 +33,13 @@ constexpr CommandHelp kCommands[] = {
      "                     of the --hwnd options, then each --keyword's windows as find lists them;\n"
      "                     fields separated by tabs (UTF-16 or UTF-8 with a byte-order mark,\n"
      "                     UTF-8, or code page 936)\n"
+     "    --strict         do not start when the check finds anything (exit 1)\n"
+     "    What a window could not do during the run (a template it cannot read, a window it cannot\n"
+     "    capture) is a log line and a line on standard error, once per file or line and window.\n"
      "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
      "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
-     "    130 after Ctrl+C, 2 on bad usage, an unusable script or no target window"},
+     "    130 after Ctrl+C, 1 when --strict refused the run, 2 on bad usage, an unusable script\n"
+     "    or no target window"},
     {"record", "vorrel-cli record (--hwnd N | --keyword TEXT) [--seconds N] [--out FILE] [--no-delays]",
      "record clicks, wheel turns and keys made in one window as a script (code page 936, CR LF);\n"
      "    exit 0 with a script, 1 when nothing was recorded, 2 on bad usage or no such window",

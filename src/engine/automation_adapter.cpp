@@ -5,18 +5,14 @@
 
 namespace vorrel {
 
-AutomationAdapter::AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics,
-                                     Notice notice)
-    : object_(std::move(object)), graphics_(graphics), notice_(std::move(notice)) {
-  if (notice_) object_->silent = 1;
+AutomationAdapter::AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics)
+    : object_(std::move(object)), graphics_(graphics) {
+  object_->silent = 1;
 }
 
 int AutomationAdapter::BindWindow(int64_t window, int displayMode, int mouseMode, int keyboardMode, int options,
                                   int extra) {
-  const int bound =
-      object_->BindWindow(static_cast<std::intptr_t>(window), displayMode, mouseMode, keyboardMode, options, extra);
-  if (!bound && notice_) notice_("绑定窗口失败，窗口句柄：" + std::to_string(window));
-  return bound;
+  return object_->BindWindow(static_cast<std::intptr_t>(window), displayMode, mouseMode, keyboardMode, options, extra);
 }
 
 int AutomationAdapter::UnbindWindow() { return object_->UnbindWindow(); }
@@ -64,11 +60,15 @@ FindImageCall FindImageCallOf(const ImageSearch& search) {
   return call;
 }
 
-int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y) {
+int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) {
   FindImageCall call = FindImageCallOf(search);
-  std::function<void(std::string_view)> report;
-  if (notice_) report = [this](std::string_view text) { notice_(std::string(text)); };
-  if (vorrel::FindImage(*object_, graphics_, call, report) != 1) return 0;
+  const auto report = [&problems](const FindImageProblem& p) {
+    SearchProblem::Kind kind = SearchProblem::Kind::kNoCapture;
+    if (p.kind == FindImageProblem::Kind::kUnreadableTemplate) kind = SearchProblem::Kind::kUnreadableTemplate;
+    if (p.kind == FindImageProblem::Kind::kOutOfMemory) kind = SearchProblem::Kind::kOutOfMemory;
+    problems.push_back({kind, p.path, p.reason});
+  };
+  if (FindImageReporting(*object_, graphics_, call, report) != 1) return 0;
   x = call.foundX;
   y = call.foundY;
   return 1;

@@ -1,9 +1,8 @@
 // The worker's view of a real automation object: each operation forwards to
-// the object. A runner without message boxes gets told instead, through
-// `notice`, what a box would have said.
+// the object, which runs silent: it shows no message box, and what it could
+// not do comes back as results for the worker to log.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,11 +15,7 @@ namespace vorrel {
 
 class AutomationAdapter : public AutomationPort {
  public:
-  using Notice = std::function<void(const std::string&)>;
-
-  // With a `notice`, the object runs silent and failures are reported
-  // through it; without one the object shows its own boxes.
-  AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics, Notice notice = nullptr);
+  AutomationAdapter(std::unique_ptr<AutomationObject> object, GraphicsPort& graphics);
 
   AutomationObject& Object() { return *object_; }
 
@@ -45,7 +40,7 @@ class AutomationAdapter : public AutomationPort {
   void KeyPressWithModifiers(int code, int modifiers) override;
   void TypeCharacters(const std::string& text, int intervalMs) override;
   void SendText(const std::string& text) override;
-  int FindImage(const ImageSearch& search, int& x, int& y) override;
+  int FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) override;
   bool WindowExists(int64_t window) override;
   int ReleaseHeldInput() override;
   void ReleaseKeyState() override;
@@ -53,7 +48,6 @@ class AutomationAdapter : public AutomationPort {
  private:
   std::unique_ptr<AutomationObject> object_;
   GraphicsPort& graphics_;
-  Notice notice_;
 };
 
 // The automation object's find-image call for a worker's search.
@@ -61,7 +55,6 @@ FindImageCall FindImageCallOf(const ImageSearch& search);
 
 // A fresh object on the real window system (Windows build only);
 // `shareKeyState` false sends held modifiers as messages alone.
-std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice = nullptr,
-                                                    bool shareKeyState = true);
+std::shared_ptr<AutomationPort> NewSystemAutomation(bool shareKeyState = true);
 
 }  // namespace vorrel

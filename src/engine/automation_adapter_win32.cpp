@@ -2,10 +2,10 @@
 
 namespace vorrel {
 
-std::shared_ptr<AutomationPort> NewSystemAutomation(AutomationAdapter::Notice notice, bool shareKeyState) {
+std::shared_ptr<AutomationPort> NewSystemAutomation(bool shareKeyState) {
   auto object = std::make_unique<AutomationObject>(SystemWindowSystem(), SystemClock(), SystemPluginLibrary());
   object->shareKeyState = shareKeyState ? 1 : 0;
-  return std::make_shared<AutomationAdapter>(std::move(object), SystemGraphics(), std::move(notice));
+  return std::make_shared<AutomationAdapter>(std::move(object), SystemGraphics());
 }
 
 }  // namespace vorrel

@@ -3,8 +3,10 @@
 // the real automation object is mapped onto it by a thin adapter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/cancel_token.h"
 
@@ -21,11 +23,23 @@ struct ImageSearch {
   CancelToken cancel;
 };
 
+// What a find-image call could not use. The object shows no box for it: a
+// run's worker logs it, naming its line.
+struct SearchProblem {
+  enum class Kind { kUnreadableTemplate, kNoCapture, kOutOfMemory };
+  Kind kind = Kind::kNoCapture;
+  std::size_t path = 0;  // which path of the search's list, from 0
+  std::string reason;    // the system's words, naming no path
+};
+
+// An object made for a run never shows a message box: a box would hold the
+// worker until someone clicks it away. What it could not do is told through
+// results (a failed binding, SearchProblem).
 class AutomationPort {
  public:
   virtual ~AutomationPort() = default;
 
-  // 1 bound, 0 failed.
+  // 1 bound, 0 failed (the window is gone, or did not answer).
   virtual int BindWindow(int64_t window, int displayMode, int mouseMode, int keyboardMode, int options,
                          int extra) = 0;
   virtual int UnbindWindow() = 0;
@@ -52,8 +66,9 @@ class AutomationPort {
   virtual void TypeCharacters(const std::string& text, int intervalMs = 25) = 0;
   virtual void SendText(const std::string& text) = 0;
 
-  // 1 found (x, y set to the found point), 0 not found.
-  virtual int FindImage(const ImageSearch& search, int& x, int& y) = 0;
+  // 1 found (x, y set to the found point), 0 not found; `problems` gets
+  // what the call could not use (a path may fail while another is found).
+  virtual int FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) = 0;
 
   // Whether `window` is still there: a window that closed (or whose
   // program ended) takes no more input, and its worker stops.

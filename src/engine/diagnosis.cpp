@@ -38,6 +38,11 @@ bool PressesButton(ActionKind kind) {
   }
 }
 
+// A release or a wheel turn never moves where keys go; a press does.
+bool MovesTheKeys(ActionKind kind) {
+  return PressesButton(kind) && kind != ActionKind::kLeftUp && kind != ActionKind::kRightUp;
+}
+
 bool SendsKeys(ActionKind kind) {
   switch (kind) {
     case ActionKind::kKeyPress:
@@ -220,8 +225,8 @@ class WindowLook {
       if (ReadsPoint(action.kind)) {
         pointer_ = {action.x, action.y};
         LookAtPoint(line, action.kind);
-      } else if (PressesButton(action.kind)) {
-        NoteButtonAt(pointer_);
+      } else if (MovesTheKeys(action.kind)) {
+        NotePressAt(pointer_);
       } else if (SendsKeys(action.kind)) {
         LookAtKeys(line, action);
       } else if (action.kind == ActionKind::kFindImage) {
@@ -240,10 +245,10 @@ class WindowLook {
     return WindowAtPoint(p_.windows, window_, screen);
   }
 
-  void NoteButtonAt(Point client) {
+  void NotePressAt(Point client) {
     Point screen;
     if (const WindowHandle receiver = ReceiverAt(client, screen); receiver != 0) {
-      receiver_.NoteButtonMessage(window_, receiver);
+      receiver_.NotePress(window_, receiver);
     }
   }
 
@@ -261,7 +266,7 @@ class WindowLook {
       AddLineFinding(line, FindingKind::kNoReceiver, Severity::kStandsInTheWay, NoReceiverText(client));
       return;
     }
-    if (PressesButton(kind)) receiver_.NoteButtonMessage(window_, receiver);
+    if (MovesTheKeys(kind)) receiver_.NotePress(window_, receiver);
     int best = 0x7FFFFFFF;
     WindowHandle passedOver = 0;
     FindPassedOver(receiver, screen, best, passedOver);
@@ -358,7 +363,7 @@ class WindowLook {
     // A run moves there, and clicks when the line says so.
     pointer_ = {call.foundX, call.foundY};
     if (action.clickWord == "左键单击" || action.clickWord == "左键双击" || action.clickWord == "右键单击") {
-      NoteButtonAt(pointer_);
+      NotePressAt(pointer_);
     }
   }
 

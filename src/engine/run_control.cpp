@@ -1,6 +1,7 @@
 #include "engine/run_control.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "base/integer_text.h"
@@ -68,7 +69,48 @@ void RunControl::StartRun() {
     s_.messages.Show(RunMessage::kEmptyList);
     return;
   }
+  // While the question is open its box serves the thread's messages: a
+  // second "开始" or start hotkey then is this start, not another question.
+  if (asking_) return;
+  // Refusals first: a start that would not begin asks nothing.
+  if (!MayStart()) return;
+  const std::vector<RunFinding> findings = CheckBeforeStart();
+  if (!findings.empty()) {
+    asking_ = true;
+    const bool start = s_.messages.ConfirmStart(StartQuestionText(findings));
+    asking_ = false;
+    if (!start) return;
+  }
   StartWorkers();
+}
+
+void RunControl::StartUnattended() {
+  if (!MayStart()) return;
+  const std::vector<RunFinding> findings = CheckBeforeStart();
+  for (const RunFinding& finding : findings) s_.log.Append(UnaskedFindingLogText(finding));
+  if (!findings.empty() && s_.notices) s_.notices->Notice(UnaskedFindingsNoticeText(findings.size()));
+  StartWorkers();
+}
+
+std::optional<int64_t> RunControl::RowWindow(int row, int& number) {
+  // The row is read here, on the list's own thread, so a list edited
+  // during the run never hands a worker a half-changed row.
+  number = ReadInteger32(s_.targets.IdText(row));
+  if (number < 1 || number > s_.targets.RowCount()) return std::nullopt;
+  return ReadInteger(s_.targets.HandleText(number));
+}
+
+std::vector<RunFinding> RunControl::CheckBeforeStart() {
+  std::vector<CheckedTarget> targets;
+  const int started = std::min(s_.targets.RowCount(), WorkerThreadTable::kSize);
+  for (int i = 1; i <= started; ++i) {
+    int number = 0;
+    const std::optional<int64_t> window = RowWindow(i, number);
+    if (!window || WindowGone(*window) || WorkerDriving(*window) != 0) continue;
+    targets.push_back({*window, s_.targets.Values(number)});
+  }
+  const TemplateReadCheck none = [](const std::string&) { return std::string(); };
+  return CheckBeforeRun(s_.script.Text(), targets, s_.readTemplate ? s_.readTemplate : none);
 }
 
 int RunControl::WorkerDriving(int64_t window) {
@@ -86,45 +128,55 @@ int RunControl::FreeWorker(int preferred) {
   return 0;
 }
 
-void RunControl::StartWorkers() {
+bool RunControl::MayStart() {
   if (s_.ending && s_.ending->Exiting()) {
     s_.log.Append(kExitingText);
-    return;
+    return false;
   }
   if (s_.ending && s_.ending->Stopping()) {
     if (s_.threads.AnyRunning()) {
       s_.log.Append(kStillStoppingText);
-      return;
+      return false;
     }
     s_.ending->EndStop();
   }
-  const int rows = s_.targets.RowCount();
-  if (rows <= 0) {
+  if (s_.targets.RowCount() <= 0) {
     s_.messages.Show(RunMessage::kNoWindows);
-    return;
+    return false;
   }
   if (!s_.controls.Endless() && !IsValidLoopCount(s_.controls.LoopCountText())) {
     s_.log.Append(BadLoopCountText(s_.controls.LoopCountText()));
     s_.messages.Show(RunMessage::kBadLoopCount);
-    return;
+    return false;
   }
+  return true;
+}
+
+void RunControl::StartWorkers() {
+  if (!MayStart()) return;
+  const int rows = s_.targets.RowCount();
   const int started = std::min(rows, WorkerThreadTable::kSize);
   int stillRunning = 0;
   for (int i = 1; i <= started; ++i) {
-    // The row is read here, on the list's own thread, so a list edited
-    // during the run never hands a worker a half-changed row.
-    const int number = ReadInteger32(s_.targets.IdText(i));
-    if (number < 1 || number > rows) {
+    int number = 0;
+    const std::optional<int64_t> row = RowWindow(i, number);
+    if (!row) {
       s_.log.Append(NoWindowForRowText(i));
       continue;
     }
-    const int64_t window = ReadInteger(s_.targets.HandleText(number));
+    const int64_t window = *row;
     // Rows renumber when rows above them are deleted during a run, so a
     // window is known by its handle, not by its row: a second worker on
     // the same window would send it every action twice.
     if (WorkerDriving(window) != 0) {
       s_.log.Append(AlreadyDrivenText(window));
       ++stillRunning;
+      continue;
+    }
+    // A window that has closed takes nothing: its row stays in the list
+    // (the list is the user's to tidy) and the log says so once.
+    if (WindowGone(window)) {
+      s_.log.Append(ClosedLogText(window));
       continue;
     }
     // Worker i serves row i where it is free; the worker of a deleted row
@@ -139,8 +191,8 @@ void RunControl::StartWorkers() {
     slotWindows_[slot] = window;
     s_.threads.At(slot).Start([this, window, automation, slot, values = s_.targets.Values(number)](
                                   const PauseCount& pause) {
-      WorkerEnvironment env{s_.controls, s_.log,          s_.wait,   pause,
-                            s_.screenWidth, s_.screenHeight, s_.ending, slot, values};
+      WorkerEnvironment env{s_.controls,     s_.log,    s_.wait, pause,  s_.screenWidth,
+                            s_.screenHeight, s_.ending, slot,    values, s_.notices};
       RunWorker(window, *automation, env);
     });
   }

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/automation_port.h"
 #include "engine/program_exit.h"
+#include "engine/run_check.h"
 #include "engine/run_log.h"
+#include "engine/run_notices.h"
 #include "engine/wait_port.h"
 #include "engine/worker_controls.h"
 #include "engine/worker_thread.h"
@@ -33,6 +36,9 @@ class RunMessages {
  public:
   virtual ~RunMessages() = default;
   virtual void Show(RunMessage message) = 0;
+  // The check before a start found something (StartQuestionText): true
+  // to start anyway. Without a user to ask, the start goes on.
+  virtual bool ConfirmStart(const std::string& /*question*/) { return true; }
 };
 
 // The target window list as the engine reads it; rows are numbered from 1.
@@ -78,6 +84,14 @@ struct RunServices {
   // Signals that end this control's workers early (the runner's Ctrl+C, the
   // end of the program); none when the run only ends by itself.
   RunEnding* ending = nullptr;
+  // Whether a window is still there: a row whose window is gone is not
+  // started. Null: every listed window is taken to be there.
+  std::function<bool(int64_t)> windowExists = nullptr;
+  // How the check before a start reads a template file; null: no file is
+  // read (the lines are still checked).
+  TemplateReadCheck readTemplate = nullptr;
+  // Told of what workers could not do, beside their log lines.
+  RunNotices* notices = nullptr;
 };
 
 // Log texts of the run commands.
@@ -109,11 +123,20 @@ class RunControl {
   explicit RunControl(RunServices services) : s_(std::move(services)) {}
 
   // Cleans the script, writes it back, refuses an empty script or list,
-  // then starts the workers.
+  // checks the script (CheckBeforeStart) and asks whether to start when
+  // that found anything, then starts the workers. A start while that
+  // question is open does nothing.
   void StartRun();
+  // A start nobody watches (the schedule): what the check finds is logged,
+  // one line each, and told once to the notices, and the workers start.
+  void StartUnattended();
+  // The findings of the script in the action area for the rows a start
+  // would start now (not the rows whose window is gone or already driven).
+  std::vector<RunFinding> CheckBeforeStart();
   // One worker per row (at most the table's 88). A window that already has
   // a running worker keeps it and gets no second one, whatever row it is
-  // in now (the log says so). Nothing starts while the program ends or a
+  // in now (the log says so); a row whose window is gone gets none, and the
+  // log says ClosedLogText. Nothing starts while the program ends or a
   // stopped run's workers are still ending (the log says why), nor with a
   // loop count a run cannot take (a message says so).
   void StartWorkers();
@@ -125,12 +148,18 @@ class RunControl {
   void ReceiveHotkey(int id, const HotkeyIds& ids, const std::function<void()>& closeMainWindow);
 
  private:
+  // Whether a start may begin now; when not, says why (log, message).
+  bool MayStart();
+  // The window of row `row` (`number` its ID); none when the ID names no row.
+  std::optional<int64_t> RowWindow(int row, int& number);
+  bool WindowGone(int64_t window) const { return s_.windowExists && !s_.windowExists(window); }
   // The running worker that drives `window`; 0 when none does.
   int WorkerDriving(int64_t window);
   // `preferred` when it is free, else the first free worker; 0 when all run.
   int FreeWorker(int preferred);
 
   RunServices s_;
+  bool asking_ = false;  // StartRun's question is open
   // The window each worker was last started on, by worker number.
   std::array<int64_t, WorkerThreadTable::kSize + 1> slotWindows_{};
 };

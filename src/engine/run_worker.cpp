@@ -1,12 +1,14 @@
 #include "engine/run_worker.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "automation/image/find_image.h"
 #include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
@@ -105,10 +107,12 @@ class Interpreter {
       script_ = std::move(changed);
     }
     if (!script_) return;
+    int line = 0;
     for (const ParsedAction& action : script_->actions) {
+      ++line;
       PausePoint(waits_, env_.pause);
       if (waits_.Ending()) return;
-      RunLine(action);
+      RunLine(action, line);
       // A delay of an endless run ends in the pause after its line: one
       // wake instead of two for each such line, which is most of what a
       // waiting worker costs.
@@ -119,7 +123,7 @@ class Interpreter {
  private:
   void Wait(int64_t ms) { WaitRoutine(waits_, ms, 0, &env_.pause); }
 
-  void RunLine(const ParsedAction& action) {
+  void RunLine(const ParsedAction& action, int line) {
     if (!action.IsAction()) return;  // unknown kinds, short lines: nothing
     switch (action.kind) {
       case ActionKind::kLeftClick:
@@ -160,7 +164,7 @@ class Interpreter {
       case ActionKind::kSendText: a_.SendText(Filled(action.text)); break;
       case ActionKind::kKeyCombination: RunCombination(action); break;
       case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
-      case ActionKind::kFindImage: RunFindImage(action); break;
+      case ActionKind::kFindImage: RunFindImage(action, line); break;
       case ActionKind::kNone: break;
     }
   }
@@ -225,13 +229,15 @@ class Interpreter {
     env_.controls.ShowCountdown("");
   }
 
-  void RunFindImage(const ParsedAction& action) {
+  void RunFindImage(const ParsedAction& action, int line) {
     // The log names the template as the line writes it: a path made of
     // the window's values would show them.
     ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
     search.cancel = waits_.Cancel();
     int x = 0, y = 0;
-    const int found = a_.FindImage(search, x, y);
+    std::vector<SearchProblem> problems;
+    const int found = a_.FindImage(search, x, y, problems);
+    TellSearchProblems(action.path, search.bitmapPath, line, problems);
     Wait(kAroundImageMs);
     if (waits_.Ending()) return;  // a stopped run clicks nothing more
     env_.log.Append(FindImageLogText(window_, found == 1, action.path));
@@ -245,6 +251,34 @@ class Interpreter {
     } else if (action.clickWord == "右键单击") {
       a_.RightClick();
     }
+  }
+
+  // Each problem once per file (a template) or per line (the capture,
+  // memory) and window, again only when its words change; a capture that
+  // works again is told again when it next fails. Nothing is told about a
+  // window that has gone: its worker's last line says that it closed.
+  void TellSearchProblems(const std::string& written, const std::string& filled, int line,
+                          const std::vector<SearchProblem>& problems) {
+    const std::string lineKey = "\x01" + std::to_string(line);
+    bool captureFailed = false;
+    if (!problems.empty() && !a_.WindowExists(window_)) return;
+    const std::vector<std::string> writtenPaths = SplitTemplatePaths(written);
+    const std::vector<std::string> filledPaths = SplitTemplatePaths(filled);
+    for (const SearchProblem& problem : problems) {
+      const bool aboutFile = problem.kind == SearchProblem::Kind::kUnreadableTemplate;
+      captureFailed = captureFailed || !aboutFile;
+      const bool named = writtenPaths.size() == filledPaths.size() && problem.path < writtenPaths.size();
+      const std::string text =
+          SearchProblemLogText(window_, line, problem, named ? writtenPaths[problem.path] : written);
+      // The file's whole filled path tells it apart; it is a key, never shown.
+      const std::string key = aboutFile && problem.path < filledPaths.size() ? filledPaths[problem.path] : lineKey;
+      std::string& told = told_[key];
+      if (told == text) continue;
+      told = text;
+      env_.log.Append(text);
+      if (env_.notices) env_.notices->Notice(text);
+    }
+    if (!captureFailed) told_.erase(lineKey);
   }
 
   // A text field with this window's values filled in. The first use of a
@@ -268,6 +302,7 @@ class Interpreter {
   const bool endless_;
   std::string filled_;
   std::vector<int> reportedMissing_;
+  std::map<std::string, std::string> told_;  // what each file or line last told
   int64_t delayBeforeNextWait_ = 0;
   uint64_t scriptVersion_ = 0;
   std::shared_ptr<const ParsedScript> script_;
@@ -298,10 +333,32 @@ std::string FaultLogText(int64_t window, const std::string& reason) {
 std::string StoppedLogText(int64_t window) { return WindowText(window) + "已停止运行"; }
 std::string ClosedLogText(int64_t window) { return WindowText(window) + "已关闭，不再执行"; }
 
+std::string SearchProblemLogText(int64_t window, int line, const SearchProblem& problem, const std::string& path) {
+  const std::string head = WindowText(window) + "第" + std::to_string(line) + "行找图失败：";
+  switch (problem.kind) {
+    case SearchProblem::Kind::kUnreadableTemplate:
+      return head + "无法读取图片文件 " + path + "（" + problem.reason + "）";
+    case SearchProblem::Kind::kNoCapture: return head + "无法截取窗口画面（" + problem.reason + "）";
+    case SearchProblem::Kind::kOutOfMemory: return head + "内存不足，无法查找图片 " + path;
+  }
+  return head;
+}
+
 namespace {
 
 void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits) {
-  automation.BindWindow(window, 3, 2, 1, 0, 0);
+  if (automation.BindWindow(window, 3, 2, 1, 0, 0) != 1) {
+    // Nothing is bound, so nothing would reach the window: the worker says
+    // why in its one line and ends.
+    if (!automation.WindowExists(window)) {
+      env.log.Append(ClosedLogText(window));
+    } else {
+      const std::string text = FaultLogText(window, kNotAnsweringText);
+      env.log.Append(text);
+      if (env.notices) env.notices->Notice(text);
+    }
+    return;
+  }
   WaitRoutine(waits, kAfterBindMs, 0, &env.pause);
   if (waits.Exiting()) return;  // bound, but nothing sent yet
   if (waits.Stopping()) {
@@ -322,7 +379,12 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
     const int64_t passes = ReadInteger(env.controls.LoopCountText());
     for (int64_t pass = 1; pass <= passes && goOn(); ++pass) interpreter.RunPass();
   }
-  if (closed) env.log.Append(ClosedLogText(window));
+  if (closed) {
+    // The worker's last line: it finished nothing for the window.
+    automation.UnbindWindow();
+    env.log.Append(ClosedLogText(window));
+    return;
+  }
   if (waits.Exiting()) {
     // The program is ending: no unbinding, no end line, only nothing left
     // held down.

@@ -8,6 +8,7 @@
 #include "engine/automation_port.h"
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
+#include "engine/run_notices.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
 #include "script/action_line.h"
@@ -28,6 +29,9 @@ struct WorkerEnvironment {
   int slot = 0;
   // The window's own values, as its row held them at the start.
   WindowValues values = {};
+  // Told of each line logged about what the worker could not do; none: the
+  // log alone.
+  RunNotices* notices = nullptr;
 };
 
 // The pause after every line of a pass, whatever the line did.
@@ -53,12 +57,26 @@ inline constexpr const char* kUnexpectedFaultText = "意外错误";
 
 std::string StoppedLogText(int64_t window);  // "窗口【" handle "】已停止运行"
 std::string ClosedLogText(int64_t window);   // "窗口【" handle "】已关闭，不再执行"
+inline constexpr const char* kNotAnsweringText = "绑定窗口失败：窗口没有响应";
+// What a find-image line could not use, naming the line and its path as the
+// line writes it (a path made of values names their fields, never them):
+// "窗口【h】第3行找图失败：无法读取图片文件 D:\img\{参数}.bmp（reason）",
+// "…第3行找图失败：无法截取窗口画面（窗口已最小化）",
+// "…第3行找图失败：内存不足，无法查找图片 path".
+std::string SearchProblemLogText(int64_t window, int line, const SearchProblem& problem, const std::string& path);
 
 // When the program ends during the run (RunEnding::BeginExit), the worker
 // lets go of every key and button it holds down at its next pause point,
 // runs no further line, and neither unbinds nor logs its end. When the user
 // stops the run (RunEnding::BeginStop), it finishes the operation in hand,
 // lets go of what it holds, unbinds and logs that it stopped.
+//
+// A window gone before the binding or during the run gets ClosedLogText as
+// its worker's last line; one that does not answer the binding gets
+// FaultLogText with kNotAnsweringText. What a line could not do (a template
+// that cannot be read, a window that cannot be captured) is logged and told
+// to `notices` once per file, or per line, until it changes; the worker goes
+// on with the next line.
 //
 // Whatever is thrown inside (memory running out, above all) ends this
 // worker alone and never leaves it: it lets go of what it holds, unbinds,

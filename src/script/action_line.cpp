@@ -115,10 +115,12 @@ bool ReadCombination(std::string_view field, KeyCombination& out) {
 }
 
 int64_t MillisecondsPerUnit(std::string_view unitWord) {
+  // The short forms are the delay editor's own captions ("秒：", "分：",
+  // "时："), which a hand-written line takes for the unit's name.
   if (unitWord == "毫秒") return 1;
-  if (unitWord == "秒钟") return 1000;
-  if (unitWord == "分钟") return 60'000;
-  if (unitWord == "小时") return 3'600'000;
+  if (unitWord == "秒钟" || unitWord == "秒") return 1000;
+  if (unitWord == "分钟" || unitWord == "分") return 60'000;
+  if (unitWord == "小时" || unitWord == "时") return 3'600'000;
   return 0;
 }
 
@@ -150,6 +152,12 @@ std::string FieldOfTypedText(std::string_view text) {
     }
   }
   return field;
+}
+
+std::vector<std::string_view> KindWords() {
+  std::vector<std::string_view> words;
+  for (const KindInfo& k : kKinds) words.push_back(k.word);
+  return words;
 }
 
 ParsedAction ParseActionLine(std::string_view line) {

@@ -50,6 +50,8 @@ enum class ActionKind {
 // Byte-for-byte comparison with the kind words: nothing is trimmed or folded.
 ActionKind KindFromWord(std::string_view word);
 std::string_view KindWord(ActionKind kind);
+// Every kind word, in the order a run tests them.
+std::vector<std::string_view> KindWords();
 // How many fields a kind reads, the kind word included.
 int FieldsRead(ActionKind kind);
 // How many fields a line of the kind needs to be an action: as many as it
@@ -83,7 +85,8 @@ std::string TypedTextOfField(std::string_view field);
 // else, the window's values {参数N} included, as it stands.
 std::string FieldOfTypedText(std::string_view text);
 
-// Milliseconds per count of a unit word; 0 for any other text.
+// Milliseconds per count of a unit word (毫秒, 秒钟, 分钟, 小时, and 秒, 分,
+// 时 for the last three); 0 for any other text.
 int64_t MillisecondsPerUnit(std::string_view unitWord);
 
 // One line read as a run reads it.

@@ -1,5 +1,6 @@
 #include "script/key_names.h"
 
+#include <string>
 #include <vector>
 
 namespace vorrel {
@@ -104,6 +105,16 @@ std::string KeyNameFromCode(int code) {
     if (row.code == code) return row.display;
   }
   return {};
+}
+
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const KeyRow& row : Table()) {
+    bool seen = false;
+    for (const std::string& name : names) seen = seen || name == row.display;
+    if (!seen) names.push_back(row.display);
+  }
+  return names;
 }
 
 int KeyCodeFromName(std::string_view name) {

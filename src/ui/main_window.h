@@ -18,6 +18,7 @@
 
 #include "engine/program_exit.h"
 #include "engine/run_control.h"
+#include "engine/run_notices.h"
 #include "engine/run_log.h"
 #include "engine/worker_controls.h"
 #include "engine/worker_thread.h"
@@ -66,6 +67,12 @@ struct MainWindowHooks {
   // beside it, the keyword and the loop controls); empty:
   // kKeptScriptFileName beside the program.
   std::wstring keptScriptPath{};
+  // The check before a start found something (the question's text): true
+  // to start anyway. A yes/no box when null.
+  std::function<bool(const std::string& question)> confirmStart = nullptr;
+  // A notice of what a worker could not do; the tray icon's balloon when
+  // null (the icon is added for it).
+  std::function<void(const std::string& text)> showRunNotice = nullptr;
 };
 
 // The controls a worker reads, kept current by the UI thread; a countdown
@@ -214,6 +221,9 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void SetText(const std::string& text) override { TidyActionText(text); }
   // RunMessages.
   void Show(RunMessage message) override;
+  bool ConfirmStart(const std::string& question) override { return hooks_.confirmStart(question); }
+  // The tray icon's balloon, the icon added for it when it is not shown.
+  void ShowTrayNotice(const std::string& text);
 
   void OnCreate();
   void OnCommand(int id, int code, HWND control);
@@ -301,6 +311,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   MainWindowControls snapshot_;
   WorkerThreadTable threads_;
   RunEnding ending_;  // raised once, when the program ends
+  // What workers could not do, shown as one tray notice at a time.
+  PendingNotices notices_{[this] { notifier_.Notify(kTopicRunNotice); }};
   RunControl run_;
 
   std::vector<TargetRow> rows_;

@@ -108,7 +108,9 @@ void MainWindow::StartScheduledRun() {
     log_.Append(ScheduleNotStartedText(TextOf(RunMessage::kEmptyList).text));
     Show(RunMessage::kEmptyList);
   } else {
-    run_.StartWorkers();
+    // Nobody may be there to answer a question: what the check finds is
+    // logged and told in the tray, and the run starts.
+    run_.StartUnattended();
   }
 }
 

@@ -12,6 +12,7 @@ namespace vorrel {
 namespace {
 
 constexpr int kTrayPauseMs = 10;
+constexpr const char* kRunNoticeTitle = "运行提示";
 
 HICON TrayIconImage() {
   HICON icon = static_cast<HICON>(
@@ -95,6 +96,13 @@ void MainWindow::BringToFront() {
   // From the tray, minimised or behind other windows alike.
   ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(Handle());
+}
+
+void MainWindow::ShowTrayNotice(const std::string& text) {
+  // Workers tell while the window may be open or in the tray: the icon is
+  // there for the balloon either way, as it stays once the tray was used.
+  if (!tray_.Add(Handle(), kAppTray, TrayIconImage())) return;
+  tray_.ShowBalloon(kRunNoticeTitle, text);
 }
 
 }  // namespace vorrel

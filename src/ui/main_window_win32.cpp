@@ -36,6 +36,8 @@ void DefaultShowMessage(HWND owner, const std::string& text, const std::string& 
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
 
+bool WindowExists(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; }
+
 bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
   return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -72,9 +74,20 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
       }),
       snapshot_(notifier_),
       threads_(SystemThreadPort()),
-      run_(RunServices{threads_, *this, *this, snapshot_, log_, *this, SystemWaitPort(),
-                       [] { return NewSystemAutomation(); }, GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN), &ending_}) {
+      run_(RunServices{threads_,
+                       *this,
+                       *this,
+                       snapshot_,
+                       log_,
+                       *this,
+                       SystemWaitPort(),
+                       [] { return NewSystemAutomation(); },
+                       GetSystemMetrics(SM_CXSCREEN),
+                       GetSystemMetrics(SM_CYSCREEN),
+                       &ending_,
+                       WindowExists,
+                       TemplateReadProblem,
+                       &notices_}) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
@@ -86,6 +99,13 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
     };
   }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
+  if (!hooks_.confirmStart) {
+    hooks_.confirmStart = [this](const std::string& question) {
+      return MessageBoxW(Handle(), Widen(question).c_str(), Widen(kStartQuestionTitle).c_str(),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+    };
+  }
+  if (!hooks_.showRunNotice) hooks_.showRunNotice = [this](const std::string& text) { ShowTrayNotice(text); };
   if (!hooks_.requestExit) hooks_.requestExit = [this] { CloseForExit(); };
 }
 
@@ -362,6 +382,10 @@ void MainWindow::TakeNotifications() {
   const uint32_t topics = notifier_.Take();
   if (topics & kTopicRunLog) RequestLogRows();
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
+  if (topics & kTopicRunNotice) {
+    const std::string notice = notices_.Take();
+    if (!notice.empty() && !closing_) hooks_.showRunNotice(notice);
+  }
 }
 
 std::shared_ptr<AutomationPort> MainWindow::Automation(int number) {

@@ -13,6 +13,7 @@ namespace vorrel {
 enum NotifyTopic : uint32_t {
   kTopicRunLog = 1u << 0,
   kTopicCountdown = 1u << 1,
+  kTopicRunNotice = 1u << 2,
 };
 
 class Notifier {

@@ -57,7 +57,7 @@ TEST(CheckCommand, WarnsWhereALineWillNotDoWhatItSays) {
       {"键盘按键按住,Foo键", "1\t键盘按键按住\tkey=Foo键 code=0 (unknown key name: nothing is sent)\t"
                              "warning: key name \"Foo键\" is not in the key table (nothing is sent)", 1},
       {"键盘组合按键,Ctlr键A键", "1\t键盘组合按键\tmodifiers=0 key=A键 code=65 (0x41)\t"
-                                 "warning: \"Ctlr\" is not Alt, Ctrl or Shift (adds no modifier)", 1},
+                                 "warning: \"Ctlr\" is not Alt, Ctrl or Shift (adds no modifier): Ctrl?", 1},
       {"延时,-3,秒钟", "1\t延时\tvalue=-3 unit=秒钟 (1000 ms each)\twarning: delay -3 is below 0", 1},
       {"延时,soon,秒钟", "1\t延时\tvalue=0 unit=秒钟 (1000 ms each)\twarning: delay \"soon\" is not a number (reads 0)", 1},
       {"找图,gone.bmp|ok.bmp,左键单击,0,",

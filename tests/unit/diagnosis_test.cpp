@@ -252,7 +252,7 @@ TEST(Diagnosis, TheKeysFollowTheClicksOfTheLinesBefore) {
   // diagnosis names the same receiver: it asks the delivery's own rules.
   DiagnosisRig rig;
   KeyboardReceiver delivery(rig.fake);
-  delivery.NoteButtonMessage(rig.top, rig.button);
+  delivery.NotePress(rig.top, rig.button);
   const WindowHandle expected = delivery.For(rig.top);
   const std::string name = expected == rig.button ? "Button“确定”（它不接受输入文字）"
                            : expected == rig.edit ? "Edit（可以输入文字）"

@@ -33,9 +33,11 @@ class FakeAutomation : public AutomationPort {
     return names;
   }
 
+  // What BindWindow answers.
+  int bindResult = 1;
   int BindWindow(int64_t w, int d, int m, int k, int o, int e) override {
     Record("BindWindow(" + Args({w, d, m, k, o, e}) + ")");
-    return 1;
+    return bindResult;
   }
   int UnbindWindow() override { Record("UnbindWindow"); return 1; }
   void LeftClickAt(int x, int y, int w) override { Record("LeftClickAt(" + Args({x, y, w}) + ")"); }
@@ -74,9 +76,12 @@ class FakeAutomation : public AutomationPort {
   // its pause count.
   void ReleaseKeyState() override { keyStateReleases.push_back(clock_ ? *clock_ : 0); }
   std::vector<int64_t> keyStateReleases;
-  int FindImage(const ImageSearch& s, int& x, int& y) override {
+  // What a search reports besides its result, by bitmap path (as filled).
+  std::map<std::string, std::vector<SearchProblem>> problems;
+  int FindImage(const ImageSearch& s, int& x, int& y, std::vector<SearchProblem>& found) override {
     lastSearch = s;
     Record("FindImage(" + s.bitmapPath + "," + std::to_string(s.direction) + ")");
+    if (auto p = problems.find(s.bitmapPath); p != problems.end()) found = p->second;
     auto it = images.find(s.bitmapPath);
     if (it == images.end()) return 0;
     x = it->second.first;

@@ -119,11 +119,11 @@ class SearchDuringTheEnding : public FakeAutomation {
   using FakeAutomation::FakeAutomation;
   std::function<void()> duringSearch;
   std::vector<bool> cancelled;  // before and after duringSearch
-  int FindImage(const ImageSearch& s, int& x, int& y) override {
+  int FindImage(const ImageSearch& s, int& x, int& y, std::vector<SearchProblem>& problems) override {
     cancelled.push_back(s.cancel.Raised());
     if (duringSearch) duringSearch();
     cancelled.push_back(s.cancel.Raised());
-    return FakeAutomation::FindImage(s, x, y);
+    return FakeAutomation::FindImage(s, x, y, problems);
   }
 };
 

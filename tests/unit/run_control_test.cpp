@@ -67,6 +67,11 @@ class Rows : public TargetList, public ScriptArea {
   int RowCount() const override { return static_cast<int>(rows.size()); }
   std::string IdText(int row) const override { return rows[row - 1].first; }
   std::string HandleText(int row) const override { return rows[row - 1].second; }
+  std::map<int, WindowValues> values;
+  WindowValues Values(int row) const override {
+    auto it = values.find(row);
+    return it == values.end() ? WindowValues{} : it->second;
+  }
   std::shared_ptr<AutomationPort> Automation(int number) override {
     auto it = objects.find(number);
     return it == objects.end() ? nullptr : it->second;
@@ -79,6 +84,20 @@ class Shown : public RunMessages {
  public:
   std::vector<RunMessage> shown;
   void Show(RunMessage m) override { shown.push_back(m); }
+  std::vector<std::string> questions;
+  bool startAnyway = true;
+  std::function<void()> whileAsking;  // what the user does while the box is open
+  bool ConfirmStart(const std::string& question) override {
+    questions.push_back(question);
+    if (whileAsking) whileAsking();
+    return startAnyway;
+  }
+};
+
+class Notices : public RunNotices {
+ public:
+  std::vector<std::string> told;
+  void Notice(const std::string& text) override { told.push_back(text); }
 };
 
 LocalDateTime FixedTime() { return {2025, 3, 7, 14, 0, 0}; }
@@ -93,12 +112,15 @@ struct Run : ::testing::Test {
   VirtualWaitPort wait;
   std::vector<std::shared_ptr<FakeAutomation>> made;
   RunEnding ending;
-  RunControl control{RunServices{table, rows, rows, controls, log, messages, wait,
-                                 [this] {
-                                   made.push_back(std::make_shared<FakeAutomation>());
-                                   return made.back();
-                                 },
-                                 800, 600, &ending}};
+  RunServices Services() {
+    return RunServices{table, rows, rows, controls, log, messages, wait,
+                       [this] {
+                         made.push_back(std::make_shared<FakeAutomation>());
+                         return made.back();
+                       },
+                       800, 600, &ending};
+  }
+  RunControl control{Services()};
 
   std::vector<std::string> Messages() const {
     std::vector<std::string> m;
@@ -382,6 +404,81 @@ TEST_F(Run, ALoopCountThatIsNoWholeNumberOfAtLeastOneIsRefused) {
   controls.SetEndless(true);
   control.StartRun();
   EXPECT_EQ(threads.started.size(), 1u);
+}
+
+TEST_F(Run, AStartWhoseCheckFindsSomethingAsksOnceAndStartsOnlyWhenTold) {
+  rows.AddRows(2);
+  rows.script = "鼠标左建单击,1,2\r\n鼠标中键上滚";
+  messages.startAnyway = false;
+  control.StartRun();
+  EXPECT_TRUE(threads.started.empty());
+  EXPECT_TRUE(log.Rows().empty());
+  ASSERT_EQ(messages.questions.size(), 1u);
+  EXPECT_EQ(messages.questions[0], StartQuestionText(CheckBeforeRun(rows.script, {})));
+  EXPECT_NE(messages.questions[0].find("第1行：没有这种动作“鼠标左建单击”"), std::string::npos);
+  messages.startAnyway = true;
+  control.StartRun();
+  EXPECT_EQ(threads.started.size(), 2u);
+  // "开始" pressed again while the box is open is the same start.
+  threads.EndAll();
+  messages.whileAsking = [this] { control.StartRun(); };
+  control.StartRun();
+  messages.whileAsking = nullptr;
+  EXPECT_EQ(messages.questions.size(), 3u);
+  EXPECT_EQ(threads.started.size(), 4u);
+  // A clean script asks nothing; neither does a start that is refused.
+  threads.EndAll();
+  rows.script = "鼠标中键上滚";
+  control.StartRun();
+  EXPECT_EQ(messages.questions.size(), 3u);
+  EXPECT_EQ(threads.started.size(), 6u);
+  threads.EndAll();
+  rows.script = "鼠标左建单击,1,2";
+  controls.SetLoopCountText("abc");
+  control.StartRun();
+  EXPECT_EQ(messages.questions.size(), 3u);
+  EXPECT_EQ(messages.shown.back(), RunMessage::kBadLoopCount);
+}
+
+TEST_F(Run, RowsWhoseWindowsAreGoneAreNotStartedAndTheLogSaysSoOnce) {
+  rows.AddRows(3);
+  rows.values = {{1, {"a"}}, {2, {"b"}}, {3, {"c"}}};
+  rows.script = "找图,{参数}.bmp,左键单击,0,";
+  RunServices services = Services();
+  services.windowExists = [](int64_t window) { return window != 1002; };
+  std::vector<std::string> read;
+  services.readTemplate = [&read](const std::string& path) {
+    read.push_back(path);
+    return std::string();
+  };
+  RunControl gone(services);
+  gone.StartRun();
+  ASSERT_EQ(threads.started.size(), 2u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"窗口【1002】已关闭，不再执行"});
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.questions.empty());
+  // The gone row's template is not looked for (its worker never starts).
+  EXPECT_EQ(read, (std::vector<std::string>{"a.bmp", "c.bmp"}));
+  threads.RunAll();
+  EXPECT_EQ(rows.objects[2]->calls.size(), 0u);
+  EXPECT_EQ(rows.objects[3]->Names().front(), "BindWindow(1003,3,2,1,0,0)");
+}
+
+TEST_F(Run, AStartNobodyWatchesLogsWhatTheCheckFoundTellsOnceAndStarts) {
+  rows.AddRows(2);
+  rows.script = "键盘单个按键,Enter键,1\r\n延时,2,天";
+  Notices notices;
+  RunServices services = Services();
+  services.notices = &notices;
+  RunControl unattended(services);
+  unattended.StartUnattended();
+  EXPECT_EQ(threads.started.size(), 2u);
+  EXPECT_TRUE(messages.questions.empty());
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{
+                "开始前检查：第1行：键名“Enter键”不在键表里，不会按任何键（是不是“回车键”？）",
+                "开始前检查：第2行：没有这种时间单位“天”（可以写毫秒、秒钟、分钟或小时），这一行不会执行"}));
+  EXPECT_EQ(notices.told, std::vector<std::string>{"开始前检查到2个问题，已照常开始，详见日志"});
 }
 
 }  // namespace

@@ -143,6 +143,72 @@ TEST_F(Worker, FindsEachWindowsOwnTemplateAndLogsThePathAsWritten) {
   EXPECT_EQ(Messages()[1], "窗口【4242】【找图成功】t\\{参数}.bmp");
 }
 
+class RecordedNotices : public RunNotices {
+ public:
+  void Notice(const std::string& text) override { told.push_back(text); }
+  std::vector<std::string> told;
+};
+
+// What a search could not use reaches the log and the notices once per file
+// (a template), or per line until the capture works again, naming the
+// path as the line writes it; every line still runs on every pass.
+TEST_F(Worker, WhatASearchCouldNotUseIsToldOnceAndTheRunGoesOn) {
+  const SearchProblem unreadable{SearchProblem::Kind::kUnreadableTemplate, 0, "系统找不到指定的文件。"};
+  const SearchProblem minimised{SearchProblem::Kind::kNoCapture, 0, "窗口已最小化"};
+  automation.problems["D:\\img\\secretQ.bmp|C:\\ok.bmp"] = {unreadable};
+  automation.problems["C:\\m.bmp"] = {minimised};
+  // The window is restored after the first pass and minimised after the second.
+  int pass = 0;
+  automation.onKeyPress = [&] {
+    if (++pass == 1) automation.problems.erase("C:\\m.bmp");
+    if (pass == 2) automation.problems["C:\\m.bmp"] = {minimised};
+  };
+  controls.SetScriptText("找图,D:\\img\\{参数}.bmp|C:\\ok.bmp,左键单击,0,\r\n找图,C:\\m.bmp,左键单击,0,\r\n"
+                         "键盘单个按键,F5键,1\r\n");
+  controls.SetLoopCountText("3");
+  RecordedNotices notices;
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+  env.values = {"secretQ"};
+  env.notices = &notices;
+  RunWorker(kWindow, automation, env);
+
+  const std::string file = "窗口【4242】第1行找图失败：无法读取图片文件 D:\\img\\{参数}.bmp（系统找不到指定的文件。）";
+  const std::string capture = "窗口【4242】第2行找图失败：无法截取窗口画面（窗口已最小化）";
+  const std::string firstMiss = "窗口【4242】【找图失败】D:\\img\\{参数}.bmp|C:\\ok.bmp";
+  const std::string secondMiss = "窗口【4242】【找图失败】C:\\m.bmp";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", file, firstMiss, capture, secondMiss,
+                                                  firstMiss, secondMiss, firstMiss, capture, secondMiss,
+                                                  "窗口【4242】执行完成了"}));
+  EXPECT_EQ(notices.told, (std::vector<std::string>{file, capture, capture}));
+  EXPECT_EQ(pass, 3);
+  for (const std::string& m : Messages()) EXPECT_EQ(m.find("secretQ"), std::string::npos) << m;
+}
+
+TEST_F(Worker, AWindowThatCannotBeBoundGetsOneLineAndNothingElse) {
+  struct Case {
+    bool exists;
+    std::string line;
+    bool told;
+  } cases[] = {
+      {false, "窗口【4242】已关闭，不再执行", false},
+      {true, "窗口【4242】出错停止了：绑定窗口失败：窗口没有响应", true},
+  };
+  for (const Case& c : cases) {
+    automation.calls.clear();
+    log.Clear();
+    automation.bindResult = 0;
+    automation.windowExists = [&] { return c.exists; };
+    RecordedNotices notices;
+    controls.SetScriptText("鼠标中键上滚\r\n");
+    WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
+    env.notices = &notices;
+    RunWorker(kWindow, automation, env);
+    EXPECT_EQ(automation.Names(), (std::vector<std::string>{"BindWindow(4242,3,2,1,0,0)"})) << c.line;
+    EXPECT_EQ(Messages(), (std::vector<std::string>{c.line}));
+    EXPECT_EQ(notices.told, c.told ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(Worker, BindsWaitsLogsAndPacesEveryLine) {
   Run("鼠标中键上滚\r\n随便\r\n鼠标中键下滚\r\n", "1");
   ASSERT_EQ(automation.calls.size(), 4u);
@@ -180,7 +246,8 @@ TEST_F(Worker, EndlessRunFinishesItsPassAfterTheBoxIsCleared) {
 
 TEST_F(Worker, AWorkerWhoseWindowClosedSaysSoAndEnds) {
   // Each pass takes 100 ms; the window closes during the second. Counted
-  // and endless runs alike stop before the next pass.
+  // and endless runs alike stop before the next pass, and the closed line
+  // is the worker's last: nothing was finished for the window.
   for (const bool endless : {false, true}) {
     automation.calls.clear();
     log.Clear();
@@ -188,8 +255,7 @@ TEST_F(Worker, AWorkerWhoseWindowClosedSaysSoAndEnds) {
     automation.windowExists = [&] { return wait.now < closesAt; };
     Run("鼠标中键上滚\r\n鼠标中键下滚\r\n", "5", endless);
     EXPECT_EQ(Body().size(), 4u) << endless;
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】已关闭，不再执行",
-                                                    "窗口【4242】执行完成了"}))
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【4242】执行开始了", "窗口【4242】已关闭，不再执行"}))
         << endless;
   }
 }

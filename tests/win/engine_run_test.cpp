@@ -209,12 +209,15 @@ struct InProcessRun {
   ControlsSnapshot controls;
   RunLog log;
   Boxes boxes;
-  LockedList<std::string> notices;
+  struct Notices : RunNotices {
+    LockedList<std::string> told;
+    void Notice(const std::string& text) override { told.Add(text); }
+  } notices;
   WorkerThreadTable threads{SystemThreadPort()};
   RunEnding ending;
   RunControl control{RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                                 [this] { return NewSystemAutomation([this](const std::string& n) { notices.Add(n); }); },
-                                 1280, 1024, &ending}};
+                                 [] { return NewSystemAutomation(); }, 1280, 1024, &ending, nullptr, nullptr,
+                                 &notices}};
 
   bool WaitForWorkersToEnd(int ms) {
     for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
@@ -286,7 +289,7 @@ TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "执行暂停了"), 2);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "脚本恢复执行"), 2);
   EXPECT_TRUE(run->boxes.shown.Items().empty());
-  EXPECT_TRUE(run->notices.Items().empty());
+  EXPECT_TRUE(run->notices.told.Items().empty());
   // Both windows were driven, each by one worker.
   std::set<std::string> receivers;
   for (const ProbeRecord& r : Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) receivers.insert(r.window);
@@ -360,7 +363,7 @@ TEST(EngineRun, StopAndExitReachWorkersWaitingForTheCaptureBudget) {
       EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + Handle(h) + "】已停止运行"), exiting ? 0 : 1);
       for (const std::string& m : messages) EXPECT_EQ(m.find("找图"), std::string::npos) << m;
     }
-    EXPECT_TRUE(run->notices.Items().empty());
+    EXPECT_TRUE(run->notices.told.Items().empty());
     EXPECT_TRUE(run->boxes.shown.Items().empty());
   }
   EXPECT_EQ(Clicks(probe), 0u);

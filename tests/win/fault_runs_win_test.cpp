@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,180 +22,15 @@
 #include "automation/image/bitmap_file.h"
 #include "base/file_io.h"
 #include "base/wide_win32.h"
-#include "list_view_text.h"
-#include "message_pump.h"
-#include "probe_process.h"
+#include "main_window_run_rig.h"
 #include "probe_picture.h"
+#include "probe_process.h"
 #include "probe_protocol.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {
 
-std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)); }
-std::string StartLine(HWND h) { return "窗口【" + Handle(h) + "】执行开始了"; }
-std::string EndLine(HWND h) { return "窗口【" + Handle(h) + "】执行完成了"; }
-
-BOOL CALLBACK CollectOurMessageBox(HWND hwnd, LPARAM boxes) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t name[16] = {};
-  GetClassNameW(hwnd, name, 16);
-  if (pid == GetCurrentProcessId() && std::wstring(name) == L"#32770" && IsWindowVisible(hwnd)) {
-    reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
-  }
-  return TRUE;
-}
-
-// The message boxes this process shows (workers show theirs on their own
-// threads, without an owner).
-std::vector<HWND> OurMessageBoxes() {
-  std::vector<HWND> boxes;
-  EnumWindows(CollectOurMessageBox, reinterpret_cast<LPARAM>(&boxes));
-  return boxes;
-}
-
-std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
-
-// Presses OK on every box shown; returns their texts.
-std::vector<std::string> CloseMessageBoxes() {
-  std::vector<std::string> texts;
-  for (HWND box : OurMessageBoxes()) {
-    texts.push_back(BoxText(box));
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
-  return texts;
-}
-
-// The posted mouse-button and key messages that reached the windows of one
-// top-level probe window (`suffix` "#i" for the i-th of several, "" when the
-// probe has one), in arrival order.
-std::vector<UINT> Driven(const ProbeProcess& probe, const std::string& suffix) {
-  std::vector<UINT> out;
-  for (const ProbeRecord& r : probe.Records()) {
-    const bool input = r.msg == WM_LBUTTONDOWN || r.msg == WM_LBUTTONUP || r.msg == WM_KEYDOWN || r.msg == WM_KEYUP;
-    if (input && !r.sent && r.window.ends_with(suffix)) out.push_back(r.msg);
-  }
-  return out;
-}
-
-// The script of most tests: a click and a key press, as messages.
-constexpr const char* kClickAndKey = "鼠标左键单击,50,50\r\n键盘单个按键,F5键,1";
-std::vector<UINT> Passes(int passes) {
-  std::vector<UINT> out;
-  for (int i = 0; i < passes; ++i) {
-    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP}) out.push_back(msg);
-  }
-  return out;
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-size_t Position(const std::vector<std::string>& lines, const std::string& line) {
-  return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
-
-class FaultRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MainWindowHooks hooks;
-    hooks.showMessage = [this](const std::string& text, const std::string&, UINT) { shown.push_back(text); };
-    hooks.askFile = [](HWND, bool, std::string&) { return false; };
-    window = std::make_unique<MainWindow>(log, hooks);
-    ASSERT_TRUE(window->Create());
-    PumpFor(0);
-  }
-
-  void TearDown() override {
-    // Workers use the window's run services: let them end first, closing
-    // any box that holds one.
-    window->Snapshot().SetEndless(false);
-    const bool ended = PumpUntil(
-        [&] {
-          for (const std::string& text : CloseMessageBoxes()) ADD_FAILURE() << "a box was left open: " << text;
-          for (int i = 0; i < 4; ++i) window->Run().ResumeRun("");
-          return !window->AnyWorkerRunning();
-        },
-        60000);
-    EXPECT_TRUE(ended) << "workers still run";
-    if (!ended) {
-      // Never destroyed under a live worker: the window and the log it
-      // writes to stay for the workers (the test has failed already).
-      (void)window.release();
-      (void)logStore.release();
-      return;
-    }
-    window.reset();
-    for (const std::string& path : files) DeleteFileW(Widen(path).c_str());
-  }
-
-  HWND C(int id) const { return window->Control(id); }
-  void Click(int id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
-
-  void Search(const wchar_t* keyword) {
-    SetWindowTextW(C(kKeywordEdit), keyword);
-    Click(kFindWindowsButton);
-  }
-  void SetLoops(int passes) {
-    SetWindowTextW(C(kLoopCountEdit), std::to_wstring(passes).c_str());
-    ASSERT_EQ(window->Snapshot().LoopCountText(), std::to_string(passes));
-  }
-  void SelectTargetRow(int row) {
-    ListView_SetItemState(C(kTargetList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  }
-  bool WaitForRunEnd(DWORD limitMs = 60000) {
-    const bool ended = PumpUntil([&] { return !window->AnyWorkerRunning(); }, limitMs);
-    PumpFor(50);  // the last log rows reach the view
-    return ended;
-  }
-  // The same, pressing OK on every box the workers show meanwhile; `boxes`
-  // gets their texts.
-  bool WaitForRunEndClosingBoxes(std::vector<std::string>& boxes, DWORD limitMs = 60000) {
-    const bool ended = PumpUntil(
-        [&] {
-          for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
-          return !window->AnyWorkerRunning();
-        },
-        limitMs);
-    PumpFor(50);
-    return ended;
-  }
-
-  std::string ListCell(int id, int row, int column) const { return ListViewCell(C(id), row, column); }
-  int ListRows(int id) const { return ListView_GetItemCount(C(id)); }
-  // The target list as the user sees it: "ID" and "窗口标识符" of each row.
-  std::vector<std::pair<std::string, std::string>> TargetRowsShown() const {
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int r = 0; r < ListRows(kTargetList); ++r) {
-      rows.push_back({ListCell(kTargetList, r, 0), ListCell(kTargetList, r, 2)});
-    }
-    return rows;
-  }
-  // The log as the user sees it, after checking that the view shows the
-  // store row by row.
-  std::vector<std::string> LogShown() const {
-    std::vector<std::string> out;
-    const std::vector<RunLogRow> rows = log.Rows();
-    // The list shows new rows a few times a second at most.
-    PumpUntil([&] { return ListRows(kLogList) == static_cast<int>(rows.size()); }, 2000);
-    EXPECT_EQ(ListRows(kLogList), static_cast<int>(rows.size()));
-    for (int r = 0; r < ListRows(kLogList); ++r) {
-      out.push_back(ListCell(kLogList, r, 1));
-      if (static_cast<size_t>(r) < rows.size()) {
-        EXPECT_EQ(out.back(), rows[r].message);
-      }
-    }
-    return out;
-  }
-
-  std::unique_ptr<RunLog> logStore = std::make_unique<RunLog>();
-  RunLog& log = *logStore;
-  std::unique_ptr<MainWindow> window;
-  std::vector<std::string> shown;  // the main window's own message boxes
-  std::vector<std::string> files;  // deleted at the end
-};
+using FaultRun = MainWindowRun;
 
 TEST_F(FaultRun, ATargetThatHangsOnlySlowsItsOwnWorker) {
   ProbeProcess keep(L"FaultHang keep", 2);
@@ -255,10 +89,12 @@ TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerWithALineSayingSo) {
   const std::vector<std::string> lines = LogShown();
   for (HWND h : {keep.Hwnd("top#1"), keep.Hwnd("top#2"), goneTop}) {
     EXPECT_EQ(Count(lines, StartLine(h)), 1u) << Handle(h);
-    EXPECT_EQ(Count(lines, EndLine(h)), 1u) << Handle(h);
   }
-  EXPECT_EQ(Count(lines, "窗口【" + Handle(goneTop) + "】已关闭，不再执行"), 1u);
-  EXPECT_EQ(lines.size(), 7u);
+  for (HWND h : {keep.Hwnd("top#1"), keep.Hwnd("top#2")}) EXPECT_EQ(Count(lines, EndLine(h)), 1u) << Handle(h);
+  // The closed line is its worker's last: nothing was finished there.
+  EXPECT_EQ(Count(lines, ClosedLine(goneTop)), 1u);
+  EXPECT_EQ(Count(lines, EndLine(goneTop)), 0u);
+  EXPECT_EQ(lines.size(), 6u);
   EXPECT_EQ(Driven(keep, "#1"), Passes(30));
   EXPECT_EQ(Driven(keep, "#2"), Passes(30));
   EXPECT_TRUE(OurMessageBoxes().empty());
@@ -285,26 +121,27 @@ TEST_F(FaultRun, AListedWindowThatIsGoneAtTheStartIsReportedAndTheOthersRun) {
   SetLoops(3);
 
   Click(kStartButton);
-  // Its worker cannot bind and says so in a box that holds it alone.
+  // Its row gets no worker: one line says so, and no box waits for a click.
   std::vector<std::string> boxes;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const std::string& text : CloseMessageBoxes()) boxes.push_back(text);
-    return !boxes.empty();
-  }));
-  ASSERT_TRUE(WaitForRunEnd()) << "the run never ended";
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("绑定窗口失败"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find(Handle(goneTop)), std::string::npos) << boxes[0];
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << (boxes.empty() ? "" : boxes[0]);
 
   const std::vector<std::string> lines = LogShown();
-  for (HWND h : {keep.Hwnd("top#1"), keep.Hwnd("top#2"), goneTop}) {
+  for (HWND h : {keep.Hwnd("top#1"), keep.Hwnd("top#2")}) {
     EXPECT_EQ(Count(lines, StartLine(h)), 1u) << Handle(h);
     EXPECT_EQ(Count(lines, EndLine(h)), 1u) << Handle(h);
   }
-  EXPECT_EQ(Count(lines, "窗口【" + Handle(goneTop) + "】已关闭，不再执行"), 1u);
+  EXPECT_EQ(lines.front(), ClosedLine(goneTop));
+  EXPECT_EQ(lines.size(), 5u);
   EXPECT_EQ(Driven(keep, "#1"), Passes(3));
   EXPECT_EQ(Driven(keep, "#2"), Passes(3));
   EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(questions.empty());
+  // Each start says it again, once.
+  Click(kStartButton);
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the second run never ended";
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Count(LogShown(), ClosedLine(goneTop)), 2u);
 }
 
 // A window that is busy when its worker binds it, long enough for the
@@ -441,11 +278,18 @@ TEST_F(FaultRun, EightyEightWindowsRunAndTheEightyNinthRowIsReported) {
   EXPECT_TRUE(shown.empty());
 }
 
+// The first of `lines` that begins with `prefix`; empty when none does.
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (line.starts_with(prefix)) return line;
+  }
+  return {};
+}
+
 TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   ProbeProcess probe(L"FaultImage");
   ASSERT_TRUE(probe.Ready());
-  // Above every other window, so the capture sees the picture, and top
-  // left, clear of the boxes that show in the middle of the screen.
+  // Above every other window, so the capture sees the picture.
   SetWindowPos(probe.Hwnd("top"), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   const std::string good = WriteTemplateFile(L"fault-good", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
   std::vector<std::uint8_t> truncated = WriteBitmap24(CutProbePicture(20, 50, 12, 8));
@@ -458,29 +302,76 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   Search(L"FaultImage");
   ASSERT_EQ(ListRows(kTargetList), 1);
   window->SetActionText("找图," + missing + ",左键单击,0\r\n找图," + corrupt + ",左键单击,0\r\n找图," + good +
-                        ",暂停任务,0\r\n键盘单个按键,F5键,1");
-  SetLoops(2);
+                        ",暂停任务,0\r\n键盘单个按键,F5键,1\r\n延时,1,秒钟");
+  SetLoops(3);
 
   Click(kStartButton);
-  // The missing file is said in a box on each pass; the worker waits for
-  // the user to close it.
-  std::vector<std::string> boxes;
-  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
-  ASSERT_EQ(boxes.size(), 2u);
-  for (const std::string& text : boxes) EXPECT_NE(text.find(missing), std::string::npos) << text;
-
+  // The missing file is named before the start, in the one question.
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("第1行：无法读取图片文件“" + missing + "”"), std::string::npos) << questions[0];
+  EXPECT_EQ(questions[0].find(corrupt), std::string::npos) << questions[0];
+  // The good one goes missing during the run, after its first search.
   const HWND top = probe.Hwnd("top");
   const std::string window = "窗口【" + Handle(top) + "】";
-  const std::vector<std::string> pass = {window + "【找图失败】" + missing, window + "【找图失败】" + corrupt,
-                                         window + "【找图成功】" + good};
-  std::vector<std::string> want = {StartLine(top)};
-  for (int i = 0; i < 2; ++i) want.insert(want.end(), pass.begin(), pass.end());
-  want.push_back(EndLine(top));
-  EXPECT_EQ(LogShown(), want);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const RunLogRow& row : log.Rows()) {
+      if (row.message == window + "【找图成功】" + good) return true;
+    }
+    return false;
+  }));
+  ASSERT_TRUE(DeleteFileW(Widen(good).c_str()));
+  // No box holds the worker: each file is logged once, and every line runs.
+  std::vector<std::string> boxes;
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << (boxes.empty() ? "" : boxes[0]);
+
+  const std::vector<std::string> lines = LogShown();
+  const std::string missingLine = LineStarting(lines, window + "第1行找图失败：无法读取图片文件 " + missing + "（");
+  const std::string goneLine = LineStarting(lines, window + "第3行找图失败：无法读取图片文件 " + good + "（");
+  ASSERT_FALSE(missingLine.empty());
+  ASSERT_FALSE(goneLine.empty());
+  const std::string failedMissing = window + "【找图失败】" + missing, failedCorrupt = window + "【找图失败】" + corrupt;
+  EXPECT_EQ(lines, (std::vector<std::string>{StartLine(top), missingLine, failedMissing, failedCorrupt,
+                                             window + "【找图成功】" + good, failedMissing, failedCorrupt, goneLine,
+                                             window + "【找图失败】" + good, failedMissing, failedCorrupt,
+                                             window + "【找图失败】" + good, EndLine(top)}));
+  EXPECT_EQ(notices, (std::vector<std::string>{missingLine, goneLine}));
   // Nothing was clicked (the found one only moves the pointer); the key
   // line after them ran on each pass.
-  EXPECT_EQ(Driven(probe, ""), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
+  EXPECT_EQ(Driven(probe, ""), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
   EXPECT_TRUE(shown.empty());
+}
+
+// A find-image line on a minimised window cannot capture it: the worker
+// logs that once, tells it in the tray, shows no box and goes on with the
+// next line, pass after pass.
+TEST_F(FaultRun, AMinimisedWindowIsToldOnceWithoutABoxAndTheRunGoesOn) {
+  ProbeProcess probe(L"FaultMinimised");
+  ASSERT_TRUE(probe.Ready());
+  const HWND top = probe.Hwnd("top");
+  const std::string image = WriteTemplateFile(L"fault-minimised", WriteBitmap24(CutProbePicture(20, 50, 12, 8)));
+  files = {image};
+  Search(L"FaultMinimised");
+  ASSERT_EQ(ListRows(kTargetList), 1);
+  PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsIconic(top) != FALSE; }));
+  window->SetActionText("找图," + image + ",左键单击,0\r\n鼠标左键单击,30,30");
+  SetLoops(3);
+
+  Click(kStartButton);
+  std::vector<std::string> boxes;
+  ASSERT_TRUE(WaitForRunEndClosingBoxes(boxes)) << "the run never ended";
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << (boxes.empty() ? "" : boxes[0]);
+  const std::string window = "窗口【" + Handle(top) + "】";
+  const std::string cannot = window + "第1行找图失败：无法截取窗口画面（窗口已最小化）";
+  const std::string failed = window + "【找图失败】" + image;
+  EXPECT_EQ(LogShown(), (std::vector<std::string>{StartLine(top), cannot, failed, failed, failed, EndLine(top)}));
+  EXPECT_EQ(notices, std::vector<std::string>{cannot});
+  // The click line after it ran on every pass.
+  const std::vector<UINT> driven = Driven(probe, "");
+  EXPECT_EQ(std::count(driven.begin(), driven.end(), WM_LBUTTONDOWN), 3);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(questions.empty());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct Run {
   Run(std::vector<TargetRow> rows, const std::string& script)
       : targets(std::move(rows), script), threads(SystemThreadPort()),
         control(RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                            [] { return NewSystemAutomation([](const std::string&) {}); }, 1280, 1024, &ending}) {
+                            [] { return NewSystemAutomation(); }, 1280, 1024, &ending}) {
     controls.SetScriptText(script);
     controls.SetEndless(true);
   }

@@ -281,8 +281,8 @@ TEST_F(TargetWindows, AWindowNeverGetsTwoWorkersWhenRowsAreDeletedDuringARun) {
   Click(kDeleteTargetButton);
   ASSERT_EQ(Cell(0, 2), Handle(b));
   a.Quit();
-  const std::string aDone = "窗口【" + Handle(a.Hwnd("top")) + "】执行完成了";
-  ASSERT_TRUE(PumpUntil([&] { return LogCount(aDone) == 1; }, 120000));
+  const std::string aClosed = "窗口【" + Handle(a.Hwnd("top")) + "】已关闭，不再执行";
+  ASSERT_TRUE(PumpUntil([&] { return LogCount(aClosed) == 1; }, 120000));
   const std::string bDone = "窗口【" + Handle(b) + "】执行完成了";
   ASSERT_EQ(LogCount(bDone), 0u) << "B ended before the second start: the test proves nothing";
   // Worker 1 is free and row 1 is B now.

@@ -10,8 +10,12 @@
 namespace vorrel {
 namespace {
 
-// What the call has to tell, shown once it holds no capture memory.
-using Notes = std::vector<std::string>;
+// What the call has to tell, told once it holds no capture memory.
+struct Note {
+  FindImageProblem problem;
+  std::string text;
+};
+using Notes = std::vector<Note>;
 
 // One path's state within a call: read and prepared once, on first use.
 struct CallTemplate {
@@ -23,7 +27,7 @@ bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.widt
 
 // A template is decoded for the first capture of the call: one larger than
 // that capture can never match it and is not decoded at all.
-std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path,
+std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path, std::size_t index,
                                                    const FindImageCall& call, ImageSize frame, Notes& notes) {
   auto loaded = std::make_shared<LoadedTemplate>();
   loaded->decodedWithin = frame;
@@ -31,7 +35,8 @@ std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const st
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!host.ReadFile(path, bytes, error)) {
-      notes.push_back("找图失败：无法读取图片文件 " + path + "（" + error + "）");
+      notes.push_back({{FindImageProblem::Kind::kUnreadableTemplate, index, error},
+                       "找图失败：无法读取图片文件 " + path + "（" + error + "）"});
       return nullptr;
     }
     loaded->image = DecodeTemplate(
@@ -46,8 +51,8 @@ std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const st
 
 // The file is looked at before it is read: a change while it is read then
 // shows as a changed stamp on the next call, never as a stale template.
-void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageCall& call, Tolerances tolerances,
-                  ImageSize frame, CallTemplate& t, Notes& notes) {
+void LoadTemplate(FindImageHost& host, const std::string& path, std::size_t index, const FindImageCall& call,
+                  Tolerances tolerances, ImageSize frame, CallTemplate& t, Notes& notes) {
   t.loaded = true;
   TemplateCache* cache = host.Templates();
   FileStamp stamp;
@@ -59,7 +64,7 @@ void LoadTemplate(FindImageHost& host, const std::string& path, const FindImageC
   } else if (cache) {
     cache->Forget(path);
   }
-  t.read = ReadTemplate(host, path, call, frame, notes);
+  t.read = ReadTemplate(host, path, index, call, frame, notes);
   if (stamped && t.read) cache->Store(key, stamp, t.read);
 }
 
@@ -110,7 +115,8 @@ std::vector<std::string> SplitTemplatePaths(std::string_view paths) {
 
 namespace {
 
-int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& current, Notes& notes) {
+int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& current, std::size_t& currentIndex,
+                     Notes& notes) {
   const std::vector<std::string> paths = SplitTemplatePaths(call.paths);
   if (paths.empty()) return 0;
   const Tolerances tolerances = ColourTolerances(call.colour, call.similarity);
@@ -124,8 +130,9 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
     const int code = host.CaptureView(rect, memory.Frame(), frame);
     if (code == kCaptureCancelled) return 0;
     if (code <= 0) {
-      notes.push_back("找图失败：无法截取窗口画面（" + CaptureFailureReason(code) + "），窗口句柄 " +
-                      std::to_string(host.Window()));
+      notes.push_back({{FindImageProblem::Kind::kNoCapture, 0, CaptureFailureReason(code)},
+                       "找图失败：无法截取窗口画面（" + CaptureFailureReason(code) + "），窗口句柄 " +
+                           std::to_string(host.Window())});
       return 0;
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -133,7 +140,8 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       if (paths[i].empty()) continue;
       CallTemplate& t = templates[i];
       current = paths[i];
-      if (!t.loaded) LoadTemplate(host, paths[i], call, tolerances, {frame.width, frame.height}, t, notes);
+      currentIndex = i;
+      if (!t.loaded) LoadTemplate(host, paths[i], i, call, tolerances, {frame.width, frame.height}, t, notes);
       if (!t.read) continue;
       const std::optional<Point> at = Search(frame, *t.read, tolerances, call.direction);
       if (!at) continue;
@@ -162,17 +170,18 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
   // A huge template or capture may not fit in memory, above all in the
   // 32-bit program. The worker must go on: the search failed, nothing more.
   std::string current;
+  std::size_t currentIndex = 0;
   Notes notes;
   int found = 0;
   try {
-    found = FindImageOrThrow(host, call, current, notes);
+    found = FindImageOrThrow(host, call, current, currentIndex, notes);
   } catch (const std::bad_alloc&) {
     call.foundX = -1;
     call.foundY = -1;
     call.foundIndex = 0;
     call.foundPath.clear();
     try {
-      notes.push_back("找图失败：内存不足，无法查找图片 " + current);
+      notes.push_back({{FindImageProblem::Kind::kOutOfMemory, currentIndex, {}}, "找图失败：内存不足，无法查找图片 " + current});
     } catch (const std::bad_alloc&) {
       // Not even the message fits: the failed search is all there is to say.
     }
@@ -181,7 +190,7 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
   // box shown now holds no other worker's capture.
   if (host.Silent() || call.cancel.Raised()) return found;
   try {
-    for (const std::string& note : notes) host.ShowMessage(note);
+    for (const Note& note : notes) host.Report(note.problem, note.text);
   } catch (const std::bad_alloc&) {
     // Not even the message fits: the failed search is all there is to say.
   }

@@ -50,6 +50,16 @@ struct FindImageCall {
   std::string foundPath;
 };
 
+// Why a call could not search: a template file that could not be read, a
+// capture that failed, memory that ran out. Outside runs its message is
+// shown (in a box, or on standard error); a run's worker logs it instead.
+struct FindImageProblem {
+  enum class Kind { kUnreadableTemplate, kNoCapture, kOutOfMemory };
+  Kind kind = Kind::kNoCapture;
+  std::size_t path = 0;  // which path of the call's list, from 0 (templates, memory)
+  std::string reason;    // the system's reason, or CaptureFailureReason; never a path
+};
+
 // What the find-image calls of one automation object keep between them, so
 // that repeating a call reads no unchanged file again and captures into the
 // same memory.
@@ -106,6 +116,8 @@ class FindImageHost {
   // holds any: a box holds its worker until someone closes it, and other
   // workers may be waiting for that memory.
   virtual void ShowMessage(std::string_view text) = 0;
+  // A problem and its message; shown by default.
+  virtual void Report(const FindImageProblem& /*problem*/, std::string_view text) { ShowMessage(text); }
   virtual void Sleep(int ms) = 0;
   // The pause between two attempts of a call with a time-out, whose exact
   // length does not matter.
@@ -129,5 +141,8 @@ int FindImage(FindImageHost& host, FindImageCall& call);
 // `report` when one is given (a console program has no one to click OK).
 int FindImage(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
               std::function<void(std::string_view)> report = {});
+// The same for a run: no message at all, each problem handed to `problems`.
+int FindImageReporting(AutomationObject& object, GraphicsPort& graphics, FindImageCall& call,
+                       std::function<void(const FindImageProblem&)> problems);
 
 }  // namespace vorrel
