@@ -9,9 +9,28 @@
 
 namespace vorrel::testing {
 
+// The window whose keyboard navigation (Tab, Shift + Tab) the pumps of
+// this thread hand to IsDialogMessage first, as the program's own loop
+// does; null (the default) for none. Set it for the length of a test with
+// DialogPump.
+inline HWND& DialogWindowOfThisThread() {
+  static thread_local HWND window = nullptr;
+  return window;
+}
+
+class DialogPump {
+ public:
+  explicit DialogPump(HWND window) { DialogWindowOfThisThread() = window; }
+  ~DialogPump() { DialogWindowOfThisThread() = nullptr; }
+  DialogPump(const DialogPump&) = delete;
+  DialogPump& operator=(const DialogPump&) = delete;
+};
+
 inline void PumpPending() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    const HWND dialog = DialogWindowOfThisThread();
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
