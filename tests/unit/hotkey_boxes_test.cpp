@@ -256,10 +256,14 @@ TEST(HotkeyBoxSetUp, ParsesRegistersAndShows) {
     EXPECT_EQ(boxes.Text(HotkeyBox::kResume), c.shows) << c.text;
     EXPECT_EQ(boxes.IdOf(HotkeyBox::kResume) != 0, c.registered) << c.text;
     EXPECT_EQ(port.registered.size(), c.registered ? 2u : 1u) << c.text;
-    if (c.kind == K::kUsedByBox) EXPECT_EQ(outcome.other, HotkeyBox::kPause);
+    if (c.kind == K::kUsedByBox) {
+      EXPECT_EQ(outcome.other, HotkeyBox::kPause);
+    }
     // Named in the log as the boxes write it.
     const HotkeyCombination read = ParseHotkeyText(c.text);
-    if (c.kind != K::kNone) EXPECT_EQ(outcome.combination, FormatHotkeyText(read.modifiers, read.keyCode)) << c.text;
+    if (c.kind != K::kNone) {
+      EXPECT_EQ(outcome.combination, FormatHotkeyText(read.modifiers, read.keyCode)) << c.text;
+    }
     // What the box keeps for the settings file: a combination another
     // program holds is kept to be tried again; a refused one is not.
     EXPECT_EQ(boxes.SettledText(HotkeyBox::kResume), c.kind == K::kTakenElsewhere ? c.text : c.shows) << c.text;
@@ -342,7 +346,8 @@ TEST(HotkeyBoxes, SettledTextResolvesAnUnfinishedPrefix) {
 }
 
 // Any sequence of events: every box shows "无", an unfinished prefix or the
-// text of what it holds; exactly the boxes' ids are registered; no id twice.
+// text of what it holds; exactly the boxes' ids are registered; no id twice;
+// no typing key alone and no combination in two boxes.
 TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
   FakeHotkeyPort port;
   port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
@@ -362,8 +367,14 @@ TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
       default: boxes.FocusLost(box); break;
     }
     std::set<int> ids;
+    std::set<std::pair<int, int>> held;
     for (int i = 0; i < kHotkeyBoxCount; ++i) {
       const auto b = static_cast<HotkeyBox>(i);
+      // No box holds a typing key alone, and no two boxes one combination.
+      if (const auto& r = boxes.Record(b); r && r->text != "无") {
+        EXPECT_TRUE(HotkeyAllowed(r->modifiers, r->keyCode)) << step << " " << r->text;
+        EXPECT_TRUE(held.insert({r->modifiers, r->keyCode}).second) << step << " " << r->text;
+      }
       const std::string& text = boxes.Text(b);
       const int id = boxes.IdOf(b);
       const bool live = id != 0 && boxes.Record(b)->live;

@@ -430,7 +430,9 @@ TEST_F(MainWindowHotkeys, EveryBoxShowsItsTextWithoutCuttingAWord) {
     EXPECT_TRUE(ShowsWhole(C(b.box))) << shown;
     EXPECT_NE(std::find(forms.begin(), forms.end(), shown), forms.end()) << shown;
     // The whole text where it fits.
-    if (b.which == HotkeyBox::kExit) EXPECT_EQ(shown, "Alt + X");
+    if (b.which == HotkeyBox::kExit) {
+      EXPECT_EQ(shown, "Alt + X");
+    }
   }
   EXPECT_NE(Text(kStartHotkeyBox).find("被占用"), std::string::npos) << Text(kStartHotkeyBox);
   UnregisterHotKey(other, 7);

@@ -246,7 +246,7 @@ int ShownCursorSide(HWND picture) {
 TEST_F(MainWindowTest, TheCrosshairIsDrawnForTheScale) {
   const HWND picture = C(kPickerPicture);
   EXPECT_EQ(ShownCursorSide(picture), 32);
-  for (const auto [dpi, side] : {std::pair{120, 40}, {144, 48}, {192, 64}, {96, 32}}) {
+  for (const auto& [dpi, side] : {std::pair{120, 40}, {144, 48}, {192, 64}, {96, 32}}) {
     RECT suggested{100, 100, 100 + Scale(552, dpi), 100 + Scale(552, dpi)};
     SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(window->Dpi(), dpi);
