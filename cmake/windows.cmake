@@ -22,6 +22,11 @@ set(TutorialPageUrl "http://info.vorrel.invalid/tutorial.html" CACHE STRING "Add
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/shell/info_document_win32.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              "VORREL_INFO_DOCUMENT_URL=\"${InfoDocumentUrl}\"" "VORREL_TUTORIAL_PAGE_URL=\"${TutorialPageUrl}\"")
 
+# The resource script names these files; a changed picture builds it again.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${PROJECT_SOURCE_DIR}/src/app/vorrel.ico ${PROJECT_SOURCE_DIR}/src/app/crosshair.cur
+             ${PROJECT_SOURCE_DIR}/src/app/vorrel.manifest)
+
 add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/app/vorrel_main_win32.cpp
                             ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
 target_link_libraries(vorrel PRIVATE vorrel_core)

@@ -1,8 +1,9 @@
 // Hotkey texts come back from the settings file, where anyone may have
 // edited them, and key events come from the boxes. Whatever arrives: a
 // text that reads as a hotkey is written back the same way, the boxes
-// always show something, and what they keep for the settings file loads
-// back into the same hotkey.
+// always show something, no box holds a typing key alone or a combination
+// another box holds, and what they keep for the settings file loads back
+// into the same hotkey.
 //
 // Input: a NUL-separated text for each of the four boxes, then the events,
 // two bytes each: what happened (key down, key up, focus lost, and in which
@@ -90,9 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   size_t registered = 0;
+  std::set<std::tuple<int, int>> held;
   for (int b = 0; b < vorrel::kHotkeyBoxCount; ++b) {
     const HotkeyBox box = static_cast<HotkeyBox>(b);
     if (boxes.Text(box).empty()) __builtin_trap();  // a box always shows something
+    if (vorrel::HotkeyTextForms(boxes.Text(box)).front() != boxes.Text(box)) __builtin_trap();
+    // No box holds a typing key alone, and no two boxes one combination.
+    if (const auto& r = boxes.Record(box); r && r->text != vorrel::kNoHotkeyText) {
+      if (!vorrel::HotkeyAllowed(r->modifiers, r->keyCode)) __builtin_trap();
+      if (!held.insert({r->modifiers, r->keyCode}).second) __builtin_trap();
+    }
     const std::string settled = boxes.SettledText(box);
     // What is saved loads back: "无" or the hotkey the box holds.
     if (!vorrel::IsUsableHotkeyText(settled)) __builtin_trap();

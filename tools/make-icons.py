@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the program's icon (src/app/vorrel.ico: 256 (PNG), 48, 32 and 16 pixels,
 32-bit colour) and the crosshair cursor of the window picker
-(src/app/crosshair.cur: 32 x 32, 256 colours, hot spot 15,15).
+(src/app/crosshair.cur: 32, 40, 48 and 64 pixels square, 256 colours, hot spot at
+the centre).
 Run once when the pictures change; the results are committed."""
 import math
 import os
@@ -85,25 +86,38 @@ def png_image(size):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def crosshair():
-    size, centre = 32, 15
+def crosshair(size):
+    # Drawn on a 32-unit design (rings of radius 4, 9 and 14 around the
+    # centre pixel 15,15, lines through it) at each size, so a larger
+    # cursor is drawn afresh rather than a small one scaled up. Returns the
+    # image and its hot spot, the centre.
+    k = size / 32
     palette = bytearray(256 * 4)
     palette[4:8] = bytes((0, 0, 0, 0))        # 1: black
     palette[8:12] = bytes((0, 0, 255, 0))     # 2: red (BGR)
+
+    def design(p):
+        return (p + 0.5) / k - 0.5            # a pixel's centre in design units
+
+    centre_pixels = [p for p in range(size) if abs(design(p) - 15) < 0.5]
+    hot = int(15.5 * k)                       # the centre pixel's middle, scaled
+    assert hot in centre_pixels
     rows, mask = [], []
     for y in range(size):
         row = bytearray(size)
         mrow = []
         for x in range(size):
-            d = math.hypot(x - centre, y - centre)
-            line = (x == centre or y == centre) and d <= 15
+            u, v = design(x), design(y)
+            d = math.hypot(u - 15, v - 15)
+            on_x, on_y = x in centre_pixels, y in centre_pixels
+            line = (on_x or on_y) and d <= 15
             ring = any(abs(d - radius) < 0.6 for radius in (4, 9, 14))
-            colour = 2 if (x == centre and y == centre) else (1 if (line or ring) else 0)
+            colour = 2 if (on_x and on_y) else (1 if (line or ring) else 0)
             row[x] = colour
             mrow.append(colour == 0)
         rows.append(bytes(row))
         mask.append(mrow)
-    return dib(size, size, 8, rows, mask, bytes(palette))
+    return dib(size, size, 8, rows, mask, bytes(palette)), hot
 
 
 def write_directory(path, kind, images):
@@ -121,4 +135,10 @@ def write_directory(path, kind, images):
 
 write_directory(os.path.join(ROOT, "src/app/vorrel.ico"), 1,
                 [(256, png_image(256), 1, 32, 0)] + [(s, icon_image(s), 1, 32, 0) for s in (48, 32, 16)])
-write_directory(os.path.join(ROOT, "src/app/crosshair.cur"), 2, [(32, crosshair(), 15, 15, 0)])
+# The crosshair at 100, 125, 150 and 200 %: the picker takes the size of
+# the scale its box is laid out at.
+cursors = []
+for side in (32, 40, 48, 64):
+    image, hot = crosshair(side)
+    cursors.append((side, image, hot, hot, 0))
+write_directory(os.path.join(ROOT, "src/app/crosshair.cur"), 2, cursors)

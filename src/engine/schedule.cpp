@@ -39,8 +39,9 @@ std::optional<int> ReadBox(std::string_view text, int top) {
 std::string FormatCountdown(int64_t seconds) {
   const int64_t days = seconds / kDay;
   const int64_t rest = seconds % kDay;
-  return std::to_string(days) + "天" + std::to_string(rest / 3600) + "小时" + std::to_string(rest % 3600 / 60) +
-         "分" + std::to_string(rest % 60) + "秒";
+  // A daily time is at most a day away: the days show only when there are any.
+  return (days > 0 ? std::to_string(days) + "天" : std::string()) + std::to_string(rest / 3600) + "小时" +
+         std::to_string(rest % 3600 / 60) + "分" + std::to_string(rest % 60) + "秒";
 }
 
 std::optional<TimeOfDay> ReadScheduleTime(std::string_view hour, std::string_view minute, std::string_view second) {

@@ -25,7 +25,8 @@ inline constexpr int kScheduleTickMs = 500;
 // than asked is more surprise than help.
 inline constexpr int64_t kLateStartLimitSeconds = 10 * 60;
 
-// "d天h小时m分s秒": 3725 is "0天1小时2分5秒".
+// "h小时m分s秒", with "d天" before it when there are days: 3725 is
+// "1小时2分5秒", 90061 "1天1小时1分1秒".
 std::string FormatCountdown(int64_t seconds);
 
 struct TimeOfDay {

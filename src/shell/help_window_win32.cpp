@@ -123,6 +123,10 @@ bool RegisterHelpWindowClass() {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = HelpWindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
+    // The program's icon (resource 1), as its other windows show it.
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIconSm = wc.hIcon;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;

@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <utility>
 
+#include "ui/crosshair.h"
 #include "ui/window.h"
 
 namespace vorrel {
@@ -13,17 +15,35 @@ constexpr int kCrosshairResource = 2;
 constexpr UINT_PTR kSubclassId = 1;
 }  // namespace
 
-HCURSOR PickerCrosshair() {
-  HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kCrosshairResource));
+HCURSOR LoadCrosshair(HMODULE module, int size) {
+  // The image of that size in the resource; LoadCursor would take the
+  // system's cursor size and scale the nearest image to it.
+  return static_cast<HCURSOR>(LoadImageW(module, MAKEINTRESOURCEW(kCrosshairResource), IMAGE_CURSOR, size, size, 0));
+}
+
+HCURSOR PickerCrosshair(int size) {
+  // Loaded once a size, on the window's thread, for every picker.
+  static std::map<int, HCURSOR> loaded;
+  HCURSOR& cursor = loaded[size];
+  if (!cursor) cursor = LoadCrosshair(GetModuleHandleW(nullptr), size);
   return cursor ? cursor : LoadCursorW(nullptr, IDC_CROSS);
 }
 
 void CrosshairPicker::Attach(HWND picture, Dropped dropped) {
   picture_ = picture;
-  crosshair_ = PickerCrosshair();
   dropped_ = std::move(dropped);
-  ShowInBox();
+  FitToBox();
   SetWindowSubclass(picture, PictureProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void CrosshairPicker::FitToBox() {
+  RECT box{};
+  GetClientRect(picture_, &box);
+  const int size = CrosshairSizeFor(box.right, box.bottom);
+  if (size == size_) return;
+  size_ = size;
+  crosshair_ = PickerCrosshair(size);
+  if (!Picking()) ShowInBox();
 }
 
 void CrosshairPicker::ShowInBox() {
@@ -66,6 +86,10 @@ LRESULT CALLBACK CrosshairPicker::PictureProc(HWND picture, UINT msg, WPARAM wPa
       return TRUE;
     case WM_MOUSEMOVE:
       if (picker->Picking()) SetCursor(picker->crosshair_);
+      break;
+    case WM_SIZE:
+      // Laid out for another DPI.
+      picker->FitToBox();
       break;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: no pick.

@@ -11,11 +11,15 @@
 
 namespace vorrel {
 
-// The program's own cursor resource; a cursor built in code from bit masks
-// does not show in a picture control on every system. Where the program
-// carries no such resource (the test programs), the system's cross. Shared:
-// never destroyed.
-HCURSOR PickerCrosshair();
+// The crosshair cursor of `module`'s resource at `size` pixels (see
+// ui/crosshair.h), owned by the caller; null when the module has none.
+HCURSOR LoadCrosshair(HMODULE module, int size);
+
+// The program's own cursor resource at `size`; a cursor built in code from
+// bit masks does not show in a picture control on every system. Where the
+// program carries no such resource, the system's cross. Shared: never
+// destroyed.
+HCURSOR PickerCrosshair(int size);
 
 // One picture box made a picker. Pressing on it takes the mouse and the
 // crosshair leaves the box with the pointer; letting go hands the screen
@@ -38,9 +42,12 @@ class CrosshairPicker {
   void Start();
   void Finish();
   void ShowInBox();
+  // Takes the crosshair of the size that fits the box, as it is laid out now.
+  void FitToBox();
 
   HWND picture_ = nullptr;
   HCURSOR crosshair_ = nullptr;
+  int size_ = 0;
   OwnedCapture capture_;
   Dropped dropped_;
 };

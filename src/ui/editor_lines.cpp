@@ -146,7 +146,7 @@ EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& f) {
   EditorOutcome refusal;
   switch (kind) {
     case KeyboardKind::kSingleKey: {
-      if (f.keys[5].empty()) return Refuse(kSetKey);
+      if (f.keys[5].empty()) return Note(EditorBox::kKey6, std::string(kSetKey));
       if (!KnownKey(f, 5, refusal)) return refusal;
       int64_t count = 0;
       if (!ReadWholeNumber(f.count, false, 1, std::numeric_limits<int32_t>::max(), count)) {
@@ -155,21 +155,23 @@ EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& f) {
       return Accept(Line("键盘单个按键", {f.keys[5], std::to_string(count)}));
     }
     case KeyboardKind::kCombination:
-      if (f.keys[0].empty() || f.keys[1].empty()) return Refuse("请先设置对应的组合按键，至少两个编辑框键值");
+      if (f.keys[0].empty() || f.keys[1].empty()) {
+        return Note(f.keys[0].empty() ? EditorBox::kKey1 : EditorBox::kKey2, "请先设置对应的组合按键，至少两个编辑框键值");
+      }
       if (!CheckCombination(f, refusal)) return refusal;
       return Accept(Line("键盘组合按键", {f.keys[0] + f.keys[1] + f.keys[2]}));
     case KeyboardKind::kCharacters:
-      if (f.characters.empty()) return Refuse("当前选择的是模拟输入字符，请先设置要输入的字符");
+      if (f.characters.empty()) return Note(EditorBox::kCharacters, "当前选择的是模拟输入字符，请先设置要输入的字符");
       return Accept(Line("键盘输入字符", {FieldOfTypedText(f.characters)}));
     case KeyboardKind::kText:
-      if (f.text.empty()) return Refuse("当前选择的是模拟输入文本，请先设置要输入的内容");
+      if (f.text.empty()) return Note(EditorBox::kText, "当前选择的是模拟输入文本，请先设置要输入的内容");
       return Accept(Line("键盘输入文本", {FieldOfTypedText(f.text)}));
     case KeyboardKind::kKeyDown:
-      if (f.keys[3].empty()) return Refuse(kSetKey);
+      if (f.keys[3].empty()) return Note(EditorBox::kKey4, std::string(kSetKey));
       if (!KnownKey(f, 3, refusal)) return refusal;
       return Accept(Line("键盘按键按住", {f.keys[3]}));
     case KeyboardKind::kKeyUp:
-      if (f.keys[4].empty()) return Refuse(kSetKey);
+      if (f.keys[4].empty()) return Note(EditorBox::kKey5, std::string(kSetKey));
       if (!KnownKey(f, 4, refusal)) return refusal;
       return Accept(Line("键盘按键松开", {f.keys[4]}));
   }

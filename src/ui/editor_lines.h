@@ -15,11 +15,12 @@ inline constexpr std::string_view kPromptTitle = "友情提示";
 
 // The input boxes a refusal can point at, so the editor says what is wrong
 // next to the box itself.
-enum class EditorBox { kNone, kPoint, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kCount, kAmount };
+enum class EditorBox { kNone, kPoint, kKey1, kKey2, kKey3, kKey4, kKey5, kKey6, kCount, kCharacters, kText, kAmount };
 
 // A line ready to append (ending with CR LF), or why there is none: a
-// `message` for the "友情提示" box (an empty box), or a `note` to show next
-// to `box` (a value the line could not carry as meant).
+// `message` for the "友情提示" box, or a `note` to show next to `box` (a box
+// left empty, or a value the line could not carry as meant). The keyboard
+// editor says everything next to its boxes.
 struct EditorOutcome {
   std::string line = {};
   std::string message = {};
@@ -57,10 +58,11 @@ struct KeyboardFields {
   std::string text;                 // "编辑框_输入的文本"
 };
 
-// Besides the empty boxes: key names must be in the key table, the count a
-// whole number of at least 1, a combination's keys before the last Ctrl,
-// Shift or Alt (each once). A comma in a text is written {逗号}, which types
-// it, since a comma itself would end the field.
+// Every refusal is a note next to its box. Besides the empty boxes: key
+// names must be in the key table, the count a whole number of at least 1, a
+// combination's keys before the last Ctrl, Shift or Alt (each once). A comma
+// in a text is written {逗号}, which types it, since a comma itself would end
+// the field.
 EditorOutcome BuildKeyboardLine(KeyboardKind kind, const KeyboardFields& fields);
 
 // Delay editor: the units in the order they are tested.

@@ -14,6 +14,7 @@
 #include "ui/dpi_win32.h"
 #include "ui/editor_layouts.h"
 #include "ui/editor_lines.h"
+#include "ui/note_balloon_win32.h"
 #include "ui/window.h"
 
 namespace vorrel {
@@ -45,9 +46,9 @@ class EditorWindow : public Window {
   const ControlSet& Controls() const { return controls_; }
   int Dpi() const { return dpi_; }
   // What is wrong, said next to the box it is about; empty when nothing is.
-  const std::string& NoteText() const { return noteText_; }
-  HWND NoteBox() const { return noteBox_; }
-  HWND NoteWindow() const { return note_; }
+  const std::string& NoteText() const { return note_.Text(); }
+  HWND NoteBox() const { return note_.Box(); }
+  HWND NoteWindow() const { return note_.Window(); }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -83,9 +84,7 @@ class EditorWindow : public Window {
   ControlSet controls_;
   FontCache fonts_;
   int dpi_ = 96;         // the one DPI of both the frame and the controls
-  HWND note_ = nullptr;  // balloon tip beside a box; a popup owned by the window
-  HWND noteBox_ = nullptr;
-  std::string noteText_;
+  NoteBalloon note_{kPromptTitle};
 };
 
 }  // namespace vorrel

@@ -137,55 +137,14 @@ void EditorWindow::ShowNote(int id, const std::string& text) {
     Prompt(text);
     return;
   }
-  if (!note_) {
-    note_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_BALLOON,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    if (!note_) {
-      Prompt(text);
-      return;
-    }
-    TOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.uFlags = TTF_TRACK;
-    info.hwnd = Handle();
-    info.uId = 1;
-    info.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(note_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(note_, TTM_SETTITLEW, TTI_WARNING, reinterpret_cast<LPARAM>(Widen(kPromptTitle).c_str()));
-  }
-  SendMessageW(note_, TTM_SETMAXTIPWIDTH, 0, Scale(260, dpi_));
-  std::wstring wide = Widen(text);
-  TOOLINFOW info{};
-  info.cbSize = sizeof info;
-  info.hwnd = Handle();
-  info.uId = 1;
-  info.lpszText = wide.data();
-  SendMessageW(note_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-  // The balloon's stem points at the middle of the box's lower edge.
-  RECT r;
-  GetWindowRect(box, &r);
-  SendMessageW(note_, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom - 2));
   // The focus first: taking it raises the editor, which would then cover
   // a balloon shown before it.
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, -1);
-  SendMessageW(note_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
-  SetWindowPos(note_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  noteBox_ = box;
-  noteText_ = text;
+  if (!note_.Show(box, text, Scale(260, dpi_))) Prompt(text);
 }
 
-void EditorWindow::HideNote() {
-  if (noteText_.empty()) return;
-  TOOLINFOW info{};
-  info.cbSize = sizeof info;
-  info.hwnd = Handle();
-  info.uId = 1;
-  if (note_) SendMessageW(note_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
-  noteText_.clear();
-  noteBox_ = nullptr;
-}
+void EditorWindow::HideNote() { note_.Hide(); }
 
 bool EditorWindow::Checked(int id) const {
   return SendMessageW(controls_[id], BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -22,7 +22,10 @@ constexpr LayoutRow kRows[] = {
     {kFindDirection2,     "单选框_方向2",    K::kRadio,    kFindDirectionGroup, {8, 75, 96, 24},      "从右上到左下"},
     {kFindDirection3,     "单选框_方向3",    K::kRadio,    kFindDirectionGroup, {8, 104, 96, 24},     "从右下到左上"},
     {kFindSaveButton,     "按钮_保存图片",   K::kButton,   0,                   {252, 219, 232, 32},  "保存图片",      kGroupStart},
-    {kFindHint,           "标签1",           K::kLabel,    0,                   {13, 268, 467, 47},   "*小提示，截图尽量截要点击的目标中间部分，截图完了，需要保存图片才能添加到脚本\r\n\r\n中。图片保存为.bmp格式；找图也能识别.png和.jpg格式的图片。"},
+    // Three lines broken at their commas, each with room to spare: broken
+    // only where the width ran out, the first line left a character or two
+    // alone on the next in a slightly wider font.
+    {kFindHint,           "标签1",           K::kLabel,    0,                   {13, 266, 467, 56},   "*小提示，截图尽量截要点击的目标中间部分，截图完了，\r\n需要保存图片才能添加到脚本中。图片保存为.bmp格式；\r\n找图也能识别.png和.jpg格式的图片。"},
 };
 
 constexpr int kClickRadios[] = {kFindLeftClick, kFindLeftDouble, kFindRightClick, kFindPause};

@@ -5,13 +5,16 @@
 #include <windows.h>
 
 #include "ui/hotkey_boxes.h"
+#include "ui/note_balloon_win32.h"
 
 namespace vorrel {
 
 // Makes `edit` read-only, shows the box's text and routes its messages
-// through the hotkey box procedure until the edit is destroyed. `boxes` must
-// outlive the edit control. False when the subclass could not be set.
-bool AttachHotkeyBox(HWND edit, HotkeyBoxes& boxes, HotkeyBox which);
+// through the hotkey box procedure until the edit is destroyed. A key the
+// box refuses is said in `note` beside it, when there is one. Tab and
+// Shift + Tab move the focus on, as in any other box. `boxes` and `note`
+// must outlive the edit control. False when the subclass could not be set.
+bool AttachHotkeyBox(HWND edit, HotkeyBoxes& boxes, HotkeyBox which, NoteBalloon* note = nullptr);
 
 // Ends the hotkey box procedure of `edit`, for an owner that goes away
 // before its edit controls do.

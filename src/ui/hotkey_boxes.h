@@ -18,6 +18,39 @@ namespace vorrel {
 enum class HotkeyBox { kStart = 0, kPause = 1, kResume = 2, kExit = 3 };
 inline constexpr int kHotkeyBoxCount = 4;
 
+// The action of a box as its button names it: "开始", "暂停", "恢复", "退出".
+std::string_view HotkeyActionName(HotkeyBox box);
+
+// What a key pressed in a box did.
+struct HotkeyKeyOutcome {
+  // A combination was taken: the box must lose the keyboard focus.
+  bool completed = false;
+  // Why the combination was not taken, to say beside the box; the box
+  // keeps the hotkey it had. Empty when nothing was refused.
+  std::string refusal = {};
+};
+
+// What a text loaded into a box at start came to.
+struct HotkeySetUpOutcome {
+  enum Kind {
+    kRegistered,
+    kNone,            // "无", or no hotkey text
+    kTakenElsewhere,  // another program holds it: kept, tried again later
+    kUsedByBox,       // another of the boxes holds it: the box is left at "无"
+    kNeedsModifier,   // a typing key alone: the box is left at "无"
+  } kind = kNone;
+  std::string combination = {};        // as the boxes write it; empty for kNone
+  HotkeyBox other = HotkeyBox::kStart;  // for kUsedByBox
+};
+
+// The refusal of a typing key alone, said beside the box.
+std::string NeedsModifierNote(const std::string& combination);
+// The refusal of a combination another box holds: "Alt + S 已用于开始".
+std::string UsedByBoxNote(const std::string& combination, HotkeyBox other);
+// The log line of a box whose loaded text was not registered; empty for
+// kRegistered and kNone. Another program is named only when it holds it.
+std::string HotkeySetUpLogLine(HotkeyBox box, const HotkeySetUpOutcome& outcome);
+
 // Registration ids: handed out from 33001, one per attempt, never reused
 // while the program runs. The system accepts ids up to 0xBFFF; past it every
 // further attempt gets 0 and fails.
@@ -44,8 +77,8 @@ class HotkeyPort {
 };
 
 // What a box shows after its combination when the system refused it
-// (another program, or another box, holds it). The box keeps the
-// combination: it is saved as it is and tried again at the next start.
+// (another program holds it). The box keeps the combination: it is saved
+// as it is and tried again at the next start.
 inline constexpr const char* kHotkeyRefusedSuffix = " 被占用";
 
 struct HotkeyRecord {
@@ -64,13 +97,15 @@ class HotkeyBoxes {
   HotkeyBoxes(const HotkeyBoxes&) = delete;
   HotkeyBoxes& operator=(const HotkeyBoxes&) = delete;
 
-  // Reads a loaded text into the box and registers it; a text that holds no
-  // hotkey, or one the system refuses, leaves the box at "无".
-  void SetUp(HotkeyBox box, std::string_view text);
+  // Reads a loaded text into the box and registers it. A text that holds
+  // no hotkey, a typing key alone and a combination an earlier box holds
+  // leave the box at "无"; one another program holds is kept, marked.
+  HotkeySetUpOutcome SetUp(HotkeyBox box, std::string_view text);
 
-  // A key (normal or system) went down in the box. Returns true when a
-  // combination was completed: the box must then lose the keyboard focus.
-  bool KeyDown(HotkeyBox box, int keyCode);
+  // A key (normal or system) went down in the box. A typing key without
+  // Ctrl or Alt, and a combination another box holds, are refused: the box
+  // keeps its hotkey and the outcome says why.
+  HotkeyKeyOutcome KeyDown(HotkeyBox box, int keyCode);
   void KeyUp(HotkeyBox box, int keyCode);
   void FocusLost(HotkeyBox box);
   // A box took the keyboard focus: every hotkey rests (is unregistered) so
@@ -109,6 +144,8 @@ class HotkeyBoxes {
   // The record's shown text when it holds one worth showing, else `fallback`.
   std::string RecordTextOr(HotkeyBox box, std::string fallback) const;
   void Unregister(HotkeyRecord& record);
+  // The other box whose record holds the combination, if any.
+  std::optional<HotkeyBox> HolderOf(HotkeyBox box, int modifiers, int keyCode) const;
   void RestAll();
   void ResumeAll();
   static bool IsUnfinished(const std::string& text);

@@ -14,7 +14,7 @@ struct NamedKey {
 // Keys whose names are not simply their digit, letter or F-number.
 constexpr NamedKey kNamedKeys[] = {
     {8, "Backspace"},         {9, "Tab"},
-    {13, "Enter"},            {16, "Shift"},
+    {12, "Clear"},            {13, "Enter"},            {16, "Shift"},
     {17, "Ctrl"},             {18, "Alt"},
     {19, "Pause"},            {20, "CapsLock"},
     {27, "Esc"},              {32, "Space"},
@@ -46,7 +46,7 @@ const std::array<std::string, 256>& NameTable() {
     for (int d = 0; d <= 9; ++d) t[48 + d] = std::string(1, static_cast<char>('0' + d));
     for (int c = 0; c < 26; ++c) t[65 + c] = std::string(1, static_cast<char>('A' + c));
     for (int d = 0; d <= 9; ++d) t[96 + d] = "Num " + std::to_string(d);
-    for (int f = 1; f <= 12; ++f) t[111 + f] = "F" + std::to_string(f);
+    for (int f = 1; f <= 24; ++f) t[111 + f] = "F" + std::to_string(f);
     return t;
   }();
   return table;
@@ -70,6 +70,26 @@ int HotkeyCodeFromName(std::string_view name) {
   return 0;
 }
 
+bool HotkeyKeyStandsAlone(int code) {
+  if (code >= kVkF1 && code <= kVkF24) return true;
+  switch (code) {
+    case 12:   // Clear: the keypad's 5 with Num Lock off
+    case 19:   // Pause
+    case 145:  // Scroll Lock
+    case 174:  // the volume and media keys
+    case 175:
+    case 179:
+    case 181:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HotkeyAllowed(int modifiers, int keyCode) {
+  return (modifiers & (kHotkeyCtrl | kHotkeyAlt)) != 0 || HotkeyKeyStandsAlone(keyCode);
+}
+
 int HotkeyModifierOfKey(int code) {
   switch (code) {
     case kVkCtrl: return kHotkeyCtrl;
@@ -89,6 +109,29 @@ std::string HotkeyPrefix(int modifiers) {
 
 std::string FormatHotkeyText(int modifiers, int keyCode) {
   return HotkeyPrefix(modifiers) + HotkeyNameFromCode(keyCode);
+}
+
+std::vector<std::string> HotkeyTextForms(std::string_view shown) {
+  std::vector<std::string> forms{std::string(shown)};
+  // The parts before the key, each followed by " + "; the key runs to the
+  // end or to the mark after a blank (key names hold no blank after a
+  // separator but "Num +", whose blank comes before its "+").
+  std::vector<std::string_view> modifiers;
+  std::string_view rest = shown;
+  for (size_t at = rest.find(kSeparator); at != std::string_view::npos && at > 0; at = rest.find(kSeparator)) {
+    const std::string_view part = rest.substr(0, at);
+    if (HotkeyModifierOfKey(HotkeyCodeFromName(part)) == 0) break;
+    modifiers.push_back(part);
+    rest.remove_prefix(at + kSeparator.size());
+  }
+  if (modifiers.empty()) return forms;
+  for (size_t dropped = 0; dropped < modifiers.size(); ++dropped) {
+    std::string form = dropped == 0 ? "" : "…+";
+    for (size_t i = dropped; i < modifiers.size(); ++i) form += std::string(modifiers[i]) + "+";
+    forms.push_back(form + std::string(rest));
+  }
+  forms.push_back("…+" + std::string(rest));
+  return forms;
 }
 
 HotkeyCombination ParseHotkeyText(std::string_view text) {

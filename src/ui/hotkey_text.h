@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorrel {
 
@@ -16,6 +17,8 @@ inline constexpr int kVkShift = 16;
 inline constexpr int kVkCtrl = 17;
 inline constexpr int kVkAlt = 18;
 inline constexpr int kVkWin = 91;
+inline constexpr int kVkF1 = 112;
+inline constexpr int kVkF24 = 135;
 
 // What a box shows when it holds no hotkey.
 inline constexpr const char* kNoHotkeyText = "无";
@@ -25,6 +28,18 @@ std::string HotkeyNameFromCode(int code);
 // The code of a name; 0 when the name is not in the table.
 int HotkeyCodeFromName(std::string_view name);
 
+// Whether a key may be a hotkey without Ctrl or Alt: the function keys F1 to
+// F24 and the keys no typing uses (Pause, Scroll Lock, Clear, the volume and
+// media keys). Any other key alone is typed in some program, and a hotkey
+// takes it from every program. The keypad's other keys with Num Lock off
+// send the codes of the arrow and editing keys, which the system's hotkeys
+// cannot tell apart from those, so they are not among them.
+bool HotkeyKeyStandsAlone(int code);
+
+// Whether the combination may be registered: with Ctrl or Alt any key, else
+// only a key that stands alone. Shift adds nothing (Shift + A types "A").
+bool HotkeyAllowed(int modifiers, int keyCode);
+
 // The modifier bit of Ctrl, Shift or Alt; 0 for any other key.
 int HotkeyModifierOfKey(int code);
 
@@ -33,6 +48,14 @@ std::string HotkeyPrefix(int modifiers);
 
 // Prefix and key name: "Ctrl + Shift + F5".
 std::string FormatHotkeyText(int modifiers, int keyCode);
+
+// The forms a box may show a text in, the preferred first: as it is, then
+// with the separators closed up ("Ctrl+Shift+F12 被占用"), then with the
+// modifiers left out from the front, each left out marked by "…" ("…+F12
+// 被占用"), down to the key. The box shows the first that fits it, so no
+// word and no mark is ever cut off. A text that is no combination ("无")
+// has one form.
+std::vector<std::string> HotkeyTextForms(std::string_view shown);
 
 struct HotkeyCombination {
   int modifiers = 0;

@@ -46,6 +46,8 @@ int KeyboardEditor::ControlOfBox(EditorBox box) const {
     case EditorBox::kKey5: return kKeyBox5;
     case EditorBox::kKey6: return kKeyBox6;
     case EditorBox::kCount: return kKeyCountEdit;
+    case EditorBox::kCharacters: return kKeyCharactersEdit;
+    case EditorBox::kText: return kKeyTextEdit;
     default: return 0;
   }
 }

@@ -29,11 +29,13 @@
 #include "ui/control_set.h"
 #include "ui/crosshair_win32.h"
 #include "ui/dpi_win32.h"
+#include "ui/editor_lines.h"
 #include "ui/editor_set.h"
 #include "ui/hotkey_boxes.h"
 #include "ui/hotkey_registration_win32.h"
 #include "ui/kept_script_win32.h"
 #include "ui/locate_frames_win32.h"
+#include "ui/note_balloon_win32.h"
 #include "ui/notifier.h"
 #include "ui/recorder_window.h"
 #include "ui/owned.h"
@@ -196,6 +198,10 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
 
   // The hotkey boxes and the schedule strip.
   const HotkeyBoxes& Hotkeys() const { return *hotkeyBoxes_; }
+  // What a hotkey box says beside itself, and which box; empty and null
+  // when none says anything.
+  const std::string& HotkeyNoteText() const { return hotkeyNote_.Text(); }
+  HWND HotkeyNoteBox() const { return hotkeyNote_.Box(); }
   bool ScheduleTicking() const { return schedule_ && schedule_->Ticking(); }
 
   // The tray.
@@ -355,6 +361,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   static constexpr UINT_PTR kScheduleTimer = 2;
   std::unique_ptr<SystemHotkeys> hotkeyRegistration_;
   std::unique_ptr<HotkeyBoxes> hotkeyBoxes_;
+  NoteBalloon hotkeyNote_{kPromptTitle};  // a refused key, beside its box
   std::unique_ptr<ScheduleStrip> schedule_;
   // Fetched once at the end of the creation for the caption suffix and the
   // advertisement check: a second fetch would double the wait when no

@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kHotkeyBoxIds[kHotkeyBoxCount] = {kStartHotkeyBox, kPauseHotkeyBox, kResumeHotkeyBox, kExitHotkeyBox};
 
-std::string HotkeyRefusedText(const std::string& hotkey) {
-  return "热键" + hotkey + "没有注册成功，可能已被其他程序占用；它仍然保存在设置里";
-}
-
 std::string ScheduleNotStartedText(const std::string& why) { return "定时任务没有开始：" + why; }
 
 }  // namespace
@@ -29,12 +25,11 @@ void MainWindow::SetUpHotkeysAndSchedule() {
   hotkeyBoxes_->SetTextsChanged([this] { ShowHotkeyTexts(); });
   for (int i = 0; i < kHotkeyBoxCount; ++i) {
     const auto box = static_cast<HotkeyBox>(i);
-    hotkeyBoxes_->SetUp(box, texts[i]);
-    AttachHotkeyBox(controls_[kHotkeyBoxIds[i]], *hotkeyBoxes_, box);
-    // A refused hotkey says so in its box; the log says what it means.
-    if (hotkeyBoxes_->IdOf(box) == 0 && hotkeyBoxes_->SettledText(box) != kNoHotkeyText) {
-      log_.Append(HotkeyRefusedText(hotkeyBoxes_->SettledText(box)));
-    }
+    const HotkeySetUpOutcome outcome = hotkeyBoxes_->SetUp(box, texts[i]);
+    AttachHotkeyBox(controls_[kHotkeyBoxIds[i]], *hotkeyBoxes_, box, &hotkeyNote_);
+    // A hotkey not registered says why in the log (and, held by another
+    // program, in its box).
+    if (const std::string line = HotkeySetUpLogLine(box, outcome); !line.empty()) log_.Append(line);
   }
   const ScheduleStripControls strip{controls_[kScheduleCheck], controls_[kStartHourEdit], controls_[kStartMinuteEdit],
                                     controls_[kStartSecondEdit], controls_[kScheduleCountdownLabel]};

@@ -65,9 +65,10 @@ constexpr LayoutRow kRows[] = {
     {kShowAllButton,           "按钮_显示所有窗口",       K::kButton,    kTargetGroup,     {120, 332, 100, 32},    "显示所有窗口"},
     // The crosshair picker: kept where users can reach it, below the six
     // buttons of the group, rather than on the page that is never shown. Its
-    // label has room for a fourth line, as its second line may wrap.
+    // label breaks its three lines itself, each with room to spare, so no
+    // font wraps a last character onto a line of its own.
     {kPickerPicture,           "图片框1",                 K::kPicture,   kTargetGroup,     {8, 380, 40, 37},       "",  kNotifyClicks},
-    {kPickerLabel,             "标签2",                   K::kLabel,     kTargetGroup,     {52, 376, 174, 64},     "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符"},
+    {kPickerLabel,             "标签2",                   K::kLabel,     kTargetGroup,     {52, 376, 174, 64},     "拖动光圈到需要执行按键的\r\n窗口或位置松开鼠标，\r\n获取窗口标识符"},
     // Each row's own values ({参数1} to {参数9}): the button opens the
     // list's right-click menu (编辑参数, 导入参数, 导出参数) beside the count.
     {kValuesButton,            "按钮_参数",               K::kButton,    kTargetGroup,     {140, 238, 80, 26},     "参数…"},

@@ -337,6 +337,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_MOVE:
+      hotkeyNote_.Hide();  // it would stay where the box was
+      return Window::HandleMessage(msg, wParam, lParam);
     case WM_MOUSEWHEEL:
       if (OnMouseWheel(wParam, lParam)) return 0;
       return Window::HandleMessage(msg, wParam, lParam);

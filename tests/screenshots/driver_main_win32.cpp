@@ -3,12 +3,14 @@
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
-//                     delaynote | capture | help | recorder | recording
+//                     delaynote | hotkeynote | capture | help | helplink | recorder | recording
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
 #include <string>
 
+#include "shell/browser_watch_win32.h"
+#include "shell/help_window_layout.h"
 #include "ui/app_messages.h"
 #include "ui/editor_layouts.h"
 #include "ui/main_window_layout.h"
@@ -201,10 +203,22 @@ int wmain(int argc, wchar_t** argv) {
     if (!editor) return 1;
     PostMessageW(GetDlgItem(editor, vorrel::kFindCaptureButton), BM_CLICK, 0, 0);
     Sleep(1500);
-  } else if (what == L"help") {
+  } else if (what == L"hotkeynote") {
+    // A letter alone pressed in the start box: refused, said beside it.
+    ClickAt(Middle(GetDlgItem(main, vorrel::kStartHotkeyBox)));
+    TypeLetters("a");
+    Sleep(800);
+  } else if (what == L"help" || what == L"helplink") {
     // No document where the program looks: the help window says why.
     PostMessageW(main, WM_COMMAND, vorrel::kInstructionsItem, 0);
     Sleep(5000);
+    if (what == L"helplink") {
+      // Its link, with no browser to start: the address comes in a box.
+      HWND help = FindWindowW(L"VorrelHelpWindow", nullptr);
+      if (!help) return 1;
+      ClickAt(Middle(GetDlgItem(help, vorrel::help_window::kTutorialLabel)));
+      Sleep(vorrel::kBrowserWaitMs + 1500);
+    }
   } else {
     return 1;
   }

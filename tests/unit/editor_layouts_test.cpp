@@ -34,6 +34,18 @@ TEST(EditorLayouts, LabelsStandLevelWithTheBoxesTheyName) {
   EXPECT_TRUE(point->flags & kLevel);
 }
 
+TEST(EditorLayouts, MultiLineLabelsBreakWhereTheirTextSays) {
+  for (const Editor& e : kEditors) {
+    SCOPED_TRACE(e.caption);
+    ExpectMultiLineLabelsFit(e.rows);
+  }
+  // The hints the rule is about, so a table change cannot leave it idle.
+  for (const LayoutRow* hint : {FindRow(FindImageEditorLayout(), "标签1"), FindRow(KeyboardEditorLayout(), "标签1")}) {
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->place.height, kTwoLinesHeight) << hint->text;
+  }
+}
+
 TEST(EditorLayouts, NamesAndIdsUniqueParentsFirstAndEveryRowInsideItsParent) {
   for (const Editor& e : kEditors) {
     std::set<std::string_view> names;

@@ -132,33 +132,41 @@ TEST(KeyboardEditorLine, ACommaInATextIsWrittenAsTheCommaWordAndReadBackAsAComma
   }
 }
 
+// An empty box is said next to that box, as every other refusal of the
+// keyboard editor: never in a message box.
 TEST(KeyboardEditorLine, EachKindChecksOnlyItsOwnBoxes) {
   struct Case {
     KeyboardKind kind;
     void (*clear)(KeyboardFields&);
-    std::string_view message;  // empty: still accepted
+    std::string_view note;  // empty: still accepted
+    EditorBox box;
   } cases[] = {
-      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[5].clear(); }, "请先设置对应的按键"},
-      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[0].clear(); }, ""},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[5].clear(); }, "请先设置对应的按键", EditorBox::kKey6},
+      {KeyboardKind::kSingleKey, [](KeyboardFields& f) { f.keys[0].clear(); }, "", EditorBox::kNone},
       {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[1].clear(); },
-       "请先设置对应的组合按键，至少两个编辑框键值"},
+       "请先设置对应的组合按键，至少两个编辑框键值", EditorBox::kKey2},
       {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[0].clear(); },
-       "请先设置对应的组合按键，至少两个编辑框键值"},
-      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[2].clear(); }, ""},
+       "请先设置对应的组合按键，至少两个编辑框键值", EditorBox::kKey1},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[0].clear(), f.keys[1].clear(); },
+       "请先设置对应的组合按键，至少两个编辑框键值", EditorBox::kKey1},
+      {KeyboardKind::kCombination, [](KeyboardFields& f) { f.keys[2].clear(); }, "", EditorBox::kNone},
       {KeyboardKind::kCharacters, [](KeyboardFields& f) { f.characters.clear(); },
-       "当前选择的是模拟输入字符，请先设置要输入的字符"},
-      {KeyboardKind::kText, [](KeyboardFields& f) { f.text.clear(); }, "当前选择的是模拟输入文本，请先设置要输入的内容"},
-      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[3].clear(); }, "请先设置对应的按键"},
-      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[4].clear(); }, ""},
-      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[4].clear(); }, "请先设置对应的按键"},
-      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[3].clear(); }, ""},
+       "当前选择的是模拟输入字符，请先设置要输入的字符", EditorBox::kCharacters},
+      {KeyboardKind::kText, [](KeyboardFields& f) { f.text.clear(); }, "当前选择的是模拟输入文本，请先设置要输入的内容",
+       EditorBox::kText},
+      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[3].clear(); }, "请先设置对应的按键", EditorBox::kKey4},
+      {KeyboardKind::kKeyDown, [](KeyboardFields& f) { f.keys[4].clear(); }, "", EditorBox::kNone},
+      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[4].clear(); }, "请先设置对应的按键", EditorBox::kKey5},
+      {KeyboardKind::kKeyUp, [](KeyboardFields& f) { f.keys[3].clear(); }, "", EditorBox::kNone},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     KeyboardFields f = Filled();
     cases[i].clear(f);
     const EditorOutcome outcome = BuildKeyboardLine(cases[i].kind, f);
-    EXPECT_EQ(outcome.message, cases[i].message) << i;
-    EXPECT_EQ(outcome.Ok(), cases[i].message.empty()) << i;
+    EXPECT_EQ(outcome.note, cases[i].note) << i;
+    EXPECT_EQ(outcome.box, cases[i].box) << i;
+    EXPECT_EQ(outcome.message, "") << i;
+    EXPECT_EQ(outcome.Ok(), cases[i].note.empty()) << i;
   }
 }
 
@@ -166,7 +174,9 @@ TEST(KeyboardEditorLine, ACombinationOfTheFirstAndThirdBoxOnlyIsRefused) {
   KeyboardFields f;
   f.keys[0] = "Ctrl键";
   f.keys[2] = "C键";
-  EXPECT_EQ(BuildKeyboardLine(KeyboardKind::kCombination, f).message, "请先设置对应的组合按键，至少两个编辑框键值");
+  const EditorOutcome refused = BuildKeyboardLine(KeyboardKind::kCombination, f);
+  EXPECT_EQ(refused.note, "请先设置对应的组合按键，至少两个编辑框键值");
+  EXPECT_EQ(refused.box, EditorBox::kKey2);
   f.keys[1] = "A键";
   f.keys[2].clear();
   EXPECT_EQ(BuildKeyboardLine(KeyboardKind::kCombination, f).line, "键盘组合按键,Ctrl键A键\r\n");

@@ -37,7 +37,9 @@ class FakeHotkeyPort : public HotkeyPort {
   }
 };
 
-constexpr int kF5 = 116, kF6 = 117, kF9 = 120, kF13 = 124;
+constexpr int kF5 = 116, kF6 = 117, kF9 = 120, kF24 = 135, kPause = 19, kTab = 9;
+// A code no key name stands for.
+constexpr int kNameless = 0xE8;
 
 // One event in a box and what the box shows after it.
 struct Step {
@@ -46,10 +48,15 @@ struct Step {
   int key;
   const char* shows;
   bool losesFocus = false;
+  std::string refusal = {};  // what the box says beside itself
 };
 
 Step Down(int key, const char* shows, bool completes = false, HotkeyBox box = HotkeyBox::kStart) {
   return {Step::kDown, box, key, shows, completes};
+}
+// A key the box refuses: it keeps its hotkey and the focus.
+Step Refused(int key, const char* shows, std::string refusal, HotkeyBox box = HotkeyBox::kStart) {
+  return {Step::kDown, box, key, shows, false, std::move(refusal)};
 }
 Step Up(int key, const char* shows, HotkeyBox box = HotkeyBox::kStart) { return {Step::kUp, box, key, shows}; }
 Step Lost(const char* shows, HotkeyBox box = HotkeyBox::kStart) { return {Step::kFocusLost, box, 0, shows}; }
@@ -83,7 +90,7 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
        "无",
        {Down(kVkCtrl, "Ctrl + "), Down(kVkAlt, "Ctrl + Alt + "), Up(kVkAlt, "Ctrl + "), Up(kVkCtrl, "无")},
        "无", 0, 0},
-      {"a key alone is a hotkey", "Alt + S", {Down(kF9, "F9", true)}, "F9", 0, kF9},
+      {"a function key alone is a hotkey", "Alt + S", {Down(kF9, "F9", true)}, "F9", 0, kF9},
       {"key-up after completing keeps the new hotkey",
        "Alt + S",
        {Down(kVkAlt, "Alt + "), Down('Q', "Alt + Q", true), Up('Q', "Alt + Q"), Up(kVkAlt, "Alt + Q")},
@@ -98,13 +105,13 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
        "Alt + S",
        {Down(kVkCtrl, "Ctrl + "), Lost("Alt + S")},
        "Alt + S", 4, 'S'},
-      {"a key without a name in an empty box shows 无", "无", {Down(kF13, "无")}, "无", 0, 0},
+      {"a key without a name in an empty box shows 无", "无", {Down(kNameless, "无")}, "无", 0, 0},
       {"an unfinished combination in an empty box falls back to 无", "无", {Down(kVkShift, "Shift + "), Lost("无")}, "无",
        0, 0},
       {"losing the focus keeps a finished text", "Alt + S", {Lost("Alt + S")}, "Alt + S", 4, 'S'},
       {"a key without a name completes nothing and hides nothing",
        "Alt + S",
-       {Down(kF13, "Alt + S"), Down(kVkCtrl, "Ctrl + "), Down(kF13, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
+       {Down(kNameless, "Alt + S"), Down(kVkCtrl, "Ctrl + "), Down(kNameless, "Ctrl + "), Up(kVkCtrl, "Alt + S")},
        "Alt + S", 4, 'S'},
       {"the modifier flags end with a completed combination",
        "Alt + S",
@@ -120,10 +127,30 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
         Down(kVkShift, "Ctrl + Shift + "),
         Down('Z', "Ctrl + Shift + Z", true)},
        "Ctrl + Shift + Z", 3, 'Z'},
-      {"a combination another box holds is refused and kept, marked",
+      {"a combination another box holds is refused: the box keeps its hotkey and says which box holds it",
        "Alt + S",
-       {Down(kVkAlt, "Alt + "), Down('D', "Alt + D 被占用", true), Lost("Alt + D 被占用")},
-       "Alt + D 被占用", 0, 0},
+       {Down(kVkAlt, "Alt + "), Refused('D', "Alt + S", "Alt + D 已用于暂停"), Up(kVkAlt, "Alt + S"), Lost("Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"after a refusal the modifiers still held count for the next key",
+       "Alt + S",
+       {Down(kVkAlt, "Alt + "), Refused('D', "Alt + S", "Alt + D 已用于暂停"), Down('Q', "Alt + Q", true)},
+       "Alt + Q", 4, 'Q'},
+      {"a letter alone is refused, the box keeps its hotkey",
+       "Alt + S",
+       {Refused('A', "Alt + S", NeedsModifierNote("A")), Lost("Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"Tab alone is refused", "Alt + S", {Refused(kTab, "Alt + S", NeedsModifierNote("Tab"))}, "Alt + S", 4, 'S'},
+      {"a typing key alone in an empty box leaves it at 无", "无", {Refused('1', "无", NeedsModifierNote("1"))}, "无", 0, 0},
+      {"Shift + a letter is refused, for Shift types it",
+       "Alt + S",
+       {Down(kVkShift, "Shift + "), Refused('A', "Alt + S", NeedsModifierNote("Shift + A")), Up(kVkShift, "Alt + S")},
+       "Alt + S", 4, 'S'},
+      {"Shift + F5 is a hotkey", "Alt + S", {Down(kVkShift, "Shift + "), Down(kF5, "Shift + F5", true)}, "Shift + F5",
+       2, kF5},
+      {"Pause alone is a hotkey", "Alt + S", {Down(kPause, "Pause", true)}, "Pause", 0, kPause},
+      {"F24 alone is a hotkey", "Alt + S", {Down(kF24, "F24", true)}, "F24", 0, kF24},
+      {"Ctrl + a letter is a hotkey", "Alt + S", {Down(kVkCtrl, "Ctrl + "), Down('A', "Ctrl + A", true)}, "Ctrl + A", 1,
+       'A'},
       {"a combination another program holds is refused and kept, marked",
        "Alt + S",
        {Down(kVkCtrl, "Ctrl + "), Down('H', "Ctrl + H 被占用", true), Up(kVkCtrl, "Ctrl + H 被占用")},
@@ -143,14 +170,15 @@ TEST(HotkeyBoxProcedure, EveryEdgeCase) {
     int n = 0;
     for (const Step& step : sc.steps) {
       SCOPED_TRACE(++n);
-      bool lost = false;
+      HotkeyKeyOutcome outcome;
       switch (step.kind) {
-        case Step::kDown: lost = boxes.KeyDown(step.box, step.key); break;
+        case Step::kDown: outcome = boxes.KeyDown(step.box, step.key); break;
         case Step::kUp: boxes.KeyUp(step.box, step.key); break;
         case Step::kFocusLost: boxes.FocusLost(step.box); break;
       }
       EXPECT_EQ(boxes.Text(step.box), step.shows);
-      EXPECT_EQ(lost, step.losesFocus);
+      EXPECT_EQ(outcome.completed, step.losesFocus);
+      EXPECT_EQ(outcome.refusal, step.refusal);
     }
     EXPECT_EQ(boxes.Text(HotkeyBox::kStart), sc.endText);
     const int id = boxes.IdOf(HotkeyBox::kStart);
@@ -195,30 +223,70 @@ TEST(HotkeyBoxProcedure, CompletionReplacesTheRecordAndUnregistersTheOldId) {
 }
 
 TEST(HotkeyBoxSetUp, ParsesRegistersAndShows) {
+  using K = HotkeySetUpOutcome::Kind;
   struct Case {
     const char* text;
     const char* shows;
     bool registered;
+    K kind;
   } cases[] = {
-      {"Alt + S", "Alt + S", true},
-      {"Ctrl + Num +", "Ctrl + Num +", true},
-      {"Shift + Ctrl + A", "Ctrl + Shift + A", true},
-      {"F9", "F9", true},
-      {"无", "无", false},
-      {"", "无", false},
-      {"Foo", "无", false},
-      {"Ctrl + ", "无", false},
-      {"Ctrl + H", "Ctrl + H 被占用", false},  // held by another program
+      {"Alt + S", "Alt + S", true, K::kRegistered},
+      {"Ctrl + Num +", "Ctrl + Num +", true, K::kRegistered},
+      {"Shift + Ctrl + A", "Ctrl + Shift + A", true, K::kRegistered},
+      {"F9", "F9", true, K::kRegistered},
+      {"F24", "F24", true, K::kRegistered},
+      {"ScrollLock", "ScrollLock", true, K::kRegistered},
+      {"无", "无", false, K::kNone},
+      {"", "无", false, K::kNone},
+      {"Foo", "无", false, K::kNone},
+      {"Ctrl + ", "无", false, K::kNone},
+      {"Ctrl + H", "Ctrl + H 被占用", false, K::kTakenElsewhere},
+      // Saved by an earlier release, which took any key: never registered.
+      {"Tab", "无", false, K::kNeedsModifier},
+      {"Shift + A", "无", false, K::kNeedsModifier},
+      {"Alt + D", "无", false, K::kUsedByBox},  // the pause box holds it
   };
   for (const auto& c : cases) {
     FakeHotkeyPort port;
     port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
     HotkeyBoxes boxes(port);
-    boxes.SetUp(HotkeyBox::kResume, c.text);
+    ASSERT_EQ(boxes.SetUp(HotkeyBox::kPause, "Alt + D").kind, K::kRegistered);
+    const HotkeySetUpOutcome outcome = boxes.SetUp(HotkeyBox::kResume, c.text);
+    EXPECT_EQ(outcome.kind, c.kind) << c.text;
     EXPECT_EQ(boxes.Text(HotkeyBox::kResume), c.shows) << c.text;
     EXPECT_EQ(boxes.IdOf(HotkeyBox::kResume) != 0, c.registered) << c.text;
-    EXPECT_EQ(port.registered.size(), c.registered ? 1u : 0u) << c.text;
+    EXPECT_EQ(port.registered.size(), c.registered ? 2u : 1u) << c.text;
+    if (c.kind == K::kUsedByBox) {
+      EXPECT_EQ(outcome.other, HotkeyBox::kPause);
+    }
+    // Named in the log as the boxes write it.
+    const HotkeyCombination read = ParseHotkeyText(c.text);
+    if (c.kind != K::kNone) {
+      EXPECT_EQ(outcome.combination, FormatHotkeyText(read.modifiers, read.keyCode)) << c.text;
+    }
+    // What the box keeps for the settings file: a combination another
+    // program holds is kept to be tried again; a refused one is not.
+    EXPECT_EQ(boxes.SettledText(HotkeyBox::kResume), c.kind == K::kTakenElsewhere ? c.text : c.shows) << c.text;
   }
+}
+
+// The log line names another program only when another program holds the
+// hotkey; one of the boxes is named by its action.
+TEST(HotkeyBoxSetUp, LogLinesSayWhoHoldsAHotkey) {
+  using K = HotkeySetUpOutcome::Kind;
+  struct Case {
+    HotkeyBox box;
+    HotkeySetUpOutcome outcome;
+    const char* line;
+  } cases[] = {
+      {HotkeyBox::kStart, {K::kTakenElsewhere, "Alt + S"}, "开始的热键Alt + S被其他程序占用，没有注册"},
+      {HotkeyBox::kPause, {K::kUsedByBox, "Alt + S", HotkeyBox::kStart}, "暂停的热键Alt + S已用于开始"},
+      {HotkeyBox::kExit, {K::kNeedsModifier, "Tab"}, "退出的热键Tab是打字要用的键，已清除"},
+      {HotkeyBox::kResume, {K::kRegistered, "Alt + F"}, ""},
+      {HotkeyBox::kResume, {K::kNone}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HotkeySetUpLogLine(c.box, c.outcome), c.line) << c.line;
+  EXPECT_EQ(UsedByBoxNote("Alt + S", HotkeyBox::kStart), "Alt + S 已用于开始");
 }
 
 TEST(HotkeyBoxSetUp, FourDefaultsGetConsecutiveIdsFrom33001) {
@@ -278,14 +346,16 @@ TEST(HotkeyBoxes, SettledTextResolvesAnUnfinishedPrefix) {
 }
 
 // Any sequence of events: every box shows "无", an unfinished prefix or the
-// text of what it holds; exactly the boxes' ids are registered; no id twice.
+// text of what it holds; exactly the boxes' ids are registered; no id twice;
+// no typing key alone and no combination in two boxes.
 TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
   FakeHotkeyPort port;
   port.heldElsewhere.insert({kHotkeyCtrl, 'H'});
   HotkeyBoxes boxes(port);
   const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
   for (int i = 0; i < kHotkeyBoxCount; ++i) boxes.SetUp(static_cast<HotkeyBox>(i), texts[i]);
-  const int keys[] = {kVkCtrl, kVkShift, kVkAlt, kVkBackspace, kVkWin, 'A', 'H', 'S', kF5, kF9, kF13, 107, 0};
+  const int keys[] = {kVkCtrl, kVkShift, kVkAlt, kVkBackspace, kVkWin, 'A', 'D', 'H', 'S', kF5, kF9, kTab, kPause,
+                      kNameless, 107, 0};
   std::mt19937 random(1234);
   for (int step = 0; step < 20000; ++step) {
     const auto box = static_cast<HotkeyBox>(random() % kHotkeyBoxCount);
@@ -297,8 +367,14 @@ TEST(HotkeyBoxProcedure, RandomEventsKeepTheBoxesAndTheSystemInStep) {
       default: boxes.FocusLost(box); break;
     }
     std::set<int> ids;
+    std::set<std::pair<int, int>> held;
     for (int i = 0; i < kHotkeyBoxCount; ++i) {
       const auto b = static_cast<HotkeyBox>(i);
+      // No box holds a typing key alone, and no two boxes one combination.
+      if (const auto& r = boxes.Record(b); r && r->text != "无") {
+        EXPECT_TRUE(HotkeyAllowed(r->modifiers, r->keyCode)) << step << " " << r->text;
+        EXPECT_TRUE(held.insert({r->modifiers, r->keyCode}).second) << step << " " << r->text;
+      }
       const std::string& text = boxes.Text(b);
       const int id = boxes.IdOf(b);
       const bool live = id != 0 && boxes.Record(b)->live;
@@ -346,7 +422,7 @@ TEST(HotkeyBoxes, HotkeysRestWhileABoxHasTheFocus) {
   // hotkey rests, so the same combination registers anew.
   boxes.FocusGained(HotkeyBox::kExit);
   boxes.KeyDown(HotkeyBox::kExit, kVkAlt);
-  EXPECT_TRUE(boxes.KeyDown(HotkeyBox::kExit, 'X'));
+  EXPECT_TRUE(boxes.KeyDown(HotkeyBox::kExit, 'X').completed);
   EXPECT_EQ(boxes.Text(HotkeyBox::kExit), "Alt + X");
   boxes.FocusLost(HotkeyBox::kExit);
   EXPECT_EQ(port.registered.size(), 4u);

@@ -193,7 +193,7 @@ TEST(MainWindowLayout, ThePickerIsOfferedOnTheTargetPage) {
   EXPECT_EQ(PageOf(Table(), *picture), kPageTargets);
   EXPECT_EQ(picture->place.width, 40);
   EXPECT_EQ(picture->place.height, 37);
-  EXPECT_EQ(label->text, "拖动光圈到需要执行按键的窗口\r\n\r\n或位置松开鼠标，获取窗口标识符");
+  EXPECT_EQ(label->text, "拖动光圈到需要执行按键的\r\n窗口或位置松开鼠标，\r\n获取窗口标识符");
 }
 
 TEST(MainWindowLayout, LabelsStandLevelWithTheBoxesTheyName) {
@@ -204,6 +204,14 @@ TEST(MainWindowLayout, LabelsStandLevelWithTheBoxesTheyName) {
     ASSERT_NE(row, nullptr) << name;
     EXPECT_TRUE(row->flags & kLevel) << name;
   }
+}
+
+TEST(MainWindowLayout, MultiLineLabelsBreakWhereTheirTextSays) {
+  ExpectMultiLineLabelsFit(Table());
+  // The label the rule is about, so a table change cannot leave it idle.
+  const LayoutRow* picker = FindRow(Table(), "标签2");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_GE(picker->place.height, kTwoLinesHeight);
 }
 
 TEST(MainWindowLayout, ListColumnsAndMenus) {

@@ -7,14 +7,15 @@
 namespace vorrel {
 namespace {
 
-TEST(FormatCountdown, DaysHoursMinutesSeconds) {
+// Days show only when there are any; hours, minutes and seconds always.
+TEST(FormatCountdown, DaysOnlyWhenThereAreAny) {
   struct Case {
     int64_t seconds;
     const char* text;
   } cases[] = {
-      {3725, "0天1小时2分5秒"}, {10, "0天0小时0分10秒"},    {0, "0天0小时0分0秒"},
-      {86400, "1天0小时0分0秒"}, {84600, "0天23小时30分0秒"}, {86399, "0天23小时59分59秒"},
-      {90061, "1天1小时1分1秒"},
+      {3725, "1小时2分5秒"},     {10, "0小时0分10秒"},      {0, "0小时0分0秒"},
+      {86400, "1天0小时0分0秒"}, {84600, "23小时30分0秒"},  {86399, "23小时59分59秒"},
+      {90061, "1天1小时1分1秒"}, {172800, "2天0小时0分0秒"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatCountdown(c.seconds), c.text) << c.seconds;
 }
@@ -91,7 +92,7 @@ class ScheduleRig {
 TEST(ScheduleTick, CountsDownAndStartsAtTheSecond) {
   ScheduleRig rig("14", "30", "0");
   auto tick = rig.Tick(At(13, 14, 29, 50));
-  EXPECT_EQ(tick.label, "距开始还有：0天0小时0分10秒");
+  EXPECT_EQ(tick.label, "距开始还有：0小时0分10秒");
   EXPECT_FALSE(tick.start);
   EXPECT_FALSE(rig.Tick(At(13, 14, 29, 59)).start);
   tick = rig.Tick(At(13, 14, 30, 0));
@@ -99,25 +100,25 @@ TEST(ScheduleTick, CountsDownAndStartsAtTheSecond) {
   EXPECT_EQ(tick.label, "距开始还有：1天0小时0分0秒");
   tick = rig.Tick(At(13, 14, 30, 1));
   EXPECT_FALSE(tick.start);
-  EXPECT_EQ(tick.label, "距开始还有：0天23小时59分59秒");
+  EXPECT_EQ(tick.label, "距开始还有：23小时59分59秒");
 }
 
 TEST(ScheduleTick, ATimePassedTodayCountsToTomorrow) {
   ScheduleRig rig("14", "30", "0");
   const auto tick = rig.Tick(At(13, 15, 0, 0));
-  EXPECT_EQ(tick.label, "距开始还有：0天23小时30分0秒");
+  EXPECT_EQ(tick.label, "距开始还有：23小时30分0秒");
   EXPECT_FALSE(tick.start);
 }
 
 TEST(ScheduleTick, LeadingZerosMatch) {
   ScheduleRig rig("09", "05", "00");
-  EXPECT_EQ(rig.Tick(At(13, 9, 4, 58)).label, "距开始还有：0天0小时0分2秒");
+  EXPECT_EQ(rig.Tick(At(13, 9, 4, 58)).label, "距开始还有：0小时0分2秒");
   EXPECT_EQ(rig.Run(At(13, 9, 4, 59), 3), 1);
 }
 
 TEST(ScheduleTick, StartsOnceADayAcrossTheChangeOfDay) {
   ScheduleRig rig("0", "0", "1");
-  EXPECT_EQ(rig.Tick(At(13, 23, 59, 59)).label, "距开始还有：0天0小时0分2秒");
+  EXPECT_EQ(rig.Tick(At(13, 23, 59, 59)).label, "距开始还有：0小时0分2秒");
   EXPECT_EQ(rig.Run(At(13, 23, 59, 58), 5), 1);          // 23:59:58 .. 00:00:02
   EXPECT_EQ(rig.Run(At(14, 0, 0, 3), 86400 - 3), 0);     // the rest of the day
   EXPECT_EQ(rig.Run(At(15, 0, 0, 0), 3), 1);             // the next day, again
@@ -125,7 +126,7 @@ TEST(ScheduleTick, StartsOnceADayAcrossTheChangeOfDay) {
 
 TEST(ScheduleTick, AStartAtMidnightFromTheDayBefore) {
   ScheduleRig rig("0", "0", "0");
-  EXPECT_EQ(rig.Tick(At(13, 23, 59, 59)).label, "距开始还有：0天0小时0分1秒");
+  EXPECT_EQ(rig.Tick(At(13, 23, 59, 59)).label, "距开始还有：0小时0分1秒");
   const auto tick = rig.Tick(At(14, 0, 0, 0));
   EXPECT_TRUE(tick.start);
   EXPECT_EQ(tick.label, "距开始还有：1天0小时0分0秒");

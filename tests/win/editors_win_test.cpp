@@ -333,11 +333,15 @@ TEST_F(Editors, KeyBoxesNameTheLastKeyReleased) {
   EXPECT_EQ(WindowText(editor->Control(kKeyBox5)), "");
 }
 
+// An empty box is said next to it, as every other refusal of this editor:
+// no message box comes up.
 TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
   Press(kKeyboardEditorButton);
   KeyboardEditor* editor = main_.Editors().Keyboard();
   Click(*editor, kKeyOk);
-  EXPECT_EQ(prompts_, std::vector<std::string>{"请先设置对应的按键"});
+  EXPECT_EQ(editor->NoteText(), "请先设置对应的按键");
+  EXPECT_EQ(editor->NoteBox(), editor->Control(kKeyBox6));
+  EXPECT_EQ(GetFocus(), editor->Control(kKeyBox6));
   Type(*editor, kKeyBox6, "F5键");
   Type(*editor, kKeyCountEdit, "2");
   Click(*editor, kKeyOk);
@@ -349,7 +353,8 @@ TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
   Type(*editor, kKeyBox1, "Ctrl键");
   Type(*editor, kKeyBox3, "S键");
   Click(*editor, kKeyOk);
-  EXPECT_EQ(prompts_.back(), "请先设置对应的组合按键，至少两个编辑框键值");
+  EXPECT_EQ(editor->NoteText(), "请先设置对应的组合按键，至少两个编辑框键值");
+  EXPECT_EQ(editor->NoteBox(), editor->Control(kKeyBox2));
   Type(*editor, kKeyBox2, "Shift键");
   Click(*editor, kKeyOk);
 
@@ -357,7 +362,8 @@ TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
   editor = main_.Editors().Keyboard();
   Click(*editor, kKeyTextRadio);
   Click(*editor, kKeyOk);
-  EXPECT_EQ(prompts_.back(), "当前选择的是模拟输入文本，请先设置要输入的内容");
+  EXPECT_EQ(editor->NoteText(), "当前选择的是模拟输入文本，请先设置要输入的内容");
+  EXPECT_EQ(editor->NoteBox(), editor->Control(kKeyTextEdit));
   Type(*editor, kKeyTextEdit, "你好");
   Click(*editor, kKeyOk);
 
@@ -366,10 +372,11 @@ TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
   Click(*editor, kKeyUpRadio);
   Type(*editor, kKeyBox4, "Alt键");  // the hold box is not the release box
   Click(*editor, kKeyOk);
-  EXPECT_EQ(prompts_.back(), "请先设置对应的按键");
+  EXPECT_EQ(editor->NoteText(), "请先设置对应的按键");
+  EXPECT_EQ(editor->NoteBox(), editor->Control(kKeyBox5));
   Type(*editor, kKeyBox5, "Alt键");
   Click(*editor, kKeyOk);
-  EXPECT_EQ(prompts_.size(), 4u);
+  EXPECT_TRUE(prompts_.empty()) << prompts_.front();
   EXPECT_EQ(main_.ActionText(),
             "键盘单个按键,F5键,2\r\n键盘组合按键,Ctrl键Shift键S键\r\n键盘输入文本,你好\r\n键盘按键松开,Alt键\r\n");
 }

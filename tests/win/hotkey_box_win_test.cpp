@@ -30,8 +30,8 @@ struct HotkeyWindow {
     hwnd = CreateWindowExW(0, wc.lpszClassName, L"hotkeys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
                            nullptr, nullptr, wc.hInstance, nullptr);
     for (int i = 0; i < kHotkeyBoxCount; ++i) {
-      edits[i] = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10 + 30 * i, 120, 22, hwnd,
-                                 nullptr, wc.hInstance, nullptr);
+      edits[i] = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10 + 30 * i,
+                                 120, 22, hwnd, nullptr, wc.hInstance, nullptr);
     }
     fired.clear();
     SetForegroundWindow(hwnd);
@@ -72,7 +72,7 @@ class HotkeyBoxWin : public ::testing::Test {
     const char* texts[] = {"Alt + S", "Alt + D", "Alt + F", "Alt + X"};
     for (int i = 0; i < kHotkeyBoxCount; ++i) {
       boxes->SetUp(static_cast<HotkeyBox>(i), texts[i]);
-      ASSERT_TRUE(AttachHotkeyBox(window->edits[i], *boxes, static_cast<HotkeyBox>(i)));
+      ASSERT_TRUE(AttachHotkeyBox(window->edits[i], *boxes, static_cast<HotkeyBox>(i), &note));
     }
   }
   void TearDown() override {
@@ -82,6 +82,7 @@ class HotkeyBoxWin : public ::testing::Test {
   }
   HWND Box(HotkeyBox b) const { return window->edits[static_cast<int>(b)]; }
 
+  NoteBalloon note{"友情提示"};
   std::unique_ptr<HotkeyWindow> window;
   std::unique_ptr<SystemHotkeys> hotkeys;
   std::unique_ptr<HotkeyBoxes> boxes;
@@ -126,28 +127,44 @@ TEST_F(HotkeyBoxWin, AltCombinationsComeAsSystemKeysAndStayInTheBox) {
   EXPECT_TRUE(IsWindow(window->hwnd));
 }
 
-TEST_F(HotkeyBoxWin, DialogKeysReachTheBoxThroughADialogMessageLoop) {
-  // The program's loop gives IsDialogMessage the first look at every key.
-  auto pumpLikeTheProgram = [&] {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (IsDialogMessageW(window->hwnd, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  };
+// Through the program's kind of loop, which gives IsDialogMessage the
+// first look at every key: Tab moves the focus on, as in any box (Shift +
+// Tab, which needs the real key state, is tested with real keys in the
+// main window); Enter and
+// Esc reach the box, which refuses them alone beside itself; with Ctrl,
+// Tab is a combination like any other.
+TEST_F(HotkeyBoxWin, DialogKeysThroughADialogMessageLoop) {
+  DialogPump dialogKeys(window->hwnd);
+  const HWND box = Box(HotkeyBox::kPause);
+  SetFocus(box);
+  PostKey(box, WM_KEYDOWN, VK_TAB);
+  EXPECT_EQ(GetFocus(), Box(HotkeyBox::kResume));
+  EXPECT_EQ(TextOf(box), "Alt + D");
+  EXPECT_TRUE(FreeForOthers(0, VK_TAB));
+
   struct Case {
     int key;
-    const char* shows;
-  } cases[] = {{VK_TAB, "Tab"}, {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}};
+    const char* name;
+  } cases[] = {{VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}};
   for (const auto& c : cases) {
-    const HWND box = Box(HotkeyBox::kPause);
     SetFocus(box);
-    PostMessageW(box, WM_KEYDOWN, c.key, 1);
-    pumpLikeTheProgram();
-    EXPECT_EQ(TextOf(box), c.shows);
-    EXPECT_FALSE(FreeForOthers(0, c.key)) << c.shows;
+    PostKey(box, WM_KEYDOWN, c.key);
+    EXPECT_EQ(GetFocus(), box) << c.name;
+    EXPECT_EQ(TextOf(box), "Alt + D") << c.name;
+    EXPECT_EQ(note.Text(), NeedsModifierNote(c.name));
+    EXPECT_EQ(note.Box(), box);
+    EXPECT_TRUE(FreeForOthers(0, c.key)) << c.name;
   }
+  SetFocus(Box(HotkeyBox::kResume));
+  PumpPending();
+  EXPECT_EQ(note.Text(), "") << "the note goes with the focus";
+
+  SetFocus(box);
+  PostMessageW(box, WM_KEYDOWN, VK_CONTROL, 1);
+  PostMessageW(box, WM_KEYDOWN, VK_TAB, 1);
+  PumpPending();
+  EXPECT_EQ(TextOf(box), "Ctrl + Tab");
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL, VK_TAB));
 }
 
 TEST_F(HotkeyBoxWin, ADetachedBoxNoLongerFollowsKeys) {

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "base/wide_win32.h"
 #include "http_test_server.h"
+#include "message_pump.h"
+#include "probe_process.h"
 #include "scoped_environment.h"
+#include "shell/browser_watch_win32.h"
 #include "shell/help_window_layout.h"
 #include "shell/help_window_win32.h"
 #include "shell/info_document_win32.h"
@@ -221,6 +225,93 @@ TEST_F(HelpWindowTest, ClickOnTheTutorialLineOpensTheTutorialAndCloses) {
   SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"http://127.0.0.1:1/tutorial.html"});
   EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(HelpWindowTest, ShowsTheProgramsIcon) {
+  HWND window = ShowHelpWindow(nullptr, "text", opener_, TutorialPageUrl());
+  ASSERT_TRUE(window);
+  const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  ASSERT_NE(icon, nullptr) << "the test program carries the program's resources";
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), icon);
+}
+
+// Hands the address on and cannot know whether a browser started, as the
+// desktop shell does; `browser` is what a browser that starts would do.
+struct HandingOnOpener : LinkOpener {
+  std::vector<std::string> opened;
+  std::function<void()> browser;
+  void Open(const std::string& address) override {
+    opened.push_back(address);
+    if (browser) browser();
+  }
+  bool KnowsItOpened() const override { return false; }
+};
+
+// Reads and closes every "打开网页" box that comes up while it lives.
+class AddressBoxes {
+ public:
+  AddressBoxes() {
+    texts.clear();
+    timer_ = SetTimer(nullptr, 0, 50, &OnTimer);
+  }
+  ~AddressBoxes() { KillTimer(nullptr, timer_); }
+  static inline std::vector<std::string> texts;
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", L"打开网页");
+    if (!box) return;
+    texts.push_back(WindowText(GetDlgItem(box, 0xFFFF)));
+    SendMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  UINT_PTR timer_;
+};
+
+// A window of this program that owns the help window, as the main window
+// does: the help window gone, it comes to the front again.
+struct OwnerWindow {
+  OwnerWindow()
+      : hwnd(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr)) {}
+  ~OwnerWindow() { DestroyWindow(hwnd); }
+  HWND hwnd;
+};
+
+void ClickTheTutorialLine(HWND helpWindow) {
+  HWND label = GetDlgItem(helpWindow, help_window::kTutorialLabel);
+  SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// The link handed on and no browser came up (under Wine, with no browser
+// installed, the desktop shell takes the address and nothing opens): the
+// help window is gone, so a box says so, with the address to copy.
+TEST_F(HelpWindowTest, ATutorialLinkThatOpensNothingSaysSoWithTheAddress) {
+  HandingOnOpener opener;
+  AddressBoxes boxes;
+  OwnerWindow owner;
+  HWND window = ShowHelpWindow(owner.hwnd, "text", opener, TutorialPageUrl());
+  ClickTheTutorialLine(window);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"http://127.0.0.1:1/tutorial.html"});
+  ASSERT_TRUE(testing::PumpUntil([] { return !AddressBoxes::texts.empty(); }, kBrowserWaitMs + 10000));
+  EXPECT_EQ(AddressBoxes::texts, std::vector<std::string>{LinkNotSeenText("http://127.0.0.1:1/tutorial.html")});
+  EXPECT_NE(AddressBoxes::texts[0].find("http://127.0.0.1:1/tutorial.html"), std::string::npos);
+}
+
+// A browser that comes to the front ends the watch: no box.
+TEST_F(HelpWindowTest, ABrowserThatComesUpEndsTheWatch) {
+  testing::ProbeProcess browser(L"Browser stand-in");
+  ASSERT_TRUE(browser.Ready());
+  HandingOnOpener opener;
+  opener.browser = [&] { SetForegroundWindow(browser.Hwnd("top")); };
+  AddressBoxes boxes;
+  OwnerWindow owner;
+  HWND window = ShowHelpWindow(owner.hwnd, "text", opener, TutorialPageUrl());
+  ClickTheTutorialLine(window);
+  testing::PumpFor(kBrowserWaitMs + 1500);
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_TRUE(AddressBoxes::texts.empty()) << AddressBoxes::texts.front();
 }
 
 TEST_F(HelpWindowTest, AskingAgainReusesTheOpenWindowWithTheNewText) {

@@ -3,6 +3,7 @@
 // a run of probe windows, and a schedule armed a few seconds ahead.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "script/script_cleanup.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
+#include "xdo_input.h"
 
 namespace vorrel::testing {
 namespace {
@@ -229,7 +231,7 @@ TEST_F(MainWindowHotkeys, TheScheduleArmedAheadStartsARealRunAtThatSecondOnce) {
   SetWindowTextW(C(kStartMinuteEdit), std::to_wstring(target % 3600 / 60).c_str());
   SetWindowTextW(C(kStartSecondEdit), std::to_wstring(target % 60).c_str());
   Click(kScheduleCheck);
-  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：0天0小时0分", 0), 0u) << Text(kScheduleCountdownLabel);
+  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：0小时0分", 0), 0u) << Text(kScheduleCountdownLabel);
   const std::string started = "窗口【" + Handle(probe.Hwnd("top")) + "】执行开始了";
   ASSERT_TRUE(PumpUntil([&] { return Count(started) == 1; }, 8000))
       << Text(kScheduleCountdownLabel) << " shown " << shown.size() << " log " << log.Size() << " target " << target
@@ -240,7 +242,7 @@ TEST_F(MainWindowHotkeys, TheScheduleArmedAheadStartsARealRunAtThatSecondOnce) {
   EXPECT_LE(startedSecond, target + 2);  // the worker's first log line, on a busy machine
   PumpFor(2500);
   EXPECT_EQ(Count(started), 1);
-  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：0天23小时59分", 0), 0u) << Text(kScheduleCountdownLabel);
+  EXPECT_EQ(Text(kScheduleCountdownLabel).rfind("距开始还有：23小时59分", 0), 0u) << Text(kScheduleCountdownLabel);
   EXPECT_EQ(Clicks(probe), 1u);
   Click(kScheduleCheck);
   EXPECT_EQ(Text(kScheduleCountdownLabel), "");
@@ -262,7 +264,7 @@ TEST_F(MainWindowHotkeys, AScheduledStartWithNothingToRunSaysSoAndStaysArmed) {
   ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }, 5000));
   EXPECT_EQ(shown, std::vector<std::string>{"请先在动作区添加相应的动作，再点击开始"});
   // Still armed: the countdown goes on toward tomorrow.
-  EXPECT_TRUE(PumpUntil([&] { return Text(kScheduleCountdownLabel).rfind("距开始还有：0天23小时59分", 0) == 0; }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return Text(kScheduleCountdownLabel).rfind("距开始还有：23小时59分", 0) == 0; }, 5000))
       << Text(kScheduleCountdownLabel);
   EXPECT_TRUE(window->ScheduleTicking());
 }
@@ -357,6 +359,33 @@ TEST_F(MainWindowHotkeys, HotkeysRestWhileAHotkeyBoxHasTheFocus) {
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
 }
 
+// The width of a text in a control's font.
+int TextWidth(HWND control, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// Whether a box shows its whole text, none of it cut off at the right edge
+// (the edit box draws it inside its margins).
+bool ShowsWhole(HWND box) {
+  RECT client;
+  GetClientRect(box, &client);
+  const LRESULT margins = SendMessageW(box, EM_GETMARGINS, 0, 0);
+  return TextWidth(box, WindowText(box)) <= client.right - LOWORD(margins) - HIWORD(margins);
+}
+
+// A log row's text fits its column at the default size: the list's label
+// leaves a few pixels on either side.
+bool FitsTheLogColumn(HWND log, const std::string& line) {
+  return ListView_GetStringWidth(log, Widen(line).c_str()) + 12 <= ListView_GetColumnWidth(log, 1);
+}
+
 // A hotkey another program holds: the box says so, the log says what it
 // means, and the close saves the combination, never "无".
 TEST_F(MainWindowHotkeys, ARefusedHotkeySaysSoAndIsSavedAsItIs) {
@@ -364,21 +393,11 @@ TEST_F(MainWindowHotkeys, ARefusedHotkeySaysSoAndIsSavedAsItIs) {
   ASSERT_TRUE(RegisterHotKey(other, 7, MOD_ALT, 'S'));
   Open();
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S 被占用");
-  {
-    // The mark fits in the box beside the default combinations.
-    const HWND box = C(kStartHotkeyBox);
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, L"Alt + S 被占用", 11, &size);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    RECT client;
-    GetClientRect(box, &client);
-    EXPECT_LE(size.cx, client.right);
-  }
+  EXPECT_TRUE(ShowsWhole(C(kStartHotkeyBox)));  // the mark fits beside the default combinations
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
-  EXPECT_EQ(Count("热键Alt + S没有注册成功，可能已被其他程序占用；它仍然保存在设置里"), 1);
+  const std::string line = "开始的热键Alt + S被其他程序占用，没有注册";
+  EXPECT_EQ(Count(line), 1);
+  EXPECT_TRUE(FitsTheLogColumn(C(kLogList), line));
   Close();
   EXPECT_NE(FileText().find("开始热键=Alt + S\r\n"), std::string::npos) << FileText();
   // Free again: the next start registers it.
@@ -387,6 +406,140 @@ TEST_F(MainWindowHotkeys, ARefusedHotkeySaysSoAndIsSavedAsItIs) {
   Open();
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
+}
+
+// Long combinations, and a refused one with its mark, at the default size:
+// each box shows the first of the text's forms that fits it whole, never a
+// word or the mark cut off at its edge.
+TEST_F(MainWindowHotkeys, EveryBoxShowsItsTextWithoutCuttingAWord) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(RegisterHotKey(other, 7, MOD_CONTROL | MOD_SHIFT, VK_F12));
+  WriteFile("[参数配置]\r\n开始热键=Ctrl + Shift + F12\r\n暂停热键=Ctrl + Shift + Alt + F11\r\n"
+            "恢复热键=Ctrl + Shift + Alt + ScrollLock\r\n退出热键=Alt + X\r\n");
+  Open();
+  const struct {
+    int box;
+    HotkeyBox which;
+    const char* holds;
+  } boxes[] = {{kStartHotkeyBox, HotkeyBox::kStart, "Ctrl + Shift + F12 被占用"},
+               {kPauseHotkeyBox, HotkeyBox::kPause, "Ctrl + Shift + Alt + F11"},
+               {kResumeHotkeyBox, HotkeyBox::kResume, "Ctrl + Shift + Alt + ScrollLock"},
+               {kExitHotkeyBox, HotkeyBox::kExit, "Alt + X"}};
+  for (const auto& b : boxes) {
+    EXPECT_EQ(window->Hotkeys().Text(b.which), b.holds);
+    const std::vector<std::string> forms = HotkeyTextForms(b.holds);
+    const std::string shown = Text(b.box);
+    EXPECT_TRUE(ShowsWhole(C(b.box))) << shown;
+    EXPECT_NE(std::find(forms.begin(), forms.end(), shown), forms.end()) << shown;
+    // The whole text where it fits.
+    if (b.which == HotkeyBox::kExit) {
+      EXPECT_EQ(shown, "Alt + X");
+    }
+  }
+  EXPECT_NE(Text(kStartHotkeyBox).find("被占用"), std::string::npos) << Text(kStartHotkeyBox);
+  UnregisterHotKey(other, 7);
+  DestroyWindow(other);
+}
+
+// Loaded texts that cannot be hotkeys: one another box holds already is
+// not blamed on another program, and a typing key alone (saved before the
+// boxes refused it) is never registered. The log says which, in lines that
+// fit their column.
+TEST_F(MainWindowHotkeys, LoadedHotkeysThatCannotBeRegisteredSayWhy) {
+  WriteFile("[参数配置]\r\n开始热键=Alt + D\r\n暂停热键=Alt + D\r\n恢复热键=Tab\r\n退出热键=Alt + X\r\n");
+  Open();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + D");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "无");
+  EXPECT_EQ(Text(kResumeHotkeyBox), "无");
+  EXPECT_TRUE(FreeForOthers(0, VK_TAB));
+  const std::vector<std::string> lines = {"暂停的热键Alt + D已用于开始", "恢复的热键Tab是打字要用的键，已清除"};
+  for (const std::string& line : lines) {
+    EXPECT_EQ(Count(line), 1) << line;
+    EXPECT_TRUE(FitsTheLogColumn(C(kLogList), line)) << line;
+  }
+  EXPECT_EQ(log.Size(), lines.size());
+  for (const RunLogRow& row : log.Rows()) EXPECT_EQ(row.message.find("其他程序"), std::string::npos) << row.message;
+}
+
+// A combination another box holds, pressed in a box: the box says so beside
+// itself ("已用于开始"), keeps its own hotkey, and the other keeps its.
+TEST_F(MainWindowHotkeys, TwoBoxesCannotShareAHotkey) {
+  Open();
+  const HWND box = C(kPauseHotkeyBox);
+  SetFocus(box);
+  PostMessageW(box, WM_SYSKEYDOWN, VK_MENU, 1);
+  PostMessageW(box, WM_SYSKEYDOWN, 'S', 1);
+  PumpPending();
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_EQ(window->HotkeyNoteText(), "Alt + S 已用于开始");
+  EXPECT_EQ(window->HotkeyNoteBox(), box);
+  EXPECT_EQ(GetFocus(), box);  // the box waits for another combination
+  PostMessageW(box, WM_SYSKEYUP, 'S', 0xC0000001);
+  PostMessageW(box, WM_SYSKEYUP, VK_MENU, 0xC0000001);
+  PumpPending();
+  SetFocus(C(kLoopCountEdit));
+  PumpPending();
+  EXPECT_EQ(window->HotkeyNoteText(), "");  // gone with the focus
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
+  EXPECT_EQ(window->Hotkeys().Record(HotkeyBox::kPause)->text, "Alt + D");
+  Close();
+  EXPECT_NE(FileText().find("暂停热键=Alt + D\r\n"), std::string::npos) << FileText();
+}
+
+// Real keys: Tab walks from "退出" into the start box and on to the next box,
+// Shift + Tab back, and neither becomes a hotkey; a letter alone is refused
+// beside the box; F5 alone is taken, and pressed elsewhere it starts a run.
+TEST_F(MainWindowHotkeys, TabWalksThroughTheBoxesAndATypingKeyAloneIsRefused) {
+  Open();
+  DialogPump dialogKeys(window->Handle());  // the program's loop hands Tab to the dialog manager
+  ShowWindow(window->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(window->Handle());
+  PumpFor(200);
+  // A real click makes the window the one the keyboard goes to.
+  Xdo("mousemove " + MiddleOf(C(kLoopCountEdit)) + " click 1");
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C(kLoopCountEdit); }, 5000));
+  SetFocus(C(kExitButton));
+  PumpPending();
+
+  Xdo("key Tab");
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C(kStartHotkeyBox); }, 5000)) << GetFocus();
+  Xdo("key Tab");
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C(kPauseHotkeyBox); }, 5000)) << GetFocus();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  Xdo("key shift+Tab");
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C(kStartHotkeyBox); }, 5000)) << GetFocus();
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
+  EXPECT_EQ(window->HotkeyNoteText(), "");
+
+  Xdo("key a");
+  ASSERT_TRUE(PumpUntil([&] { return !window->HotkeyNoteText().empty(); }, 5000));
+  EXPECT_EQ(window->HotkeyNoteText(), NeedsModifierNote("A"));
+  EXPECT_EQ(window->HotkeyNoteBox(), C(kStartHotkeyBox));
+  EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
+  EXPECT_EQ(GetFocus(), C(kStartHotkeyBox));
+
+  Xdo("key F5");
+  ASSERT_TRUE(PumpUntil([&] { return Text(kStartHotkeyBox) == "F5"; }, 5000)) << Text(kStartHotkeyBox);
+  EXPECT_NE(GetFocus(), C(kStartHotkeyBox));
+  EXPECT_EQ(window->HotkeyNoteText(), "");
+  // Every hotkey registered again, the new one among them; Tab and A never.
+  EXPECT_FALSE(FreeForOthers(0, VK_F5));
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
+  EXPECT_TRUE(FreeForOthers(0, VK_TAB));
+  EXPECT_TRUE(FreeForOthers(0, 'A'));
+  EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));
+  // F5 pressed with the focus elsewhere starts a run: here, with nothing to
+  // run, the program says so.
+  SetFocus(C(kLoopCountEdit));
+  PumpPending();
+  Xdo("key F5");
+  ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }, 5000));
+  EXPECT_EQ(shown.front(), "请先在动作区添加相应的动作，再点击开始");
 }
 
 // Every ending keeps the action area for the next start.

@@ -232,6 +232,31 @@ TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   EXPECT_EQ(timeWidth + ListView_GetColumnWidth(C(kLogList), 1), Scale(180 + 278, 144));
 }
 
+// The side of the cursor a picture box shows; 0 for none.
+int ShownCursorSide(HWND picture) {
+  HICON shown = reinterpret_cast<HICON>(SendMessageW(picture, STM_GETICON, 0, 0));
+  ICONINFO info{};
+  if (!shown || !GetIconInfo(shown, &info)) return 0;
+  BITMAP bits{};
+  GetObjectW(info.hbmMask, sizeof bits, &bits);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bits.bmWidth;
+}
+
+// The picker's crosshair is the picture drawn for the scale, not a smaller
+// one stretched: 32 pixels at 100 %, 40 at 125 %, 48 at 150 %, 64 at 200 %.
+TEST_F(MainWindowTest, TheCrosshairIsDrawnForTheScale) {
+  const HWND picture = C(kPickerPicture);
+  EXPECT_EQ(ShownCursorSide(picture), 32);
+  for (const auto& [dpi, side] : {std::pair{120, 40}, {144, 48}, {192, 64}, {96, 32}}) {
+    RECT suggested{100, 100, 100 + Scale(552, dpi), 100 + Scale(552, dpi)};
+    SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window->Dpi(), dpi);
+    EXPECT_EQ(ShownCursorSide(picture), side) << dpi;
+  }
+}
+
 TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
   Type(kActionArea, L"鼠标左键单击,1,2\r\r延时,5,毫秒");
   // WM_CHAR '\r' inserts a line break in a multi-line edit box.

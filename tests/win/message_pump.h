@@ -9,9 +9,25 @@
 
 namespace vorrel::testing {
 
-// With `dialog`, messages go through IsDialogMessage for it first, as the
-// program's own message loop has them.
+// The window whose keyboard navigation (Tab, Shift + Tab, Enter) the pumps
+// of this thread hand to IsDialogMessage first, as the program's own loop
+// does; null (the default) for none. Set it for the length of a test with
+// DialogPump, or give it to a single pump.
+inline HWND& DialogWindowOfThisThread() {
+  static thread_local HWND window = nullptr;
+  return window;
+}
+
+class DialogPump {
+ public:
+  explicit DialogPump(HWND window) { DialogWindowOfThisThread() = window; }
+  ~DialogPump() { DialogWindowOfThisThread() = nullptr; }
+  DialogPump(const DialogPump&) = delete;
+  DialogPump& operator=(const DialogPump&) = delete;
+};
+
 inline void PumpPending(HWND dialog = nullptr) {
+  if (!dialog) dialog = DialogWindowOfThisThread();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (dialog && IsDialogMessageW(dialog, &msg)) continue;

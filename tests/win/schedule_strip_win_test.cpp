@@ -82,12 +82,12 @@ TEST(ScheduleStripWin, CountsDownAndStartsOnceAtTheSecond) {
 
   Click(window.controls.check);  // the first tick comes at once
   EXPECT_TRUE(strip.Ticking());
-  EXPECT_EQ(TextOf(window.controls.countdown), "距开始还有：0天0小时0分2秒");
+  EXPECT_EQ(TextOf(window.controls.countdown), "距开始还有：0小时0分2秒");
   ASSERT_TRUE(PumpUntil([&] { return next >= times.size() + 2; }, 10000));
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(labelsAtStart, std::vector<std::string>{"距开始还有：1天0小时0分0秒"});
   EXPECT_TRUE(strip.Ticking());  // back on for tomorrow
-  EXPECT_EQ(TextOf(window.controls.countdown), "距开始还有：0天23小时59分59秒");
+  EXPECT_EQ(TextOf(window.controls.countdown), "距开始还有：23小时59分59秒");
 
   Click(window.controls.check);
   EXPECT_FALSE(strip.Ticking());

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/wide_win32.h"
 #include "probe_process.h"
+#include "ui/crosshair_win32.h"
 #include "ui/main_window_layout.h"
 #include "vorrel_version.h"
 
@@ -122,6 +124,57 @@ TEST(VersionResource, BothProgramsHaveTheIconInEverySize) {
     }
     FreeLibrary(module);
   }
+}
+
+// The window picker's crosshair comes drawn at each common scale, its hot
+// spot on its centre, so no scale shows a smaller picture stretched.
+TEST(VersionResource, TheCrosshairHasASizeForEachCommonScale) {
+  HMODULE module = LoadLibraryExW(ProgramPath(kPrograms[0]).c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(2), RT_GROUP_CURSOR);
+  ASSERT_NE(found, nullptr) << "no cursor group 2";
+  // The group: a 6-byte header (reserved, type 2, count), then 14-byte
+  // entries: width and height (twice the side: image and mask) as words,
+  // planes, bits, size, and the image's resource id as the last word.
+  const BYTE* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  const DWORD size = SizeofResource(module, found);
+  ASSERT_NE(group, nullptr);
+  ASSERT_GE(size, 6u);
+  const WORD count = group[4] | group[5] << 8;
+  ASSERT_GE(size, 6u + 14u * count);
+  std::set<int> sides;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int side = entry[0] | entry[1] << 8;
+    sides.insert(side);
+    const WORD id = entry[12] | entry[13] << 8;
+    HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), RT_CURSOR);
+    ASSERT_NE(image, nullptr) << side;
+    // A cursor image begins with its hot spot (two words), then its bitmap.
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+    const int hotX = bytes[0] | bytes[1] << 8, hotY = bytes[2] | bytes[3] << 8;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes + 4);
+    EXPECT_EQ(header->biWidth, side);
+    EXPECT_EQ(header->biHeight, 2 * side);
+    EXPECT_LE(std::abs(2 * hotX - (side - 1)), 2) << side;
+    EXPECT_EQ(hotX, hotY) << side;
+  }
+  EXPECT_EQ(sides, (std::set<int>{32, 40, 48, 64}));
+  // Each is loaded at its own size.
+  for (int side : {32, 40, 48, 64}) {
+    HCURSOR cursor = LoadCrosshair(module, side);
+    ASSERT_NE(cursor, nullptr) << side;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    BITMAP bits{};
+    GetObjectW(info.hbmMask, sizeof bits, &bits);
+    EXPECT_EQ(bits.bmWidth, side);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyCursor(cursor);
+  }
+  FreeLibrary(module);
 }
 
 }  // namespace
