@@ -80,4 +80,7 @@ gtest_discover_tests(vorrel_unit_tests DISCOVERY_MODE ${DISCOVERY_MODE} DISCOVER
 # The scripts of ./x test, on small logs and repositories of their own.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME Tools.RetriedTestsAreNamed COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/retried_tests_test.sh)
+  add_test(NAME Tools.FormatCheckNamesEachChangedLineOutOfStyle
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/format_check_test.sh)
+  set_tests_properties(Tools.FormatCheckNamesEachChangedLineOutOfStyle PROPERTIES SKIP_RETURN_CODE 77)
 endif()
