@@ -269,8 +269,9 @@ UINT Marker() {
 size_t ClicksBeforeNewMarkers(const ProbeProcess& probe, const std::vector<HWND>& windows) {
   const size_t before = Only(probe.Records(), Marker(), Marker()).size();
   for (HWND window : windows) EXPECT_TRUE(PostMessageW(window, Marker(), 0, 0));
-  const std::vector<ProbeRecord> records = probe.WaitFor(
-      [&](const auto& r) { return Only(r, Marker(), Marker()).size() >= before + windows.size(); }, 10000);
+  const std::vector<ProbeRecord> records =
+      probe.WaitFor([&](const auto& r) { return Only(r, Marker(), Marker()).size() >= before + windows.size(); },
+                    10000);
   EXPECT_EQ(Only(records, Marker(), Marker()).size(), before + windows.size()) << "a marker never arrived";
   size_t clicks = 0;
   for (HWND window : windows) {

@@ -18,9 +18,7 @@ namespace vorrel::testing {
 
 class WatchedWaits final : public WaitPort {
  public:
-  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override {
-    return SystemWaitPort().StartTimer(milliseconds);
-  }
+  std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return SystemWaitPort().StartTimer(milliseconds); }
   void PumpMessages() override { SystemWaitPort().PumpMessages(); }
   bool WaitMessageOrInterval(int milliseconds) override {
     Note(Event::kEnter);
