@@ -86,6 +86,10 @@ std::string HelpText() {
       "usage:\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
   text += "  vorrel-cli help\n    this text (also -h, --help, /?; \"vorrel-cli COMMAND --help\" for one command)\n";
+  text +=
+      "  vorrel-cli --trace FILE COMMAND ...\n"
+      "    also write a trace to FILE as the command runs: the system calls that failed, where and why\n"
+      "    (never typed text or window values); vorrel.exe --trace FILE does the same for the program\n";
   return text;
 }
 
@@ -96,6 +100,13 @@ std::string CommandUsage(std::string_view command) {
   std::string text = "usage:";
   for (const CommandHelp& c : kCommands) text += std::string("\n  ") + c.synopsis;
   return text + "\n  vorrel-cli help\n";
+}
+
+bool IsCommand(std::string_view word) {
+  for (const CommandHelp& c : kCommands) {
+    if (word == c.name) return true;
+  }
+  return false;
 }
 
 bool IsHelpWord(std::string_view word) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
 #include "cli/console_win32.h"
@@ -56,6 +57,23 @@ int Dispatch(const std::vector<std::string>& args) {
   return Usage("unknown command \"" + command + "\"");
 }
 
+// "--trace FILE" in front of the command: false (after saying why) when
+// it has no file or the file cannot be written.
+bool StartTrace(std::vector<std::string>& args) {
+  std::string path, error;
+  if (!vorrel::TakeTraceSwitch(args, path)) {
+    Usage("--trace needs the name of the file to write the trace to");
+    return false;
+  }
+  if (!path.empty() && !vorrel::StartTraceFile(path, error)) {
+    std::cerr << "vorrel-cli: cannot write the trace file \"" << path << "\": " << error << "\n";
+    return false;
+  }
+  // The command's name only: its other words may name windows or files.
+  vorrel::TraceProgramStart("vorrel-cli", !args.empty() && vorrel::IsCommand(args[0]) ? args[0] : "");
+  return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -64,11 +82,12 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(vorrel::Narrow(argv[i]));
   int code = 2;
   try {
-    code = Dispatch(args);
+    if (StartTrace(args)) code = Dispatch(args);
   } catch (const std::bad_alloc&) {
     std::cerr << "vorrel-cli: out of memory\n";
   }
   std::cout.flush();
+  vorrel::Trace("vorrel-cli ends: exit code " + std::to_string(code));
   vorrel::EndConsoleSession();
   return code;
 }
