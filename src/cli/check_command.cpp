@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "script/action_line.h"
+#include "script/script_action.h"
 #include "cli/script_input.h"
 #include "script/script_file.h"
 #include "script/window_values.h"
@@ -35,27 +35,39 @@ std::string DescribeModifiers(int mask) {
   return "modifiers=" + std::to_string(mask) + (names.empty() ? "" : " (" + names + ")");
 }
 
-std::string DescribeValues(const ParsedAction& a) {
-  if (ReadsPoint(a.kind)) return "x=" + std::to_string(a.x) + " y=" + std::to_string(a.y);
+std::string DescribeValues(const LineReading& line) {
+  const ParsedAction& a = line.action;
+  if (ReadsPoint(a.kind)) {
+    const PointAt& p = a.As<PointAt>();
+    return "x=" + std::to_string(p.x) + " y=" + std::to_string(p.y);
+  }
   switch (a.kind) {
-    case ActionKind::kKeyPress:
-      return DescribeKey(a.keyName, a.keyCode) + " count=" + std::to_string(a.count) +
-             (a.count <= 0 ? " (pressed once)" : "");
+    case ActionKind::kKeyPress: {
+      const KeyPressAction& k = a.As<KeyPressAction>();
+      return DescribeKey(k.key.name, k.key.code) + " count=" + std::to_string(k.count) +
+             (k.count <= 0 ? " (pressed once)" : "");
+    }
     case ActionKind::kKeyDown:
-    case ActionKind::kKeyUp:
-      return DescribeKey(a.keyName, a.keyCode);
+    case ActionKind::kKeyUp: {
+      const NamedKey& key = a.As<KeyHoldAction>().key;
+      return DescribeKey(key.name, key.code);
+    }
     case ActionKind::kTypeCharacters:
     case ActionKind::kSendText:
-      return "text=" + a.text;
-    case ActionKind::kKeyCombination:
-      return DescribeModifiers(a.combination.modifiers) + " " +
-             DescribeKey(a.combination.keyName, a.combination.keyCode);
-    case ActionKind::kDelay:
-      return "value=" + std::to_string(a.delayValue) + " unit=" + a.fields[2] + " (" +
-             std::to_string(a.millisecondsPerUnit) + " ms each)";
-    case ActionKind::kFindImage:
-      return "path=" + a.path + " click=" + a.clickWord + " direction=" +
-             std::to_string(a.direction);
+      return "text=" + a.As<TextAction>().text;
+    case ActionKind::kKeyCombination: {
+      const KeyCombination& c = a.As<KeyCombination>();
+      return DescribeModifiers(c.modifiers) + " " + DescribeKey(c.keyName, c.keyCode);
+    }
+    case ActionKind::kDelay: {
+      const DelayAction& d = a.As<DelayAction>();
+      return "value=" + std::to_string(d.low) + " unit=" + std::string(line.fields[2]) + " (" +
+             std::to_string(d.millisecondsPerUnit) + " ms each)";
+    }
+    case ActionKind::kFindImage: {
+      const FindImageAction& f = a.As<FindImageAction>();
+      return "path=" + f.paths + " click=" + std::string(line.fields[2]) + " direction=" + std::to_string(f.direction);
+    }
     default:
       return {};
   }
@@ -65,8 +77,8 @@ std::string DescribeValues(const ParsedAction& a) {
 // values: "uses {参数1} {参数2} (each window's own values)".
 std::string DescribeValueFields(const ParsedAction& a) {
   std::string used;
-  if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) used = a.text;
-  if (a.kind == ActionKind::kFindImage) used = a.path;
+  if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) used = a.As<TextAction>().text;
+  if (a.kind == ActionKind::kFindImage) used = a.As<FindImageAction>().paths;
   const std::vector<int> fields = ValueFieldsUsed(used);
   if (fields.empty()) return {};
   std::string s = " uses";
@@ -87,16 +99,17 @@ std::string Plural(int n, const char* one, const char* many) {
 std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally, const FileExists& exists) {
   std::string s = std::to_string(number) + "\t";
   if (IsBlankLine(line)) return s + "blank\ta run removes it";
-  const ParsedAction a = ParseActionLine(line);
+  const LineReading reading = ReadActionLine(line);
+  const ParsedAction& a = reading.action;
   if (!a.IsAction()) {
     ++tally.noActions;
-    const std::optional<LineFinding> problem = LineProblem(a);
+    const std::optional<LineFinding> problem = LineProblem(reading);
     return s + "no action\t" + (problem ? EnglishText(*problem) : std::string());
   }
   ++tally.actions;
   s += KindWord(a.kind);
-  const std::string values = DescribeValues(a) + DescribeValueFields(a);
-  const std::vector<LineFinding> warnings = LineWarnings(a, exists);
+  const std::string values = DescribeValues(reading) + DescribeValueFields(a);
+  const std::vector<LineFinding> warnings = LineWarnings(reading, exists);
   if (!values.empty() || !warnings.empty()) s += "\t" + values;
   for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + EnglishText(warnings[i]);
   tally.warnings += static_cast<int>(warnings.size());

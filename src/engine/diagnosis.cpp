@@ -223,14 +223,15 @@ class WindowLook {
       if (!action.IsAction()) continue;  // `check` says why a line does nothing
       const int line = static_cast<int>(i) + 1;
       if (ReadsPoint(action.kind)) {
-        pointer_ = {action.x, action.y};
+        const PointAt& p = action.As<PointAt>();
+        pointer_ = {p.x, p.y};
         LookAtPoint(line, action.kind);
       } else if (MovesTheKeys(action.kind)) {
         NotePressAt(pointer_);
       } else if (SendsKeys(action.kind)) {
         LookAtKeys(line, action);
       } else if (action.kind == ActionKind::kFindImage) {
-        LookAtFind(line, action);
+        LookAtFind(line, action.As<FindImageAction>());
       }
       // A find-colour line is looked at here as a find-image line is: its
       // pattern searched in the same capture, and a click where it is found.
@@ -302,7 +303,7 @@ class WindowLook {
 
   void LookAtKeys(int line, const ParsedAction& action) {
     if (action.kind == ActionKind::kTypeCharacters || action.kind == ActionKind::kSendText) {
-      LookAtValues(line, action.text);
+      LookAtValues(line, action.As<TextAction>().text);
     }
     if (!answering_) return;  // its controls would not answer either
     const WindowHandle keys = receiver_.For(window_);
@@ -318,13 +319,13 @@ class WindowLook {
     }
   }
 
-  void LookAtFind(int line, const ParsedAction& action) {
-    LookAtValues(line, action.path);
+  void LookAtFind(int line, const FindImageAction& action) {
+    LookAtValues(line, action.paths);
     // A size not known measures against the screen: a template larger than
     // that is never found either.
     const int width = client_.sizeKnown ? std::min(client_.width, input_.screenWidth) : input_.screenWidth;
     const int height = client_.sizeKnown ? std::min(client_.height, input_.screenHeight) : input_.screenHeight;
-    const std::vector<TemplateFile> files = TemplateFiles(action.path, input_.values);
+    const std::vector<TemplateFile> files = TemplateFiles(action.paths, input_.values);
     bool usable = false;
     for (const TemplateFile& file : files) {
       const TemplateCheck check = CheckTemplate(file.filled, {width, height}, p_.graphics);
@@ -348,7 +349,7 @@ class WindowLook {
     }
     if (!usable || !captureOk_) return;
     const ImageSearch search =
-        LineImageSearch(action, FillValues(action.path, input_.values), input_.screenWidth, input_.screenHeight);
+        LineImageSearch(action, FillValues(action.paths, input_.values), input_.screenWidth, input_.screenHeight);
     FindImageCall call = FindImageCallOf(search);
     FrameHost host(window_, p_.graphics, frame_, captured_);
     if (FindImage(host, call) != 1) {
@@ -359,12 +360,10 @@ class WindowLook {
     const auto written = std::find_if(files.begin(), files.end(),
                                       [&call](const TemplateFile& f) { return f.filled == call.foundPath; });
     AddLineFinding(line, FindingKind::kImageFound, Severity::kNote,
-                   ImageFoundText(written != files.end() ? written->written : action.path, {call.foundX, call.foundY}));
+                   ImageFoundText(written != files.end() ? written->written : action.paths, {call.foundX, call.foundY}));
     // A run moves there, and clicks when the line says so.
     pointer_ = {call.foundX, call.foundY};
-    if (action.clickWord == "左键单击" || action.clickWord == "左键双击" || action.clickWord == "右键单击") {
-      NotePressAt(pointer_);
-    }
+    if (action.click != FoundClick::kNone) NotePressAt(pointer_);
   }
 
   // Class and text of a control, as a user recognises it; the window itself

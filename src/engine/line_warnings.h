@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/action_line.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 
@@ -55,10 +55,10 @@ struct LineFinding {
 };
 
 // Why a line that is no action does nothing; none for an action line.
-std::optional<LineFinding> LineProblem(const ParsedAction& action);
+std::optional<LineFinding> LineProblem(const LineReading& line);
 
-// The warnings of one parsed action line, in field order.
-std::vector<LineFinding> LineWarnings(const ParsedAction& action, const FileExists& exists = FileExistsOnDisk);
+// The warnings of one action line, in field order.
+std::vector<LineFinding> LineWarnings(const LineReading& line, const FileExists& exists = FileExistsOnDisk);
 
 // "unknown kind word "点击"", "key name "Enter键" is not in the key table
 // (nothing is sent): 回车键?": `check`'s words.

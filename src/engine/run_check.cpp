@@ -7,7 +7,7 @@
 #include "automation/image/find_image.h"
 #include "base/file_io.h"
 #include "engine/line_warnings.h"
-#include "script/action_line.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 namespace {
@@ -106,16 +106,17 @@ std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vecto
   for (std::string_view line : SplitScriptLines(script)) {
     ++number;
     if (line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) continue;  // a run removes it
-    const ParsedAction a = ParseActionLine(line);
-    if (const std::optional<LineFinding> problem = LineProblem(a)) {
+    const LineReading reading = ReadActionLine(line);
+    if (const std::optional<LineFinding> problem = LineProblem(reading)) {
       findings.push_back({number, LineText(number) + ChineseText(*problem) + "，这一行不会执行"});
       continue;
     }
-    for (const LineFinding& warning : LineWarnings(a, anyFile)) {
+    for (const LineFinding& warning : LineWarnings(reading, anyFile)) {
       findings.push_back({number, LineText(number) + ChineseText(warning)});
     }
-    if (a.kind != ActionKind::kFindImage) continue;
-    for (const UnreadableTemplate& t : UnreadableTemplates(a.path, targets, reads)) {
+    if (reading.action.kind != ActionKind::kFindImage) continue;
+    const FindImageAction& find = reading.action.As<FindImageAction>();
+    for (const UnreadableTemplate& t : UnreadableTemplates(find.paths, targets, reads)) {
       const std::string whose = t.windows.empty() ? "" : "按" + WindowsText(t.windows) + "的参数，";
       findings.push_back(
           {number, LineText(number) + whose + "无法读取图片文件“" + t.written + "”（" + t.reason + "）"});

@@ -12,7 +12,6 @@
 #include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
-#include "script/action_line.h"
 #include "script/parsed_script.h"
 #include "script/window_values.h"
 
@@ -126,47 +125,52 @@ class Interpreter {
   void RunLine(const ParsedAction& action, int line) {
     if (!action.IsAction()) return;  // unknown kinds, short lines: nothing
     switch (action.kind) {
-      case ActionKind::kLeftClick:
+      case ActionKind::kLeftClick: {
+        const PointAt& p = action.As<PointAt>();
         if (endless_) {
-          a_.MoveTo(action.x, action.y);
+          a_.MoveTo(p.x, p.y);
           a_.LeftClick();
         } else {
-          a_.LeftClickAt(action.x, action.y);
+          a_.LeftClickAt(p.x, p.y);
         }
         break;
-      case ActionKind::kLeftDoubleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.LeftDoubleClick();
-        break;
-      case ActionKind::kRightClick:
-        a_.MoveTo(action.x, action.y);
-        a_.RightClick();
-        break;
-      case ActionKind::kRightDoubleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.RightDoubleClick();
-        break;
+      }
+      case ActionKind::kLeftDoubleClick: MoveThen(action, &AutomationPort::LeftDoubleClick); break;
+      case ActionKind::kRightClick: MoveThen(action, &AutomationPort::RightClick); break;
+      case ActionKind::kRightDoubleClick: MoveThen(action, &AutomationPort::RightDoubleClick); break;
       case ActionKind::kWheelDown: a_.WheelDown(); break;
       case ActionKind::kWheelUp: a_.WheelUp(); break;
       case ActionKind::kLeftDown: a_.LeftDown(); break;
       case ActionKind::kLeftUp: a_.LeftUp(); break;
       case ActionKind::kRightDown: a_.RightDown(); break;
       case ActionKind::kRightUp: a_.RightUp(); break;
-      case ActionKind::kMove: a_.MoveTo(action.x, action.y); break;
-      case ActionKind::kMiddleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.MiddleClick();
+      case ActionKind::kMove: MoveThen(action, nullptr); break;
+      case ActionKind::kMiddleClick: MoveThen(action, &AutomationPort::MiddleClick); break;
+      case ActionKind::kKeyPress: {
+        const KeyPressAction& k = action.As<KeyPressAction>();
+        PressKey(k.key.code, k.count);
         break;
-      case ActionKind::kKeyPress: PressKey(action.keyCode, action.count); break;
-      case ActionKind::kTypeCharacters: a_.TypeCharacters(Filled(action.text)); break;
-      case ActionKind::kKeyDown: a_.KeyDown(action.keyCode); break;
-      case ActionKind::kKeyUp: a_.KeyUp(action.keyCode); break;
-      case ActionKind::kSendText: a_.SendText(Filled(action.text)); break;
-      case ActionKind::kKeyCombination: RunCombination(action); break;
-      case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
-      case ActionKind::kFindImage: RunFindImage(action, line); break;
+      }
+      case ActionKind::kTypeCharacters: a_.TypeCharacters(Filled(action.As<TextAction>().text)); break;
+      case ActionKind::kKeyDown: a_.KeyDown(action.As<KeyHoldAction>().key.code); break;
+      case ActionKind::kKeyUp: a_.KeyUp(action.As<KeyHoldAction>().key.code); break;
+      case ActionKind::kSendText: a_.SendText(Filled(action.As<TextAction>().text)); break;
+      case ActionKind::kKeyCombination: RunCombination(action.As<KeyCombination>()); break;
+      case ActionKind::kDelay: {
+        const DelayAction& d = action.As<DelayAction>();
+        RunDelay(d.low, d.millisecondsPerUnit);
+        break;
+      }
+      case ActionKind::kFindImage: RunFindImage(action.As<FindImageAction>(), line); break;
       case ActionKind::kNone: break;
     }
+  }
+
+  // The pointer to the line's point, then the button (none for a move).
+  void MoveThen(const ParsedAction& action, void (AutomationPort::*button)()) {
+    const PointAt& p = action.As<PointAt>();
+    a_.MoveTo(p.x, p.y);
+    if (button) (a_.*button)();
   }
 
   // The presses of a count go one at a time with a pause point between
@@ -189,9 +193,8 @@ class Interpreter {
 
   // A single key name presses that key alone; with modifier parts in front
   // (recognised or not) the key is pressed with the mask they make.
-  void RunCombination(const ParsedAction& action) {
-    const KeyCombination& c = action.combination;
-    if (SplitSegments(action.fields[1], "键").size() == 1) {
+  void RunCombination(const KeyCombination& c) {
+    if (c.alone) {
       a_.KeyPress(c.keyCode);
     } else {
       a_.KeyPressWithModifiers(c.keyCode, c.modifiers);
@@ -229,27 +232,26 @@ class Interpreter {
     env_.controls.ShowCountdown("");
   }
 
-  void RunFindImage(const ParsedAction& action, int line) {
+  void RunFindImage(const FindImageAction& action, int line) {
     // The log names the template as the line writes it: a path made of
     // the window's values would show them.
-    ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
+    ImageSearch search = LineImageSearch(action, Filled(action.paths), env_.screenWidth, env_.screenHeight);
     search.cancel = waits_.Cancel();
     int x = 0, y = 0;
     std::vector<SearchProblem> problems;
     const int found = a_.FindImage(search, x, y, problems);
-    TellSearchProblems(action.path, search.bitmapPath, line, problems);
+    TellSearchProblems(action.paths, search.bitmapPath, line, problems);
     Wait(kAroundImageMs);
     if (waits_.Ending()) return;  // a stopped run clicks nothing more
-    env_.log.Append(FindImageLogText(window_, found == 1, action.path));
+    env_.log.Append(FindImageLogText(window_, found == 1, action.paths));
     if (found != 1) return;
     a_.MoveTo(x, y);
     Wait(kAroundImageMs);
-    if (action.clickWord == "左键单击") {
-      a_.LeftClick();
-    } else if (action.clickWord == "左键双击") {
-      a_.LeftDoubleClick();
-    } else if (action.clickWord == "右键单击") {
-      a_.RightClick();
+    switch (action.click) {
+      case FoundClick::kLeft: a_.LeftClick(); break;
+      case FoundClick::kLeftDouble: a_.LeftDoubleClick(); break;
+      case FoundClick::kRight: a_.RightClick(); break;
+      case FoundClick::kNone: break;
     }
   }
 
@@ -310,7 +312,7 @@ class Interpreter {
 
 }  // namespace
 
-ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+ImageSearch LineImageSearch(const FindImageAction& action, const std::string& filledPaths, int screenWidth,
                             int screenHeight) {
   ImageSearch search;
   search.right = screenWidth - 1;

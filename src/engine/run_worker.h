@@ -11,7 +11,7 @@
 #include "engine/run_notices.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
-#include "script/action_line.h"
+#include "script/script_action.h"
 #include "script/window_values.h"
 
 namespace vorrel {
@@ -43,7 +43,7 @@ constexpr int64_t kLongestDelayMs = 2147483647;
 // The search a find-image line makes in a window: its paths with the
 // window's values filled in, the primary screen's size as the area (the
 // capture clips it to the client area), the tolerances of a run.
-ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+ImageSearch LineImageSearch(const FindImageAction& action, const std::string& filledPaths, int screenWidth,
                             int screenHeight);
 
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "base/integer_text.h"
 #include "script/key_names.h"
 
 namespace vorrel {
@@ -104,14 +103,25 @@ bool ReadCombination(std::string_view field, KeyCombination& out) {
   const std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
   if (parts.empty() || parts.size() > 3) return false;
   out = {};
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i] == "Alt") out.modifiers |= kModAlt;
-    if (parts[i] == "Ctrl") out.modifiers |= kModCtrl;
-    if (parts[i] == "Shift") out.modifiers |= kModShift;
-  }
+  for (size_t i = 0; i + 1 < parts.size(); ++i) out.modifiers |= ModifierOfPart(parts[i]);
   out.keyName = std::string(parts.back()) + std::string(kKeySuffix);
   out.keyCode = KeyCodeFromName(out.keyName);
+  out.alone = parts.size() == 1;
   return true;
+}
+
+std::vector<std::string_view> PartsThatAreNoModifier(std::string_view field) {
+  std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
+  if (!parts.empty()) parts.pop_back();
+  std::erase_if(parts, [](std::string_view part) { return ModifierOfPart(part) != 0; });
+  return parts;
+}
+
+int ModifierOfPart(std::string_view part) {
+  if (part == "Alt") return kModAlt;
+  if (part == "Ctrl") return kModCtrl;
+  if (part == "Shift") return kModShift;
+  return 0;
 }
 
 int64_t MillisecondsPerUnit(std::string_view unitWord) {
@@ -160,59 +170,11 @@ std::vector<std::string_view> KindWords() {
   return words;
 }
 
-ParsedAction ParseActionLine(std::string_view line) {
-  ParsedAction a;
-  const std::vector<std::string_view> fields = SplitFields(line);
-  a.fields.assign(fields.begin(), fields.end());
-  a.kind = fields.empty() ? ActionKind::kNone : KindFromWord(fields[0]);
-  if (a.kind == ActionKind::kNone) {
-    a.problem = ParsedAction::Problem::kUnknownKind;
-    return a;
-  }
-  if (static_cast<int>(fields.size()) < FieldsRequired(a.kind)) {
-    a.problem = ParsedAction::Problem::kTooFewFields;
-    return a;
-  }
-  a.problem = ParsedAction::Problem::kNone;
-  if (ReadsPoint(a.kind)) {
-    a.x = ReadInteger32(fields[1]);
-    a.y = ReadInteger32(fields[2]);
-    return a;
-  }
-  switch (a.kind) {
-    case ActionKind::kKeyPress:
-      // The count read from a missing field is that of an empty one.
-      a.count = fields.size() > 2 ? ReadInteger32(fields[2]) : 0;
-      [[fallthrough]];
-    case ActionKind::kKeyDown:
-    case ActionKind::kKeyUp:
-      a.keyName = fields[1];
-      a.keyCode = KeyCodeFromName(fields[1]);
-      break;
-    case ActionKind::kTypeCharacters:
-    case ActionKind::kSendText:
-      a.text = TypedTextOfField(fields[1]);
-      break;
-    case ActionKind::kKeyCombination:
-      if (!ReadCombination(fields[1], a.combination)) {
-        a.problem = fields[1].empty() ? ParsedAction::Problem::kNoKey
-                                      : ParsedAction::Problem::kTooManyKeys;
-      }
-      break;
-    case ActionKind::kDelay:
-      a.delayValue = ReadInteger(fields[1]);
-      a.millisecondsPerUnit = MillisecondsPerUnit(fields[2]);
-      if (a.millisecondsPerUnit == 0) a.problem = ParsedAction::Problem::kUnknownUnit;
-      break;
-    case ActionKind::kFindImage:
-      a.path = fields[1];
-      a.clickWord = fields[2];
-      a.direction = ReadInteger32(fields[3]);
-      break;
-    default:
-      break;
-  }
-  return a;
+FoundClick FoundClickFromWord(std::string_view word) {
+  if (word == "左键单击") return FoundClick::kLeft;
+  if (word == "左键双击") return FoundClick::kLeftDouble;
+  if (word == "右键单击") return FoundClick::kRight;
+  return FoundClick::kNone;
 }
 
 }  // namespace vorrel

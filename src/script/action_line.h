@@ -63,16 +63,24 @@ bool ReadsPoint(ActionKind kind);
 // Modifier mask values of a key combination.
 enum ModifierMask : int { kModAlt = 1, kModCtrl = 2, kModShift = 4 };
 
+// The typed form of a 键盘组合按键 line.
 struct KeyCombination {
   int modifiers = 0;
   std::string keyName;  // the last part with "键" appended again
   int keyCode = 0;      // 0 when the name is not a known key
+  bool alone = false;   // the field names the key only: it is pressed without the modifier sequence
+  friend bool operator==(const KeyCombination&, const KeyCombination&) = default;
 };
 
 // Reads the combination field ("Ctrl键Shift键S键"): cut at every "键"; the last
 // part is the key, "Alt", "Ctrl" and "Shift" before it are modifiers, other
 // parts add nothing. Returns false for no parts or for four or more.
 bool ReadCombination(std::string_view field, KeyCombination& out);
+// The mask bit of a modifier part ("Alt", "Ctrl", "Shift", exactly); 0 for
+// any other part.
+int ModifierOfPart(std::string_view part);
+// The parts before the key that are no modifier (and so add nothing), in order.
+std::vector<std::string_view> PartsThatAreNoModifier(std::string_view field);
 
 // A comma would end a field, so the text of a typed or sent text line
 // (键盘输入字符, 键盘输入文本) writes one as {逗号}.
@@ -89,31 +97,9 @@ std::string FieldOfTypedText(std::string_view text);
 // 时 for the last three); 0 for any other text.
 int64_t MillisecondsPerUnit(std::string_view unitWord);
 
-// One line read as a run reads it.
-struct ParsedAction {
-  enum class Problem { kNone, kUnknownKind, kTooFewFields, kUnknownUnit, kTooManyKeys, kNoKey };
-
-  ActionKind kind = ActionKind::kNone;
-  Problem problem = Problem::kUnknownKind;
-  std::vector<std::string> fields;
-
-  int32_t x = 0, y = 0;         // point kinds
-  std::string keyName;          // single-key kinds
-  int keyCode = 0;              //   its code, 0 when unknown
-  int32_t count = 0;            // 键盘单个按键
-  std::string text;             // typed or sent text
-  KeyCombination combination;   // 键盘组合按键
-  int64_t delayValue = 0;       // 延时
-  int64_t millisecondsPerUnit = 0;
-  std::string path;             // 找图
-  std::string clickWord;
-  int32_t direction = 0;
-
-  bool IsAction() const { return problem == Problem::kNone; }
-};
-
-// A line with too few fields, an unknown unit word or an unusable key
-// combination is no action: it does nothing, and `problem` says why.
-ParsedAction ParseActionLine(std::string_view line);
+// The click a find line makes where it found what it looked for.
+enum class FoundClick : uint8_t { kNone, kLeft, kLeftDouble, kRight };
+// "左键单击", "左键双击", "右键单击"; any other text makes no click.
+FoundClick FoundClickFromWord(std::string_view word);
 
 }  // namespace vorrel

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/action_line.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/check_command.h"
-#include "script/action_line.h"
+#include "script/script_action.h"
 #include "script/script_file.h"
 
 namespace vorrel {
@@ -77,7 +77,7 @@ TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
     kinds.insert(action.kind);
     // Its template path stands for a file the reader saved; no other line
     // names a file.
-    const std::string templatePath = action.kind == ActionKind::kFindImage ? action.path : "";
+    const std::string templatePath = action.kind == ActionKind::kFindImage ? action.As<FindImageAction>().paths : "";
     CheckTally tally;
     const std::string report = DescribeScriptLine(
         1, line, tally, [&](const std::string& path) { return !templatePath.empty() && path == templatePath; });
