@@ -87,6 +87,7 @@ class BudgetWaitPort : public vorrel::WaitPort {
     now += milliseconds;
     return false;
   }
+  int64_t Milliseconds() override { return now; }
 
  private:
   void Spend() {

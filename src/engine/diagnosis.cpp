@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "automation/image/colour_search.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
 #include "automation/keyboard_receiver.h"
@@ -69,7 +70,7 @@ bool Contains(const Rect& r, Point p) { return r.left <= p.x && p.x <= r.right &
 bool HasFindLines(const DiagnosisInput& input) {
   if (!input.script) return false;
   return std::any_of(input.script->actions.begin(), input.script->actions.end(), [](const ParsedAction& a) {
-    return a.IsAction() && a.kind == ActionKind::kFindImage;
+    return a.IsAction() && (a.kind == ActionKind::kFindImage || a.kind == ActionKind::kFindColour);
   });
 }
 
@@ -232,9 +233,9 @@ class WindowLook {
         LookAtKeys(line, action);
       } else if (action.kind == ActionKind::kFindImage) {
         LookAtFind(line, action.As<FindImageAction>());
+      } else if (action.kind == ActionKind::kFindColour) {
+        LookAtColour(line, action.As<FindColourAction>());
       }
-      // A find-colour line is looked at here as a find-image line is: its
-      // pattern searched in the same capture, and a click where it is found.
     }
   }
 
@@ -363,6 +364,31 @@ class WindowLook {
                    ImageFoundText(written != files.end() ? written->written : action.paths, {call.foundX, call.foundY}));
     // A run moves there, and clicks when the line says so.
     pointer_ = {call.foundX, call.foundY};
+    if (action.click != FoundClick::kNone) NotePressAt(pointer_);
+  }
+
+  // A find-colour line as a find-image line: its pattern searched in the
+  // same capture, and a press where a run would click.
+  void LookAtColour(int line, const FindColourAction& action) {
+    const Rect& area = action.area;
+    if (client_.sizeKnown && (area.right < 0 || area.bottom < 0 || area.left >= client_.width ||
+                              area.top >= client_.height || area.right < area.left || area.bottom < area.top)) {
+      AddLineFinding(line, FindingKind::kColourAreaOutside, Severity::kStandsInTheWay,
+                     ColourAreaOutsideText(area, client_.width, client_.height));
+      return;
+    }
+    if (!captureOk_) return;
+    // The capture's frame starts at the captured rectangle's corner.
+    const Rect inFrame{area.left - captured_.left, area.top - captured_.top, area.right - captured_.left,
+                       area.bottom - captured_.top};
+    const std::optional<Point> at = FindColourPattern(frame_, inFrame, action.pattern);
+    if (!at) {
+      AddLineFinding(line, FindingKind::kColourNotFound, Severity::kNote, ColourNotFoundText());
+      return;
+    }
+    anyFound_ = true;
+    pointer_ = {at->x + captured_.left, at->y + captured_.top};
+    AddLineFinding(line, FindingKind::kColourFound, Severity::kNote, ColourFoundText(action.colour, pointer_));
     if (action.click != FoundClick::kNone) NotePressAt(pointer_);
   }
 

@@ -7,6 +7,7 @@
 #include "automation/image/find_image.h"
 #include "base/file_io.h"
 #include "engine/line_warnings.h"
+#include "script/parsed_script.h"
 #include "script/script_action.h"
 
 namespace vorrel {
@@ -102,9 +103,15 @@ std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vecto
   // Files are read below, with the windows' values; the line's own look
   // at them would only say the same again.
   const FileExists anyFile = [](const std::string&) { return true; };
+  // The labels are the whole script's: its errors come with their lines.
+  const ParsedScript parsed = ParseScript(script);
+  auto error = parsed.errors.begin();
   int number = 0;
   for (std::string_view line : SplitScriptLines(script)) {
     ++number;
+    for (; error != parsed.errors.end() && error->line == number; ++error) {
+      findings.push_back({number, LineText(number) + ChineseText(*error), true});
+    }
     if (line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) continue;  // a run removes it
     const LineReading reading = ReadActionLine(line);
     if (const std::optional<LineFinding> problem = LineProblem(reading)) {
@@ -123,6 +130,24 @@ std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vecto
     }
   }
   return findings;
+}
+
+bool AnyStopsTheStart(const std::vector<RunFinding>& findings) {
+  return std::any_of(findings.begin(), findings.end(), [](const RunFinding& f) { return f.stopsTheStart; });
+}
+
+std::string ScriptErrorsText(const std::vector<RunFinding>& findings) {
+  std::string text = "脚本有错误，没有开始运行：\r\n";
+  size_t shown = 0, errors = 0;
+  for (const RunFinding& f : findings) {
+    if (!f.stopsTheStart) continue;
+    ++errors;
+    if (shown++ < static_cast<size_t>(kFindingsShown)) text += f.text + "\r\n";
+  }
+  if (errors > static_cast<size_t>(kFindingsShown)) {
+    text += "……另有" + std::to_string(errors - kFindingsShown) + "个错误没有列出\r\n";
+  }
+  return text + "\r\n请先改正，再点开始。";
 }
 
 std::string StartQuestionText(const std::vector<RunFinding>& findings) {

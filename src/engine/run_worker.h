@@ -11,6 +11,7 @@
 #include "engine/run_notices.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
+#include "script/parsed_script.h"
 #include "script/script_action.h"
 #include "script/window_values.h"
 
@@ -32,6 +33,9 @@ struct WorkerEnvironment {
   // Told of each line logged about what the worker could not do; none: the
   // log alone.
   RunNotices* notices = nullptr;
+  // Where the worker's random draws (random delays, the pause between two
+  // looks) start; 0: somewhere new for each worker.
+  uint64_t randomSeed = 0;
 };
 
 // The pause after every line of a pass, whatever the line did.
@@ -50,6 +54,16 @@ std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开�
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
 // "窗口【" handle "】【找图成功】" path, or 【找图失败】: which window searched.
 std::string FindImageLogText(int64_t window, bool found, const std::string& path);
+// "窗口【" handle "】【找色成功】" colour, or 【找色失败】, the colour as the
+// line writes it.
+std::string FindColourLogText(int64_t window, bool found, const std::string& colour);
+// What a find-colour line could not use: "窗口【h】第3行找色失败：无法截取窗口画面（窗口已最小化）",
+// "…第3行找色失败：内存不足".
+std::string ColourProblemLogText(int64_t window, int line, const SearchProblem& problem);
+// The script the worker was handed cannot run (a label named twice, a jump
+// to none), with its first error: "窗口【h】脚本有错误（第3行：要去的标签“a”不存在），
+// 仍按修改前的脚本执行", or "…，没有执行" when the worker has no earlier script.
+std::string UnrunnableScriptLogText(int64_t window, const ScriptError& error, bool keepsEarlier);
 // "窗口【" handle "】出错停止了：" reason
 std::string FaultLogText(int64_t window, const std::string& reason);
 inline constexpr const char* kOutOfMemoryText = "内存不足";

@@ -14,7 +14,7 @@ struct KindInfo {
   int fieldsRead;
 };
 
-constexpr std::array<KindInfo, 20> kKinds = {{
+constexpr std::array<KindInfo, 23> kKinds = {{
     {ActionKind::kLeftClick, "鼠标左键单击", 3},
     {ActionKind::kLeftDoubleClick, "鼠标左键双击", 3},
     {ActionKind::kRightClick, "鼠标右键单击", 3},
@@ -34,7 +34,10 @@ constexpr std::array<KindInfo, 20> kKinds = {{
     {ActionKind::kSendText, "键盘输入文本", 2},
     {ActionKind::kKeyCombination, "键盘组合按键", 2},
     {ActionKind::kDelay, "延时", 3},
-    {ActionKind::kFindImage, "找图", 4},
+    {ActionKind::kFindImage, "找图", 7},
+    {ActionKind::kFindColour, "找色", 10},
+    {ActionKind::kLabel, "标签", 2},
+    {ActionKind::kJump, "跳转", 3},
 }};
 
 constexpr std::string_view kKeySuffix = "键";
@@ -81,8 +84,13 @@ int FieldsRequired(ActionKind kind) {
   // The keyboard editor writes "键盘单个按键,A键," when its count box is
   // empty, and the trailing comma adds no field: the count then reads as an
   // empty field does, 0, which presses once.
-  if (kind == ActionKind::kKeyPress) return 2;
-  return FieldsRead(kind);
+  switch (kind) {
+    case ActionKind::kKeyPress: return 2;
+    case ActionKind::kFindImage: return 4;    // without a wait: one look, as before waits existed
+    case ActionKind::kFindColour: return 7;   // through the click
+    case ActionKind::kJump: return 2;         // without a count: every time
+    default: return FieldsRead(kind);
+  }
 }
 
 bool ReadsPoint(ActionKind kind) {
@@ -171,10 +179,33 @@ std::vector<std::string_view> KindWords() {
 }
 
 FoundClick FoundClickFromWord(std::string_view word) {
-  if (word == "左键单击") return FoundClick::kLeft;
-  if (word == "左键双击") return FoundClick::kLeftDouble;
-  if (word == "右键单击") return FoundClick::kRight;
+  if (word == kFoundClickWords[0]) return FoundClick::kLeft;
+  if (word == kFoundClickWords[1]) return FoundClick::kLeftDouble;
+  if (word == kFoundClickWords[2]) return FoundClick::kRight;
   return FoundClick::kNone;
+}
+
+bool IsFoundClickWord(std::string_view word) {
+  for (std::string_view w : kFoundClickWords) {
+    if (w == word) return true;
+  }
+  return word == "暂停任务";
+}
+
+bool SplitDelayRange(std::string_view field, std::string_view& low, std::string_view& high) {
+  constexpr std::string_view kTildes[] = {"~", "～"};
+  size_t at = std::string_view::npos, length = 0;
+  for (std::string_view tilde : kTildes) {
+    const size_t found = field.find(tilde);
+    if (found < at) {
+      at = found;
+      length = tilde.size();
+    }
+  }
+  if (at == std::string_view::npos) return false;
+  low = field.substr(0, at);
+  high = field.substr(at + length);
+  return true;
 }
 
 }  // namespace vorrel

@@ -45,6 +45,9 @@ enum class ActionKind {
   kKeyCombination,
   kDelay,
   kFindImage,
+  kFindColour,
+  kLabel,
+  kJump,
 };
 
 // Byte-for-byte comparison with the kind words: nothing is trimmed or folded.
@@ -55,7 +58,8 @@ std::vector<std::string_view> KindWords();
 // How many fields a kind reads, the kind word included.
 int FieldsRead(ActionKind kind);
 // How many fields a line of the kind needs to be an action: as many as it
-// reads, except that the count of 键盘单个按键 may be missing.
+// reads, except that the count of 键盘单个按键, the wait and the two labels
+// of a find line and the count of a jump may be missing.
 int FieldsRequired(ActionKind kind);
 // Kinds that read a point (x, y) from fields 2 and 3.
 bool ReadsPoint(ActionKind kind);
@@ -101,5 +105,17 @@ int64_t MillisecondsPerUnit(std::string_view unitWord);
 enum class FoundClick : uint8_t { kNone, kLeft, kLeftDouble, kRight };
 // "左键单击", "左键双击", "右键单击"; any other text makes no click.
 FoundClick FoundClickFromWord(std::string_view word);
+// The words a find line's click field is written with: the three clicks,
+// then "不点击", which looks without clicking (the editors offer these).
+inline constexpr std::string_view kFoundClickWords[] = {"左键单击", "左键双击", "右键单击", "不点击"};
+// Whether `word` is a click field's own word: one of kFoundClickWords, or
+// "暂停任务", which earlier editors wrote for no click. Any other text also
+// makes no click, but reads like a slip.
+bool IsFoundClickWord(std::string_view word);
+
+// The range of a random delay's field, "最小~最大" (also with the full-width
+// "～"): the text before and after the first tilde; false when the field
+// has none (a plain delay).
+bool SplitDelayRange(std::string_view field, std::string_view& low, std::string_view& high);
 
 }  // namespace vorrel

@@ -1,6 +1,8 @@
 #include "script/script_action.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "base/integer_text.h"
 #include "script/key_names.h"
@@ -32,6 +34,24 @@ FirstFields CutFirstFields(std::string_view line) {
 }
 
 NamedKey KeyOf(std::string_view name) { return {std::string(name), KeyCodeFromName(name)}; }
+
+template <class T>
+Boxed<T> Box(T value) {
+  return {std::make_shared<T>(std::move(value))};
+}
+
+// Fields from `first` on of a find line: the wait, the label after a find
+// and the label after none; a missing field reads as an empty one.
+template <class Field>
+FindThen ThenOf(const Field& field, size_t count, size_t first) {
+  const auto at = [&](size_t i) { return i < count ? field(i) : std::string_view(); };
+  FindThen then;
+  const int64_t wait = ReadInteger(at(first));
+  then.waitMs = wait > 0 ? wait : 0;
+  then.found.label = at(first + 1);
+  then.notFound.label = at(first + 2);
+  return then;
+}
 
 // `field(i)` is field i of the line for every i below `count` that a kind reads.
 template <class Field>
@@ -80,13 +100,52 @@ ParsedAction ParseFields(const Field& field, size_t count) {
         a.problem = P::kUnknownUnit;
         break;
       }
-      const int64_t value = ReadInteger(field(1));
-      a.details = DelayAction{value, value, perUnit};
+      std::string_view low, high;
+      if (SplitDelayRange(field(1), low, high)) {
+        a.details = DelayAction{ReadInteger(low), ReadInteger(high), perUnit};
+      } else {
+        const int64_t value = ReadInteger(field(1));
+        a.details = DelayAction{value, value, perUnit};
+      }
       break;
     }
     case ActionKind::kFindImage:
-      a.details = FindImageAction{std::string(field(1)), FoundClickFromWord(field(2)), ReadInteger32(field(3))};
+      a.details = Box(FindImageAction{std::string(field(1)), FoundClickFromWord(field(2)), ReadInteger32(field(3)),
+                                      ThenOf(field, count, 4)});
       break;
+    case ActionKind::kFindColour: {
+      std::string error;
+      const std::optional<ColourPattern> pattern = ParseColourPattern(field(5), error);
+      if (!pattern) {
+        a.problem = P::kBadColour;
+        break;
+      }
+      FindColourAction find;
+      find.area = {ReadInteger32(field(1)), ReadInteger32(field(2)), ReadInteger32(field(3)), ReadInteger32(field(4))};
+      find.colour = field(5);
+      find.pattern = PrepareColourPattern(*pattern);
+      find.click = FoundClickFromWord(field(6));
+      find.then = ThenOf(field, count, 7);
+      a.details = Box(std::move(find));
+      break;
+    }
+    case ActionKind::kLabel:
+      if (field(1).empty()) {
+        a.problem = P::kNoLabelName;
+        break;
+      }
+      a.details = LabelAction{std::string(field(1))};
+      break;
+    case ActionKind::kJump: {
+      if (field(1).empty()) {
+        a.problem = P::kNoLabelName;
+        break;
+      }
+      // No count, or an empty one: every time; one below 0 never jumps.
+      const bool counted = count > 2 && !field(2).empty();
+      a.details = JumpAction{{std::string(field(1))}, counted ? std::max(0, ReadInteger32(field(2))) : -1};
+      break;
+    }
     default:
       break;
   }
@@ -94,6 +153,22 @@ ParsedAction ParseFields(const Field& field, size_t count) {
 }
 
 }  // namespace
+
+std::vector<JumpTarget*> ParsedAction::Targets() {
+  if (!IsAction()) return {};
+  switch (kind) {
+    case ActionKind::kJump: return {&Edit<JumpAction>().target};
+    case ActionKind::kFindImage: {
+      FindThen& then = Edit<FindImageAction>().then;
+      return {&then.found, &then.notFound};
+    }
+    case ActionKind::kFindColour: {
+      FindThen& then = Edit<FindColourAction>().then;
+      return {&then.found, &then.notFound};
+    }
+    default: return {};
+  }
+}
 
 ParsedAction ParseActionLine(std::string_view line) {
   const FirstFields f = CutFirstFields(line);

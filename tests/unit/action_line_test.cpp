@@ -195,10 +195,10 @@ TEST(ActionLine, DelayAndFindImage) {
 
   ParsedAction a = ParseActionLine("找图,D:\\img\\ok.bmp,左键单击,0,");
   ASSERT_TRUE(a.IsAction());
-  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"D:\\img\\ok.bmp", FoundClick::kLeft, 0}));
+  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"D:\\img\\ok.bmp", FoundClick::kLeft, 0, {}}));
   // A path containing a comma cannot be expressed.
   a = ParseActionLine("找图,C:\\a,b.bmp,左键单击,0,");
-  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"C:\\a", FoundClick::kNone, 0}));
+  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"C:\\a", FoundClick::kNone, 0, {}}));
 }
 
 TEST(ActionLine, ClickWordsOfAFindLine) {
@@ -244,7 +244,7 @@ TEST(ActionLine, TwoAppendedFindImageLinesStayTwo) {
   const std::string script = "找图,a.bmp,左键单击,0,\r\n找图,b.bmp,暂停任务,3,\r\n";
   const auto lines = SplitScriptLines(script);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(ParseActionLine(lines[1]).As<FindImageAction>(), (FindImageAction{"b.bmp", FoundClick::kNone, 3}));
+  EXPECT_EQ(ParseActionLine(lines[1]).As<FindImageAction>(), (FindImageAction{"b.bmp", FoundClick::kNone, 3, {}}));
 }
 
 }  // namespace

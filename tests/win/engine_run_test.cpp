@@ -189,6 +189,8 @@ class LockedList {
 class Boxes : public RunMessages {
  public:
   void Show(RunMessage m) override { shown.Add(m); }
+  void ShowScriptErrors(const std::string& text) override { scriptErrors.Add(text); }
+  LockedList<std::string> scriptErrors;
   LockedList<RunMessage> shown;
 };
 

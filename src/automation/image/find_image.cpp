@@ -83,21 +83,6 @@ std::optional<Point> Search(const PixelView& frame, const LoadedTemplate& t, Tol
   return std::nullopt;
 }
 
-// The previous call's capture memory for this call, handed back however
-// the call ends.
-class FrameMemory {
- public:
-  explicit FrameMemory(FindImageHost& host) : host_(host), frame_(host.TakeFrameMemory()) {}
-  ~FrameMemory() { host_.KeepFrameMemory(std::move(frame_)); }
-  FrameMemory(const FrameMemory&) = delete;
-  FrameMemory& operator=(const FrameMemory&) = delete;
-  Image& Frame() { return frame_; }
-
- private:
-  FindImageHost& host_;
-  Image frame_;
-};
-
 }  // namespace
 
 std::vector<std::string> SplitTemplatePaths(std::string_view paths) {

@@ -127,6 +127,21 @@ class FindImageHost {
   virtual void LeftClickAt(int x, int y) = 0;
 };
 
+// The previous call's capture memory for this call, handed back however
+// the call ends.
+class FrameMemory {
+ public:
+  explicit FrameMemory(FindImageHost& host) : host_(host), frame_(host.TakeFrameMemory()) {}
+  ~FrameMemory() { host_.KeepFrameMemory(std::move(frame_)); }
+  FrameMemory(const FrameMemory&) = delete;
+  FrameMemory& operator=(const FrameMemory&) = delete;
+  Image& Frame() { return frame_; }
+
+ private:
+  FindImageHost& host_;
+  Image frame_;
+};
+
 // The paths of a list in order: split at "|", at most kMaxTemplatePaths.
 std::vector<std::string> SplitTemplatePaths(std::string_view paths);
 
