@@ -104,16 +104,18 @@ std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vecto
   // at them would only say the same again.
   const FileExists anyFile = [](const std::string&) { return true; };
   // The labels are the whole script's: its errors come with their lines.
-  const ParsedScript parsed = ParseScript(script);
+  const std::vector<std::string_view> lines = SplitScriptLines(script);
+  const ParsedScript parsed = ParseScript(lines);
   auto error = parsed.errors.begin();
   int number = 0;
-  for (std::string_view line : SplitScriptLines(script)) {
+  for (std::string_view line : lines) {
     ++number;
     for (; error != parsed.errors.end() && error->line == number; ++error) {
       findings.push_back({number, LineText(number) + ChineseText(*error), true});
     }
     if (line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) continue;  // a run removes it
-    const LineReading reading = ReadActionLine(line);
+    // The line as the whole script read it, beside its fields as written.
+    const LineReading reading{SplitFields(line), parsed.actions[static_cast<size_t>(number - 1)]};
     if (const std::optional<LineFinding> problem = LineProblem(reading)) {
       findings.push_back({number, LineText(number) + ChineseText(*problem) + "，这一行不会执行"});
       continue;

@@ -48,7 +48,8 @@ std::vector<std::string_view> SplitSegments(std::string_view text, std::string_v
   std::vector<std::string_view> segments;
   size_t start = 0;
   while (start < text.size()) {
-    const size_t at = text.find(separator, start);
+    // A comma, the most common separator, is looked for as one character.
+    const size_t at = separator.size() == 1 ? text.find(separator[0], start) : text.find(separator, start);
     if (at == std::string_view::npos) {
       segments.push_back(text.substr(start));
       break;

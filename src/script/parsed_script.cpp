@@ -5,8 +5,9 @@
 
 namespace vorrel {
 
-ParsedScript ParseScript(std::string_view script) {
-  const std::vector<std::string_view> lines = SplitScriptLines(script);
+ParsedScript ParseScript(std::string_view script) { return ParseScript(SplitScriptLines(script)); }
+
+ParsedScript ParseScript(const std::vector<std::string_view>& lines) {
   ParsedScript parsed;
   parsed.actions.reserve(lines.size());
   for (std::string_view line : lines) parsed.actions.push_back(ParseActionLine(line));

@@ -36,6 +36,8 @@ struct ParsedScript {
 };
 
 ParsedScript ParseScript(std::string_view script);
+// The same for a script already split into its lines (SplitScriptLines).
+ParsedScript ParseScript(const std::vector<std::string_view>& lines);
 
 // The labels of `script` in line order, each name once (the first line
 // that has it): what the editors offer to jump to.
