@@ -3,10 +3,10 @@
 // would carry them out. It sends the window nothing a run would act on:
 // one empty message to see that it answers, the questions a run's keyboard
 // delivery asks of its controls, and what a find-image line's capture asks
-// (a covered window is drawn by the system), searched by the find-image and
-// find-colour lines alike. The findings carry their words,
-// in plain Chinese, so the runner prints them and the program shows them
-// alike.
+// (a covered window is drawn by the system); that one capture is searched
+// by the find-image and find-colour lines alike. The findings carry their
+// words, in plain Chinese, so the runner prints them and the program shows
+// them alike.
 //
 // A window's own values ({参数N}) are filled in where a run fills them
 // (the paths a find-image line reads), but no finding shows them: the words

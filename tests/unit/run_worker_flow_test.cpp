@@ -272,5 +272,32 @@ TEST_F(Flow, AnEditThatCannotRunKeepsTheScriptTheWorkerHad) {
   EXPECT_EQ(std::count(m.begin(), m.end(), "窗口【77】脚本有错误（第1行：要去的标签“无”不存在），仍按修改前的脚本执行"), 1);
 }
 
+// A worker handed a script that cannot run and none before it runs no line,
+// says so once, and still waits a pause per pass.
+TEST_F(Flow, AScriptThatCannotRunFromTheStartRunsNothing) {
+  Run("鼠标中键上滚\r\n标签,a\r\n标签,a", "3");
+  EXPECT_TRUE(Body().empty());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【77】执行开始了",
+                                                  "窗口【77】脚本有错误（第3行：标签“a”和第2行的标签同名），没有执行",
+                                                  "窗口【77】执行完成了"}));
+  EXPECT_EQ(automation.calls.back().time, 20 + 3 * 50);
+}
+
+// A waiting find reads the window's own values into its paths once for the
+// line, and names the path as the line writes it.
+TEST_F(Flow, AWaitingFindUsesTheWindowsOwnValues) {
+  wait.At(300, [this] { automation.images["t\\乙.bmp"] = {5, 6}; });
+  controls.SetScriptText("找图,t\\{参数}.bmp,左键单击,0,2000\r\n");
+  controls.SetLoopCountText("1");
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080, &ending, 1};
+  env.values = {"乙"};
+  RunWorker(kWindow, automation, env);
+  const Calls body = Body();
+  ASSERT_GE(body.size(), 4u);
+  EXPECT_EQ(body.front(), "FindImage(t\\乙.bmp,0)");
+  EXPECT_EQ(Calls(body.end() - 2, body.end()), (Calls{"MoveTo(5,6)", "LeftClick"}));
+  EXPECT_EQ(Messages()[1], "窗口【77】【找图成功】t\\{参数}.bmp");
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -11,18 +11,12 @@
 namespace vorrel {
 namespace {
 
-// What the call has to tell, told once it holds no capture memory.
-struct Note {
-  FindImageProblem problem;
-  std::string text;
-};
-
 std::string CaptureReason(int code) {
   // The area is the line's own: the find-image words would name the wrong one.
   return code == kCaptureOutside ? "找色范围不在窗口客户区内" : CaptureFailureReason(code);
 }
 
-int Look(FindImageHost& host, FindColourCall& call, std::vector<Note>& notes) {
+int Look(FindImageHost& host, FindColourCall& call, std::vector<FindNote>& notes) {
   if (!call.pattern) return 0;
   const std::int64_t start = call.timeoutMs > 0 ? host.Milliseconds() : 0;
   FrameMemory memory(host);
@@ -55,7 +49,7 @@ int Look(FindImageHost& host, FindColourCall& call, std::vector<Note>& notes) {
 int FindColour(FindImageHost& host, FindColourCall& call) {
   call.foundX = -1;
   call.foundY = -1;
-  std::vector<Note> notes;
+  std::vector<FindNote> notes;
   int found = 0;
   try {
     found = Look(host, call, notes);
@@ -68,12 +62,7 @@ int FindColour(FindImageHost& host, FindColourCall& call) {
       // Not even the message fits: the failed search is all there is to say.
     }
   }
-  if (host.Silent() || call.cancel.Raised()) return found;
-  try {
-    for (const Note& note : notes) host.Report(note.problem, note.text);
-  } catch (const std::bad_alloc&) {
-    // Not even the message fits.
-  }
+  TellNotes(host, call.cancel, notes);  // the capture memory went back with the search
   return found;
 }
 
