@@ -36,6 +36,7 @@ class ErrorLines : public RunMessages, public RunNotices {
   // StartRun's refusals: the runner checks the script and the targets
   // first, with messages of its own, so these only show if that changes.
   void Show(RunMessage message) override { Line(TextOf(message).text); }
+  void ShowScriptErrors(const std::string& text) override { Line(text); }
   void Notice(const std::string& text) override { Line(text); }
 
  private:
@@ -153,6 +154,10 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   Run* run = new Run(out, err, std::move(rows), script, options);
   const std::vector<RunFinding> findings = run->control.CheckBeforeStart();
   for (const RunFinding& finding : findings) run->errors.Line(finding.text);
+  if (AnyStopsTheStart(findings)) {
+    run->errors.Line(kNotStartedForErrorsText);
+    return kExitUsage;
+  }
   if (!findings.empty() && options.strict) {
     run->errors.Line(StrictRefusalText(findings.size()));
     return kExitRefused;

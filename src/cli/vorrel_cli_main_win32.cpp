@@ -11,6 +11,7 @@
 #include "cli/check_command.h"
 #include "cli/console_win32.h"
 #include "cli/diagnose_command.h"
+#include "cli/findcolor_command.h"
 #include "cli/findimage_command.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
@@ -52,6 +53,7 @@ int Dispatch(const std::vector<std::string>& args) {
   if (command == "record") return vorrel::RunRecordCommand(rest, std::cout, std::cerr);
   if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
   if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
+  if (command == "findcolor") return vorrel::FindColourMain(rest, Usage);
   if (command == "diagnose") return vorrel::RunDiagnoseCommand(rest, std::cout, std::cerr);
   usageCommand.clear();
   return Usage("unknown command \"" + command + "\"");

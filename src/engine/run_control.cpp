@@ -75,6 +75,10 @@ void RunControl::StartRun() {
   // Refusals first: a start that would not begin asks nothing.
   if (!MayStart()) return;
   const std::vector<RunFinding> findings = CheckBeforeStart();
+  if (AnyStopsTheStart(findings)) {
+    s_.messages.ShowScriptErrors(ScriptErrorsText(findings));
+    return;
+  }
   if (!findings.empty()) {
     asking_ = true;
     const bool start = s_.messages.ConfirmStart(StartQuestionText(findings));
@@ -88,6 +92,11 @@ void RunControl::StartUnattended() {
   if (!MayStart()) return;
   const std::vector<RunFinding> findings = CheckBeforeStart();
   for (const RunFinding& finding : findings) s_.log.Append(UnaskedFindingLogText(finding));
+  if (AnyStopsTheStart(findings)) {
+    s_.log.Append(kNotStartedForErrorsText);
+    if (s_.notices) s_.notices->Notice(kNotStartedForErrorsText);
+    return;
+  }
   if (!findings.empty() && s_.notices) s_.notices->Notice(UnaskedFindingsNoticeText(findings.size()));
   StartWorkers();
 }

@@ -39,6 +39,8 @@ class RunMessages {
   // The check before a start found something (StartQuestionText): true
   // to start anyway. Without a user to ask, the start goes on.
   virtual bool ConfirmStart(const std::string& /*question*/) { return true; }
+  // The script has errors and nothing starts (ScriptErrorsText).
+  virtual void ShowScriptErrors(const std::string& text) = 0;
 };
 
 // The target window list as the engine reads it; rows are numbered from 1.
@@ -123,12 +125,14 @@ class RunControl {
   explicit RunControl(RunServices services) : s_(std::move(services)) {}
 
   // Cleans the script, writes it back, refuses an empty script or list,
-  // checks the script (CheckBeforeStart) and asks whether to start when
-  // that found anything, then starts the workers. A start while that
-  // question is open does nothing.
+  // checks the script (CheckBeforeStart): says so and starts nothing when
+  // the script has errors, asks whether to start when the check found
+  // anything else, then starts the workers. A start while that question is
+  // open does nothing.
   void StartRun();
   // A start nobody watches (the schedule): what the check finds is logged,
-  // one line each, and told once to the notices, and the workers start.
+  // one line each, and told once to the notices, and the workers start,
+  // unless the script has errors.
   void StartUnattended();
   // The findings of the script in the action area for the rows a start
   // would start now (not the rows whose window is gone or already driven).

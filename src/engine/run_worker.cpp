@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,7 +13,8 @@
 #include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
-#include "script/action_line.h"
+#include "engine/random_draw.h"
+#include "engine/line_warnings.h"
 #include "script/parsed_script.h"
 #include "script/window_values.h"
 
@@ -23,6 +25,9 @@ std::string WindowText(int64_t window) { return "窗口【" + std::to_string(win
 
 constexpr int kAfterBindMs = 20;
 constexpr int kAroundImageMs = 50;
+// A waiting find line looks again every 50 to 80 ms.
+constexpr int kLookIntervalMs = 50;
+constexpr int kLookSpreadMs = 30;
 
 // Products of a delay value and its unit, truncated toward zero and kept
 // inside 64 bits.
@@ -65,6 +70,7 @@ class WorkerWaits : public WaitPort {
     return std::make_unique<StoppableTimer>(env_.wait.StartTimer(milliseconds), *this);
   }
   void PumpMessages() override { env_.wait.PumpMessages(); }
+  int64_t Milliseconds() override { return env_.wait.Milliseconds(); }
   // Only a paused worker waits here (PausePoint). What its object set in
   // the target thread's key state for held modifiers goes for the pause, so
   // a user working in that program meanwhile types letters, not Ctrl+
@@ -104,69 +110,129 @@ class Interpreter {
     // otherwise queue up for the process heap) and a big script is held
     // once, not once per window.
     if (std::shared_ptr<const ParsedScript> changed = env_.controls.ScriptIfChanged(scriptVersion_)) {
-      script_ = std::move(changed);
+      TakeScript(std::move(changed));
     }
-    if (!script_) return;
-    int line = 0;
-    for (const ParsedAction& action : script_->actions) {
-      ++line;
-      PausePoint(waits_, env_.pause);
-      if (waits_.Ending()) return;
-      RunLine(action, line);
-      // A delay of an endless run ends in the pause after its line: one
-      // wake instead of two for each such line, which is most of what a
-      // waiting worker costs.
-      Wait(kPauseAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
-    }
+    waited_ = false;
+    if (script_) RunLines(*script_);
+    // A pass that waited nowhere (no lines, or labels alone) would come
+    // round again at once: an endless run would spin.
+    if (!waited_ && !waits_.Ending()) Wait(kPauseAfterLineMs);
   }
 
  private:
-  void Wait(int64_t ms) { WaitRoutine(waits_, ms, 0, &env_.pause); }
+  void Wait(int64_t ms) {
+    waited_ = true;
+    WaitRoutine(waits_, ms, 0, &env_.pause);
+  }
 
-  void RunLine(const ParsedAction& action, int line) {
+  // A script that cannot run (a label named twice, a jump to none) is not
+  // taken: the start refuses one, so this is an edit made during the run,
+  // and the worker goes on with the script it had, saying so once.
+  void TakeScript(std::shared_ptr<const ParsedScript> changed) {
+    if (changed->Runnable()) {
+      script_ = std::move(changed);
+      toldUnrunnable_ = false;
+      return;
+    }
+    if (toldUnrunnable_) return;
+    toldUnrunnable_ = true;
+    env_.log.Append(UnrunnableScriptLogText(window_, changed->errors.front(), script_ != nullptr));
+  }
+
+  // One pass: a program counter over the lines, from the first until past
+  // the last. Jumps move it; their counts are this pass's own.
+  void RunLines(const ParsedScript& script) {
+    jumpCounts_.assign(static_cast<size_t>(script.countedJumps), 0);
+    const size_t lines = script.actions.size();
+    for (size_t at = 0; at < lines;) {
+      const ParsedAction& action = script.actions[at];
+      PausePoint(waits_, env_.pause);
+      if (waits_.Ending()) return;
+      size_t next = at + 1;
+      RunLine(action, static_cast<int>(at) + 1, next);
+      if (waits_.Ending()) return;
+      // A label does nothing and costs nothing; every other line, even one
+      // that did nothing, is followed by the pause. So a loop of jumps
+      // waits 50 ms a round: it never spins. A delay of an endless run ends
+      // in the pause after its line: one wake instead of two for each such
+      // line, which is most of what a waiting worker costs.
+      if (!(action.IsAction() && action.kind == ActionKind::kLabel)) {
+        Wait(kPauseAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
+      }
+      at = next;
+    }
+  }
+
+  // Where a jump goes: its label's line, or the next one when it has gone
+  // its number of times (which starts its count afresh).
+  size_t JumpFrom(const JumpAction& jump, size_t next) {
+    if (jump.times >= 0) {
+      int32_t& count = jumpCounts_[static_cast<size_t>(jump.counter)];
+      if (count >= jump.times) {
+        count = 0;
+        return next;
+      }
+      ++count;
+    }
+    return static_cast<size_t>(jump.target.index);
+  }
+
+  static size_t GoOnAt(const JumpTarget& target, size_t next) {
+    return target.index < 0 ? next : static_cast<size_t>(target.index);
+  }
+
+  void RunLine(const ParsedAction& action, int line, size_t& next) {
     if (!action.IsAction()) return;  // unknown kinds, short lines: nothing
     switch (action.kind) {
-      case ActionKind::kLeftClick:
+      case ActionKind::kLeftClick: {
+        const PointAt& p = action.As<PointAt>();
         if (endless_) {
-          a_.MoveTo(action.x, action.y);
+          a_.MoveTo(p.x, p.y);
           a_.LeftClick();
         } else {
-          a_.LeftClickAt(action.x, action.y);
+          a_.LeftClickAt(p.x, p.y);
         }
         break;
-      case ActionKind::kLeftDoubleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.LeftDoubleClick();
-        break;
-      case ActionKind::kRightClick:
-        a_.MoveTo(action.x, action.y);
-        a_.RightClick();
-        break;
-      case ActionKind::kRightDoubleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.RightDoubleClick();
-        break;
+      }
+      case ActionKind::kLeftDoubleClick: MoveThen(action, &AutomationPort::LeftDoubleClick); break;
+      case ActionKind::kRightClick: MoveThen(action, &AutomationPort::RightClick); break;
+      case ActionKind::kRightDoubleClick: MoveThen(action, &AutomationPort::RightDoubleClick); break;
       case ActionKind::kWheelDown: a_.WheelDown(); break;
       case ActionKind::kWheelUp: a_.WheelUp(); break;
       case ActionKind::kLeftDown: a_.LeftDown(); break;
       case ActionKind::kLeftUp: a_.LeftUp(); break;
       case ActionKind::kRightDown: a_.RightDown(); break;
       case ActionKind::kRightUp: a_.RightUp(); break;
-      case ActionKind::kMove: a_.MoveTo(action.x, action.y); break;
-      case ActionKind::kMiddleClick:
-        a_.MoveTo(action.x, action.y);
-        a_.MiddleClick();
+      case ActionKind::kMove: MoveThen(action, nullptr); break;
+      case ActionKind::kMiddleClick: MoveThen(action, &AutomationPort::MiddleClick); break;
+      case ActionKind::kKeyPress: {
+        const KeyPressAction& k = action.As<KeyPressAction>();
+        PressKey(k.key.code, k.count);
         break;
-      case ActionKind::kKeyPress: PressKey(action.keyCode, action.count); break;
-      case ActionKind::kTypeCharacters: a_.TypeCharacters(Filled(action.text)); break;
-      case ActionKind::kKeyDown: a_.KeyDown(action.keyCode); break;
-      case ActionKind::kKeyUp: a_.KeyUp(action.keyCode); break;
-      case ActionKind::kSendText: a_.SendText(Filled(action.text)); break;
-      case ActionKind::kKeyCombination: RunCombination(action); break;
-      case ActionKind::kDelay: RunDelay(action.delayValue, action.millisecondsPerUnit); break;
-      case ActionKind::kFindImage: RunFindImage(action, line); break;
+      }
+      case ActionKind::kTypeCharacters: a_.TypeCharacters(Filled(action.As<TextAction>().text)); break;
+      case ActionKind::kKeyDown: a_.KeyDown(action.As<KeyHoldAction>().key.code); break;
+      case ActionKind::kKeyUp: a_.KeyUp(action.As<KeyHoldAction>().key.code); break;
+      case ActionKind::kSendText: a_.SendText(Filled(action.As<TextAction>().text)); break;
+      case ActionKind::kKeyCombination: RunCombination(action.As<KeyCombination>()); break;
+      case ActionKind::kDelay: {
+        const DelayAction& d = action.As<DelayAction>();
+        RunDelay(d.IsRange() ? random_.Between(d.low, d.high) : d.low, d.millisecondsPerUnit);
+        break;
+      }
+      case ActionKind::kFindImage: RunFindImage(action.As<FindImageAction>(), line, next); break;
+      case ActionKind::kFindColour: RunFindColour(action.As<FindColourAction>(), line, next); break;
+      case ActionKind::kLabel: break;
+      case ActionKind::kJump: next = JumpFrom(action.As<JumpAction>(), next); break;
       case ActionKind::kNone: break;
     }
+  }
+
+  // The pointer to the line's point, then the button (none for a move).
+  void MoveThen(const ParsedAction& action, void (AutomationPort::*button)()) {
+    const PointAt& p = action.As<PointAt>();
+    a_.MoveTo(p.x, p.y);
+    if (button) (a_.*button)();
   }
 
   // The presses of a count go one at a time with a pause point between
@@ -189,9 +255,8 @@ class Interpreter {
 
   // A single key name presses that key alone; with modifier parts in front
   // (recognised or not) the key is pressed with the mask they make.
-  void RunCombination(const ParsedAction& action) {
-    const KeyCombination& c = action.combination;
-    if (SplitSegments(action.fields[1], "键").size() == 1) {
+  void RunCombination(const KeyCombination& c) {
+    if (c.alone) {
       a_.KeyPress(c.keyCode);
     } else {
       a_.KeyPressWithModifiers(c.keyCode, c.modifiers);
@@ -229,27 +294,91 @@ class Interpreter {
     env_.controls.ShowCountdown("");
   }
 
-  void RunFindImage(const ParsedAction& action, int line) {
+  void RunFindImage(const FindImageAction& action, int line, size_t& next) {
     // The log names the template as the line writes it: a path made of
     // the window's values would show them.
-    ImageSearch search = LineImageSearch(action, Filled(action.path), env_.screenWidth, env_.screenHeight);
+    ImageSearch search = LineImageSearch(action, Filled(action.paths), env_.screenWidth, env_.screenHeight);
     search.cancel = waits_.Cancel();
-    int x = 0, y = 0;
-    std::vector<SearchProblem> problems;
-    const int found = a_.FindImage(search, x, y, problems);
-    TellSearchProblems(action.path, search.bitmapPath, line, problems);
+    Point at;
+    const std::optional<bool> found = LookUntilFound(action.then.waitMs, [&] {
+      std::vector<SearchProblem> problems;
+      const bool hit = a_.FindImage(search, at.x, at.y, problems) == 1;
+      TellSearchProblems(action.paths, search.bitmapPath, line, problems);
+      return hit;
+    });
+    if (!found) return;
+    AfterFind(*found, at, action.click, action.then, next, FindImageLogText(window_, *found, action.paths));
+  }
+
+  void RunFindColour(const FindColourAction& action, int line, size_t& next) {
+    ColourSearch search{action.area, &action.pattern, waits_.Cancel()};
+    Point at;
+    const std::optional<bool> found = LookUntilFound(action.then.waitMs, [&] {
+      std::vector<SearchProblem> problems;
+      const bool hit = a_.FindColour(search, at.x, at.y, problems) == 1;
+      TellColourProblems(line, problems);
+      return hit;
+    });
+    if (!found) return;
+    AfterFind(*found, at, action.click, action.then, next, FindColourLogText(window_, *found, action.colour));
+  }
+
+  // Looks once, and again every 50 to 80 ms while the wait lasts, with a
+  // pause point between the looks, so a pause or a stop is heard within a
+  // look and one interval. Time spent paused counts toward the wait, as in
+  // a delay; a look after the pause still comes before the wait gives up.
+  // Whether it found; none when the run stopped or the program ends.
+  template <class Look>
+  std::optional<bool> LookUntilFound(int64_t waitMs, Look look) {
+    const int64_t start = waitMs > 0 ? env_.wait.Milliseconds() : 0;
+    for (;;) {
+      const bool found = look();
+      if (waits_.Ending()) return std::nullopt;
+      if (found) return true;
+      const int64_t left = waitMs > 0 ? start + waitMs - env_.wait.Milliseconds() : 0;
+      if (left <= 0) return false;
+      Wait(std::min<int64_t>(left, random_.Between(kLookIntervalMs, kLookIntervalMs + kLookSpreadMs)));
+      if (waits_.Ending()) return std::nullopt;
+    }
+  }
+
+  // The log line, the move and the click, then where the run goes on.
+  void AfterFind(bool found, Point at, FoundClick click, const FindThen& then, size_t& next,
+                 const std::string& logText) {
     Wait(kAroundImageMs);
     if (waits_.Ending()) return;  // a stopped run clicks nothing more
-    env_.log.Append(FindImageLogText(window_, found == 1, action.path));
-    if (found != 1) return;
-    a_.MoveTo(x, y);
+    env_.log.Append(logText);
+    if (!found) {
+      next = GoOnAt(then.notFound, next);
+      return;
+    }
+    a_.MoveTo(at.x, at.y);
     Wait(kAroundImageMs);
-    if (action.clickWord == "左键单击") {
-      a_.LeftClick();
-    } else if (action.clickWord == "左键双击") {
-      a_.LeftDoubleClick();
-    } else if (action.clickWord == "右键单击") {
-      a_.RightClick();
+    switch (click) {
+      case FoundClick::kLeft: a_.LeftClick(); break;
+      case FoundClick::kLeftDouble: a_.LeftDoubleClick(); break;
+      case FoundClick::kRight: a_.RightClick(); break;
+      case FoundClick::kNone: break;
+    }
+    next = GoOnAt(then.found, next);
+  }
+
+  // A find-colour line's problems (a capture that fails, memory) once per
+  // line until they change, as a find-image line's capture problems.
+  void TellColourProblems(int line, const std::vector<SearchProblem>& problems) {
+    const std::string key = "\x02" + std::to_string(line);
+    if (problems.empty()) {
+      told_.erase(key);
+      return;
+    }
+    if (!a_.WindowExists(window_)) return;
+    for (const SearchProblem& problem : problems) {
+      const std::string text = ColourProblemLogText(window_, line, problem);
+      std::string& told = told_[key];
+      if (told == text) continue;
+      told = text;
+      env_.log.Append(text);
+      if (env_.notices) env_.notices->Notice(text);
     }
   }
 
@@ -306,11 +435,15 @@ class Interpreter {
   int64_t delayBeforeNextWait_ = 0;
   uint64_t scriptVersion_ = 0;
   std::shared_ptr<const ParsedScript> script_;
+  bool toldUnrunnable_ = false;
+  bool waited_ = false;                // this pass waited somewhere
+  std::vector<int32_t> jumpCounts_;    // this pass's counts of its counted jumps
+  RandomDraw random_{env_.randomSeed != 0 ? env_.randomSeed : FreshSeed()};
 };
 
 }  // namespace
 
-ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+ImageSearch LineImageSearch(const FindImageAction& action, const std::string& filledPaths, int screenWidth,
                             int screenHeight) {
   ImageSearch search;
   search.right = screenWidth - 1;
@@ -326,6 +459,18 @@ std::string StartLogText(int64_t window) { return WindowText(window) + "执行�
 std::string EndLogText(int64_t window) { return WindowText(window) + "执行完成了"; }
 std::string FindImageLogText(int64_t window, bool found, const std::string& path) {
   return WindowText(window) + (found ? "【找图成功】" : "【找图失败】") + path;
+}
+std::string FindColourLogText(int64_t window, bool found, const std::string& colour) {
+  return WindowText(window) + (found ? "【找色成功】" : "【找色失败】") + colour;
+}
+std::string ColourProblemLogText(int64_t window, int line, const SearchProblem& problem) {
+  const std::string head = WindowText(window) + "第" + std::to_string(line) + "行找色失败：";
+  if (problem.kind == SearchProblem::Kind::kOutOfMemory) return head + "内存不足";
+  return head + "无法截取窗口画面（" + problem.reason + "）";
+}
+std::string UnrunnableScriptLogText(int64_t window, const ScriptError& error, bool keepsEarlier) {
+  return WindowText(window) + "脚本有错误（第" + std::to_string(error.line) + "行：" + ChineseText(error) + "），" +
+         (keepsEarlier ? "仍按修改前的脚本执行" : "没有执行");
 }
 std::string FaultLogText(int64_t window, const std::string& reason) {
   return WindowText(window) + "出错停止了：" + reason;

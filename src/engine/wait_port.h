@@ -28,6 +28,9 @@ class WaitPort {
   virtual void PumpMessages() = 0;
   // Blocks until a message arrives (true) or `milliseconds` pass (false).
   virtual bool WaitMessageOrInterval(int milliseconds) = 0;
+  // A clock in milliseconds that never goes back, for waits that end at a
+  // deadline while other work happens between their parts.
+  virtual int64_t Milliseconds() = 0;
 };
 
 // The port of the calling thread's system (Windows build only).

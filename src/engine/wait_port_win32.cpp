@@ -225,6 +225,8 @@ class Win32WaitPort : public WaitPort {
     if (wakeWord) return WaitWakeWord(static_cast<DWORD>(milliseconds));
     return WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds)) != WAIT_TIMEOUT;
   }
+
+  int64_t Milliseconds() override { return NowUs() / 1000; }
 };
 
 }  // namespace

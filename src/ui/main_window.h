@@ -227,6 +227,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void SetText(const std::string& text) override { TidyActionText(text); }
   // RunMessages.
   void Show(RunMessage message) override;
+  void ShowScriptErrors(const std::string& text) override { ShowMessage(text, kScriptErrorsTitle, MB_ICONERROR); }
   bool ConfirmStart(const std::string& question) override { return hooks_.confirmStart(question); }
   // The tray icon's balloon, the icon added for it when it is not shown.
   void ShowTrayNotice(const std::string& text);

@@ -102,5 +102,28 @@ TEST(RunCheck, TheQuestionListsTwentyFindingsAndCountsTheRest) {
   EXPECT_EQ(StartQuestionText({{1, "第1行：问题"}}), "开始之前检查脚本，发现1个问题：\r\n第1行：问题\r\n\r\n仍然开始运行吗？");
 }
 
+// The script's errors come in line order with the other findings, and
+// only they stop the start.
+TEST(RunCheck, ScriptErrorsAreFoundWithTheirLinesAndStopTheStart) {
+  Disk disk;
+  const std::string script =
+      "跳转,无\r\n"
+      "标签,甲\r\n"
+      "找图,ok.bmp,左键单机,0,100,甲,乙\r\n"
+      "标签,甲\r\n";
+  const std::vector<RunFinding> findings = CheckBeforeRun(script, {}, disk.Check());
+  EXPECT_EQ(Texts(findings), (std::vector<std::string>{
+                                 "第1行：要去的标签“无”不存在",
+                                 "第3行：要去的标签“乙”不存在",
+                                 "第3行：“左键单机”不是点击方式，找到后不会点击（是不是“左键单击”？）",
+                                 "第4行：标签“甲”和第2行的标签同名",
+                             }));
+  std::vector<bool> stops;
+  for (const RunFinding& f : findings) stops.push_back(f.stopsTheStart);
+  EXPECT_EQ(stops, (std::vector<bool>{true, true, false, true}));
+  EXPECT_TRUE(AnyStopsTheStart(findings));
+  EXPECT_FALSE(AnyStopsTheStart(CheckBeforeRun("找图,ok.bmp,左键单机,0,", {}, disk.Check())));
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -84,6 +84,8 @@ class Shown : public RunMessages {
  public:
   std::vector<RunMessage> shown;
   void Show(RunMessage m) override { shown.push_back(m); }
+  std::vector<std::string> scriptErrors;
+  void ShowScriptErrors(const std::string& text) override { scriptErrors.push_back(text); }
   std::vector<std::string> questions;
   bool startAnyway = true;
   std::function<void()> whileAsking;  // what the user does while the box is open
@@ -479,6 +481,33 @@ TEST_F(Run, AStartNobodyWatchesLogsWhatTheCheckFoundTellsOnceAndStarts) {
                 "开始前检查：第1行：键名“Enter键”不在键表里，不会按任何键（是不是“回车键”？）",
                 "开始前检查：第2行：没有这种时间单位“天”（可以写毫秒、秒钟、分钟或小时），这一行不会执行"}));
   EXPECT_EQ(notices.told, std::vector<std::string>{"开始前检查到2个问题，已照常开始，详见日志"});
+}
+
+// A script with errors starts nothing, wherever the start comes from: "开始"
+// says why in a box and asks nothing, the schedule's start logs it and
+// tells the notices.
+TEST_F(Run, AScriptWithErrorsStartsNothingAndSaysWhy) {
+  rows.AddRows(2);
+  rows.script = "鼠标左建单击,1,2\r\n跳转,无\r\n标签,a\r\n标签,a";
+  control.StartRun();
+  EXPECT_TRUE(threads.started.empty());
+  EXPECT_TRUE(messages.questions.empty());
+  ASSERT_EQ(messages.scriptErrors.size(), 1u);
+  EXPECT_EQ(messages.scriptErrors[0],
+            "脚本有错误，没有开始运行：\r\n第2行：要去的标签“无”不存在\r\n第4行：标签“a”和第3行的标签同名\r\n"
+            "\r\n请先改正，再点开始。");
+
+  Notices notices;
+  RunServices services = Services();
+  services.notices = &notices;
+  RunControl unattended(services);
+  unattended.StartUnattended();
+  EXPECT_TRUE(threads.started.empty());
+  const std::vector<std::string> m = Messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back(), "没有开始：脚本有错误，请先改正");
+  EXPECT_NE(std::find(m.begin(), m.end(), "开始前检查：第2行：要去的标签“无”不存在"), m.end());
+  EXPECT_EQ(notices.told, std::vector<std::string>{"没有开始：脚本有错误，请先改正"});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class WatchedWaits final : public WaitPort {
  public:
   std::unique_ptr<Timer> StartTimer(int64_t milliseconds) override { return SystemWaitPort().StartTimer(milliseconds); }
   void PumpMessages() override { SystemWaitPort().PumpMessages(); }
+  int64_t Milliseconds() override { return SystemWaitPort().Milliseconds(); }
   bool WaitMessageOrInterval(int milliseconds) override {
     Note(Event::kEnter);
     const bool woken = SystemWaitPort().WaitMessageOrInterval(milliseconds);
