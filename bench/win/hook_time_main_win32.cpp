@@ -71,7 +71,7 @@ int wmain() {
     return 1;
   }
   vorrel::InputHooks::MeasureInto(&own, &whole);
-  std::vector<vorrel::HookRecord> records;
+  vorrel::HookRecords records;
   for (int i = 0; i < kRounds; ++i) {
     Send(Mouse(MOUSEEVENTF_LEFTDOWN));
     Send(Mouse(MOUSEEVENTF_LEFTUP));

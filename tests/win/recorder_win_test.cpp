@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <commctrl.h>
 
 #include "base/text_codec.h"
 #include "cli_process.h"
@@ -228,7 +231,9 @@ TEST(Recorder, TypingIntoAnEditOfAnotherProcessReplaysToTheSameText) {
   EXPECT_EQ(retyped, typed);
 }
 
-// A window of this test with a password box and a plain edit box.
+// A window of this test with a password box, a plain edit box and a button,
+// in that order; Tab in the password box moves to the plain box, as in a
+// dialog.
 struct FormWindow {
   FormWindow() {
     WNDCLASSW wc{};
@@ -239,21 +244,34 @@ struct FormWindow {
     RegisterClassW(&wc);
     top = CreateWindowExW(0, wc.lpszClassName, L"Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 640, 120, 300, 200,
                           nullptr, nullptr, wc.hInstance, nullptr);
-    password = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 10, 10, 150, 24,
-                               top, nullptr, wc.hInstance, nullptr);
-    plain = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 150, 24, top, nullptr,
-                            wc.hInstance, nullptr);
+    password = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 10,
+                               10, 150, 24, top, nullptr, wc.hInstance, nullptr);
+    plain = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 60, 150, 24, top,
+                            nullptr, wc.hInstance, nullptr);
+    button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180, 60, 80, 24, top, nullptr,
+                             wc.hInstance, nullptr);
+    SetWindowSubclass(password, TabToPlain, 1, reinterpret_cast<DWORD_PTR>(plain));
+    SendMessageW(password, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(plain, EM_SETLIMITTEXT, 0, 0);
     PumpFor(200);
   }
   ~FormWindow() {
     if (IsWindow(top)) DestroyWindow(top);
   }
   std::string Text(HWND edit) const {
-    wchar_t text[256] = {};
-    GetWindowTextW(edit, text, 256);
-    return std::string(text, text + wcslen(text));
+    std::vector<wchar_t> text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1);
+    GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    return std::string(text.begin(), text.end() - 1);
   }
-  HWND top = nullptr, password = nullptr, plain = nullptr;
+  static LRESULT CALLBACK TabToPlain(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR plain) {
+    if (msg == WM_KEYDOWN && wp == VK_TAB) {
+      SetFocus(reinterpret_cast<HWND>(plain));
+      return 0;
+    }
+    if (msg == WM_CHAR && wp == '\t') return 0;
+    return DefSubclassProc(w, msg, wp, lp);
+  }
+  HWND top = nullptr, password = nullptr, plain = nullptr, button = nullptr;
 };
 
 TEST(Recorder, LeavesOutPasswordKeysAndEverythingOutsideTheTarget) {
@@ -297,6 +315,75 @@ TEST(Recorder, NothingRecordedExitsWithOneAndABadWindowWithTwo) {
   EXPECT_EQ(RunCli(L"record --hwnd 1234567").exitCode, 2u);
   EXPECT_EQ(RunCli(L"record --keyword no-such-window-title-anywhere").exitCode, 2u);
   EXPECT_EQ(RunCli(L"record --seconds 3").exitCode, 2u);
+}
+
+// Typing a password and moving the focus at once, a hundred times, each way
+// a user does it: a click into the plain field, Tab, a click on the button
+// first; and typing into another program right before clicking into the
+// target. No character of the password reaches a line; what is typed into
+// the plain field right after the move does.
+TEST(Recorder, APasswordTypedJustBeforeTheFocusMovesNeverReachesALine) {
+  ProbeProcess other(L"Another program");
+  ASSERT_TRUE(other.Ready());
+  FormWindow form;
+  ASSERT_TRUE(IsWindow(form.button));
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(form.top)) + L" --no-delays");
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+  const std::string password = ScreenPointOf(form.password, 20, 10);
+  const std::string plain = ScreenPointOf(form.plain, 20, 10);
+  const std::string button = ScreenPointOf(form.button, 20, 10);
+  const std::string elsewhere = ScreenPoint(other.Window("edit"), 20, 10);
+  constexpr int kRounds = 100;
+  int intoPassword = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    std::string round;
+    switch (i % 4) {
+      case 0: round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1"; break;
+      case 1: round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 key Tab"; break;
+      case 2:
+        round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 mousemove " + button +
+                " click 1 mousemove " + plain + " click 1";
+        break;
+      case 3: round = "mousemove " + elsewhere + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1"; break;
+    }
+    if (i % 4 != 3) ++intoPassword;
+    // The plain field's "ok" at once after the move; then a pause, as a
+    // user makes before the next field. (Keys, not `type`: xdotool takes
+    // everything after `type` as text.)
+    Xdo(round + " key --delay 8 o k sleep 0.5");
+  }
+  ASSERT_TRUE(PumpUntil([&] { return form.Text(form.plain).size() == 2 * kRounds; }, 20000))
+      << form.Text(form.plain).size();
+  // Every key arrived where it was typed: the recording held nothing back.
+  // (A click puts the caret where it lands, so the plain field's letters
+  // need not stand in the order typed.)
+  EXPECT_EQ(form.Text(form.password).size(), 7u * intoPassword);
+  const std::string typed = form.Text(form.plain);
+  EXPECT_EQ(std::count(typed.begin(), typed.end(), 'o'), kRounds) << typed;
+  EXPECT_EQ(std::count(typed.begin(), typed.end(), 'k'), kRounds) << typed;
+  DestroyWindow(form.top);  // ends the recording
+  ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
+
+  int okLines = 0;
+  std::vector<std::string> keyLines;
+  for (const std::string& line : ActionLines(recorder.Out())) {
+    const std::vector<std::string_view> fields = SplitFields(line);
+    const ActionKind kind = KindFromWord(fields.at(0));
+    if (kind == ActionKind::kLeftClick) continue;
+    if (line == "键盘输入字符,ok") {
+      ++okLines;
+    } else {
+      keyLines.push_back(line);
+    }
+  }
+  // Nothing else: no character of "hunter2", not even the Tab typed into
+  // the password box. A key of the plain field whose place was not certain
+  // is left out whole, never guessed.
+  for (const std::string& line : keyLines) {
+    EXPECT_TRUE(line == "键盘输入字符,o" || line == "键盘输入字符,k") << line;
+  }
+  EXPECT_GE(okLines, kRounds * 9 / 10) << Cp936ToUtf8(recorder.Out()) << recorder.Err();
+  std::printf("the plain field's \"ok\" recorded whole in %d of %d rounds\n", okLines, kRounds);
 }
 
 }  // namespace

@@ -15,9 +15,12 @@
 #include "http_test_server.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "script/script_file.h"
 #include "program_process.h"
 #include "ui/main_window_layout.h"
+#include "cli_process.h"
 #include "ui/recorder_window_layout.h"
+#include "wine_program.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -77,12 +80,14 @@ class RecorderWindowTest : public ::testing::Test {
   }
   void ClickOn(int id) { Xdo("mousemove " + MiddleOf(C(id)) + " click 1"); }
 
-  // Drags the crosshair from its box onto the probe window and lets go there.
-  void PickProbeWithTheCrosshair() {
+  // Drags the crosshair from its box onto `window` and lets go over its
+  // client point (x, y).
+  void PickWithTheCrosshair(HWND window, int x, int y) {
     const std::string picker = MiddleOf(C(kRecorderPicker));
-    Xdo("mousemove " + picker + " mousedown 1 sleep 0.2 mousemove " + ScreenPoint(probe->Window("top"), 200, 50) +
-        " sleep 0.2 mousemove " + ScreenPoint(probe->Window("top"), 360, 40) + " sleep 0.2 mouseup 1");
+    Xdo("mousemove " + picker + " mousedown 1 sleep 0.2 mousemove " + ScreenPointOf(window, x / 2, y / 2) +
+        " sleep 0.2 mousemove " + ScreenPointOf(window, x, y) + " sleep 0.2 mouseup 1");
   }
+  void PickProbeWithTheCrosshair() { PickWithTheCrosshair(probe->Hwnd("top"), 360, 40); }
 
   // Starts a recording into the probe window; the threads the start brought.
   std::set<DWORD> StartRecording() {
@@ -173,6 +178,48 @@ TEST_F(RecorderWindowTest, ClosingTheWindowWhileRecordingRemovesTheHooks) {
   EXPECT_TRUE(Shows(kRecorderLines, "鼠标左键单击,150,100\r\n")) << Text(kRecorderLines);
   ClickOn(kRecorderStop);
   EXPECT_TRUE(Shows(kRecorderStatus, "录制已停止，共 1 行")) << Text(kRecorderStatus);
+}
+
+// The recording leaves the user's typing alone: Notepad receives every key
+// while the recorder lists it, and the recorded lines type the same text.
+TEST_F(RecorderWindowTest, TypingIntoNotepadWhileRecordingReachesNotepadAndTheLinesTypeItAgain) {
+  WineProgram notepad(L"notepad.exe");
+  ASSERT_NE(notepad.Top(), nullptr);
+  const HWND edit = notepad.Child(L"Edit");
+  ASSERT_NE(edit, nullptr);
+  SetWindowPos(notepad.Top(), nullptr, 20, 420, 440, 300, SWP_NOZORDER);
+  PumpFor(300);
+  PickWithTheCrosshair(edit, 100, 60);
+  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(notepad.Top()))) << Text(kRecorderHandleEdit);
+  ClickOn(kRecorderDelays);
+  StartRecording();
+
+  Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1");
+  Xdo("type --delay 30 'hello Vorrel 123'");
+  const bool arrived = PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000);
+  EXPECT_TRUE(arrived) << "Notepad holds \"" << ControlText(edit) << "\"";
+  ClickOn(kRecorderStop);
+  ASSERT_TRUE(PumpUntil([&] { return Text(kRecorderStatus).starts_with("录制已停止"); }, 10000))
+      << Text(kRecorderStatus);
+  // Typing reaches Notepad after the recording too.
+  Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1 key ctrl+End type --delay 30 '!'");
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(edit).ends_with("!"); }, 10000)) << ControlText(edit);
+
+  POINT click{100, 60};
+  MapWindowPoints(edit, notepad.Top(), &click, 1);
+  const std::string lines = Text(kRecorderLines);
+  EXPECT_EQ(lines, "鼠标左键单击," + std::to_string(click.x) + "," + std::to_string(click.y) +
+                       "\r\n键盘输入字符,hello Vorrel 123\r\n");
+
+  // The lines type the text again into an emptied Notepad.
+  SetControlText(edit, "");
+  const std::wstring path = TempFilePath(L"recorded-notepad");
+  std::string error;
+  ASSERT_TRUE(WriteScriptFile(Narrow(path), lines, error)) << error;
+  const CliResult run = RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(notepad.Top())));
+  DeleteFileW(path.c_str());
+  ASSERT_EQ(run.exitCode, 0u) << run.err;
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000)) << ControlText(edit);
 }
 
 }  // namespace
