@@ -290,13 +290,22 @@ RecordingEnd RecordingSession::CheckHooks() {
   lastCheck_ = now;
   if (!onTime) return RecordingEnd::kNone;
   if (Since(hooks_.LastHeartbeat(), now) > kSilentMs) return RecordingEnd::kHookThreadHung;
-  // The system counts input only after the hooks have seen it: input it
-  // counted long after the hooks were last called passed them by.
+  // The system counts input only after the hooks have seen it: several
+  // inputs it counted, the last long after the hooks were last called,
+  // passed them by. (One alone may be a program moving the pointer, which
+  // no hook is asked about.)
+  const uint32_t hookCall = hooks_.LastInputCall();
+  if (hookCall != seenHookCall_) {
+    seenHookCall_ = hookCall;
+    inputsPassedBy_ = 0;
+  }
   LASTINPUTINFO last{};
   last.cbSize = sizeof last;
-  if (GetLastInputInfo(&last) && Since(hooks_.LastInputCall(), last.dwTime) > kSilentMs) {
-    return RecordingEnd::kHooksRemoved;
+  if (GetLastInputInfo(&last) && last.dwTime != seenLastInput_) {
+    seenLastInput_ = last.dwTime;
+    if (Since(hookCall, last.dwTime) > 0) ++inputsPassedBy_;
   }
+  if (inputsPassedBy_ >= 3 && Since(hookCall, seenLastInput_) > kSilentMs) return RecordingEnd::kHooksRemoved;
   if (checkDesktop_ && Since(lastDesktopCheck_, now) >= kDesktopCheckMs) {
     lastDesktopCheck_ = now;
     if (!InputOnOurDesktop()) return RecordingEnd::kDesktopLocked;

@@ -85,6 +85,9 @@ class RecordingSession {
   bool checkDesktop_ = false;
   uint32_t lastCheck_ = 0;
   uint32_t lastDesktopCheck_ = 0;
+  uint32_t seenHookCall_ = 0;   // the hooks' last call, as last looked at
+  uint32_t seenLastInput_ = 0;  // the system's last input, as last looked at
+  int inputsPassedBy_ = 0;      // inputs the system counted since the hooks' last call
 
   HANDLE worker_ = nullptr;
   HANDLE stopAsked_ = nullptr;

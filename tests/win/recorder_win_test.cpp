@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include "base/text_codec.h"
 #include "cli_process.h"
@@ -302,6 +303,150 @@ TEST(Recorder, LeavesOutPasswordKeysAndEverythingOutsideTheTarget) {
                                       "键盘输入字符,ok"}))
       << Cp936ToUtf8(recorder.Out());
   EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+}
+
+// A control of its own kind that says through accessibility that it holds
+// a password, as browsers and toolkits do for their password fields: it
+// takes the focus on a click and keeps the characters typed into it.
+class SecretField : public IAccessible {
+ public:
+  static HWND Create(HWND parent, int x, int y) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
+    wc.lpszClassName = L"VorrelSecretField";
+    RegisterClassW(&wc);
+    return CreateWindowExW(WS_EX_CLIENTEDGE, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, x, y, 150, 24, parent,
+                           nullptr, wc.hInstance, nullptr);
+  }
+  static std::wstring typed;
+
+  // IUnknown and IDispatch.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  // What the recorder asks: the state, with STATE_SYSTEM_PROTECTED.
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT* state) override {
+    state->vt = VT_I4;
+    state->lVal = STATE_SYSTEM_PROTECTED | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT, VARIANT* role) override {
+    role->vt = VT_I4;
+    role->lVal = ROLE_SYSTEM_TEXT;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override { *p = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { *n = 0; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** c) override { *c = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* s, VARIANT, long* t) override {
+    *s = nullptr;
+    *t = 0;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE accLocation(long*, long*, long*, long*, VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE accHitTest(long, long, VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    static SecretField accessible;
+    switch (msg) {
+      case WM_LBUTTONDOWN: SetFocus(w); return 0;
+      case WM_CHAR: typed += static_cast<wchar_t>(wp); return 0;
+      case WM_GETOBJECT:
+        if (static_cast<LONG>(lp) == OBJID_CLIENT) return LresultFromObject(IID_IAccessible, wp, &accessible);
+        break;
+      default: break;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+  }
+};
+std::wstring SecretField::typed;
+
+// Password boxes of every kind the recorder knows: a rich edit that shows
+// a password character (no ES_PASSWORD style), and a control of its own
+// kind that says so through accessibility. A plain rich edit beside them is
+// recorded.
+TEST(Recorder, LeavesOutRichEditAndAccessiblePasswordFields) {
+  ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));  // the accessible object answers from this thread
+  LoadLibraryW(L"riched20.dll");
+  FormWindow form;
+  HWND richPassword = CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                                      10, 100, 150, 24, form.top, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(richPassword, nullptr);
+  SendMessageW(richPassword, EM_SETPASSWORDCHAR, '*', 0);
+  HWND richPlain = CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
+                                   130, 150, 24, form.top, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND secret = SecretField::Create(form.top, 170, 100);
+  ASSERT_NE(secret, nullptr);
+  PumpFor(200);
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(form.top)) + L" --no-delays");
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+
+  Xdo("mousemove " + ScreenPointOf(richPassword, 20, 10) + " click 1 sleep 0.5 type --delay 30 rich");
+  Xdo("mousemove " + ScreenPointOf(secret, 20, 10) + " click 1 sleep 0.5 type --delay 30 own");
+  Xdo("mousemove " + ScreenPointOf(richPlain, 20, 10) + " click 1 sleep 0.5 type --delay 30 shown");
+  ASSERT_TRUE(PumpUntil([&] { return form.Text(richPlain) == "shown"; }, 10000)) << form.Text(richPlain);
+  EXPECT_EQ(form.Text(richPassword), "rich");
+  EXPECT_EQ(SecretField::typed, L"own");
+  DestroyWindow(form.top);
+  ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
+  std::vector<std::string> typedLines;
+  for (const std::string& line : ActionLines(recorder.Out())) {
+    if (KindFromWord(SplitFields(line).at(0)) != ActionKind::kLeftClick) typedLines.push_back(line);
+  }
+  EXPECT_EQ(typedLines, std::vector<std::string>{"键盘输入字符,shown"}) << Cp936ToUtf8(recorder.Out());
+  EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+  CoUninitialize();
+}
+
+// Ctrl already held when the recording starts is read from the system: the
+// key pressed with it makes a combination, and its release writes nothing.
+TEST(Recorder, AModifierHeldWhenTheRecordingStartsCounts) {
+  ProbeProcess probe(L"Held before");
+  ASSERT_TRUE(probe.Ready());
+  const ProbeWindow& edit = probe.Window("edit");
+  Xdo("mousemove " + ScreenPoint(edit, 20, 10) + " click 1 keydown ctrl");
+  Recorder recorder(L"--hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(edit.hwnd)) + L" --no-delays");
+  ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
+  Xdo("key c keyup ctrl");
+  Xdo("key --delay 20 x y");
+  ASSERT_TRUE(PumpUntil([&] { return probe.EditText() == "xy"; }, 10000)) << probe.EditText();
+  probe.Quit();
+  ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
+  EXPECT_EQ(ActionLines(recorder.Out()), (std::vector<std::string>{"键盘组合按键,Ctrl键C键", "键盘输入字符,xy"}))
+      << Cp936ToUtf8(recorder.Out());
 }
 
 TEST(Recorder, NothingRecordedExitsWithOneAndABadWindowWithTwo) {

@@ -180,6 +180,71 @@ TEST_F(RecorderWindowTest, ClosingTheWindowWhileRecordingRemovesTheHooks) {
   EXPECT_TRUE(Shows(kRecorderStatus, "录制已停止，共 1 行")) << Text(kRecorderStatus);
 }
 
+// The crosshair offers no window of the program itself: dropped on the
+// main window or on the recorder, it keeps the target it had.
+TEST_F(RecorderWindowTest, TheCrosshairOffersNoneOfTheProgramsOwnWindows) {
+  PickProbeWithTheCrosshair();
+  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(probe->Hwnd("top")))) << Text(kRecorderHandleEdit);
+  for (HWND own : {ControlOf(main, kActionArea), C(kRecorderLines)}) {
+    PickWithTheCrosshair(own, 40, 40);
+    EXPECT_TRUE(Shows(kRecorderStatus, "不能录制本程序自己的窗口，请拖到要录制的窗口上。")) << Text(kRecorderStatus);
+    EXPECT_EQ(Text(kRecorderHandleEdit), Handle(probe->Hwnd("top")));
+    EXPECT_EQ(Text(kRecorderTitleEdit), "Recorded from the window");
+  }
+  // A drop on another window chooses it again, and says nothing more.
+  PickProbeWithTheCrosshair();
+  EXPECT_TRUE(Shows(kRecorderStatus, "未在录制")) << Text(kRecorderStatus);
+}
+
+// The recording's hook thread: the one of its new threads that runs at
+// time-critical priority (it answers the system for every input), or the
+// only one.
+DWORD HookThreadOf(const std::set<DWORD>& threads) {
+  if (threads.size() == 1) return *threads.begin();
+  for (DWORD id : threads) {
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    if (!thread) continue;
+    const int priority = GetThreadPriority(thread);
+    CloseHandle(thread);
+    if (priority == THREAD_PRIORITY_TIME_CRITICAL) return id;
+  }
+  return 0;
+}
+
+// A hook thread that stops answering: the system would drop its hooks and
+// the recording would see nothing more. The recorder notices, takes its
+// hooks away (so input no longer waits on them) and says so, instead of
+// "正在录制" over nothing; what it had recorded stays.
+TEST_F(RecorderWindowTest, AHookThreadThatStopsAnsweringEndsTheRecordingAndSaysSo) {
+  PickProbeWithTheCrosshair();
+  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(probe->Hwnd("top")))) << Text(kRecorderHandleEdit);
+  ClickOn(kRecorderDelays);
+  const DWORD hookThread = HookThreadOf(StartRecording());
+  ASSERT_NE(hookThread, 0u);
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 50, 50) + " click 1");
+  ASSERT_TRUE(Shows(kRecorderStatus, "正在录制…已录 1 行")) << Text(kRecorderStatus);
+
+  HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, hookThread);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
+  const ULONGLONG suspended = GetTickCount64();
+  const bool said = PumpUntil([&] { return Text(kRecorderStatus).starts_with("录制已中断"); }, 5000);
+  const ULONGLONG noticedMs = GetTickCount64() - suspended;
+  EXPECT_TRUE(said) << Text(kRecorderStatus);
+  std::printf("the recorder said it was interrupted %llu ms after its hook thread stopped\n", noticedMs);
+  // Its hooks are gone: typing reaches the probe without waiting on them.
+  Xdo("mousemove " + ScreenPoint(probe->Window("top"), 30, 182) + " click 1 type abc");
+  EXPECT_TRUE(PumpUntil([&] { return probe->EditText() == "abc"; }, 5000)) << probe->EditText();
+  ResumeThread(thread);
+  CloseHandle(thread);
+
+  EXPECT_TRUE(PumpUntil([&] { return Enabled(kRecorderStart); }, 10000));
+  EXPECT_TRUE(Text(kRecorderStatus).starts_with("录制已中断")) << Text(kRecorderStatus);
+  EXPECT_EQ(Text(kRecorderStatus).find("正在录制"), std::string::npos) << Text(kRecorderStatus);
+  EXPECT_EQ(Text(kRecorderLines), "鼠标左键单击,50,50\r\n");
+  EXPECT_TRUE(Enabled(kRecorderAppend));
+}
+
 // The recording leaves the user's typing alone: Notepad receives every key
 // while the recorder lists it, and the recorded lines type the same text.
 TEST_F(RecorderWindowTest, TypingIntoNotepadWhileRecordingReachesNotepadAndTheLinesTypeItAgain) {
