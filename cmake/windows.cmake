@@ -88,13 +88,13 @@ foreach(case OneInterruptEndsACountedRunAfterThePass TwoInterruptsEndAtOnceAndRe
 endforeach()
 
 # The program's recorder inside Wine's virtual desktop, which is how users
-# get title bars and a taskbar under Wine: typing reaches Notepad there too
-# while it is recorded.
-add_test(NAME VirtualDesktop.RecorderTypingReachesNotepad
+# get title bars and a taskbar under Wine: typing reaches Notepad and WordPad
+# there too while it is recorded.
+add_test(NAME VirtualDesktop.RecorderTypingReachesNotepadAndWordPad
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/virtual_desktop_test.sh ${CMAKE_BINARY_DIR}
-                 ${INTERRUPT_TEST_LOADER} RecorderWindowTest.TypingIntoNotepad*)
-set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepad PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+                 ${INTERRUPT_TEST_LOADER} RecorderWindowTest.TypingIntoNotepadAndWordPad*)
+set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepadAndWordPad PROPERTIES SKIP_RETURN_CODE 77
+                     TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 
 # The settings file on a system whose code page is not 936: the same test
 # binary under an English locale (Wine takes the code page from it).

@@ -55,7 +55,21 @@ void KeyPlacer::AddFocus(uint32_t stamp, FocusPlace place, bool foreground) {
   // Late changes arrive out of order: keep the timeline sorted.
   auto at = std::find_if(timeline_.rbegin(), timeline_.rend(),
                          [&](const Change& c) { return !Before(stamp, c.stamp); });
-  timeline_.insert(at.base(), Change{stamp, place, foreground});
+  timeline_.insert(at.base(), Change{stamp, stamp, place, foreground});
+}
+
+void KeyPlacer::AddFocusBetween(uint32_t stamp, uint32_t until, FocusPlace place) {
+  // Whatever window it brought to the front, it may have moved the focus
+  // as a foreground change does.
+  AddFocus(stamp, place, true);
+  for (Change& c : timeline_) {
+    if (c.stamp == stamp && c.foreground) c.until = Later(stamp, until);
+  }
+}
+
+void KeyPlacer::AddLook(uint32_t stamp) {
+  if (!anyLook_ || Before(look_, stamp)) look_ = stamp;
+  anyLook_ = true;
 }
 
 void KeyPlacer::AddInput(uint32_t stamp, const InputEvent& e) {
@@ -84,12 +98,15 @@ void KeyPlacer::AddHeartbeat(uint32_t stamp) {
 bool KeyPlacer::MadeByLaterClick(const Change& c, uint32_t keyStamp) const {
   if (!c.place.known || c.place.inTarget || c.place.root == 0) return false;
   return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) {
-    return p.root == c.place.root && Before(keyStamp, p.stamp) && !Before(c.stamp, p.stamp);
+    return p.root == c.place.root && Before(keyStamp, p.stamp) && !Before(c.until, p.stamp);
   });
 }
 
-// Every change made before `stamp` has arrived.
-bool KeyPlacer::KnownBefore(uint32_t stamp) const { return anyHeartbeat_ && Before(stamp, heartbeat_); }
+// Every change made before `stamp` has arrived, and the focus has been
+// looked at since.
+bool KeyPlacer::KnownBefore(uint32_t stamp) const {
+  return anyHeartbeat_ && Before(stamp, heartbeat_) && anyLook_ && Before(stamp, look_);
+}
 
 bool KeyPlacer::TryPlace(Held& h) {
   if (!KnownBefore(h.stamp)) return false;
@@ -107,15 +124,19 @@ bool KeyPlacer::TryPlace(Held& h) {
   const uint32_t horizon = moved ? Later(h.stamp, move + settleMs_) : h.stamp;
   if (!KnownBefore(horizon)) return false;
   std::vector<FocusPlace> places;
-  const Change* met = nullptr;  // the last change before the key
+  const Change* met = nullptr;     // the last change before the key
+  const Change* before = nullptr;  // the one before that
   for (const Change& c : timeline_) {
     if (Before(c.stamp, h.stamp)) {
+      before = met;
       met = &c;
     } else if (!Before(horizon, c.stamp) && !MadeByLaterClick(c, h.stamp)) {
       places.push_back(c.place);  // made at the key's tick or after it, up to the horizon
     }
   }
   places.push_back(met ? met->place : FocusPlace{});
+  // A change a look found may have come after the key.
+  if (met && !Before(met->until, h.stamp)) places.push_back(before ? before->place : FocusPlace{});
   InputEvent& e = h.event;
   switch (VerdictOf(places)) {
     case KeyVerdict::kTarget: e.inTarget = true; break;
@@ -159,17 +180,19 @@ void KeyPlacer::Finish(InputEvents& out) {
   Prune();
 }
 
-// Keeps the changes a held key or the next key can still meet: the last one
-// before the oldest held input, and all after it.
+// Keeps the changes a held key or the next key can still meet: the last two
+// before the oldest held input (the last may have been found by a look and
+// come after the key), and all after them.
 void KeyPlacer::Prune() {
-  if (timeline_.size() < 2) return;
-  size_t keepFrom = timeline_.size() - 1;
+  if (timeline_.size() < 3) return;
+  size_t keepFrom = timeline_.size() - 2;
   if (!held_.empty()) {
     const uint32_t oldest = held_.front().stamp;
     keepFrom = 0;
     for (size_t i = 0; i < timeline_.size(); ++i) {
       if (Before(timeline_[i].stamp, oldest)) keepFrom = i;
     }
+    keepFrom = keepFrom > 0 ? keepFrom - 1 : 0;
   }
   if (keepFrom > 0) timeline_.erase(timeline_.begin(), timeline_.begin() + static_cast<std::ptrdiff_t>(keepFrom));
   // Presses matter only after a held key.
@@ -188,8 +211,8 @@ void KeyPlacer::Wipe() {
   timeline_.clear();
   presses_.clear();
   WipeObject(keyDown_);
-  anyHeartbeat_ = anyMove_ = false;
-  heartbeat_ = lastMoveStamp_ = 0;
+  anyHeartbeat_ = anyMove_ = anyLook_ = false;
+  heartbeat_ = lastMoveStamp_ = look_ = 0;
 }
 
 }  // namespace vorrel

@@ -6,6 +6,12 @@
 // it ran): once a heartbeat stamped H has come, every change made before H
 // has come too, whatever order they arrived in.
 //
+// Not every change comes as an event (Wine tells no foreground changes, and
+// a program brought back to the front keeps its focus without a word), so
+// the focus is also looked at every few tens of milliseconds: a change that
+// only a look shows happened at some time since the look before, and a key
+// of that time may have gone either way.
+//
 // A key reaches the window that has the focus when the program reads the
 // key, which is after the key's hook call returned. So a change made before
 // the hook call is one the key met; a change made after it can still have
@@ -54,9 +60,14 @@ class KeyPlacer {
  public:
   explicit KeyPlacer(uint32_t settleMs) : settleMs_(settleMs) {}
 
+  // A change made at `stamp`, or (a look found it) at some time from
+  // `stamp` to `until`.
   void AddFocus(uint32_t stamp, FocusPlace place, bool foreground);
+  void AddFocusBetween(uint32_t stamp, uint32_t until, FocusPlace place);
   void AddInput(uint32_t stamp, const InputEvent& e);
   void AddHeartbeat(uint32_t stamp);
+  // The focus was looked at, at `stamp`: a change before it is known.
+  void AddLook(uint32_t stamp);
 
   // Appends the inputs whose place is decided, in the order they came, each
   // key marked with its verdict (inTarget, passwordBox, placeUncertain).
@@ -72,6 +83,7 @@ class KeyPlacer {
  private:
   struct Change {
     uint32_t stamp;
+    uint32_t until;  // the latest it may have been made
     FocusPlace place;
     bool foreground;
   };
@@ -99,6 +111,8 @@ class KeyPlacer {
   std::deque<Held> held_;
   bool anyHeartbeat_ = false;
   uint32_t heartbeat_ = 0;
+  bool anyLook_ = false;
+  uint32_t look_ = 0;
   bool anyMove_ = false;
   uint32_t lastMoveStamp_ = 0;
   bool keyDown_[256] = {};  // Ctrl, Alt and Windows keys down, by virtual key

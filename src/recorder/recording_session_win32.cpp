@@ -135,7 +135,7 @@ void RecordingSession::Work() {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   // A desktop check that fails from the start cannot tell a lock.
   checkDesktop_ = InputOnOurDesktop();
-  lastCheck_ = lastDesktopCheck_ = GetTickCount();
+  lastCheck_ = lastDesktopCheck_ = lastLook_ = GetTickCount();
   // Modifiers and buttons already held when the recording started.
   records_.clear();
   Take(records_, 0, ReadSystemHeld());
@@ -175,6 +175,7 @@ void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHel
         const bool foreground = r.kind == HookRecordKind::kForeground;
         placer_.AddFocus(r.stamp, PlaceOfFocus(target_, WindowOf(r.window), r.objectId, r.childId, !foreground),
                          foreground);
+        if (static_cast<int32_t>(r.stamp - lastLook_) >= 0) focusSeen_ = WindowOf(r.window);
         break;
       }
       case HookRecordKind::kHeartbeat: placer_.AddHeartbeat(r.stamp); break;
@@ -191,6 +192,7 @@ void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHel
     }
   }
   WipeVector(records);
+  LookAtFocus();
   events_.clear();
   held_.Reconcile(system, GetTickCount(), events_);
   for (const InputEvent& e : events_) {
@@ -205,6 +207,27 @@ void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHel
     for (const InputEvent& e : events_) translator_.Add(e);
   }
   WipeVector(events_);
+}
+
+// Not every change of the focus comes as an event (Wine tells no change of
+// the foreground window, nor a window brought back with the focus it had),
+// so the focus is looked at too: a window found that no event told of got
+// the focus at some time since the last look. No foreground window at all
+// (for a moment while the foreground changes, and under Wine while the X
+// focus moves, when keys still reach the window they would have reached)
+// tells nothing.
+void RecordingSession::LookAtFocus() {
+  const uint32_t asked = GetTickCount();
+  GUITHREADINFO now{};
+  now.cbSize = sizeof now;
+  const HWND window = GetGUIThreadInfo(0, &now) ? (now.hwndFocus ? now.hwndFocus : now.hwndActive) : nullptr;
+  const uint32_t answered = GetTickCount();
+  if (window && window != focusSeen_) {
+    placer_.AddFocusBetween(lastLook_, answered, PlaceOfFocus(target_, window, OBJID_CLIENT, CHILDID_SELF, true));
+    focusSeen_ = window;
+  }
+  placer_.AddLook(asked);
+  lastLook_ = asked;
 }
 
 bool RecordingSession::ToEvent(const HookRecord& r, InputEvent& e) {

@@ -70,6 +70,7 @@ class RecordingSession {
   bool ToEvent(const HookRecord& record, InputEvent& event);
   char32_t CharacterOf(const HookRecord& record);
   void NoteKeyState(const InputEvent& event);
+  void LookAtFocus();
   RecordingEnd CheckHooks();
   void Finish(RecordingEnd end);
 
@@ -88,6 +89,8 @@ class RecordingSession {
   uint32_t seenHookCall_ = 0;   // the hooks' last call, as last looked at
   uint32_t seenLastInput_ = 0;  // the system's last input, as last looked at
   int inputsPassedBy_ = 0;      // inputs the system counted since the hooks' last call
+  uint32_t lastLook_ = 0;       // when the focus was last looked at
+  HWND focusSeen_ = nullptr;    // the focus window the changes so far end with
 
   HANDLE worker_ = nullptr;
   HANDLE stopAsked_ = nullptr;

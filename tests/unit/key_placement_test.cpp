@@ -17,12 +17,13 @@ constexpr FocusPlace kUnknown{false, false, false, 0};
 
 // One thing the hook thread hands over.
 struct Step {
-  enum Kind { kFocus, kForeground, kKey, kClick, kBeat } kind;
+  enum Kind { kFocus, kForeground, kKey, kClick, kBeat, kLook } kind;
   uint32_t stamp;
   FocusPlace place{};
   char32_t character = 0;
   int vk = 0;
   uint64_t root = 0;
+  uint32_t until = 0;
 };
 
 Step Focus(uint32_t t, FocusPlace p) { return {Step::kFocus, t, p}; }
@@ -31,6 +32,8 @@ Step Key(uint32_t t, char32_t c) { return {Step::kKey, t, {}, c, static_cast<int
 Step KeyCode(uint32_t t, int vk) { return {Step::kKey, t, {}, 0, vk}; }
 Step Click(uint32_t t, uint64_t on = kForm) { return {Step::kClick, t, {}, 0, 0, on}; }
 Step Beat(uint32_t t) { return {Step::kBeat, t}; }
+// A change a look at the focus found: made at some time from `t` to `until`.
+Step Found(uint32_t t, uint32_t until, FocusPlace p) { return {Step::kLook, t, p, 0, 0, 0, until}; }
 
 // "t" typed into the target, "p" into a password box, "o" outside, "?"
 // uncertain; "c" a click; "+" more waits.
@@ -51,7 +54,11 @@ void Feed(KeyPlacer& placer, const std::vector<Step>& steps) {
     switch (s.kind) {
       case Step::kFocus: placer.AddFocus(s.stamp, s.place, false); break;
       case Step::kForeground: placer.AddFocus(s.stamp, s.place, true); break;
-      case Step::kBeat: placer.AddHeartbeat(s.stamp); break;
+      case Step::kBeat:
+        placer.AddHeartbeat(s.stamp);
+        placer.AddLook(s.stamp);
+        break;
+      case Step::kLook: placer.AddFocusBetween(s.stamp, s.until, s.place); break;
       case Step::kKey: {
         InputEvent e;
         e.kind = InputKind::kKeyDown;
@@ -125,6 +132,13 @@ TEST(KeyPlacer, DecidesEachKeyForItsOwnMoment) {
        "c?c", ""},
       {"a move inside the target is never put down to a later click",
        {Focus(0, kPlain), Click(1000), Key(1100, 'a'), Click(1200), Focus(1210, kPassword), Beat(2000)}, "c?c", ""},
+      {"a change only a look found: keys of its time are uncertain, those after it are placed",
+       {Focus(0, kElsewhere), Key(990, 'x'), Click(1000), Key(1030, 'a'), Found(1020, 1040, kPlain), Key(1500, 'b'),
+        Beat(2000)},
+       "oc?t", ""},
+      {"the stop click's change found by a look is still the click's",
+       {Focus(0, kPlain), Click(100), Key(1000, 'a'), Click(1100, kOther), Found(1090, 1120, kElsewhere), Beat(2000)},
+       "ctc", ""},
       {"the tick wraps",
        {Focus(0xFFFFFF00u, kPlain), Click(0xFFFFFFF0u), Key(0x20, 'a'), Focus(0x30, kPassword), Beat(0x200)}, "c?",
        ""},
@@ -222,9 +236,28 @@ TEST(KeyPlacer, AKeyWithCtrlHeldMovesTheFocusForTheKeysAfterIt) {
   placer.AddInput(1030, e);
   placer.AddFocus(1040, kPassword, false);
   placer.AddHeartbeat(1500);
+  placer.AddLook(1500);
   InputEvents decided;
   placer.TakeDecided(decided);
   EXPECT_EQ(Verdicts(decided), "tt?");  // Ctrl, Ctrl+L, then the uncertain 'a'
+}
+
+TEST(KeyPlacer, NothingIsDecidedBeforeTheFocusWasLookedAtAfterTheKey) {
+  KeyPlacer placer(kSettle);
+  placer.AddFocus(0, kPlain, false);
+  placer.AddLook(0);
+  InputEvent e;
+  e.kind = InputKind::kKeyDown;
+  e.virtualKey = 'A';
+  e.character = U'a';
+  placer.AddInput(1000, e);
+  placer.AddHeartbeat(2000);
+  InputEvents decided;
+  placer.TakeDecided(decided);
+  EXPECT_TRUE(decided.empty());
+  placer.AddLook(1001);
+  placer.TakeDecided(decided);
+  EXPECT_EQ(Verdicts(decided), "t");
 }
 
 TEST(KeyPlacer, WipeForgetsEverythingHeld) {

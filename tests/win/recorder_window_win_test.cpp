@@ -75,6 +75,7 @@ class RecorderWindowTest : public ::testing::Test {
   HWND C(int id) const { return ControlOf(recorder, id); }
   std::string Text(int id) const { return ControlText(C(id)); }
   bool Enabled(int id) const { return IsWindowEnabled(C(id)) != FALSE; }
+  bool Checked(int id) const { return SendMessageW(C(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Shows(int id, const std::string& text, DWORD limitMs = 10000) const {
     return PumpUntil([&] { return Text(id) == text; }, limitMs);
   }
@@ -245,46 +246,58 @@ TEST_F(RecorderWindowTest, AHookThreadThatStopsAnsweringEndsTheRecordingAndSaysS
   EXPECT_TRUE(Enabled(kRecorderAppend));
 }
 
-// The recording leaves the user's typing alone: Notepad receives every key
-// while the recorder lists it, and the recorded lines type the same text.
-TEST_F(RecorderWindowTest, TypingIntoNotepadWhileRecordingReachesNotepadAndTheLinesTypeItAgain) {
-  WineProgram notepad(L"notepad.exe");
-  ASSERT_NE(notepad.Top(), nullptr);
-  const HWND edit = notepad.Child(L"Edit");
-  ASSERT_NE(edit, nullptr);
-  SetWindowPos(notepad.Top(), nullptr, 20, 420, 440, 300, SWP_NOZORDER);
-  PumpFor(300);
-  PickWithTheCrosshair(edit, 100, 60);
-  ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(notepad.Top()))) << Text(kRecorderHandleEdit);
-  ClickOn(kRecorderDelays);
-  StartRecording();
+// The recording leaves the user's typing alone: Wine's Notepad and WordPad
+// receive every key while the recorder lists it, and the recorded lines
+// type the same text. WordPad comes back to the front with the focus it had,
+// which Wine tells no event of.
+TEST_F(RecorderWindowTest, TypingIntoNotepadAndWordPadWhileRecordingReachesThemAndTheLinesTypeItAgain) {
+  struct Program {
+    const wchar_t* command;
+    const wchar_t* textClass;
+  };
+  for (const Program& p : {Program{L"notepad.exe", L"Edit"},
+                           Program{L"\"C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe\"", L"RichEdit20W"}}) {
+    SCOPED_TRACE(Narrow(p.command));
+    WineProgram program(p.command);
+    ASSERT_NE(program.Top(), nullptr);
+    HWND edit = nullptr;
+    PumpUntil([&] { return (edit = program.Child(p.textClass)) != nullptr; }, 10000);
+    ASSERT_NE(edit, nullptr);
+    SetWindowPos(program.Top(), nullptr, 20, 420, 440, 300, SWP_NOZORDER);
+    PumpFor(300);
+    PickWithTheCrosshair(edit, 100, 60);
+    ASSERT_TRUE(Shows(kRecorderHandleEdit, Handle(program.Top()))) << Text(kRecorderHandleEdit);
+    if (Checked(kRecorderDelays)) ClickOn(kRecorderDelays);
+    StartRecording();
 
-  Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1");
-  Xdo("type --delay 30 'hello Vorrel 123'");
-  const bool arrived = PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000);
-  EXPECT_TRUE(arrived) << "Notepad holds \"" << ControlText(edit) << "\"";
-  ClickOn(kRecorderStop);
-  ASSERT_TRUE(PumpUntil([&] { return Text(kRecorderStatus).starts_with("录制已停止"); }, 10000))
-      << Text(kRecorderStatus);
-  // Typing reaches Notepad after the recording too.
-  Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1 key ctrl+End type --delay 30 '!'");
-  EXPECT_TRUE(PumpUntil([&] { return ControlText(edit).ends_with("!"); }, 10000)) << ControlText(edit);
+    Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1");
+    Xdo("type --delay 30 'hello Vorrel 123'");
+    const bool arrived = PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000);
+    EXPECT_TRUE(arrived) << "the program holds \"" << ControlText(edit) << "\"";
+    ClickOn(kRecorderStop);
+    ASSERT_TRUE(PumpUntil([&] { return Text(kRecorderStatus).starts_with("录制已停止"); }, 10000))
+        << Text(kRecorderStatus);
+    // Typing reaches the program after the recording too.
+    Xdo("mousemove " + ScreenPointOf(edit, 100, 60) + " click 1 key ctrl+End type --delay 30 '!'");
+    EXPECT_TRUE(PumpUntil([&] { return ControlText(edit).ends_with("!"); }, 10000)) << ControlText(edit);
 
-  POINT click{100, 60};
-  MapWindowPoints(edit, notepad.Top(), &click, 1);
-  const std::string lines = Text(kRecorderLines);
-  EXPECT_EQ(lines, "鼠标左键单击," + std::to_string(click.x) + "," + std::to_string(click.y) +
-                       "\r\n键盘输入字符,hello Vorrel 123\r\n");
+    POINT click{100, 60};
+    MapWindowPoints(edit, program.Top(), &click, 1);
+    const std::string lines = Text(kRecorderLines);
+    EXPECT_EQ(lines, "鼠标左键单击," + std::to_string(click.x) + "," + std::to_string(click.y) +
+                         "\r\n键盘输入字符,hello Vorrel 123\r\n");
 
-  // The lines type the text again into an emptied Notepad.
-  SetControlText(edit, "");
-  const std::wstring path = TempFilePath(L"recorded-notepad");
-  std::string error;
-  ASSERT_TRUE(WriteScriptFile(Narrow(path), lines, error)) << error;
-  const CliResult run = RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(notepad.Top())));
-  DeleteFileW(path.c_str());
-  ASSERT_EQ(run.exitCode, 0u) << run.err;
-  EXPECT_TRUE(PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000)) << ControlText(edit);
+    // The lines type the text again into the emptied program.
+    SetControlText(edit, "");
+    const std::wstring path = TempFilePath(L"recorded-typing");
+    std::string error;
+    ASSERT_TRUE(WriteScriptFile(Narrow(path), lines, error)) << error;
+    const CliResult run =
+        RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(program.Top())));
+    DeleteFileW(path.c_str());
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_TRUE(PumpUntil([&] { return ControlText(edit) == "hello Vorrel 123"; }, 10000)) << ControlText(edit);
+  }
 }
 
 }  // namespace
