@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "base/wide_win32.h"
@@ -73,7 +74,8 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "vorrel-cli: " << problem << '\n';
     return kExitUsage;
   }
-  RecordingSession session(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
+  auto owned = std::make_unique<RecordingSession>(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
+  RecordingSession& session = *owned;
   if (!session.Start(problem)) {
     err << "vorrel-cli: " << problem << '\n';
     return kExitUsage;
@@ -97,7 +99,9 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     WriteNotices(view, false, told, err);
     if (view.ended) break;  // the window closed, or the hooks stopped working
   }
-  session.Stop();
+  // A worker that waits on a program that stopped answering is left to the
+  // process's end, with what it recorded so far written.
+  if (!session.Stop(5000)) owned.release();
   session.Read(SIZE_MAX, view);
   WriteNotices(view, true, told, err);
   if (view.end != RecordingEnd::kStopped) err << "vorrel-cli: " << RecordingEndTextEnglish(view.end) << '\n';

@@ -91,12 +91,13 @@ void RecordingSession::RequestStop() {
   if (stopAsked_) SetEvent(stopAsked_);
 }
 
-void RecordingSession::Stop() {
-  if (!worker_) return;
+bool RecordingSession::Stop(DWORD limitMs) {
+  if (!worker_) return true;
   RequestStop();
-  WaitForSingleObject(worker_, INFINITE);
+  if (WaitForSingleObject(worker_, limitMs) != WAIT_OBJECT_0) return false;
   CloseHandle(worker_);
   worker_ = nullptr;
+  return true;
 }
 
 void RecordingSession::Read(size_t fromLine, RecordingView& view) const {

@@ -52,8 +52,10 @@ class RecordingSession {
   // Asks the recording to end and returns at once; it ends once every key
   // it holds is decided (well within a second).
   void RequestStop();
-  // Asks it to end and waits until it has.
-  void Stop();
+  // Asks it to end and waits until it has, at most `limitMs`; false when
+  // it has not (its worker waits on a program that stopped answering): the
+  // session must then be left alive, not destroyed.
+  bool Stop(DWORD limitMs = INFINITE);
 
   // The state, and the lines from `fromLine` on.
   void Read(size_t fromLine, RecordingView& view) const;

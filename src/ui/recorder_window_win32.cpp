@@ -13,6 +13,8 @@ namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 30;
+// How long closing the window waits for a recording to end.
+constexpr DWORD kStopLimitMs = 5000;
 
 }  // namespace
 
@@ -50,9 +52,15 @@ void RecorderWindow::OnDestroyed() {
 void RecorderWindow::DiscardSession() {
   if (!session_) return;
   KillTimer(Handle(), kPollTimer);
-  session_->Stop();
-  session_->WipeLines();
-  session_.reset();
+  if (session_->Stop(kStopLimitMs)) {
+    session_->WipeLines();
+    session_.reset();
+  } else {
+    // Its worker waits on a program that stopped answering: left to end
+    // on its own rather than freed under it.
+    session_->WipeLines();
+    session_.release();
+  }
   WipeStrings(view_.lines);
   view_ = RecordingView();
   list_.Reset();
@@ -135,7 +143,9 @@ void RecorderWindow::Poll() {
   ShowLines();
   if (view_.ended) {
     KillTimer(Handle(), kPollTimer);
-    if (!Interrupted(view_.end)) SetFocus(Control(kRecorderStart));
+    // "停止录制" is disabled below; the focus leaves it (without bringing
+    // the window forward when the user works elsewhere).
+    if (GetForegroundWindow() == Handle()) SetFocus(Control(kRecorderStart));
   }
   ShowState();
 }

@@ -250,7 +250,12 @@ TEST_F(RecorderWindowTest, AHookThreadThatStopsAnsweringEndsTheRecordingAndSaysS
 // receive every key while the recorder lists it, and the recorded lines
 // type the same text. WordPad comes back to the front with the focus it had,
 // which Wine tells no event of.
-TEST_F(RecorderWindowTest, TypingIntoNotepadAndWordPadWhileRecordingReachesThemAndTheLinesTypeItAgain) {
+//
+// Run by tests/win/virtual_desktop_test.sh inside Wine's virtual desktop,
+// with a Wine server of its own that ends with it: Notepad or WordPad can
+// start Wine's desktop process anew, which then keeps the test's output
+// open until the session's end, and the harness waits for that.
+TEST_F(RecorderWindowTest, DISABLED_TypingIntoNotepadAndWordPadWhileRecordingReachesThemAndTheLinesTypeItAgain) {
   struct Program {
     const wchar_t* command;
     const wchar_t* textClass;

@@ -41,4 +41,5 @@ stop_server() { WINEPREFIX="$DESKTOP_PREFIX" wineserver -k >/dev/null 2>&1 || tr
 trap stop_server EXIT
 export WINEPREFIX="$DESKTOP_PREFIX"
 wineserver -p >/dev/null 2>&1 || true
-"$WINE" "$BIN/vorrel_win_tests.exe" --gtest_filter="$FILTER"
+# The tests it runs are disabled in the suite itself.
+"$WINE" "$BIN/vorrel_win_tests.exe" --gtest_filter="$FILTER" --gtest_also_run_disabled_tests

@@ -38,8 +38,11 @@ BOOL CALLBACK TakeChildOfClass(HWND w, LPARAM p) {
 }  // namespace
 
 WineProgram::WineProgram(const std::wstring& command) {
+  // No standard handles: under Wine a child keeps the test's output pipe
+  // open otherwise, and the test harness waits for that pipe to close.
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
   std::wstring line = command;
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
     pi_ = {};
