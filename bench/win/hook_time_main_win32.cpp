@@ -98,8 +98,8 @@ int wmain() {
   const auto inputs = std::count_if(records.begin(), records.end(), [](const vorrel::HookRecord& r) {
     return r.kind == vorrel::HookRecordKind::kMouse || r.kind == vorrel::HookRecordKind::kKey;
   });
-  std::printf("%d clicks and %d key presses sent; %td inputs queued (and %zu focus changes and heartbeats)\n",
-              kRounds, kRounds, inputs, records.size() - static_cast<size_t>(inputs));
+  std::printf("%d clicks and %d key presses sent; %td inputs queued (and %zu focus changes and heartbeats)\n", kRounds,
+              kRounds, inputs, records.size() - static_cast<size_t>(inputs));
   const std::vector<double> ownUs = micros(own);
   report("the hook procedures' own work (goal: p99 < 50 us)", ownUs);
   report("whole hook calls, passing on to the next hook included", micros(whole));

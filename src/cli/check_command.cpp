@@ -73,8 +73,7 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
       return DescribeKey(key.name, key.code);
     }
     case ActionKind::kTypeCharacters:
-    case ActionKind::kSendText:
-      return "text=" + a.As<TextAction>().text;
+    case ActionKind::kSendText: return "text=" + a.As<TextAction>().text;
     case ActionKind::kKeyCombination: {
       const KeyCombination& c = a.As<KeyCombination>();
       return DescribeModifiers(c.modifiers) + " " + DescribeKey(c.keyName, c.keyCode);
@@ -83,7 +82,8 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
       const DelayAction& d = a.As<DelayAction>();
       std::string_view low, high;
       const std::string value = SplitDelayRange(line.fields[1], low, high)
-                                    ? std::to_string(d.low) + "~" + std::to_string(d.high) + "（每次随机取其中一个整数）"
+                                    ? std::to_string(d.low) + "~" + std::to_string(d.high) +
+                                          "（每次随机取其中一个整数）"
                                     : std::to_string(d.low);
       return "value=" + value + " unit=" + std::string(line.fields[2]) + " (" + std::to_string(d.millisecondsPerUnit) +
              " ms each)";

@@ -17,7 +17,8 @@ constexpr CommandHelp kCommands[] = {
      "show what a run does with each line of SCRIPT; exit 0 when every line is a clean action,\n"
      "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
      ""},
-    {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
+    {"run",
+     "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
      "                      [--no-key-state] [--values FILE] [--strict]",
      "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output;\n"
      "    first the script is checked as check does, and every template it names is read with each\n"

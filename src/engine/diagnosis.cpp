@@ -361,7 +361,8 @@ class WindowLook {
     const auto written = std::find_if(files.begin(), files.end(),
                                       [&call](const TemplateFile& f) { return f.filled == call.foundPath; });
     AddLineFinding(line, FindingKind::kImageFound, Severity::kNote,
-                   ImageFoundText(written != files.end() ? written->written : action.paths, {call.foundX, call.foundY}));
+                   ImageFoundText(written != files.end() ? written->written : action.paths,
+                                  {call.foundX, call.foundY}));
     // A run moves there, and clicks when the line says so.
     pointer_ = {call.foundX, call.foundY};
     if (action.click != FoundClick::kNone) NotePressAt(pointer_);

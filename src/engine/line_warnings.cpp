@@ -302,8 +302,7 @@ std::string EnglishText(const LineFinding& f) {
     case K::kWaitBelowZero:
     case K::kReversedRange:
     case K::kEmptyArea:
-    case K::kTimesBelowZero:
-      return ChineseText(f);
+    case K::kTimesBelowZero: return ChineseText(f);
   }
   return {};
 }
@@ -337,7 +336,8 @@ std::string ChineseText(const LineFinding& f) {
     case K::kUnknownClick: return ChineseQuoted(f.text) + "不是点击方式，找到后不会点击" + meant;
     case K::kWaitBelowZero: return "等待时间" + std::to_string(f.number) + "小于0，只找一次";
     case K::kReversedRange:
-      return "随机延时" + std::to_string(f.number) + "~" + std::to_string(f.other) + "的最小值大于最大值（照样在两者之间随机）";
+      return "随机延时" + std::to_string(f.number) + "~" + std::to_string(f.other) +
+             "的最小值大于最大值（照样在两者之间随机）";
     case K::kEmptyArea: return "找色范围的右边在左边之左，或下边在上边之上：永远找不到";
     case K::kTimesBelowZero: return "跳转次数" + std::to_string(f.number) + "小于0，不会跳转";
   }

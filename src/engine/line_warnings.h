@@ -26,13 +26,13 @@ struct LineFinding {
   enum class Kind {
     // The line does nothing.
     kEmptyLine,
-    kUnknownKind,    // text: the first field
-    kTooFewFields,   // text: the kind word; number: fields read, other: fields the line has
-    kUnknownUnit,    // text: the unit field
-    kTooManyKeys,    // text: the combination field
+    kUnknownKind,   // text: the first field
+    kTooFewFields,  // text: the kind word; number: fields read, other: fields the line has
+    kUnknownUnit,   // text: the unit field
+    kTooManyKeys,   // text: the combination field
     kNoKey,
-    kBadColour,      // text: the colour field; detail: why it is no pattern
-    kNoLabelName,    // text: the kind word
+    kBadColour,    // text: the colour field; detail: why it is no pattern
+    kNoLabelName,  // text: the kind word
     // The line runs, but not as it reads.
     kNotANumber,      // field: which; text: as written; number: what it reads as
     kUnknownKey,      // text: the key name

@@ -436,8 +436,8 @@ class Interpreter {
   uint64_t scriptVersion_ = 0;
   std::shared_ptr<const ParsedScript> script_;
   bool toldUnrunnable_ = false;
-  bool waited_ = false;                // this pass waited somewhere
-  std::vector<int32_t> jumpCounts_;    // this pass's counts of its counted jumps
+  bool waited_ = false;              // this pass waited somewhere
+  std::vector<int32_t> jumpCounts_;  // this pass's counts of its counted jumps
   RandomDraw random_{env_.randomSeed != 0 ? env_.randomSeed : FreshSeed()};
 };
 

@@ -48,8 +48,8 @@ Answer AccessibleAsProtected(HWND window, LONG objectId, LONG childId) {
   IAccessible* accessible = nullptr;
   VARIANT child;
   VariantInit(&child);
-  if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId),
-                                       &accessible, &child)) ||
+  if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &accessible,
+                                       &child)) ||
       !accessible) {
     return Answer::kNo;
   }

@@ -27,7 +27,10 @@ struct SystemHeld {
 class HeldInputs {
  public:
   // A new batch of the hooks' input begins.
-  void BeginBatch() { touched_ = {}; touchedButtons_ = {}; }
+  void BeginBatch() {
+    touched_ = {};
+    touchedButtons_ = {};
+  }
   // One input of the batch, as the hooks saw it.
   void Saw(const InputEvent& e);
   // After the batch, with the system's state read before the batch was

@@ -10,7 +10,7 @@
 namespace vorrel {
 
 enum class HookRecordKind : uint8_t {
-  kMouse,       // a button or the wheel
+  kMouse,  // a button or the wheel
   kKey,
   kFocus,       // the keyboard focus moved (or, first of all, where it is)
   kForeground,  // another window became the foreground window
@@ -28,7 +28,7 @@ struct HookRecord {
   uint32_t data = 0;     // mouse: the wheel data; keys: the virtual key
   uint32_t scanCode = 0;
   uint32_t flags = 0;
-  uint64_t window = 0;   // changes: the window that got the focus
+  uint64_t window = 0;                // changes: the window that got the focus
   int32_t objectId = 0, childId = 0;  // changes: the accessible object
 };
 

@@ -35,7 +35,7 @@ struct InputEvent {
   char32_t character = 0;      // what the keyboard layout types for the key, 0 for none
   bool passwordBox = false;    // the focus is a control that hides what is typed
   bool inputMethod = false;    // the key went to an input method, not to the window
-  bool placeUncertain = false; // which window the key went to is not known for certain
+  bool placeUncertain = false;  // which window the key went to is not known for certain
 };
 
 // Input held between the hooks and the lines: given back overwritten.

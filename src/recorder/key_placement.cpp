@@ -13,8 +13,7 @@ bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
 
 bool IsCommandKey(int vk) {
-  return vk == 0x11 || vk == 0xA2 || vk == 0xA3 || vk == 0x12 || vk == 0xA4 || vk == 0xA5 || vk == 0x5B ||
-         vk == 0x5C;
+  return vk == 0x11 || vk == 0xA2 || vk == 0xA3 || vk == 0x12 || vk == 0xA4 || vk == 0xA5 || vk == 0x5B || vk == 0x5C;
 }
 bool IsAltOrWindows(int vk) { return vk == 0x12 || vk == 0xA4 || vk == 0xA5 || vk == 0x5B || vk == 0x5C; }
 bool IsShift(int vk) { return vk == 0x10 || vk == 0xA0 || vk == 0xA1; }
@@ -53,8 +52,8 @@ bool MayMoveFocus(const InputEvent& e, bool commandHeld) {
 
 void KeyPlacer::AddFocus(uint32_t stamp, FocusPlace place, bool foreground) {
   // Late changes arrive out of order: keep the timeline sorted.
-  auto at = std::find_if(timeline_.rbegin(), timeline_.rend(),
-                         [&](const Change& c) { return !Before(stamp, c.stamp); });
+  auto at =
+      std::find_if(timeline_.rbegin(), timeline_.rend(), [&](const Change& c) { return !Before(stamp, c.stamp); });
   timeline_.insert(at.base(), Change{stamp, stamp, place, foreground});
 }
 

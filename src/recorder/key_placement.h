@@ -94,8 +94,8 @@ class KeyPlacer {
   struct Held {
     uint32_t stamp;
     InputEvent event;
-    bool placed;            // needs no verdict, or has one
-    bool afterMove;         // an input that may move the focus came before it
+    bool placed;     // needs no verdict, or has one
+    bool afterMove;  // an input that may move the focus came before it
     uint32_t lastMoveStamp;
   };
 

@@ -6,9 +6,9 @@
 namespace vorrel {
 
 enum class RecordingEnd : unsigned char {
-  kNone,            // still recording
-  kStopped,         // the user stopped it
-  kTargetGone,      // the recorded window closed
+  kNone,        // still recording
+  kStopped,     // the user stopped it
+  kTargetGone,  // the recorded window closed
   // Interrupted: the system no longer hands the input over.
   kHookThreadHung,  // the hook thread stopped answering (the system drops such hooks)
   kHooksRemoved,    // input came that the hooks were never asked about

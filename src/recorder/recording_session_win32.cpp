@@ -42,9 +42,9 @@ bool InputOnOurDesktop() {
   if (!input) return false;
   wchar_t inputName[64] = {}, ourName[64] = {};
   DWORD needed = 0;
-  const bool named = GetUserObjectInformationW(input, UOI_NAME, inputName, sizeof inputName, &needed) &&
-                     GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, ourName,
-                                               sizeof ourName, &needed);
+  const bool named =
+      GetUserObjectInformationW(input, UOI_NAME, inputName, sizeof inputName, &needed) &&
+      GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, ourName, sizeof ourName, &needed);
   CloseDesktop(input);
   return named && lstrcmpiW(inputName, ourName) == 0;
 }
@@ -244,7 +244,10 @@ bool RecordingSession::ToEvent(const HookRecord& r, InputEvent& e) {
       e.kind = InputKind::kWheel;
       e.wheelDelta = static_cast<int16_t>(HIWORD(r.data));
       break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
       e.kind = IsDown(r.message) ? InputKind::kKeyDown : InputKind::kKeyUp;
       e.virtualKey = static_cast<int>(r.data & 0xFF);
       if (e.kind == InputKind::kKeyDown) {

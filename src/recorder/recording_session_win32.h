@@ -29,11 +29,11 @@ RecordingOptions SystemRecordingOptions(bool delays, int linePauseMs);
 
 // What the owner shows of a recording.
 struct RecordingView {
-  bool ended = false;                   // the recording is over and its lines are all there
+  bool ended = false;                      // the recording is over and its lines are all there
   RecordingEnd end = RecordingEnd::kNone;  // why it ended (set as soon as that is known)
   size_t lineCount = 0;
-  size_t finalCount = 0;  // the first lines that can no longer change
-  WipedLines lines;       // the lines from the index asked for on
+  size_t finalCount = 0;                                      // the first lines that can no longer change
+  WipedLines lines;                                           // the lines from the index asked for on
   std::vector<std::pair<RecordingNotice, uint64_t>> notices;  // each notice met, with its count
 };
 

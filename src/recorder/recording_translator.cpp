@@ -106,7 +106,7 @@ std::vector<RecordingNotice> RecordingTranslator::TakeNotices() { return std::ex
 size_t RecordingTranslator::FinalLineCount() const {
   size_t open = lines_.size();
   if (run_ != Run::kNone && !lines_.empty()) open = lines_.size() - 1;  // may grow
-  if (haveClick_) open = std::min(open, click_.lineIndex);             // may become a double click
+  if (haveClick_) open = std::min(open, click_.lineIndex);              // may become a double click
   return open;
 }
 

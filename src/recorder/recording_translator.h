@@ -28,12 +28,12 @@ struct RecordingOptions {
 
 // Things the recorder tells the user once per recording.
 enum class RecordingNotice : uint8_t {
-  kPasswordLeftOut,     // keys typed into a password box are not recorded
-  kInputMethod,         // text composed by an input method cannot be recorded
-  kKeyLeftOut,          // a key or combination that no line can express
-  kCharacterLeftOut,    // a character that a saved script cannot hold
-  kInputLost,           // input came faster than it was taken and some was lost
-  kPlaceUncertain,      // keys whose window is not known for certain are not recorded
+  kPasswordLeftOut,   // keys typed into a password box are not recorded
+  kInputMethod,       // text composed by an input method cannot be recorded
+  kKeyLeftOut,        // a key or combination that no line can express
+  kCharacterLeftOut,  // a character that a saved script cannot hold
+  kInputLost,         // input came faster than it was taken and some was lost
+  kPlaceUncertain,    // keys whose window is not known for certain are not recorded
 };
 constexpr int kRecordingNoticeCount = 6;
 

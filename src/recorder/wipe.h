@@ -43,7 +43,9 @@ struct WipingAllocator {
     Base<T>().deallocate(p, n);
   }
   template <typename U>
-  bool operator==(const WipingAllocator<U, Base>&) const { return true; }
+  bool operator==(const WipingAllocator<U, Base>&) const {
+    return true;
+  }
 };
 
 // Text that was typed, and lines that hold it.

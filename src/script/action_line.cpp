@@ -87,9 +87,9 @@ int FieldsRequired(ActionKind kind) {
   // empty field does, 0, which presses once.
   switch (kind) {
     case ActionKind::kKeyPress: return 2;
-    case ActionKind::kFindImage: return 4;    // without a wait: one look, as before waits existed
-    case ActionKind::kFindColour: return 7;   // through the click
-    case ActionKind::kJump: return 2;         // without a count: every time
+    case ActionKind::kFindImage: return 4;   // without a wait: one look, as before waits existed
+    case ActionKind::kFindColour: return 7;  // through the click
+    case ActionKind::kJump: return 2;        // without a count: every time
     default: return FieldsRead(kind);
   }
 }

@@ -45,9 +45,9 @@ std::string FindImageLine(std::string_view paths, FoundClick click, int directio
 }
 
 std::string FindColourLine(const Rect& area, std::string_view colour, FoundClick click, const FindThen& then) {
-  std::string line = Line(ActionKind::kFindColour, {std::to_string(area.left), std::to_string(area.top),
-                                                    std::to_string(area.right), std::to_string(area.bottom), colour,
-                                                    FoundClickWord(click)});
+  std::string line =
+      Line(ActionKind::kFindColour, {std::to_string(area.left), std::to_string(area.top), std::to_string(area.right),
+                                     std::to_string(area.bottom), colour, FoundClickWord(click)});
   AppendThen(line, then);
   return line;
 }

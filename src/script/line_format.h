@@ -25,8 +25,7 @@ std::string FindImageLine(std::string_view paths, FoundClick click, int directio
 // "找色,LEFT,TOP,RIGHT,BOTTOM,COLOUR,CLICK[,WAIT,FOUND,NOTFOUND]", empty
 // fields at the end left out. `colour` is a pattern's text
 // (FormatColourPattern).
-std::string FindColourLine(const Rect& area, std::string_view colour, FoundClick click,
-                           const FindThen& then = {});
+std::string FindColourLine(const Rect& area, std::string_view colour, FoundClick click, const FindThen& then = {});
 
 std::string LabelLine(std::string_view name);  // "标签,NAME"
 // "跳转,LABEL", or with a count "跳转,LABEL,TIMES" (times >= 0).

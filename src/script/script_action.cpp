@@ -78,13 +78,9 @@ ParsedAction ParseFields(const Field& field, size_t count) {
       a.details = KeyPressAction{KeyOf(field(1)), count > 2 ? ReadInteger32(field(2)) : 0};
       break;
     case ActionKind::kKeyDown:
-    case ActionKind::kKeyUp:
-      a.details = KeyHoldAction{KeyOf(field(1))};
-      break;
+    case ActionKind::kKeyUp: a.details = KeyHoldAction{KeyOf(field(1))}; break;
     case ActionKind::kTypeCharacters:
-    case ActionKind::kSendText:
-      a.details = TextAction{TypedTextOfField(field(1))};
-      break;
+    case ActionKind::kSendText: a.details = TextAction{TypedTextOfField(field(1))}; break;
     case ActionKind::kKeyCombination: {
       KeyCombination combination;
       if (!ReadCombination(field(1), combination)) {
@@ -146,8 +142,7 @@ ParsedAction ParseFields(const Field& field, size_t count) {
       a.details = JumpAction{{std::string(field(1))}, counted ? std::max(0, ReadInteger32(field(2))) : -1};
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return a;
 }

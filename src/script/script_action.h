@@ -104,9 +104,8 @@ struct FindColourAction {
   FoundClick click = FoundClick::kNone;
   FindThen then;
   friend bool operator==(const FindColourAction& a, const FindColourAction& b) {
-    return a.area == b.area && a.colour == b.colour &&
-           a.pattern.anchor == b.pattern.anchor && a.pattern.points == b.pattern.points && a.click == b.click &&
-           a.then == b.then;
+    return a.area == b.area && a.colour == b.colour && a.pattern.anchor == b.pattern.anchor &&
+           a.pattern.points == b.pattern.points && a.click == b.click && a.then == b.then;
   }
 };
 

@@ -120,9 +120,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case probe::kHang:
       Sleep((DWORD)wp);
       return 0;
-    case probe::kShowPicture:
-      ShowPicture(g_pictureOf[hwnd], wp != 0);
-      return 0;
+    case probe::kShowPicture: ShowPicture(g_pictureOf[hwnd], wp != 0); return 0;
     case WM_TIMER:
       if (wp == kShowTimer) {
         KillTimer(hwnd, kShowTimer);

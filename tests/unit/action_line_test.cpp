@@ -203,8 +203,8 @@ TEST(ActionLine, DelayAndFindImage) {
 
 TEST(ActionLine, ClickWordsOfAFindLine) {
   const std::pair<std::string_view, FoundClick> cases[] = {
-      {"左键单击", FoundClick::kLeft}, {"左键双击", FoundClick::kLeftDouble}, {"右键单击", FoundClick::kRight},
-      {"暂停任务", FoundClick::kNone}, {"右键双击", FoundClick::kNone},     {"", FoundClick::kNone},
+      {"左键单击", FoundClick::kLeft},  {"左键双击", FoundClick::kLeftDouble}, {"右键单击", FoundClick::kRight},
+      {"暂停任务", FoundClick::kNone},  {"右键双击", FoundClick::kNone},       {"", FoundClick::kNone},
       {" 左键单击", FoundClick::kNone},
   };
   for (const auto& [word, click] : cases) EXPECT_EQ(FoundClickFromWord(word), click) << word;

@@ -318,9 +318,10 @@ TEST(Diagnosis, AFindColourLineSaysWhetherItsColoursShowNow) {
   DiagnosisRig rig;
   // The mark's first two pixels (bytes blue, green, red 200 201 202, then 203 204 205) lie at (15, 12).
   const std::string pattern = "CAC9C8|1:0:CDCCCB";
-  const WindowDiagnosis d = rig.Diagnose({"找色,0,0,9999,9999," + pattern + ",不点击", "找色,0,0,15,9999," + pattern +
-                                              ",不点击", "找色,0,0,9999,9999,CAC9C8|1:0:000000,不点击",
-                                          "找色,500,0,600,10," + pattern + ",不点击", "找色,9,9,0,0," + pattern + ",不点击"});
+  const WindowDiagnosis d =
+      rig.Diagnose({"找色,0,0,9999,9999," + pattern + ",不点击", "找色,0,0,15,9999," + pattern + ",不点击",
+                    "找色,0,0,9999,9999,CAC9C8|1:0:000000,不点击", "找色,500,0,600,10," + pattern + ",不点击",
+                    "找色,9,9,0,0," + pattern + ",不点击"});
   EXPECT_EQ(SeenOf(d), (std::vector<Seen>{{FindingKind::kColourFound, kNote, 1},
                                           {FindingKind::kColourNotFound, kNote, 2},
                                           {FindingKind::kColourNotFound, kNote, 3},

@@ -286,7 +286,8 @@ TEST_F(FindColourCommandTest, WaitsTellsWhyAndRefusesAWindowItCannotBind) {
   graphics.minimised = true;
   EXPECT_EQ(RunColour({"--colour", "3A3128"}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "vorrel-cli: 找色失败：无法截取窗口画面（窗口已最小化），窗口句柄 " + std::to_string(rig.top) + "\n");
+  EXPECT_EQ(err.str(),
+            "vorrel-cli: 找色失败：无法截取窗口画面（窗口已最小化），窗口句柄 " + std::to_string(rig.top) + "\n");
   graphics.minimised = false;
   EXPECT_EQ(RunColour({"--colour", "3A3128", "--rect", "500,0,600,10"}), 1);
   EXPECT_EQ(err.str(), "vorrel-cli: 找色失败：无法截取窗口画面（找色范围不在窗口客户区内），窗口句柄 " +
@@ -300,9 +301,9 @@ TEST_F(FindColourCommandTest, WaitsTellsWhyAndRefusesAWindowItCannotBind) {
 
 TEST(FindColourOptions, ReadsWhatTheUserTypedAndSaysWhatIsWrong) {
   std::string error;
-  auto options = ParseFindColourOptions({"--colour", "C81E1E|1:0:FAFAFA", "--hwnd", "66", "--rect", "-5,0,40,50",
-                                         "--wait", "300"},
-                                        error);
+  auto options =
+      ParseFindColourOptions({"--colour", "C81E1E|1:0:FAFAFA", "--hwnd", "66", "--rect", "-5,0,40,50", "--wait", "300"},
+                             error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->window, 66);
   EXPECT_EQ(options->pattern.points.size(), 2u);
@@ -319,7 +320,8 @@ TEST(FindColourOptions, ReadsWhatTheUserTypedAndSaysWhatIsWrong) {
       {{"--hwnd", "x", "--colour", "000000"}, "--hwnd 要写十进制的窗口句柄，不是“x”"},
       {{"--hwnd", "66", "--colour", "00000G"}, "--colour “00000G”写得不对：第1个点的颜色不是六位十六进制数"},
       {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3"}, "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3”"},
-      {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3,4,5"}, "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3,4,5”"},
+      {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3,4,5"},
+       "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3,4,5”"},
       {{"--hwnd", "66", "--colour", "000000", "--wait", "-1"}, "--wait 要写0或更大的整数（毫秒），不是“-1”"},
       {{"--hwnd", "66", "--colour", "000000", "--color", "1"}, "没有这个选项“--color”"},
       {{"--hwnd", "66", "--colour"}, "--colour 后面要写值"},

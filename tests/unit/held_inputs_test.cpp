@@ -58,9 +58,13 @@ TEST(HeldInputs, TheSystemStateFillsWhatTheHooksMissed) {
       {"held when the recording starts: Ctrl and the left button", {}, Holding({2}, {0}), "+A2 +L "},
       {"nothing held, nothing said", {}, Holding({}), ""},
       {"a release the batch shows is not repeated",
-       {KeyEvent(InputKind::kKeyDown, 0xA2), KeyEvent(InputKind::kKeyUp, 0xA2)}, Holding({}), ""},
+       {KeyEvent(InputKind::kKeyDown, 0xA2), KeyEvent(InputKind::kKeyUp, 0xA2)},
+       Holding({}),
+       ""},
       {"a change the batch shows may have come after the system was asked",
-       {KeyEvent(InputKind::kKeyDown, 0xA4)}, Holding({}), ""},
+       {KeyEvent(InputKind::kKeyDown, 0xA4)},
+       Holding({}),
+       ""},
       {"the side-neutral code stands for the left key", {KeyEvent(InputKind::kKeyDown, 0x11)}, Holding({2}), ""},
   };
   for (const Case& c : cases) {

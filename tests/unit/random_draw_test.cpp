@@ -47,9 +47,7 @@ TEST(RandomDraw, TheWholeRangeAndWideRangesStayInside) {
   EXPECT_TRUE(positive);
 }
 
-TEST(RandomDraw, SeedsDifferFromCallToCall) {
-  EXPECT_NE(FreshSeed(), FreshSeed());
-}
+TEST(RandomDraw, SeedsDifferFromCallToCall) { EXPECT_NE(FreshSeed(), FreshSeed()); }
 
 }  // namespace
 }  // namespace vorrel

@@ -70,14 +70,16 @@ TEST_F(Flow, JumpsAndTheirCounts) {
       {"标签,a\r\n鼠标中键上滚\r\n跳转,a,2\r\n鼠标中键下滚", "1", {"WheelUp", "WheelUp", "WheelUp", "WheelDown"}},
       {"标签,a\r\n鼠标中键上滚\r\n跳转,a,0\r\n鼠标中键下滚", "1", {"WheelUp", "WheelDown"}},
       {"跳转,b\r\n鼠标中键上滚\r\n标签,b\r\n鼠标中键下滚", "1", {"WheelDown"}},  // forward
-      {"标签,a\r\n鼠标中键上滚\r\n跳转,a,1\r\n鼠标中键下滚", "2",
+      {"标签,a\r\n鼠标中键上滚\r\n跳转,a,1\r\n鼠标中键下滚",
+       "2",
        {"WheelUp", "WheelUp", "WheelDown", "WheelUp", "WheelUp", "WheelDown"}},
       // Two rounds of the outer loop, each with the inner loop's three.
       {"标签,外\r\n鼠标左键按住\r\n标签,内\r\n鼠标中键上滚\r\n跳转,内,2\r\n鼠标左键松开\r\n跳转,外,1",
        "1",
        {"LeftDown", "WheelUp", "WheelUp", "WheelUp", "LeftUp", "LeftDown", "WheelUp", "WheelUp", "WheelUp", "LeftUp"}},
       // Two jumps to one label count apart.
-      {"标签,a\r\n鼠标中键上滚\r\n跳转,a,1\r\n鼠标中键下滚\r\n跳转,a,1", "1",
+      {"标签,a\r\n鼠标中键上滚\r\n跳转,a,1\r\n鼠标中键下滚\r\n跳转,a,1",
+       "1",
        {"WheelUp", "WheelUp", "WheelDown", "WheelUp", "WheelUp", "WheelDown"}},
   };
   for (const auto& c : cases) {
@@ -91,8 +93,8 @@ TEST_F(Flow, JumpsAndTheirCounts) {
 // pause of 50 ms.
 TEST_F(Flow, ALabelCostsNoWaitAndAJumpItsPause) {
   Run("标签,a\r\n标签,b\r\n鼠标中键上滚\r\n跳转,c,0\r\n标签,c\r\n鼠标中键下滚");
-  EXPECT_EQ(TimesOf("WheelUp"), (std::vector<int64_t>{20}));      // right after binding
-  EXPECT_EQ(TimesOf("WheelDown"), (std::vector<int64_t>{120}));   // the wheel's 50, the jump's 50
+  EXPECT_EQ(TimesOf("WheelUp"), (std::vector<int64_t>{20}));     // right after binding
+  EXPECT_EQ(TimesOf("WheelDown"), (std::vector<int64_t>{120}));  // the wheel's 50, the jump's 50
 }
 
 // An endless loop of jumps alone waits 50 ms a round, and a pass of labels
@@ -153,8 +155,8 @@ TEST_F(Flow, AWaitingFindClicksOnceThePictureShows) {
   const Calls body = Body();
   EXPECT_EQ(Calls(body.end() - 3, body.end()), (Calls{"MoveTo(30,40)", "LeftClick", "WheelDown"}));
   EXPECT_EQ(std::count(body.begin(), body.end(), "WheelUp"), 0);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【77】执行开始了", "窗口【77】【找图成功】ok.bmp",
-                                                  "窗口【77】执行完成了"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"窗口【77】执行开始了", "窗口【77】【找图成功】ok.bmp", "窗口【77】执行完成了"}));
 }
 
 // A wait that runs out goes on at its "没找到" label; one that is found goes
@@ -177,7 +179,8 @@ TEST_F(Flow, AFindGoesOnByWhatItFound) {
     const int64_t start = wait.now + 20;
     Run(c.line + "\r\n鼠标中键上滚\r\n标签,没\r\n鼠标右键按住\r\n跳转,完\r\n标签,好\r\n鼠标右键松开\r\n标签,完");
     Calls body = Body();
-    const auto lastLook = std::find_if(body.rbegin(), body.rend(), [](const std::string& s) { return s.starts_with("FindImage"); });
+    const auto lastLook =
+        std::find_if(body.rbegin(), body.rend(), [](const std::string& s) { return s.starts_with("FindImage"); });
     EXPECT_EQ(Calls(lastLook.base(), body.end()), c.after) << c.line << c.shows;
     const std::vector<int64_t> looks = TimesOf("FindImage(ok.bmp,0)");
     if (c.shows) {
@@ -269,7 +272,8 @@ TEST_F(Flow, AnEditThatCannotRunKeepsTheScriptTheWorkerHad) {
   EXPECT_GE(body.size(), 5u);
   EXPECT_EQ(std::count(body.begin(), body.end(), "WheelDown"), 0);
   const std::vector<std::string> m = Messages();
-  EXPECT_EQ(std::count(m.begin(), m.end(), "窗口【77】脚本有错误（第1行：要去的标签“无”不存在），仍按修改前的脚本执行"), 1);
+  EXPECT_EQ(std::count(m.begin(), m.end(), "窗口【77】脚本有错误（第1行：要去的标签“无”不存在），仍按修改前的脚本执行"),
+            1);
 }
 
 // A worker handed a script that cannot run and none before it runs no line,

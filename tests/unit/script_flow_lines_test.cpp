@@ -76,13 +76,10 @@ TEST(FlowLines, LabelsJumpsAndRandomDelays) {
     std::string line;
     JumpAction read;
   } jumps[] = {
-      {"跳转,a", {To("a"), -1, -1}},
-      {"跳转,a,", {To("a"), -1, -1}},
-      {"跳转,a,3", {To("a"), 3, -1}},
-      {"跳转,a,0", {To("a"), 0, -1}},
+      {"跳转,a", {To("a"), -1, -1}},     {"跳转,a,", {To("a"), -1, -1}},
+      {"跳转,a,3", {To("a"), 3, -1}},    {"跳转,a,0", {To("a"), 0, -1}},
       {"跳转,a,-2", {To("a"), 0, -1}},  // never jumps (check warns)
-      {"跳转,a,many", {To("a"), 0, -1}},
-      {"跳转,a,99999999999", {To("a"), 2147483647, -1}},
+      {"跳转,a,many", {To("a"), 0, -1}}, {"跳转,a,99999999999", {To("a"), 2147483647, -1}},
   };
   for (const auto& c : jumps) {
     const ParsedAction a = ParseActionLine(c.line);
@@ -93,14 +90,9 @@ TEST(FlowLines, LabelsJumpsAndRandomDelays) {
     std::string line;
     DelayAction read;
   } delays[] = {
-      {"延时,100~500,毫秒", {100, 500, 1}},
-      {"延时,2～5,秒钟", {2, 5, 1000}},  // the full-width tilde
-      {"延时,500~100,毫秒", {500, 100, 1}},
-      {"延时,~5,分钟", {0, 5, 60000}},
-      {"延时,-3~3,毫秒", {-3, 3, 1}},
-      {"延时,1~2~3,毫秒", {1, 2, 1}},
-      {"延时,1 ~ 2,毫秒", {1, 2, 1}},
-      {"延时,7,毫秒", {7, 7, 1}},
+      {"延时,100~500,毫秒", {100, 500, 1}}, {"延时,2～5,秒钟", {2, 5, 1000}},  // the full-width tilde
+      {"延时,500~100,毫秒", {500, 100, 1}}, {"延时,~5,分钟", {0, 5, 60000}},  {"延时,-3~3,毫秒", {-3, 3, 1}},
+      {"延时,1~2~3,毫秒", {1, 2, 1}},       {"延时,1 ~ 2,毫秒", {1, 2, 1}},   {"延时,7,毫秒", {7, 7, 1}},
   };
   for (const auto& c : delays) {
     const ParsedAction a = ParseActionLine(c.line);
@@ -161,10 +153,9 @@ TEST(FlowScript, UnknownAndTwiceNamedLabelsAreErrorsWithTheirLines) {
     std::vector<ScriptError> errors;
   } cases[] = {
       {"跳转,a", {{K::kUnknownLabel, 1, "a", 0}}},
-      {"标签,a\r\n跳转,A", {{K::kUnknownLabel, 2, "A", 0}}},      // case counts
+      {"标签,a\r\n跳转,A", {{K::kUnknownLabel, 2, "A", 0}}},        // case counts
       {"标签,a\r\n跳转,a \r\n", {{K::kUnknownLabel, 2, "a ", 0}}},  // and blanks
-      {"标签,a\r\n鼠标中键上滚\r\n标签,a\r\n标签,a",
-       {{K::kLabelTwice, 3, "a", 1}, {K::kLabelTwice, 4, "a", 1}}},
+      {"标签,a\r\n鼠标中键上滚\r\n标签,a\r\n标签,a", {{K::kLabelTwice, 3, "a", 1}, {K::kLabelTwice, 4, "a", 1}}},
       {"找图,ok.bmp,左键单击,0,100,x,y\r\n标签,x", {{K::kUnknownLabel, 1, "y", 0}}},
       {"找色,0,0,9,9,FFFFFF,不点击,,p,q", {{K::kUnknownLabel, 1, "p", 0}, {K::kUnknownLabel, 1, "q", 0}}},
       // A label line that is no action names no place.

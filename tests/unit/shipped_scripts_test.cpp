@@ -78,7 +78,8 @@ TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
   // names a file.
   std::set<std::string> templates;
   for (const ParsedAction& action : parsed.actions) {
-    if (action.IsAction() && action.kind == ActionKind::kFindImage) templates.insert(action.As<FindImageAction>().paths);
+    if (action.IsAction() && action.kind == ActionKind::kFindImage)
+      templates.insert(action.As<FindImageAction>().paths);
   }
   std::set<ActionKind> kinds;
   for (size_t i = 0; i < lines.size(); ++i) {

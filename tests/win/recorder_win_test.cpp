@@ -354,26 +354,65 @@ class SecretField : public IAccessible {
     role->lVal = ROLE_SYSTEM_TEXT;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override { *p = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { *n = 0; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** c) override { *c = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override {
+    *p = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** c) override {
+    *c = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* s, VARIANT, long* t) override {
     *s = nullptr;
     *t = 0;
     return S_FALSE;
   }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* s) override { *s = nullptr; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* v) override {
+    v->vt = VT_EMPTY;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* v) override {
+    v->vt = VT_EMPTY;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* s) override {
+    *s = nullptr;
+    return S_FALSE;
+  }
   HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE accLocation(long*, long*, long*, long*, VARIANT) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
-  HRESULT STDMETHODCALLTYPE accHitTest(long, long, VARIANT* v) override { v->vt = VT_EMPTY; return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* v) override {
+    v->vt = VT_EMPTY;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long, long, VARIANT* v) override {
+    v->vt = VT_EMPTY;
+    return S_FALSE;
+  }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -402,8 +441,8 @@ TEST(Recorder, LeavesOutRichEditAndAccessiblePasswordFields) {
   ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));  // the accessible object answers from this thread
   LoadLibraryW(L"riched20.dll");
   FormWindow form;
-  HWND richPassword = CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                                      10, 100, 150, 24, form.top, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND richPassword = CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
+                                      100, 150, 24, form.top, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(richPassword, nullptr);
   SendMessageW(richPassword, EM_SETPASSWORDCHAR, '*', 0);
   HWND richPlain = CreateWindowExW(WS_EX_CLIENTEDGE, L"RichEdit20W", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
@@ -483,13 +522,17 @@ TEST(Recorder, APasswordTypedJustBeforeTheFocusMovesNeverReachesALine) {
   for (int i = 0; i < kRounds; ++i) {
     std::string round;
     switch (i % 4) {
-      case 0: round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1"; break;
+      case 0:
+        round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1";
+        break;
       case 1: round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 key Tab"; break;
       case 2:
         round = "mousemove " + password + " click 1 key --delay 8 h u n t e r 2 mousemove " + button +
                 " click 1 mousemove " + plain + " click 1";
         break;
-      case 3: round = "mousemove " + elsewhere + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1"; break;
+      case 3:
+        round = "mousemove " + elsewhere + " click 1 key --delay 8 h u n t e r 2 mousemove " + plain + " click 1";
+        break;
     }
     if (i % 4 != 3) ++intoPassword;
     // The plain field's "ok" at once after the move; then a pause, as a

@@ -144,9 +144,8 @@ TEST_F(RunStart, AScriptWithErrorsIsShownInABoxAndNothingStarts) {
   window->SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
   Click(kStartButton);
   EXPECT_TRUE(questions.empty());
-  EXPECT_EQ(shown, std::vector<std::string>{
-                       "脚本有错误，没有开始运行：\r\n第3行：要去的标签“开头”不存在\r\n"
-                       "第4行：标签“开始”和第1行的标签同名\r\n\r\n请先改正，再点开始。"});
+  EXPECT_EQ(shown, std::vector<std::string>{"脚本有错误，没有开始运行：\r\n第3行：要去的标签“开头”不存在\r\n"
+                                            "第4行：标签“开始”和第1行的标签同名\r\n\r\n请先改正，再点开始。"});
   PumpFor(300);
   EXPECT_FALSE(window->AnyWorkerRunning());
   EXPECT_TRUE(log.Rows().empty());

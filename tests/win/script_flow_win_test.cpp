@@ -121,7 +121,8 @@ TEST_F(ScriptFlowWin, AWaitClicksOnceThePictureShows) {
 TEST_F(ScriptFlowWin, AWaitThatRunsOutGoesOnAtItsLabel) {
   StartProbe(L"Flow wait runs out", L"--picture-after 600000", 460, 360);
   // (150, 100) lies on the "plain" child; (350, 30) on the window itself.
-  const CliResult r = Run("找图," + template_ + ",左键单击,0,700,,没找到\r\n鼠标左键单击,150,100\r\n标签,没找到\r\n"
+  const CliResult r = Run("找图," + template_ +
+                          ",左键单击,0,700,,没找到\r\n鼠标左键单击,150,100\r\n标签,没找到\r\n"
                           "鼠标左键单击,350,30\r\n");
   ASSERT_EQ(r.exitCode, 0u) << r.err;
   EXPECT_TRUE(PressesOn(*probe_, "plain").empty());
@@ -135,9 +136,9 @@ TEST_F(ScriptFlowWin, AWaitThatRunsOutGoesOnAtItsLabel) {
 // otherwise.
 TEST_F(ScriptFlowWin, APopUpIsClosedEachTimeItShowsAndNeverOtherwise) {
   StartProbe(L"Flow pop-up", L"--popup-every 3", 40, 360);
-  const CliResult r =
-      Run("鼠标左键单击,150,100\r\n找图," + template_ + ",左键单击,0,600,关,\r\n跳转,完\r\n标签,关\r\n鼠标中键上滚\r\n标签,完\r\n",
-          L"--loops 9");
+  const CliResult r = Run("鼠标左键单击,150,100\r\n找图," + template_ +
+                              ",左键单击,0,600,关,\r\n跳转,完\r\n标签,关\r\n鼠标中键上滚\r\n标签,完\r\n",
+                          L"--loops 9");
   ASSERT_EQ(r.exitCode, 0u) << r.err;
   EXPECT_EQ(PressesOn(*probe_, "plain").size(), 9u);
   const std::vector<PictureChange> changes = probe_->PictureChanges();
