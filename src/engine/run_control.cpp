@@ -120,7 +120,7 @@ std::vector<RunFinding> RunControl::CheckBeforeStart() {
     targets.push_back({*window, s_.targets.Values(number)});
   }
   const TemplateReadCheck none = [](const std::string&) { return std::string(); };
-  return CheckBeforeRun(s_.script.Text(), targets, s_.readTemplate ? s_.readTemplate : none);
+  return CheckBeforeRun(s_.script.Text(), targets, s_.readTemplate ? s_.readTemplate : none, s_.script.LineNumbers());
 }
 
 int RunControl::WorkerDriving(int64_t window) {

@@ -69,6 +69,9 @@ class ScriptArea {
   virtual ~ScriptArea() = default;
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // The number the user finds each line of Text() at, where that is not
+  // its place (a script tidied from a file); empty: its place.
+  virtual std::vector<int32_t> LineNumbers() const { return {}; }
 };
 
 struct HotkeyIds {

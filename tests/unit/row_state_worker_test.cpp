@@ -6,6 +6,7 @@
 
 #include "engine/row_words.h"
 #include "engine/run_worker.h"
+#include "script/script_cleanup.h"
 #include "fake_automation.h"
 #include "virtual_wait_port.h"
 
@@ -127,6 +128,23 @@ TEST_F(RowOfWorker, TheWorkersLogRowsCarryItsWindow) {
   const std::vector<RunLogRow> rows = log.Rows();
   ASSERT_GE(rows.size(), 3u);
   for (const RunLogRow& row : rows) EXPECT_EQ(row.window, kWindow) << row.message;
+}
+
+// A script tidied from a file shows and logs its lines by the file's
+// numbers: the ones the user finds.
+TEST_F(RowOfWorker, LinesAreNamedAsTheUserFindsThem) {
+  automation.problems["missing.bmp"] = {{SearchProblem::Kind::kUnreadableTemplate, 0, "找不到"}};
+  const TidiedScript tidied = TidyScript("\r\n鼠标中键上滚\r\n\r\n\r\n找图,missing.bmp,左键单击,0,0,,");
+  Sample(40);
+  controls.SetScriptText(tidied.text, tidied.lineNumbers);
+  controls.SetLoopCountText("1");
+  WorkerEnvironment env{controls, log, wait, pause, 1920, 1080, &ending, 1};
+  env.record = &record;
+  RunWorker(kWindow, automation, env);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].second.line, "2 鼠标中键上滚");
+  EXPECT_EQ(CellsOf(record.Read()).line, "5 找图");
+  EXPECT_EQ(log.Rows()[1].message, "窗口【5150】第5行找图失败：无法读取图片文件 missing.bmp（找不到）");
 }
 
 }  // namespace
