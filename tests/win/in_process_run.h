@@ -74,7 +74,7 @@ struct InProcessRun {
   WatchedWaits waits;
   RunControl control{RunServices{threads, targets, targets, controls, log, boxes, waits,
                                  [] { return NewSystemAutomation(); }, 1280, 1024, &ending, nullptr, nullptr,
-                                 &notices}};
+                                 &notices, SystemWindowHung}};
 
   bool WaitForWorkersToEnd(int ms) {
     for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
