@@ -26,11 +26,11 @@ struct Received {
 struct TargetEvent {
   enum class Kind { kColour, kLatePlan, kLateShown, kLateHidden };
   Kind kind = Kind::kColour;
-  size_t at = 0;      // how many counted messages the window had received before it
-  long long us = 0;   // shown, hidden
-  int x = 0, y = 0;   // colour: the mark's first point
+  size_t at = 0;           // how many counted messages the window had received before it
+  long long us = 0;        // shown, hidden
+  int x = 0, y = 0;        // colour: the mark's first point
   bool tolerated = false;  // colour: its right point only within the pattern's tolerance
-  int inMs = -1;      // plan: when the late picture shows; -1: not in this pass
+  int inMs = -1;           // plan: when the late picture shows; -1: not in this pass
 };
 
 struct WindowRecord {
@@ -81,7 +81,8 @@ inline std::string TokenOf(const std::string& child, UINT msg, WPARAM wp, LPARAM
   std::string token = MessageToken(child, msg, wp);
   const bool button = msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL;
   if (child == "top" && button && !token.empty()) {
-    token += " " + std::to_string(static_cast<short>(LOWORD(lp))) + "," + std::to_string(static_cast<short>(HIWORD(lp)));
+    token += " " + std::to_string(static_cast<short>(LOWORD(lp))) + "," +
+             std::to_string(static_cast<short>(HIWORD(lp)));
   }
   return token;
 }

@@ -183,7 +183,8 @@ bool WriteTemplates(const std::wstring& dir) {
     }
   }
   // The late picture, whole.
-  vorrel::Image late = vorrel::MakeImage(kLatePicture.right - kLatePicture.left, kLatePicture.bottom - kLatePicture.top);
+  vorrel::Image late =
+      vorrel::MakeImage(kLatePicture.right - kLatePicture.left, kLatePicture.bottom - kLatePicture.top);
   for (int y = 0; y < late.height; ++y) {
     for (int x = 0; x < late.width; ++x) {
       const COLORREF c = LatePictureColour(x, y);
@@ -564,8 +565,12 @@ int Run(const Options& o) {
   if (!o.runner) {
     const double p99 = Percentile(answers, 0.99);
     const double max = answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
-    std::printf("\nUI answers to WM_NULL: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms (goal: p99 under %.0f ms)\n",
-                answers.size(), Percentile(answers, 0.5), p99, max, kNullP99GoalMs);
+    const auto over = std::count_if(answers.begin(), answers.end(), [](double ms) { return ms >= kNullP99GoalMs; });
+    std::printf(
+        "\nUI answers to WM_NULL: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms, %lld at %.0f ms or more (goal: "
+        "p99 under %.0f ms)\n",
+        answers.size(), Percentile(answers, 0.5), p99, max, static_cast<long long>(over), kNullP99GoalMs,
+        kNullP99GoalMs);
     const std::vector<double> reference = prober.Reference();
     std::printf("An idle window of another process, asked right after: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 Percentile(reference, 0.5), Percentile(reference, 0.99),
@@ -584,8 +589,9 @@ int Run(const Options& o) {
               static_cast<double>(lastFirst - ev.startUs) / 1000);
 
   // The targets' logs.
-  std::printf("\nWhat the windows received (a pass is cut at the script's first key; each pass against what the\n"
-              "window showed in it):\n");
+  std::printf(
+      "\nWhat the windows received (a pass is cut at the script's first key; each pass against what the\n"
+      "window showed in it):\n");
   std::vector<int> wholeRun;
   int passes = 0, reordered = 0, lateSeen = 0, lateUnseen = 0, tooLate = 0, markNear = 0, heldLogs = 0;
   std::vector<double> reactions;
@@ -623,7 +629,8 @@ int Run(const Options& o) {
     }
     // The hung window's thread handles the pass's first key 20 s late: its
     // mark stays where the pass before put it while the find looks.
-    if (n != ev.hungWindow && (c.wrong || c.reordered)) fail("window " + std::to_string(n) + " received passes that are not whole");
+    if (n != ev.hungWindow && (c.wrong || c.reordered))
+      fail("window " + std::to_string(n) + " received passes that are not whole");
     // A window that closed while a key was down cannot be told any more.
     if (!c.stillDown.empty() && n != ev.closedWindow) {
       std::string held;
@@ -641,16 +648,19 @@ int Run(const Options& o) {
     }
   }
   std::printf("Passes in all windows: %d, of them %d reordered\n", passes, reordered);
-  std::printf("  the waiting find-image: %d passes clicked the late picture once it showed, %d went on at 迟没到 "
-              "(not shown in the pass, or shown under %.1f s before the wait gave up: %d)\n",
-              lateSeen, lateUnseen, static_cast<double>(kTooLateUs) / 1e6, tooLate);
-  std::printf("  from the late picture showing to its click: p50 %.0f ms, p99 %.0f ms, max %.0f ms (%zu clicks, "
-              "none across the pause or the hang)\n",
-              Percentile(reactions, 0.5), Percentile(reactions, 0.99),
-              reactions.empty() ? 0 : *std::max_element(reactions.begin(), reactions.end()), reactions.size());
-  std::printf("  the find-colour line clicked its mark in every whole pass (%d of them with a colour within the "
-              "tolerance); the counted loops delivered F2 twice and F3 six times in each\n",
-              markNear);
+  std::printf(
+      "  the waiting find-image: %d passes clicked the late picture once it showed, %d went on at 迟没到 "
+      "(not shown in the pass, or shown under %.1f s before the wait gave up: %d)\n",
+      lateSeen, lateUnseen, static_cast<double>(kTooLateUs) / 1e6, tooLate);
+  std::printf(
+      "  from the late picture showing to its click: p50 %.0f ms, p99 %.0f ms, max %.0f ms (%zu clicks, "
+      "none across the pause or the hang)\n",
+      Percentile(reactions, 0.5), Percentile(reactions, 0.99),
+      reactions.empty() ? 0 : *std::max_element(reactions.begin(), reactions.end()), reactions.size());
+  std::printf(
+      "  the find-colour line clicked its mark in every whole pass (%d of them with a colour within the "
+      "tolerance); the counted loops delivered F2 twice and F3 six times in each\n",
+      markNear);
   if (heldLogs) {
     std::printf("  the disk refused lines of %d windows' logs for a while (a full disk): each was written later\n",
                 heldLogs);

@@ -18,9 +18,7 @@ namespace soak {
 // a look every 50 to 80 ms, and the capture's own time.
 constexpr long long kTooLateUs = 500000;
 
-inline std::string LatePoint() {
-  return std::to_string(kLatePicture.left) + "," + std::to_string(kLatePicture.top);
-}
+inline std::string LatePoint() { return std::to_string(kLatePicture.left) + "," + std::to_string(kLatePicture.top); }
 
 // The tokens a pass delivers, in order: every part that counts in it, the
 // colour mark's point put in for "{mark}".
@@ -104,8 +102,8 @@ inline bool IsCutPass(const std::vector<std::string>& got, const std::vector<std
     for (const auto& [t, n] : counts) left[t] = std::max(left[t], n);
   }
   for (const std::string& t : got) {
-    const bool release =
-        t.find(" KU ") != std::string::npos || t.ends_with(" LU") || t.ends_with(" RU") || t.ends_with(" MU");
+    const bool release = t.find(" KU ") != std::string::npos || t.ends_with(" LU") || t.ends_with(" RU") ||
+                         t.ends_with(" MU");
     if (--left[t] < 0 && !release) return false;
   }
   return true;
@@ -115,8 +113,8 @@ inline PassResult CheckPass(const WindowRecord& w, const Pass& pass, bool last) 
   PassResult r;
   std::vector<std::string> got;
   for (size_t i = pass.begin; i < pass.end; ++i) got.push_back(w.received[i].token);
-  const std::string mark =
-      pass.colour ? std::to_string(pass.colour->x) + "," + std::to_string(pass.colour->y) : "(no mark)";
+  const std::string mark = pass.colour ? std::to_string(pass.colour->x) + "," + std::to_string(pass.colour->y)
+                                       : "(no mark)";
   r.markNear = pass.colour && pass.colour->tolerated;
   const std::vector<std::string> seen = PassTokens(true, mark), unseen = PassTokens(false, mark);
   if (got == seen) {
@@ -136,8 +134,7 @@ inline PassResult CheckPass(const WindowRecord& w, const Pass& pass, bool last) 
     // The wait gave up: the picture must not have shown in time for it.
     const size_t gaveUp = pass.begin + IndexOf(unseen, KeyPress("77").front());
     if (pass.shown && pass.shown->at <= gaveUp && w.received[gaveUp].us - pass.shown->us > kTooLateUs) {
-      r.why = "the late picture showed " +
-              std::to_string((w.received[gaveUp].us - pass.shown->us) / 1000) +
+      r.why = "the late picture showed " + std::to_string((w.received[gaveUp].us - pass.shown->us) / 1000) +
               " ms before the wait gave up, and was not clicked";
       return r;
     }
@@ -165,10 +162,10 @@ inline PassResult CheckPass(const WindowRecord& w, const Pass& pass, bool last) 
 // What one window received against the script.
 struct PassCheck {
   int whole = 0;
-  int reordered = 0;         // the script's messages, each once, in another order
-  int wrong = 0;             // a message missing, doubled, at the wrong place or too early
-  bool lastPartial = false;  // the last pass is a part of one (cut by the end)
-  std::string firstWrong;    // the first pass not whole, for the report
+  int reordered = 0;                   // the script's messages, each once, in another order
+  int wrong = 0;                       // a message missing, doubled, at the wrong place or too early
+  bool lastPartial = false;            // the last pass is a part of one (cut by the end)
+  std::string firstWrong;              // the first pass not whole, for the report
   std::vector<std::string> stillDown;  // keys and buttons down at the end
   int lateSeen = 0, lateUnseen = 0, tooLate = 0, markNear = 0;
   struct Reaction {

@@ -119,8 +119,8 @@ inline void PrintSamples(const std::vector<Sample>& samples, bool ui, const std:
 struct GrowthGoal {
   const char* name;
   double Sample::*field;
-  double mbPerHour;    // private bytes: the goal an hour
-  double rise;         // counts: the goal over the run
+  double mbPerHour;  // private bytes: the goal an hour
+  double rise;       // counts: the goal over the run
 };
 constexpr GrowthGoal kGrowthGoals[] = {
     {"private bytes", &Sample::privateMb, 2.0, 0},

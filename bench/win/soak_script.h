@@ -26,9 +26,7 @@ struct ScriptPart {
 // A left click at a point of the top-level window itself (its strip or
 // picture): the token carries the point, so a find that clicks elsewhere
 // shows.
-inline std::vector<std::string> TopClick(const std::string& point) {
-  return {"top LD " + point, "top LU " + point};
-}
+inline std::vector<std::string> TopClick(const std::string& point) { return {"top LD " + point, "top LU " + point}; }
 
 inline std::vector<std::string> KeyPress(const char* hex) {
   return {std::string("edit KD ") + hex, std::string("edit KU ") + hex};
@@ -45,11 +43,9 @@ inline std::vector<std::string> KeyPress(const char* hex) {
 // the window itself leave the focus where it is). A right double click is
 // three messages, with no closing button up.
 inline const std::vector<ScriptPart>& Script() {
-  static const std::string late =
-      std::to_string(kLatePicture.left) + "," + std::to_string(kLatePicture.top);
-  static const std::string markSearch = std::to_string(kMarkSearch.left) + "," + std::to_string(kMarkSearch.top) +
-                                        "," + std::to_string(kMarkSearch.right) + "," +
-                                        std::to_string(kMarkSearch.bottom);
+  static const std::string late = std::to_string(kLatePicture.left) + "," + std::to_string(kLatePicture.top);
+  static const std::string markSearch = std::to_string(kMarkSearch.left) + "," + std::to_string(kMarkSearch.top) + "," +
+                                        std::to_string(kMarkSearch.right) + "," + std::to_string(kMarkSearch.bottom);
   static const std::vector<ScriptPart> parts = {
       // F1 starts every pass and is used nowhere else: the check cuts the
       // received messages into passes there, and the window moves its
@@ -73,7 +69,8 @@ inline const std::vector<ScriptPart>& Script() {
       {{"键盘按键松开,Shift键"}, {"edit KU 10"}},
       {{"键盘组合按键,Ctrl键A键"}, {"edit KD 11", "edit KD 41", "edit KU 11", "edit KU 41"}},
       {{"键盘输入字符,ab中文"}, {"edit CH 61", "edit CH 62", "edit CH 4E2D", "edit CH 6587"}},
-      {{"键盘输入文本,你好soak"}, {"edit CH 4F60", "edit CH 597D", "edit CH 73", "edit CH 6F", "edit CH 61", "edit CH 6B"}},
+      {{"键盘输入文本,你好soak"},
+       {"edit CH 4F60", "edit CH 597D", "edit CH 73", "edit CH 6F", "edit CH 61", "edit CH 6B"}},
       {{"延时,200~400,毫秒", "延时,1,秒钟"}, {}},
       {{"找图,{present},左键单击,0,"}, TopClick("60,6")},
       {{"找图,{absent},左键单击,0,"}, {}},

@@ -213,9 +213,7 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case soak::kSoakMark:
       t_log->Write("mark " + std::to_string(NowUs()));
       return 0;
-    case WM_KEYDOWN:
-      OnPassKey(wp);
-      break;
+    case WM_KEYDOWN: OnPassKey(wp); break;
     case WM_LBUTTONDOWN:
       if (IsTop(hwnd) && t_log->lateShown && InLatePicture(lp)) ShowLate(false);
       break;
