@@ -66,7 +66,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 # With the program's resources: its manifest (common controls 6, DPI
 # awareness), icon and cursor, so the main window is tested as users see it.
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
-target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
+target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe ${PROJECT_SOURCE_DIR}/bench/win)  # bench/win: the soak's checks
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli vorrel)
