@@ -85,7 +85,7 @@ s/^    鼠标左键单击,120,245/    鼠标左键单击,120,246/@changed.md nam
 s/^    vorrel-cli check/    vorrel-cli diagnose/@changed.md names the example line vorrel-cli diagnose 脚本.txt
 s/^| 延时 |/| 延时动作 |/@changed.md names the table word 延时动作
 s/main-page.png/targets-page.png/@changed.md names the picture screenshots/targets-page.png
-s/^### 快捷键/## 快捷键/@have different sections: 3 headings against 3, the first difference at heading 3
+s/^### 快捷键/## 快捷键/@have different sections: 3 headings against 3, the first difference at heading 3: ## 快捷键 against ### Hotkeys
 s/^“Alt + S 已用于开始”/“Alt + S 已用于开始/@changed.md: a quote is not closed: “Alt + S 已用于开始
 CASES
 
