@@ -16,9 +16,9 @@
 #include "automation/clock.h"
 #include "engine/run_log.h"
 #include "probe_process.h"
-#include "ui/control_set.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/kit/control_set_win32.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/app.h"
+#include "app/app_win32.h"
 
 #include "base/wide_win32.h"
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "shell/admin_rights.h"
-#include "ui/app_messages.h"
-#include "ui/window.h"
+#include "ui/kit/app_messages_win32.h"
+#include "ui/kit/window_win32.h"
 
 namespace vorrel {
 namespace {

@@ -1,7 +1,7 @@
 // vorrel.exe: the desktop program.
 #include <windows.h>
 
-#include "app/app.h"
+#include "app/app_win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The program object is never destroyed: workers that still run when the

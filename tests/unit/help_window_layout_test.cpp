@@ -1,4 +1,4 @@
-#include "shell/help_window_layout.h"
+#include "ui/help/help_window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "probe_process.h"
 #include "probe_picture.h"
 #include "probe_protocol.h"
-#include "ui/editor_lines.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/editors/editor_lines.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {

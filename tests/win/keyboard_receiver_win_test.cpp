@@ -18,8 +18,8 @@
 #include "automation/plugin_library.h"
 #include "base/wide_win32.h"
 #include "message_pump.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "wine_program.h"
 
 namespace vorrel::testing {

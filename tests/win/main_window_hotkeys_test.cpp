@@ -20,8 +20,8 @@
 #include "probe_process.h"
 #include "program_process.h"
 #include "script/script_cleanup.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

@@ -23,12 +23,12 @@
 #include "probe_process.h"
 #include "program_process.h"
 #include "shell/admin_rights.h"
-#include "shell/help_window_layout.h"
-#include "shell/help_window_win32.h"
+#include "ui/help/help_window_layout.h"
+#include "ui/help/help_window_win32.h"
 #include "shell/info_document_win32.h"
-#include "ui/app_messages.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/kit/app_messages_win32.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {

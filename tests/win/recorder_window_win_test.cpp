@@ -16,8 +16,8 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "program_process.h"
-#include "ui/main_window_layout.h"
-#include "ui/recorder_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
+#include "ui/recorder/recorder_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

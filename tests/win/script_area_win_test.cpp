@@ -20,9 +20,9 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "program_process.h"
-#include "ui/main_window.h"
-#include "ui/kept_script.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/kept_script.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

@@ -18,8 +18,8 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "targets/window_locating.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

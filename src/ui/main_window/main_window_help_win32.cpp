@@ -1,0 +1,34 @@
+// The main window's use of the info document: the caption suffix at the end
+// of its creation, the advertisement once it has opened, and the menus
+// "帮助" and "联系".
+#include <windows.h>
+
+#include "shell/info_document_win32.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
+
+namespace vorrel {
+
+LinkOpener& MainWindow::Opener() const { return hooks_.linkOpener ? *hooks_.linkOpener : ShellOpener(); }
+
+void MainWindow::ApplyStartDocument() {
+  startDocument_ = FetchInfoDocument();
+  ApplyTitleSuffix(Handle(), startDocument_);
+}
+
+void MainWindow::CheckAdvertisement() { AdvertisementCheck(startDocument_, Opener()); }
+
+void MainWindow::OnHelpMenu(int item) {
+  HelpMenuItem helpItem;
+  switch (item) {
+    case kInstructionsItem: helpItem = HelpMenuItem::kInstructions; break;
+    case kVideoTutorialItem: helpItem = HelpMenuItem::kVideoTutorial; break;
+    case kContactItem: helpItem = HelpMenuItem::kContact; break;
+    case kUpdateLogItem: helpItem = HelpMenuItem::kUpdateLog; break;
+    case kDisclaimerItem: helpItem = HelpMenuItem::kDisclaimer; break;
+    default: return;
+  }
+  OnHelpMenuItem(Handle(), helpItem, Opener());
+}
+
+}  // namespace vorrel
