@@ -14,9 +14,10 @@
 #include "probe_process.h"
 #include "scoped_environment.h"
 #include "shell/browser_watch_win32.h"
+#include "shell/info_document_win32.h"
+#include "ui/help/help_menu_win32.h"
 #include "ui/help/help_window_layout.h"
 #include "ui/help/help_window_win32.h"
-#include "shell/info_document_win32.h"
 
 namespace vorrel {
 namespace {

@@ -21,6 +21,7 @@
 #include "scoped_environment.h"
 #include "shell/info_document_win32.h"
 #include "shell/unelevated_shell_win32.h"
+#include "ui/help/help_menu_win32.h"
 #include "ui/main_window/main_window_win32.h"
 
 // The shell's automation method, not the function of <shellapi.h> whose

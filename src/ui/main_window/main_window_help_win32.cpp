@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "shell/info_document_win32.h"
+#include "ui/help/help_menu_win32.h"
 #include "ui/main_window/main_window_win32.h"
 #include "ui/main_window/main_window_layout.h"
 
