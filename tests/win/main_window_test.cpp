@@ -604,7 +604,7 @@ TEST(MainWindowInfoDocument, CaptionAdvertisementAndHelpComeFromTheDocument) {
   EXPECT_EQ(server.Requests().size(), 1u);
 
   SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kInstructionsItem, 0), 0);
-  HWND help = FindHelpWindow();
+  HWND help = window->Help().Handle();
   ASSERT_TRUE(help);
   EXPECT_EQ(GetWindow(help, GW_OWNER), window->Handle());
   EXPECT_EQ(WindowText(GetDlgItem(help, help_window::kHelpTextBox)), "第一步\r\n第二步");

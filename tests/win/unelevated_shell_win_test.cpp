@@ -278,7 +278,8 @@ TEST(UnelevatedShell, ATutorialThatCannotBeOpenedShowsItsAddress) {
   ScopedEnvironment tutorial(L"VORREL_TUTORIAL_URL", "http://t.example/tutorial.html");
   AddressBoxReader::text.clear();
   SetTimer(nullptr, 0, 50, &AddressBoxReader::OnTimer);
-  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener);
+  HelpWindow help;
+  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener, help);
   EXPECT_EQ(AddressBoxReader::text, LinkNotOpenedText("http://t.example/tutorial.html"));
 }
 

@@ -2,23 +2,21 @@
 
 #include "base/wide_win32.h"
 #include "shell/info_document_win32.h"
-#include "ui/help/help_window_win32.h"
 
 namespace vorrel {
 
-void OnHelpMenuItem(HWND owner, HelpMenuItem item) { OnHelpMenuItem(owner, item, ShellOpener()); }
-
-void OnHelpMenuItem(HWND owner, HelpMenuItem item, LinkOpener& opener) {
+void OnHelpMenuItem(HWND owner, HelpMenuItem item, LinkOpener& opener, HelpWindow& help) {
   // Only the items that show a section need the document.
   const bool needsDocument = HelpMenuActionFor(item).kind != HelpMenuAction::Kind::kOpenTutorial;
-  OnHelpMenuItem(owner, item, needsDocument ? FetchInfoDocument() : InfoDocument{}, opener);
+  OnHelpMenuItem(owner, item, needsDocument ? FetchInfoDocument() : InfoDocument{}, opener, help);
 }
 
-void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener) {
+void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener,
+                    HelpWindow& help) {
   const HelpMenuAction action = HelpMenuActionFor(item);
   switch (action.kind) {
     case HelpMenuAction::Kind::kHelpWindow:
-      ShowHelpWindow(owner, HelpWindowText(document, TutorialPageUrl()), opener, TutorialPageUrl());
+      help.Show(owner, HelpWindowText(document, TutorialPageUrl()), opener, TutorialPageUrl());
       break;
     case HelpMenuAction::Kind::kOpenTutorial:
       OpenLinkOrShowIt(owner, TutorialPageUrl(), opener);

@@ -4,17 +4,20 @@ namespace vorrel::help_window {
 
 namespace {
 
+using K = ControlKind;
+
 // clang-format off
-constexpr ControlRow kRows[] = {
-  // id              name       kind                         parent       place                  text                          style
-  {kTitleLabel,    "标签3",   ControlKind::kLabel,          kWindowName, {0, 17, 550, 24},      "Vorrel点击器操作说明",       kCentred},
-  {kHelpTextBox,   "编辑框1", ControlKind::kTextBox,        kWindowName, {41, 55, 460, 245},    "",                           kReadOnly | kMultiLine | kVerticalScroll},
-  {kTutorialLabel, "标签1",   ControlKind::kClickableLabel, kWindowName, {0, 326, 550, 24},     "【更多帮助请看视频教程】",   kCentred},
+constexpr LayoutRow kRows[] = {
+  // id              name       kind          parent  place                  text                          flags
+  {kTitleLabel,    "标签3",   K::kLabel,    0,      {0, 17, 550, 24},      "Vorrel点击器操作说明",       kCentred},
+  {kHelpTextBox,   "编辑框1", K::kTextView, 0,      {41, 55, 460, 245},    ""},
+  // The tutorial line: a click opens the tutorial page.
+  {kTutorialLabel, "标签1",   K::kLabel,    0,      {0, 326, 550, 24},     "【更多帮助请看视频教程】",   kCentred | kNotifyClicks},
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const ControlRow> Layout() { return kRows; }
+LayoutTable Layout() { return kRows; }
 
 }  // namespace vorrel::help_window

@@ -56,6 +56,8 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
       return {L"STATIC", base | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, 0};
     case ControlKind::kRadio:
       return {L"BUTTON", base | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
+    case ControlKind::kTextView:
+      return {L"EDIT", base | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
     case ControlKind::kPage:
       break;
   }

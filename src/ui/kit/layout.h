@@ -31,6 +31,8 @@ enum class ControlKind {
   kReport,    // list view in report mode
   kPicture,   // picture box that shows an image or a cursor
   kRadio,     // radio button; a group runs from a kGroupStart row to the next
+  kTextView,  // read-only multi-line edit box whose lines wrap, with a
+              // vertical scroll bar: a text to read
 };
 
 // Style wishes beyond what the kind implies.

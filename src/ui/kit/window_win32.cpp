@@ -30,9 +30,9 @@ bool Window::RegisterWindowClass(const wchar_t* className, HICON icon, HBRUSH ba
 }
 
 bool Window::CreateTopLevel(const wchar_t* className, const wchar_t* title, DWORD style, DWORD exStyle,
-                            const RECT& place, HMENU menu) {
+                            const RECT& place, HMENU menu, HWND owner) {
   HWND hwnd = CreateWindowExW(exStyle, className, title, style, place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, nullptr, menu, GetModuleHandleW(nullptr), this);
+                              place.bottom - place.top, owner, menu, GetModuleHandleW(nullptr), this);
   return hwnd != nullptr && hwnd == hwnd_;
 }
 

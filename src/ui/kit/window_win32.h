@@ -20,8 +20,10 @@ class Window {
  protected:
   // Registers `className` once per process with this class's procedure.
   static bool RegisterWindowClass(const wchar_t* className, HICON icon, HBRUSH background);
+  // A window of its own on the desktop; `owner`, when given, keeps it in
+  // front of itself and takes it along when it goes.
   bool CreateTopLevel(const wchar_t* className, const wchar_t* title, DWORD style, DWORD exStyle, const RECT& place,
-                      HMENU menu);
+                      HMENU menu, HWND owner = nullptr);
 
   // The message switch: unpack and call a named handler; the default is
   // DefWindowProc.

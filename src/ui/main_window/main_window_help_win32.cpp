@@ -29,7 +29,7 @@ void MainWindow::OnHelpMenu(int item) {
     case kDisclaimerItem: helpItem = HelpMenuItem::kDisclaimer; break;
     default: return;
   }
-  OnHelpMenuItem(Handle(), helpItem, Opener());
+  OnHelpMenuItem(Handle(), helpItem, Opener(), help_);
 }
 
 }  // namespace vorrel

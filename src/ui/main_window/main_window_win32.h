@@ -41,6 +41,7 @@
 #include "ui/kit/owned_win32.h"
 #include "ui/main_window/schedule_strip_win32.h"
 #include "ui/kit/window_win32.h"
+#include "ui/help/help_window_win32.h"
 
 namespace vorrel {
 
@@ -121,6 +122,8 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   // The help and contact menu items, by item id: each fetches the info
   // document afresh and shows its section.
   void OnHelpMenu(int item);
+  // The help window those items open.
+  HelpWindow& Help() { return help_; }
   // Run once when the window has opened: the advertisement of the document
   // fetched at the end of the creation, if it has one.
   void CheckAdvertisement();
@@ -367,6 +370,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   // advertisement check: a second fetch would double the wait when no
   // server answers.
   InfoDocument startDocument_;
+  HelpWindow help_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { AppendActionLine(line); }};
   RecorderWindow recorder_{editors_.Hooks()};
