@@ -207,7 +207,13 @@ TEST_F(HelpWindowTest, OpensWithItsControlsAndTheHelpText) {
     EXPECT_EQ(r.top, MulDiv(row.place.top, dpi, 96));
     EXPECT_EQ(r.right - r.left, MulDiv(row.place.width, dpi, 96));
   }
-  EXPECT_TRUE(GetWindowLongW(GetDlgItem(window, help_window::kHelpTextBox), GWL_STYLE) & ES_READONLY);
+  // A text to read: read-only, its lines wrap at the box's edge, and it
+  // scrolls up and down only.
+  const LONG textStyle = GetWindowLongW(GetDlgItem(window, help_window::kHelpTextBox), GWL_STYLE);
+  EXPECT_TRUE(textStyle & ES_READONLY);
+  EXPECT_TRUE(textStyle & ES_MULTILINE);
+  EXPECT_TRUE(textStyle & WS_VSCROLL);
+  EXPECT_FALSE(textStyle & (ES_AUTOHSCROLL | WS_HSCROLL));
   EXPECT_TRUE(opener_.opened.empty());
 }
 
