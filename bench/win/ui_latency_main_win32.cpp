@@ -61,10 +61,10 @@ int wmain(int argc, wchar_t** argv) {
   ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   SetWindowTextW(window.Control(kKeywordEdit), L"UI latency probe");
   SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
-  std::printf("rows: %zu\n", window.TargetRows().size());
+  std::printf("rows: %zu\n", window.Targets().Rows().size());
   // Clicks, keys and a short delay: every line sends messages and logs
   // nothing, the delay gives the countdown label work in counted mode too.
-  window.SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
+  window.Script().SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
   SendMessageW(window.Control(kEndlessCheck), BM_CLICK, 0, 0);
   SendMessageW(window.Control(kStartButton), BM_CLICK, 0, 0);
   Pump(2000);  // the workers bind and begin

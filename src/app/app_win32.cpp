@@ -67,7 +67,7 @@ int App::Run(int showCommand) {
     }
     MainWindowHooks hooks;
     hooks.requestExit = [this] { RequestExit(); };
-    main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks));
+    main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks), SystemMainWindowPorts());
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());

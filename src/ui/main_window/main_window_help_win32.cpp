@@ -1,12 +1,9 @@
 // The main window's use of the info document: the caption suffix at the end
 // of its creation, the advertisement once it has opened, and the menus
 // "帮助" and "联系".
-#include <windows.h>
-
 #include "shell/info_document_win32.h"
 #include "ui/help/help_menu_win32.h"
 #include "ui/main_window/main_window_win32.h"
-#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel {
 
@@ -19,17 +16,6 @@ void MainWindow::ApplyStartDocument() {
 
 void MainWindow::CheckAdvertisement() { AdvertisementCheck(startDocument_, Opener()); }
 
-void MainWindow::OnHelpMenu(int item) {
-  HelpMenuItem helpItem;
-  switch (item) {
-    case kInstructionsItem: helpItem = HelpMenuItem::kInstructions; break;
-    case kVideoTutorialItem: helpItem = HelpMenuItem::kVideoTutorial; break;
-    case kContactItem: helpItem = HelpMenuItem::kContact; break;
-    case kUpdateLogItem: helpItem = HelpMenuItem::kUpdateLog; break;
-    case kDisclaimerItem: helpItem = HelpMenuItem::kDisclaimer; break;
-    default: return;
-  }
-  OnHelpMenuItem(Handle(), helpItem, Opener(), help_);
-}
+void MainWindow::OnHelpMenu(HelpMenuItem item) { OnHelpMenuItem(Handle(), item, Opener(), help_); }
 
 }  // namespace vorrel

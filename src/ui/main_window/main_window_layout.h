@@ -116,6 +116,14 @@ enum MainId : int {
   kTrayExitItem,
 };
 
+// The main window's timers, one id each, whichever part starts them.
+enum MainTimerId : int {
+  kScheduleTimer = 2,     // the schedule strip's countdown
+  kLogTimer = 3,          // the run log's next showing
+  kKeepTimer = 20,        // the kept files' next write
+  kKeptNoticeTimer = 21,  // a note about the kept files, once the window shows
+};
+
 // The caption names the release (the file VERSION).
 inline constexpr std::string_view kMainCaption = "Vorrel【多线程】点击器 V" VORREL_VERSION "版";
 // The window as designed, outer size at 96 DPI, and its place on the screen.

@@ -1,15 +1,12 @@
 // The main window's frame: creation, layout for the DPI, pages, the message
-// switch and the routing of commands to the handlers of each area.
-#include <windows.h>
+// switch and the notifications from other threads.
+#include "ui/main_window/main_window_win32.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include "base/wide_win32.h"
-#include "engine/automation_adapter.h"
-#include "engine/wait_port.h"
 #include "ui/kit/app_messages_win32.h"
-#include "ui/main_window/main_window_win32.h"
 #include "ui/main_window/main_window_layout.h"
 
 namespace vorrel {
@@ -35,8 +32,6 @@ HMENU BuildMenuBar() {
 void DefaultShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT icon) {
   MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | icon);
 }
-
-bool WindowExists(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(window))) != FALSE; }
 
 bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& caption) {
   return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -65,27 +60,33 @@ bool DefaultAskFile(HWND owner, bool save, std::string& path) {
 
 }  // namespace
 
-MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
+MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks, MainWindowPorts ports)
     : log_(log),
       hooks_(std::move(hooks)),
+      ports_(std::move(ports)),
       notifier_([this] {
         HWND target = notifyTarget_.load();
         return target && PostMessageW(target, kAppNotify, 0, 0) != FALSE;
       }),
       snapshot_(notifier_),
-      threads_(SystemThreadPort()),
+      script_(controls_, hooks_, snapshot_),
+      targets_(controls_, hooks_, ports_),
+      logView_(log_),
+      tray_(ports_.wait, [this](int item) { OnCommand(item, 0, nullptr); }),
+      hotkeys_(controls_, hooks_.settingsPath),
+      threads_(ports_.threads),
       run_(RunServices{threads_,
-                       *this,
-                       *this,
+                       targets_,
+                       script_,
                        snapshot_,
                        log_,
                        *this,
-                       SystemWaitPort(),
-                       [] { return NewSystemAutomation(); },
+                       ports_.wait,
+                       ports_.newAutomation,
                        GetSystemMetrics(SM_CXSCREEN),
                        GetSystemMetrics(SM_CYSCREEN),
                        &ending_,
-                       WindowExists,
+                       ports_.windowExists,
                        TemplateReadProblem,
                        &notices_}) {
   if (!hooks_.showMessage) {
@@ -105,12 +106,13 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
     };
   }
-  if (!hooks_.showRunNotice) hooks_.showRunNotice = [this](const std::string& text) { ShowTrayNotice(text); };
+  if (!hooks_.showRunNotice) hooks_.showRunNotice = [this](const std::string& text) { tray_.ShowNotice(text); };
   if (!hooks_.requestExit) hooks_.requestExit = [this] { CloseForExit(); };
 }
 
 MainWindow::~MainWindow() {
-  ReleaseHotkeysAndSchedule();
+  schedule_.reset();
+  hotkeys_.Release();
   log_.SetChangeNotifier(nullptr);
   notifyTarget_ = nullptr;
 }
@@ -134,14 +136,15 @@ bool MainWindow::Create() {
 }
 
 void MainWindow::OnCreate() {
-  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  tray_.Attach(Handle());
   controls_.Create(Handle(), MainLayout(), MainColumns());
-  SendMessageW(controls_[kActionArea], EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(controls_[kActionArea], ActionAreaProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  AcceptDroppedScripts();
-  SetWindowSubclass(controls_[kKeywordEdit], KeywordEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  picker_.Attach(controls_[kPickerPicture], [this](POINT) { AddPickedWindow(WindowUnderCursor()); });
-  SetUpHotkeysAndSchedule();
+  script_.Attach(Handle());
+  targets_.Attach(Handle());
+  logView_.Attach(Handle(), controls_[kLogList]);
+  hotkeys_.SetUp(Handle(), log_);
+  const ScheduleStripControls strip{controls_[kScheduleCheck], controls_[kStartHourEdit], controls_[kStartMinuteEdit],
+                                    controls_[kStartSecondEdit], controls_[kScheduleCountdownLabel]};
+  schedule_ = std::make_unique<ScheduleStrip>(Handle(), kScheduleTimer, strip, [this] { StartScheduledRun(); });
   snapshot_.SetScriptText("");
   snapshot_.SetLoopCountText(WindowText(controls_[kLoopCountEdit]));
   snapshot_.SetEndless(false);
@@ -151,8 +154,10 @@ void MainWindow::OnCreate() {
   log_.SetChangeNotifier([this](size_t) { notifier_.Notify(kTopicRunLog); });
   LayOut(WindowDpi(Handle()));
   ShowPage(kPageMain);
-  ShowLogRows();
-  RestoreKeptScript();
+  logView_.ShowRows();
+  script_.RestoreKept();
+  // A check box set from outside tells nothing (the loop count's box does).
+  OnLoopControlsChanged();
 }
 
 void MainWindow::LayOut(int dpi) {
@@ -203,81 +208,10 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   LayOut(dpi);
 }
 
-void MainWindow::OnCommand(int id, int code, HWND control) {
-  // While the program ends, its wait serves messages: a click that was on
-  // its way must start nothing and open nothing.
-  if (closing_) return;
-  const bool clicked = code == BN_CLICKED || control == nullptr;
-  switch (id) {
-    case kActionArea:
-      if (code == EN_CHANGE) OnActionAreaChanged();
-      return;
-    case kLoopCountEdit:
-      if (code == EN_CHANGE) {
-        OnLoopControlsChanged();
-        KeepSoon();  // kept with the action area
-      }
-      return;
-    case kEndlessCheck:
-      if (clicked) {
-        OnLoopControlsChanged();
-        KeepSoon();
-      }
-      return;
-    case kKeywordEdit:
-      if (code == EN_CHANGE) KeepSoon();
-      return;
-    default:
-      break;
-  }
-  if (!clicked) return;
-  switch (id) {
-    case kOpenScriptButton:
-    case kOpenScriptItem: OpenScript(); break;
-    case kSaveScriptButton:
-    case kSaveScriptItem: SaveScript(); break;
-    case kRecordItem: recorder_.Open(); break;
-    case kStopRunItem: StopRun(); break;
-    case kTrayExitItem: RequestClose(); break;
-    case kClearScriptButton: ClearScript(); break;
-    case kMouseEditorButton: OpenMouseEditor(); break;
-    case kKeyboardEditorButton: OpenKeyboardEditor(); break;
-    case kFindImageEditorButton: OpenFindImageEditor(); break;
-    case kDelayEditorButton: OpenDelayEditor(); break;
-    case kStartButton: run_.StartRun(); break;
-    case kPauseButton: run_.PauseRun(kPausedText); break;
-    case kResumeButton: run_.ResumeRun(kResumedByButtonText); break;
-    case kExitButton: RequestClose(); break;
-    case kScheduleButton: ToggleScheduleStrip(); break;
-    case kScheduleCheck:
-      if (schedule_) schedule_->OnCheckClicked();
-      break;
-    case kClearLogButton: log_.Clear(); break;
-    case kFindWindowsButton: FindWindowsByKeyword(); break;
-    case kClearTargetsButton: ClearWindowList(); break;
-    case kDeleteTargetButton: DeleteSelectedRow(); break;
-    case kHideSelectedButton: HideSelectedWindow(); break;
-    case kShowSelectedButton: ShowSelectedWindow(); break;
-    case kHideAllButton: HideAllWindows(); break;
-    case kShowAllButton: ShowAllWindows(); break;
-    case kLocateButton: LocateSelectedWindows(); break;
-    case kEditValuesItem: EditRowValues(SelectedRow()); break;
-    case kValuesButton: {
-      RECT button;
-      GetWindowRect(controls_[kValuesButton], &button);
-      PopUpTargetMenu({button.left, button.bottom});
-      break;
-    }
-    case kImportValuesItem: ImportValues(); break;
-    case kExportValuesItem: ExportValues(); break;
-    case kInstructionsItem:
-    case kVideoTutorialItem:
-    case kContactItem:
-    case kUpdateLogItem:
-    case kDisclaimerItem: OnHelpMenu(id); break;
-    case kMinimiseToTrayItem: MinimiseToTray(); break;
-    default: break;
-  }
+void MainWindow::BringToFront() {
+  // From the tray, minimised or behind other windows alike.
+  ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(Handle());
 }
 
 LRESULT MainWindow::OnNotify(const NMHDR& header) {
@@ -290,20 +224,11 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     }
     return 0;
   }
-  if (id == kLogList && header.code == LVN_GETDISPINFOW) {
-    FillLogCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+  if (id == kLogList) {
+    logView_.OnNotify(header);
     return 0;
   }
-  if (id == kTargetList && OnTargetListNotify(header)) return 0;
-  // A column's edge dragged: the values editor would stay where the cell
-  // was. (Windows' list passes the drag's beginning on, Wine's its end.)
-  const bool dragged = header.code == HDN_BEGINTRACKW || header.code == HDN_ENDTRACKW ||
-                       header.code == HDN_DIVIDERDBLCLICKW;
-  if (dragged && header.hwndFrom == ListView_GetHeader(controls_[kTargetList])) CloseValuesEditor(true);
-  if (id == kLogList && header.code == NM_DBLCLK) {
-    log_.Clear();
-    return 0;
-  }
+  targets_.OnNotify(header);
   return 0;
 }
 
@@ -324,21 +249,18 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (closing_) return 0;
       if (wParam == kScheduleTimer) {
         if (schedule_) schedule_->OnTimer();
-      } else if (wParam == kLogTimer) {
-        logTimer_.Stop();
-        ShowLogRows();
-      } else {
-        OnScriptAreaTimer(wParam);
+      } else if (!logView_.OnTimer(wParam)) {
+        script_.OnTimer(wParam);
       }
       return 0;
     case WM_HOTKEY:
       OnHotkey(static_cast<int>(wParam));
       return 0;
     case WM_DROPFILES:
-      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      script_.OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_MOVE:
-      hotkeyNote_.Hide();  // it would stay where the box was
+      hotkeys_.HideNote();  // it would stay where the box was
       return Window::HandleMessage(msg, wParam, lParam);
     case WM_MOUSEWHEEL:
       if (OnMouseWheel(wParam, lParam)) return 0;
@@ -353,7 +275,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       TakeNotifications();
       return 0;
     case kAppTray:
-      if (!closing_) OnTrayEvent(static_cast<UINT>(lParam));
+      if (!closing_) tray_.OnTrayEvent(static_cast<UINT>(lParam));
       return 0;
     case kAppBringToFront:
       if (!closing_) BringToFront();
@@ -367,10 +289,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam) RequestClose();
       return 0;
     default:
-      if (msg == taskbarCreated_ && msg != 0) {
-        tray_.AddAgain();
-        return 0;
-      }
+      if (tray_.OnTaskbarCreated(msg)) return 0;
       return Window::HandleMessage(msg, wParam, lParam);
   }
 }
@@ -383,16 +302,12 @@ void MainWindow::OnDestroyed() {
 
 void MainWindow::TakeNotifications() {
   const uint32_t topics = notifier_.Take();
-  if (topics & kTopicRunLog) RequestLogRows();
+  if (topics & kTopicRunLog) logView_.RequestRows();
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
   if (topics & kTopicRunNotice) {
     const std::string notice = notices_.Take();
     if (!notice.empty() && !closing_) hooks_.showRunNotice(notice);
   }
-}
-
-std::shared_ptr<AutomationPort> MainWindow::Automation(int number) {
-  return number >= 1 && number <= static_cast<int>(automation_.size()) ? automation_[number - 1] : nullptr;
 }
 
 }  // namespace vorrel
