@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/program_exit.h"
+#include "engine/run_check.h"
 #include "engine/run_control.h"
 #include "engine/run_log.h"
 #include "engine/run_notices.h"
@@ -140,6 +141,7 @@ class MainWindow : public Window, private RunMessages {
 
   // RunMessages.
   void Show(RunMessage message) override;
+  void ShowScriptErrors(const std::string& text) override { ShowMessage(text, kScriptErrorsTitle, MB_ICONERROR); }
   bool ConfirmStart(const std::string& question) override { return hooks_.confirmStart(question); }
 
   void OnCreate();

@@ -83,6 +83,7 @@ class TargetListView : public TargetList {
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string IdText(int row) const override { return rows_[row - 1].id; }
   std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  std::string TitleText(int row) const override { return rows_[row - 1].title; }
   WindowValues Values(int row) const override { return rows_[row - 1].values; }
   std::shared_ptr<AutomationPort> Automation(int number) override;
 
