@@ -34,7 +34,11 @@ TEST(HelpWindowLayout, ThreeControlsWithTheirPlacesAndTexts) {
   } expected[] = {
       {kTitleLabel, "标签3", ControlKind::kLabel, {0, 17, 550, 24}, "Vorrel点击器操作说明", kCentred},
       {kHelpTextBox, "编辑框1", ControlKind::kTextView, {41, 55, 460, 245}, "", kNoFlags},
-      {kTutorialLabel, "标签1", ControlKind::kLabel, {0, 326, 550, 24}, "【更多帮助请看视频教程】",
+      {kTutorialLabel,
+       "标签1",
+       ControlKind::kLabel,
+       {0, 326, 550, 24},
+       "【更多帮助请看视频教程】",
        kCentred | kNotifyClicks},
   };
   ASSERT_EQ(Layout().size(), std::size(expected));

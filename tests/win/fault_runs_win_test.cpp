@@ -302,7 +302,7 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   Search(L"FaultImage");
   ASSERT_EQ(ListRows(kTargetList), 1);
   window->Script().SetActionText("找图," + missing + ",左键单击,0\r\n找图," + corrupt + ",左键单击,0\r\n找图," + good +
-                        ",暂停任务,0\r\n键盘单个按键,F5键,1\r\n延时,1,秒钟");
+                                 ",暂停任务,0\r\n键盘单个按键,F5键,1\r\n延时,1,秒钟");
   SetLoops(3);
 
   Click(kStartButton);

@@ -135,7 +135,8 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
 TEST_F(MainWindowValues, ImportReadsEveryEncodingAndRefusesWhatIsNoText) {
   ProbeProcess probe(L"Values import probe", 2);
   ASSERT_TRUE(probe.Ready());
-  for (const char* edit : {"edit#1", "edit#2"}) window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
+  for (const char* edit : {"edit#1", "edit#2"})
+    window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
   for (const testcases::ValuesFileCase& c : testcases::AccountValuesFiles()) {
     window->Targets().EditRowValues(0);
     SetWindowTextW(window->Targets().ValuesEditor(), L"old");

@@ -59,7 +59,8 @@ TEST_F(RunStart, AMissingTemplateIsNamedInOneQuestionWithTheFieldNeverTheValue) 
   window->Targets().ImportValues();
   const std::string second = ListCell(kTargetList, 1, 2);
   const std::string written = folder + "{参数}.bmp";
-  window->Script().SetActionText("找图," + written + ",左键单击,0\r\n找图," + plainMissing + ",左键单击,0\r\n鼠标左键单击,30,30");
+  window->Script().SetActionText("找图," + written + ",左键单击,0\r\n找图," + plainMissing +
+                                 ",左键单击,0\r\n鼠标左键单击,30,30");
   SetLoops(2);
 
   startAnyway = false;

@@ -124,7 +124,8 @@ TEST_F(ScriptAreaWin, OpeningAndClearingAskExactlyWhenTheAreaChangedSinceItWasOp
 
   // Three lines from the editors, then "打开脚本": asked, and "否" keeps them.
   OpenFile(first);
-  for (const char* line : {"延时,2,秒钟\r\n", "延时,3,秒钟\r\n", "延时,4,秒钟\r\n"}) window->Script().AppendActionLine(line);
+  for (const char* line : {"延时,2,秒钟\r\n", "延时,3,秒钟\r\n", "延时,4,秒钟\r\n"})
+    window->Script().AppendActionLine(line);
   const std::string edited = kFirst + "延时,2,秒钟\r\n延时,3,秒钟\r\n延时,4,秒钟\r\n";
   OpenFile(second);
   ASSERT_EQ(questions.size(), 1u);

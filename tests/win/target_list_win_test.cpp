@@ -229,7 +229,8 @@ TEST_F(TargetList, ShiftAndCtrlClicksSelectSeveralRowsAndEachButtonActsOnAllOfTh
            At(tops[3], kHiddenPosition, kHiddenPosition);
   }));
   EXPECT_TRUE(At(tops[1], places[1].left, places[1].top));
-  ASSERT_EQ(window->Targets().SelectedRows(), (std::vector<int>{0, 2, 3})) << "the click on the button kept the selection";
+  ASSERT_EQ(window->Targets().SelectedRows(), (std::vector<int>{0, 2, 3}))
+      << "the click on the button kept the selection";
   ClickButton(kShowSelectedButton);
   EXPECT_TRUE(PumpUntil([&] {
     for (int i : {0, 2, 3}) {
@@ -284,18 +285,20 @@ TEST_F(TargetList, LocateFlashesAFrameOverEachSelectedWindowAndBringsNoneForward
     Watch w;
     HDC screen = GetDC(nullptr);
     const int inset = Scale(kLocateFrameThickness, window->Dpi()) / 2;
-    EXPECT_TRUE(PumpUntil([&] {
-      const std::vector<HWND> frames = window->Targets().Locating().Windows();
-      const bool shown = !frames.empty() && IsWindowVisible(frames.front());
-      if (shown && !w.wasShown) {
-        ++w.flashes;
-        PumpFor(60);  // painted
-        w.redBorder = w.redBorder || Red(GetPixel(screen, box.left + inset, (box.top + box.bottom) / 2));
-        w.clearMiddle = w.clearMiddle && !Red(GetPixel(screen, (box.left + box.right) / 2, box.top + 40));
-      }
-      w.wasShown = shown;
-      return !window->Targets().Locating().Flashing();
-    }, 10000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          const std::vector<HWND> frames = window->Targets().Locating().Windows();
+          const bool shown = !frames.empty() && IsWindowVisible(frames.front());
+          if (shown && !w.wasShown) {
+            ++w.flashes;
+            PumpFor(60);  // painted
+            w.redBorder = w.redBorder || Red(GetPixel(screen, box.left + inset, (box.top + box.bottom) / 2));
+            w.clearMiddle = w.clearMiddle && !Red(GetPixel(screen, (box.left + box.right) / 2, box.top + 40));
+          }
+          w.wasShown = shown;
+          return !window->Targets().Locating().Flashing();
+        },
+        10000));
     ReleaseDC(nullptr, screen);
     return w;
   };

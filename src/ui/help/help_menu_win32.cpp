@@ -11,16 +11,13 @@ void OnHelpMenuItem(HWND owner, HelpMenuItem item, LinkOpener& opener, HelpWindo
   OnHelpMenuItem(owner, item, needsDocument ? FetchInfoDocument() : InfoDocument{}, opener, help);
 }
 
-void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener,
-                    HelpWindow& help) {
+void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener, HelpWindow& help) {
   const HelpMenuAction action = HelpMenuActionFor(item);
   switch (action.kind) {
     case HelpMenuAction::Kind::kHelpWindow:
       help.Show(owner, HelpWindowText(document, TutorialPageUrl()), opener, TutorialPageUrl());
       break;
-    case HelpMenuAction::Kind::kOpenTutorial:
-      OpenLinkOrShowIt(owner, TutorialPageUrl(), opener);
-      break;
+    case HelpMenuAction::Kind::kOpenTutorial: OpenLinkOrShowIt(owner, TutorialPageUrl(), opener); break;
     case HelpMenuAction::Kind::kMessageBox:
       // Without a document it says why, with the exclamation mark.
       MessageBoxW(owner, Widen(MessageSectionText(document, action.section)).c_str(), Widen(action.caption).c_str(),

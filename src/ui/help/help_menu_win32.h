@@ -14,7 +14,6 @@ namespace vorrel {
 void OnHelpMenuItem(HWND owner, HelpMenuItem item, LinkOpener& opener, HelpWindow& help);
 // The same with the document given, for callers that already hold it and
 // for tests.
-void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener,
-                    HelpWindow& help);
+void OnHelpMenuItem(HWND owner, HelpMenuItem item, const InfoDocument& document, LinkOpener& opener, HelpWindow& help);
 
 }  // namespace vorrel

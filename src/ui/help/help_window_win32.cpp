@@ -84,8 +84,7 @@ LRESULT HelpWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       LayOut(HIWORD(wParam));
       return 0;
     }
-    default:
-      return Window::HandleMessage(msg, wParam, lParam);
+    default: return Window::HandleMessage(msg, wParam, lParam);
   }
 }
 

@@ -19,20 +19,20 @@ struct Place {
 };
 
 enum class ControlKind {
-  kTab,       // tab control
-  kPage,      // a page of the nearest tab: a frame of coordinates, no window
-  kGroup,     // group box: frames its rows, which are children of the window
+  kTab,    // tab control
+  kPage,   // a page of the nearest tab: a frame of coordinates, no window
+  kGroup,  // group box: frames its rows, which are children of the window
   kButton,
   kCheckBox,
   kLabel,
-  kEdit,      // one-line edit box
-  kMemo,      // multi-line edit box with scroll bars
-  kHotkeyBox, // read-only edit box that shows a key combination
-  kReport,    // list view in report mode
-  kPicture,   // picture box that shows an image or a cursor
-  kRadio,     // radio button; a group runs from a kGroupStart row to the next
-  kTextView,  // read-only multi-line edit box whose lines wrap, with a
-              // vertical scroll bar: a text to read
+  kEdit,       // one-line edit box
+  kMemo,       // multi-line edit box with scroll bars
+  kHotkeyBox,  // read-only edit box that shows a key combination
+  kReport,     // list view in report mode
+  kPicture,    // picture box that shows an image or a cursor
+  kRadio,      // radio button; a group runs from a kGroupStart row to the next
+  kTextView,   // read-only multi-line edit box whose lines wrap, with a
+               // vertical scroll bar: a text to read
 };
 
 // Style wishes beyond what the kind implies.

@@ -244,9 +244,7 @@ LRESULT CALLBACK ActionArea::AreaProc(HWND area, UINT msg, WPARAM wParam, LPARAM
       actions->PopUpMenu(at);
       return 0;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(area, AreaProc, 1);
-      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(area, AreaProc, 1); break;
     default:
       break;
   }

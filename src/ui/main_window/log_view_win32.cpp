@@ -54,14 +54,9 @@ void LogView::ShowRows() {
 
 bool LogView::OnNotify(const NMHDR& header) {
   switch (header.code) {
-    case LVN_GETDISPINFOW:
-      FillCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
-      return true;
-    case NM_DBLCLK:
-      Clear();
-      return true;
-    default:
-      return false;
+    case LVN_GETDISPINFOW: FillCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))); return true;
+    case NM_DBLCLK: Clear(); return true;
+    default: return false;
   }
 }
 

@@ -87,8 +87,8 @@ void MainTray::PopUpMenu() {
   // Without being in front the window would never see the menu close when
   // the user clicks elsewhere.
   SetForegroundWindow(window_);
-  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_,
-                                    nullptr);
+  const int chosen =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_, nullptr);
   DestroyMenu(menu);
   PostMessageW(window_, WM_NULL, 0, 0);
   if (chosen != 0) choose_(chosen);

@@ -75,21 +75,9 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks, MainWindowPorts ports
       tray_(ports_.wait, [this](int item) { OnCommand(item, 0, nullptr); }),
       hotkeys_(controls_, hooks_.settingsPath),
       threads_(ports_.threads),
-      run_(RunServices{threads_,
-                       targets_,
-                       script_,
-                       snapshot_,
-                       log_,
-                       *this,
-                       ports_.wait,
-                       ports_.newAutomation,
-                       GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN),
-                       &ending_,
-                       ports_.windowExists,
-                       TemplateReadProblem,
-                       &notices_,
-                       SystemWindowHung}) {
+      run_(RunServices{threads_, targets_, script_, snapshot_, log_, *this, ports_.wait, ports_.newAutomation,
+                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending_, ports_.windowExists,
+                       TemplateReadProblem, &notices_, SystemWindowHung}) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);
@@ -257,9 +245,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
       OnHotkey(static_cast<int>(wParam));
       return 0;
-    case WM_DROPFILES:
-      script_.OnDropFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
+    case WM_DROPFILES: script_.OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_MOVE:
       hotkeys_.HideNote();  // it would stay where the box was
       return Window::HandleMessage(msg, wParam, lParam);

@@ -43,8 +43,7 @@ void TargetListView::ShowRows() {
   ListView_DeleteAllItems(list);
   for (size_t i = 0; i < rows_.size(); ++i) {
     for (int column = kColumnId; column <= kColumnValues; ++column) {
-      std::wstring text =
-          Widen(column == kColumnValues ? ValuesCellText(rows_[i].values) : Cell(rows_[i], column));
+      std::wstring text = Widen(column == kColumnValues ? ValuesCellText(rows_[i].values) : Cell(rows_[i], column));
       if (column == kColumnId) {
         LVITEMW item{};
         item.mask = LVIF_TEXT;
@@ -184,11 +183,8 @@ LRESULT CALLBACK TargetListView::KeywordEditProc(HWND edit, UINT msg, WPARAM wPa
                      reinterpret_cast<LPARAM>(button));
       }
       return 0;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(edit, KeywordEditProc, 1);
-      break;
-    default:
-      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(edit, KeywordEditProc, 1); break;
+    default: break;
   }
   return DefSubclassProc(edit, msg, wParam, lParam);
 }
@@ -232,8 +228,7 @@ bool TargetListView::OnNotify(const NMHDR& header) {
       // The editor would stay where the row was.
       valuesEditor_.Close(true);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -80,11 +80,10 @@ void ValuesCellEditor::Close(bool keep) {
 }
 
 LRESULT CALLBACK ValuesCellEditor::EditorProc(HWND editor, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self) {
+                                              DWORD_PTR self) {
   auto* values = reinterpret_cast<ValuesCellEditor*>(self);
   switch (msg) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTTAB;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
         values->Close(wParam == VK_RETURN);
@@ -97,11 +96,8 @@ LRESULT CALLBACK ValuesCellEditor::EditorProc(HWND editor, UINT msg, WPARAM wPar
     case WM_KILLFOCUS:
       if (values->editor_ == editor) values->Close(true);
       break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(editor, EditorProc, 1);
-      break;
-    default:
-      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(editor, EditorProc, 1); break;
+    default: break;
   }
   return DefSubclassProc(editor, msg, wParam, lParam);
 }
