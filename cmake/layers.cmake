@@ -2,8 +2,10 @@
 # belongs to the layer whose folder its path begins with (src/automation/image
 # is in automation); a layer may include its own files and those of the
 # layers it uses, directly or through them, and nothing else. Layers that
-# use neither of each other (script and automation; the editors, the hotkeys
-# and the help window) stand side by side.
+# use neither of each other (the editors, the hotkeys and the help window)
+# stand side by side. A script's lines are parsed once into actions that
+# carry what the automation layer searches with (a prepared colour
+# pattern), so script stands on automation.
 #
 # The build makes one library of each layer, linked to the libraries of the
 # layers it uses (vorrel_layer_libraries below), and before it compiles
@@ -11,7 +13,8 @@
 # way, naming the file and line.
 set(VORREL_LAYERS
     base
-    script automation
+    automation
+    script
     targets
     recorder
     engine
@@ -23,9 +26,9 @@ set(VORREL_LAYERS
     app cli)
 
 set(VORREL_LAYER_USES_base "")
-set(VORREL_LAYER_USES_script base)
+set(VORREL_LAYER_USES_script automation)
 set(VORREL_LAYER_USES_automation base)
-set(VORREL_LAYER_USES_targets script automation)
+set(VORREL_LAYER_USES_targets script)
 set(VORREL_LAYER_USES_recorder targets)
 set(VORREL_LAYER_USES_engine recorder)
 set(VORREL_LAYER_USES_shell engine)

@@ -142,7 +142,7 @@ TEST_F(RunStart, AScriptWithErrorsIsShownInABoxAndNothingStarts) {
   ASSERT_TRUE(probe.Ready());
   Search(L"RunStart errors");
   ASSERT_EQ(ListRows(kTargetList), 1);
-  window->SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
+  window->Script().SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
   Click(kStartButton);
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(shown, std::vector<std::string>{"脚本有错误，没有开始运行：\r\n第3行：要去的标签“开头”不存在\r\n"
