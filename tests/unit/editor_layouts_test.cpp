@@ -132,7 +132,7 @@ TEST(EditorLayouts, ChoicesListTheRadioButtonsInTheOrderTheyAreTested) {
     EXPECT_EQ(name(DelayEditorLayout(), DelayAmountEdits()[i]), amounts[i]);
     EXPECT_EQ(name(FindImageEditorLayout(), DirectionRadios()[i]), "单选框_方向" + std::to_string(i));
   }
-  EXPECT_EQ(name(FindImageEditorLayout(), ClickWordRadios()[3]), "单选框_暂停任务");
+  EXPECT_EQ(name(FindImageEditorLayout(), ClickWordRadios()[3]), "单选框_不点击");
 }
 
 TEST(EditorLayouts, PlacesAndTextsAsDesigned) {

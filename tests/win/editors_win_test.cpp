@@ -478,7 +478,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   const std::vector<std::uint8_t> expected = WriteBitmap24(CutProbePicture(11, 11, 48, 33));
   EXPECT_EQ(editor->TemplateFile(), expected);
 
-  Click(*editor, kFindPause);
+  Click(*editor, kFindNoClick);
   Click(*editor, kFindDirection3);
   savePath_ = Narrow(TempFilePath(L"template")) + ".bmp";
   Click(*editor, kFindSaveButton);
@@ -487,7 +487,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(savePath_, bytes, error)) << error;
   EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
-  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ",暂停任务,3,\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ",不点击,3,\r\n");
   EXPECT_EQ(main_.Editors().FindImage(), nullptr);
   DeleteFileW(Widen(savePath_).c_str());
 }

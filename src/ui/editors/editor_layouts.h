@@ -85,7 +85,7 @@ enum FindImageEditorId : int {
   kFindLeftClick,  // the four click words, in order
   kFindLeftDouble,
   kFindRightClick,
-  kFindPause,
+  kFindNoClick,
   kFindDirectionGroup,
   kFindDirection0,  // the four directions, in order
   kFindDirection1,
@@ -93,12 +93,21 @@ enum FindImageEditorId : int {
   kFindDirection3,
   kFindSaveButton,
   kFindHint,
+  kFindWaitCaption,
+  kFindWaitEdit,
+  kFindWaitNote,
+  kFindFoundCaption,
+  kFindFoundEdit,
+  kFindFoundMenu,
+  kFindNotFoundCaption,
+  kFindNotFoundEdit,
+  kFindNotFoundMenu,
 };
 
 inline constexpr EditorWindowDesign kMouseEditorDesign{"编辑鼠标动作", 285, 414};
 inline constexpr EditorWindowDesign kKeyboardEditorDesign{"编辑键盘动作", 450, 326};
 inline constexpr EditorWindowDesign kDelayEditorDesign{"编辑延时动作", 285, 290};
-inline constexpr EditorWindowDesign kFindImageEditorDesign{"编辑找图动作", 495, 357};
+inline constexpr EditorWindowDesign kFindImageEditorDesign{"编辑找图动作", 495, 417};
 
 std::span<const LayoutRow> MouseEditorLayout();
 std::span<const LayoutRow> KeyboardEditorLayout();
