@@ -21,6 +21,8 @@ const Editor kEditors[] = {
     {"keyboard", KeyboardEditorLayout(), kKeyboardEditorDesign},
     {"delay", DelayEditorLayout(), kDelayEditorDesign},
     {"find image", FindImageEditorLayout(), kFindImageEditorDesign},
+    {"find colour", FindColourEditorLayout(), kFindColourEditorDesign},
+    {"flow", FlowEditorLayout(), kFlowEditorDesign},
     {"recorder", RecorderWindowLayout(), kRecorderWindowDesign},
 };
 
@@ -87,9 +89,11 @@ TEST(EditorLayouts, NoTwoControlsOverlapExceptInsideTheirGroupBox) {
 // the group is flagged too, so the system keeps the groups apart.
 TEST(EditorLayouts, RadioGroupsAreDelimited) {
   const std::span<const int> groups[] = {MouseActionRadios(), KeyboardKindRadios(), DelayUnitRadios(),
-                                         ClickWordRadios(), DirectionRadios()};
+                                         ClickWordRadios(), DirectionRadios(),      ColourClickRadios(),
+                                         FlowKindRadios()};
   const std::span<const LayoutRow> tables[] = {MouseEditorLayout(), KeyboardEditorLayout(), DelayEditorLayout(),
-                                               FindImageEditorLayout(), FindImageEditorLayout()};
+                                               FindImageEditorLayout(), FindImageEditorLayout(), FindColourEditorLayout(),
+                                               FlowEditorLayout()};
   for (size_t g = 0; g < std::size(groups); ++g) {
     const auto rows = tables[g];
     int first = rows.size(), last = -1;

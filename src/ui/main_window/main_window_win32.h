@@ -200,7 +200,8 @@ class MainWindow : public Window, private RunMessages {
   InfoDocument startDocument_;
   HelpWindow help_;
   // Last: the editors append to the action area, so they go first.
-  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); }};
+  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); },
+                     [this] { return script_.ActionText(); }};
   RecorderWindow recorder_{editors_.Hooks()};
 };
 
