@@ -89,10 +89,11 @@ TEST(EditorLayouts, NoTwoControlsOverlapExceptInsideTheirGroupBox) {
 // the group is flagged too, so the system keeps the groups apart.
 TEST(EditorLayouts, RadioGroupsAreDelimited) {
   const std::span<const int> groups[] = {MouseActionRadios(), KeyboardKindRadios(), DelayUnitRadios(),
-                                         ClickWordRadios(), DirectionRadios(),      ColourClickRadios(),
+                                         ClickWordRadios(),   DirectionRadios(),    ColourClickRadios(),
                                          FlowKindRadios()};
-  const std::span<const LayoutRow> tables[] = {MouseEditorLayout(), KeyboardEditorLayout(), DelayEditorLayout(),
-                                               FindImageEditorLayout(), FindImageEditorLayout(), FindColourEditorLayout(),
+  const std::span<const LayoutRow> tables[] = {MouseEditorLayout(),     KeyboardEditorLayout(),
+                                               DelayEditorLayout(),     FindImageEditorLayout(),
+                                               FindImageEditorLayout(), FindColourEditorLayout(),
                                                FlowEditorLayout()};
   for (size_t g = 0; g < std::size(groups); ++g) {
     const auto rows = tables[g];

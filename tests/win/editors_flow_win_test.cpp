@@ -71,9 +71,9 @@ class EditorsFlow : public EditorRig {
     const std::wstring path = WriteScript(script);
     const CliResult checked = RunCli(L"check \"" + path + L"\"");
     EXPECT_EQ(checked.exitCode, 0u) << checked.out << checked.err;
-    const CliResult ran = RunCli(L"run \"" + path + L"\" --hwnd " +
-                                     std::to_wstring(reinterpret_cast<intptr_t>(probe.Hwnd("top"))),
-                                 120000);
+    const CliResult ran =
+        RunCli(L"run \"" + path + L"\" --hwnd " + std::to_wstring(reinterpret_cast<intptr_t>(probe.Hwnd("top"))),
+               120000);
     EXPECT_EQ(ran.exitCode, 0u) << ran.out << ran.err;
     DeleteFileW(path.c_str());
     return ran.exitCode;
@@ -117,7 +117,8 @@ TEST_F(EditorsFlow, FindImageEditorWritesItsWaitAndLabelsAndRefusesWhatALineCann
   Type(*editor, kFindWaitEdit, "3000");
   Click(*editor, kFindNoClick);
   Click(*editor, kFindSaveButton);
-  EXPECT_EQ(main_.Script().ActionText(), "标签,进入\r\n标签,重来\r\n找图," + savePath_ + ",不点击,0,3000,进入,重来\r\n");
+  EXPECT_EQ(main_.Script().ActionText(),
+            "标签,进入\r\n标签,重来\r\n找图," + savePath_ + ",不点击,0,3000,进入,重来\r\n");
   EXPECT_EQ(main_.Editors().FindImage(), nullptr);
   DeleteFileW(Widen(savePath_).c_str());
 }
@@ -160,8 +161,7 @@ TEST_F(EditorsFlow, FlowEditorOffersTheScriptsLabelsAndRefusesBadNamesBesideThei
   Type(*editor, kFlowTimesEdit, "3");
   Click(*editor, kFlowOk);
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(main_.Script().ActionText(),
-            "标签,开始\r\n鼠标左键单击,1,1\r\n标签,再来\r\n标签,结束\r\n跳转,再来,3\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "标签,开始\r\n鼠标左键单击,1,1\r\n标签,再来\r\n标签,结束\r\n跳转,再来,3\r\n");
 
   // Without labels the menu has nothing to offer, and says so.
   main_.Script().SetActionText("");

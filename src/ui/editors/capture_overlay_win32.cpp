@@ -273,26 +273,29 @@ void CaptureOverlay::OnRelease(POINT at) {
 
 namespace {
 
+struct WindowSearch {
+  POINT at;
+  HWND overlay;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK TakeWindowUnder(HWND window, LPARAM param) {
+  auto& s = *reinterpret_cast<WindowSearch*>(param);
+  RECT r;
+  if (window == s.overlay || !IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r) ||
+      !PtInRect(&r, s.at)) {
+    return TRUE;
+  }
+  s.found = window;
+  return FALSE;
+}
+
 // The top-level window shown under `at`, the overlay and hidden windows
-// skipped: what the screen showed there when it was frozen.
+// skipped (EnumWindows goes from the top of the Z order down): what the
+// screen showed there when it was frozen.
 HWND TopLevelWindowUnder(Point at, HWND overlay) {
-  struct Search {
-    POINT at;
-    HWND overlay;
-    HWND found = nullptr;
-  } search{{at.x, at.y}, overlay};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        RECT r;
-        if (window == s.overlay || !IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r) ||
-            !PtInRect(&r, s.at)) {
-          return TRUE;
-        }
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{{at.x, at.y}, overlay};
+  EnumWindows(TakeWindowUnder, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

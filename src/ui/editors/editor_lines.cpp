@@ -234,7 +234,7 @@ EditorOutcome FindThenProblem(const FindThenFields& then) {
     return Note(EditorBox::kWait, "等待要写成 0 到 2147483647 之间的整数（毫秒），空着就只找一次");
   }
   const std::pair<EditorBox, const std::string*> labels[] = {{EditorBox::kFoundLabel, &then.found},
-                                                            {EditorBox::kNotFoundLabel, &then.notFound}};
+                                                             {EditorBox::kNotFoundLabel, &then.notFound}};
   for (const auto& [box, label] : labels) {
     if (label->empty()) continue;
     if (std::string problem = LabelNameProblem(*label); !problem.empty()) return Note(box, std::move(problem));
@@ -311,12 +311,12 @@ std::string AreaTextOf(const Rect& screen, Point clientOrigin) {
   const int left = std::max(0, screen.left - clientOrigin.x), top = std::max(0, screen.top - clientOrigin.y);
   const int right = std::max(left, screen.right - 1 - clientOrigin.x);
   const int bottom = std::max(top, screen.bottom - 1 - clientOrigin.y);
-  return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
-         std::to_string(bottom);
+  return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," + std::to_string(bottom);
 }
 
 EditorOutcome BuildFindColourLine(const FindColourFields& f) {
-  constexpr std::string_view kAreaNote = "找色范围要写成四个 0 到 99999 之间的整数：左,上,右,下（右不小于左，下不小于上），例如 0,0,9999,9999";
+  constexpr std::string_view kAreaNote =
+      "找色范围要写成四个 0 到 99999 之间的整数：左,上,右,下（右不小于左，下不小于上），例如 0,0,9999,9999";
   int64_t sides[4] = {};
   std::string_view rest = f.area;
   for (int i = 0; i < 4; ++i) {
@@ -339,9 +339,9 @@ EditorOutcome BuildFindColourLine(const FindColourFields& f) {
   if (!ParseColourPattern(FormatColourPattern(pattern), error)) return Note(EditorBox::kPoints, error);
   const Rect area{static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
                   static_cast<int>(sides[3])};
-  return Accept(FindColourLine(area, FormatColourPattern(pattern), FoundClickFromWord(kClickWords[f.click]),
-                               FindThenOf(f.then)) +
-                std::string(kLineEnd));
+  return Accept(
+      FindColourLine(area, FormatColourPattern(pattern), FoundClickFromWord(kClickWords[f.click]), FindThenOf(f.then)) +
+      std::string(kLineEnd));
 }
 
 EditorOutcome BuildLabelLine(std::string_view name, std::span<const std::string> existing) {

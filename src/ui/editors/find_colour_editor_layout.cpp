@@ -8,6 +8,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
     // id                    name                  kind          parent             place                 text          flags
     {kColourPickButton,      "按钮_截屏取色",      K::kButton,   0,                 {13, 12, 150, 30},    "截屏取色"},
@@ -38,6 +39,7 @@ constexpr LayoutRow kRows[] = {
     {kColourOk,              "按钮_确定",          K::kButton,   0,                 {150, 446, 80, 28},   "确定"},
     {kColourCancel,          "按钮_取消",          K::kButton,   0,                 {257, 446, 80, 28},   "取消"},
 };
+// clang-format on
 
 constexpr LayoutColumn kColumns[] = {
     {kColourPointList, "偏移", 100, "-9999,-9999"},

@@ -96,8 +96,8 @@ void FindColourEditor::ShowPoints() {
 }
 
 int FindColourEditor::SelectedPoint() const {
-  return static_cast<int>(SendMessageW(Control(kColourPointList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                       LVNI_SELECTED));
+  return static_cast<int>(
+      SendMessageW(Control(kColourPointList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 void FindColourEditor::RemoveSelectedPoint() {

@@ -7,6 +7,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
     // id                 name               kind          parent               place                 text            flags
     {kFindPicture,        "图片框1",         K::kPicture,  0,                   {13, 22, 230, 230},   ""},
@@ -38,6 +39,7 @@ constexpr LayoutRow kRows[] = {
     // alone on the next in a slightly wider font.
     {kFindHint,           "标签1",           K::kLabel,    0,                   {13, 326, 467, 56},   "*小提示，截图尽量截要点击的目标中间部分，截图完了，\r\n需要保存图片才能添加到脚本中。图片保存为.bmp格式；\r\n找图也能识别.png和.jpg格式的图片。"},
 };
+// clang-format on
 
 constexpr int kClickRadios[] = {kFindLeftClick, kFindLeftDouble, kFindRightClick, kFindNoClick};
 constexpr int kDirectionRadios[] = {kFindDirection0, kFindDirection1, kFindDirection2, kFindDirection3};

@@ -79,9 +79,8 @@ void FindImageEditor::SaveTemplate() {
     return;
   }
   path = WithBitmapExtension(path);
-  const EditorOutcome outcome =
-      BuildFindImageLine(path, std::max(0, FirstCheckedOf(ClickWordRadios())),
-                         std::max(0, FirstCheckedOf(DirectionRadios())), then);
+  const EditorOutcome outcome = BuildFindImageLine(path, std::max(0, FirstCheckedOf(ClickWordRadios())),
+                                                   std::max(0, FirstCheckedOf(DirectionRadios())), then);
   if (!outcome.message.empty()) {
     Prompt(outcome.message);
     return;

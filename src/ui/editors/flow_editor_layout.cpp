@@ -7,6 +7,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
     // id              name               kind         parent  place                text             flags
     {kFlowHint,        "标签1",           K::kLabel,   0,      {16, 12, 340, 40},   "标签标出脚本中的一个位置；跳转回到那个标签往下\r\n执行，写了次数就最多跳那么多次，然后往下走。"},
@@ -21,6 +22,7 @@ constexpr LayoutRow kRows[] = {
     {kFlowOk,          "按钮_确定",       K::kButton,  0,      {100, 170, 70, 26},  "确定",          kGroupStart},
     {kFlowCancel,      "按钮_取消",       K::kButton,  0,      {200, 170, 70, 26},  "取消"},
 };
+// clang-format on
 
 constexpr int kKindRadios[] = {kFlowLabelRadio, kFlowJumpRadio};
 

@@ -28,9 +28,8 @@ void FlowEditor::OnCommand(int id, int code) {
 }
 
 void FlowEditor::AcceptLine() {
-  const EditorOutcome outcome = Checked(kFlowJumpRadio)
-                                    ? BuildJumpLine(TextOf(kFlowJumpEdit), TextOf(kFlowTimesEdit))
-                                    : BuildLabelLine(TextOf(kFlowLabelEdit), ScriptLabelsNow());
+  const EditorOutcome outcome = Checked(kFlowJumpRadio) ? BuildJumpLine(TextOf(kFlowJumpEdit), TextOf(kFlowTimesEdit))
+                                                        : BuildLabelLine(TextOf(kFlowLabelEdit), ScriptLabelsNow());
   if (Refused(outcome)) return;
   AppendLine(outcome.line);
   Close();
