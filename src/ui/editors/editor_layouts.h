@@ -1,4 +1,4 @@
-// The controls of the four action editors as data, one table per window
+// The controls of the action editors as data, one table per window
 // (mouse_editor_layout.cpp and its neighbours). Places are at 96 DPI.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The lines the four action editors write, and the checks they make before
+// The lines the action editors write, and the checks they make before
 // writing one. Portable: each editor window only reads its controls into
 // these functions and appends what they return.
 #pragma once

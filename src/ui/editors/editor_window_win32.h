@@ -1,4 +1,4 @@
-// What the four action editors share: a top-level window made from its
+// What the action editors share: a top-level window made from its
 // layout table, laid out for its DPI, opened non-modal and only once (asking
 // again brings it to the front), closed by destroying its window.
 #pragma once
