@@ -3,7 +3,8 @@
 // window to the tray and brings it back. Only messages that cross processes
 // safely are used (characters, clicks, keys, WM_COMMAND).
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
-//                     delaynote | hotkeynote | capture | help | helplink | recorder | recording
+//                     delaynote | hotkeynote | capture | help | helplink | recorder | recording |
+//                     findwait | colour | flow
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
@@ -124,6 +125,56 @@ bool Recording(HWND main) {
   return true;
 }
 
+void OpenEditor(HWND main, int button) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, button)));
+}
+
+void SetText(HWND editor, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(editor, id), text); }
+
+// The overlay's window once the screen is frozen under it.
+HWND FindOverlay() {
+  for (int i = 0; i < 100; ++i) {
+    HWND h = FindWindowW(L"VorrelCaptureOverlay", nullptr);
+    if (h && IsWindowVisible(h)) return h;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// The find-colour editor after picking on a demo target window: three
+// points on its colour squares and the area around them.
+bool PickColours(HWND main) {
+  HWND target = FindWindowW(L"VorrelDemoTarget", L"Vorrel 演示 1");
+  if (!target) return false;
+  Place(target, 0, 330);
+  OpenEditor(main, vorrel::kFindColourEditorButton);
+  HWND editor = FindEditor(L"编辑找色动作");
+  if (!editor) return false;
+  Sleep(500);
+  SetText(editor, vorrel::kColourToleranceEdit, L"101010");
+  PostMessageW(GetDlgItem(editor, vorrel::kColourPickButton), BM_CLICK, 0, 0);
+  HWND overlay = FindOverlay();
+  if (!overlay) return false;
+  Sleep(500);
+  for (const POINT& at : {ScreenPoint(target, 20, 140), ScreenPoint(target, 40, 140), ScreenPoint(target, 20, 160)}) {
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Sleep(200);
+  }
+  const POINT from = ScreenPoint(target, 5, 120), to = ScreenPoint(target, 80, 200);
+  SetCursorPos(from.x, from.y);
+  PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  Sleep(200);
+  SetCursorPos(to.x, to.y);
+  Sleep(400);
+  PostMessageW(overlay, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Sleep(300);
+  PostMessageW(overlay, WM_RBUTTONUP, 0, 0);
+  Sleep(800);
+  SetText(editor, vorrel::kColourNotFoundEdit, L"空了");
+  return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -203,6 +254,29 @@ int wmain(int argc, wchar_t** argv) {
     if (!editor) return 1;
     PostMessageW(GetDlgItem(editor, vorrel::kFindCaptureButton), BM_CLICK, 0, 0);
     Sleep(1500);
+  } else if (what == L"findwait") {
+    // The find-image editor with a wait and the label to go on at when it
+    // runs out (the guide's login example).
+    OpenEditor(main, vorrel::kFindImageEditorButton);
+    HWND editor = FindEditor(L"编辑找图动作");
+    if (!editor) return 1;
+    Sleep(500);
+    SetText(editor, vorrel::kFindWaitEdit, L"20000");
+    SetText(editor, vorrel::kFindNotFoundEdit, L"超时");
+    Sleep(800);
+  } else if (what == L"colour") {
+    if (!PickColours(main)) return 1;
+    Sleep(800);
+  } else if (what == L"flow") {
+    // A counted jump back to a label (the guide's list example).
+    OpenEditor(main, vorrel::kFlowEditorButton);
+    HWND editor = FindEditor(L"编辑流程动作");
+    if (!editor) return 1;
+    Sleep(500);
+    PostMessageW(GetDlgItem(editor, vorrel::kFlowJumpRadio), BM_CLICK, 0, 0);
+    SetText(editor, vorrel::kFlowJumpEdit, L"再按");
+    SetText(editor, vorrel::kFlowTimesEdit, L"500");
+    Sleep(800);
   } else if (what == L"hotkeynote") {
     // A letter alone pressed in the start box: refused, said beside it.
     ClickAt(Middle(GetDlgItem(main, vorrel::kStartHotkeyBox)));

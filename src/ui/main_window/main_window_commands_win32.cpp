@@ -28,6 +28,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kKeyboardEditorButton,  CommandEvent::kChosen,  [](W& w) { w.editors_.OpenKeyboard(); }},
     {kFindImageEditorButton, CommandEvent::kChosen,  [](W& w) { w.editors_.OpenFindImage(); }},
     {kDelayEditorButton,     CommandEvent::kChosen,  [](W& w) { w.editors_.OpenDelay(); }},
+    {kFindColourEditorButton, CommandEvent::kChosen, [](W& w) { w.editors_.OpenFindColour(); }},
+    {kFlowEditorButton,      CommandEvent::kChosen,  [](W& w) { w.editors_.OpenFlow(); }},
     {kRecordItem,            CommandEvent::kChosen,  [](W& w) { w.recorder_.Open(); }},
     // The run, the schedule and the way out.
     {kStartButton,           CommandEvent::kChosen,  [](W& w) { w.run_.StartRun(); }},

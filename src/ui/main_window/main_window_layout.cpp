@@ -9,6 +9,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
     // id                      name                       kind           parent            place                   text                         flags
     {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 542, 495},       ""},
@@ -26,8 +27,11 @@ constexpr LayoutRow kRows[] = {
     {kActionPanel,             "分组框_动作面板",         K::kGroup,     kPageMain,        {17, 34, 200, 200},     "动作面板"},
     {kMouseEditorButton,       "鼠标动作",                K::kButton,    kActionPanel,     {8, 22, 183, 25},       "加入鼠标动作"},
     {kKeyboardEditorButton,    "键盘动作",                K::kButton,    kActionPanel,     {8, 57, 183, 25},       "加入键盘动作"},
-    {kFindImageEditorButton,   "找图动作",                K::kButton,    kActionPanel,     {8, 92, 183, 25},       "加入找图动作"},
-    {kDelayEditorButton,       "延时动作",                K::kButton,    kActionPanel,     {8, 129, 183, 25},      "加入延时动作"},
+    // Two to a row: each finder beside the other, the delay beside the flow.
+    {kFindImageEditorButton,   "找图动作",                K::kButton,    kActionPanel,     {8, 92, 89, 25},        "加入找图动作"},
+    {kFindColourEditorButton,  "找色动作",                K::kButton,    kActionPanel,     {102, 92, 89, 25},      "加入找色动作"},
+    {kDelayEditorButton,       "延时动作",                K::kButton,    kActionPanel,     {8, 129, 89, 25},       "加入延时动作"},
+    {kFlowEditorButton,        "流程动作",                K::kButton,    kActionPanel,     {102, 129, 89, 25},     "加入流程动作"},
     {kLoopCountLabel,          "标签_循环次数",           K::kLabel,     kActionPanel,     {8, 167, 48, 20},       "循环次数",  kLevel},
     {kLoopCountEdit,           "编辑框_循环次数",         K::kEdit,      kActionPanel,     {62, 167, 53, 20},      "1"},
     {kEndlessCheck,            "选择框1",                 K::kCheckBox,  kActionPanel,     {122, 166, 70, 24},     "无限次数"},
@@ -93,6 +97,7 @@ constexpr LayoutRow kRows[] = {
     {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel},
     {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    ""},
 };
+// clang-format on
 
 constexpr LayoutColumn kColumns[] = {
     // The time column is 20 pixels wider than designed, so a full time

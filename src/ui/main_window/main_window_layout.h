@@ -30,6 +30,8 @@ enum MainId : int {
   kKeyboardEditorButton,
   kFindImageEditorButton,
   kDelayEditorButton,
+  kFindColourEditorButton,
+  kFlowEditorButton,
   kLoopCountLabel,
   kLoopCountEdit,
   kEndlessCheck,

@@ -82,7 +82,7 @@ class MainWindow : public Window, private RunMessages {
   LogView& Log() { return logView_; }
   MainTray& Tray() { return tray_; }
   HotkeyPanel& Hotkeys() { return hotkeys_; }
-  // Where the four editors open; each brings its editor up.
+  // Where the editors open; each brings its editor up.
   EditorSet& Editors() { return editors_; }
   RecorderWindow& Recorder() { return recorder_; }
   // The help window that "操作说明" opens.
@@ -200,7 +200,8 @@ class MainWindow : public Window, private RunMessages {
   InfoDocument startDocument_;
   HelpWindow help_;
   // Last: the editors append to the action area, so they go first.
-  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); }};
+  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); },
+                     [this] { return script_.ActionText(); }};
   RecorderWindow recorder_{editors_.Hooks()};
 };
 
