@@ -149,37 +149,36 @@ struct Worker {
   double seconds = 0;
   bool bare = false;  // only the bare capture, at the same pace
   std::atomic<int> calls{0};
-  double describeUs = 0, captureUs = 0;  // wall time in the port's calls
   int found = 0;
   HANDLE thread = nullptr;
 };
 
-// Counts the captures of the find-image calls (each asks where the window
-// is first) and times the port's calls, passing everything on to the
-// system's port.
+// Counts the copies of the find-image calls and times the port's calls
+// (wall time), passing everything on to the system's port. One for all
+// workers, as the system's port is: what it lists of the windows above
+// serves them all.
 class CountingGraphics final : public vorrel::GraphicsPort {
  public:
-  explicit CountingGraphics(Worker& worker) : worker_(worker), system_(vorrel::SystemGraphics()) {}
+  CountingGraphics() : system_(vorrel::SystemGraphics()) {}
+  std::atomic<int> copies{0};
+  std::atomic<long long> describeNs{0}, copyNs{0};
+
   bool DescribeClient(vorrel::WindowHandle window, vorrel::ClientView& view) override {
-    ++worker_.calls;
-    const double start = NowSeconds();
-    const bool ok = system_.DescribeClient(window, view);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    const Timed timed(describeNs);
+    return system_.DescribeClient(window, view);
   }
   bool DescribePlace(vorrel::WindowHandle window, vorrel::ClientView& view, vorrel::Rect& onScreen,
                      bool& lookedAbove) override {
-    ++worker_.calls;
-    const double start = NowSeconds();
-    const bool ok = system_.DescribePlace(window, view, onScreen, lookedAbove);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    const Timed timed(describeNs);
+    return system_.DescribePlace(window, view, onScreen, lookedAbove);
   }
   bool SomethingAbove(vorrel::WindowHandle window, const vorrel::Rect& onScreen) override {
-    const double start = NowSeconds();
-    const bool above = system_.SomethingAbove(window, onScreen);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return above;
+    const Timed timed(describeNs);
+    return system_.SomethingAbove(window, onScreen);
+  }
+  bool ListTopLevel(std::vector<vorrel::TopLevelWindow>& windows) override {
+    const Timed timed(describeNs);
+    return system_.ListTopLevel(windows);
   }
   bool CopyShown(vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::Image& i, vorrel::SurfaceSlot* s) override {
     return system_.CopyShown(w, a, i, s);
@@ -192,19 +191,28 @@ class CountingGraphics final : public vorrel::GraphicsPort {
   }
   bool CaptureInPlace(vorrel::CaptureWay way, vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::SurfaceSlot& s,
                       vorrel::PixelView& v) override {
-    const double start = NowSeconds();
-    const bool ok = system_.CaptureInPlace(way, w, a, s, v);
-    worker_.captureUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    ++copies;
+    const Timed timed(copyNs);
+    return system_.CaptureInPlace(way, w, a, s, v);
   }
   std::optional<vorrel::Image> Decode(std::span<const std::uint8_t> bytes, vorrel::ImageSize largest) override {
     return system_.Decode(bytes, largest);
   }
 
  private:
-  Worker& worker_;
+  class Timed {
+   public:
+    explicit Timed(std::atomic<long long>& total) : total_(total), start_(NowSeconds()) {}
+    ~Timed() { total_ += static_cast<long long>(1e9 * (NowSeconds() - start_)); }
+
+   private:
+    std::atomic<long long>& total_;
+    double start_;
+  };
   vorrel::GraphicsPort& system_;
 };
+
+CountingGraphics* g_graphics = nullptr;
 
 DWORD WINAPI WorkerThread(void* arg) {
   auto* worker = static_cast<Worker*>(arg);
@@ -238,14 +246,13 @@ DWORD WINAPI WorkerThread(void* arg) {
   vorrel::AutomationObject object(vorrel::SystemWindowSystem(), vorrel::SystemClock(), vorrel::SystemPluginLibrary());
   object.silent = 1;
   if (object.BindWindow(hwnd, 3, 2, 1) != 1) return 1;
-  CountingGraphics graphics(*worker);
   vorrel::FindImageCall call;
   call.right = g_width - 1;
   call.bottom = g_height - 1;
   call.paths = worker->path;
   call.colour = "000000";
   call.timeoutMs = static_cast<int>(worker->seconds * 1000);
-  worker->found = vorrel::FindImage(object, graphics, call);
+  worker->found = vorrel::FindImage(object, *g_graphics, call);
   return 0;
 }
 
@@ -265,6 +272,8 @@ Result RunWorkers(const std::vector<HWND>& windows, const std::string& path, dou
     worker->bare = bare;
     workers.push_back(std::move(worker));
   }
+  CountingGraphics graphics;
+  g_graphics = &graphics;
   const double cpu0 = ProcessCpuSeconds(), server0 = WineServerCpuSeconds(), wall0 = NowSeconds();
   for (auto& w : workers) w->thread = CreateThread(nullptr, 0, WorkerThread, w.get(), 0, nullptr);
   for (auto& w : workers) {
@@ -279,8 +288,11 @@ Result RunWorkers(const std::vector<HWND>& windows, const std::string& path, dou
   for (auto& w : workers) {
     r.calls += w->calls;
     r.found += w->found;
-    r.describeUs += w->describeUs;
-    r.captureUs += w->captureUs;
+  }
+  if (!bare) {
+    r.calls = graphics.copies;
+    r.describeUs = graphics.describeNs / 1e3;
+    r.captureUs = graphics.copyNs / 1e3;
   }
   return r;
 }
@@ -340,8 +352,8 @@ int wmain(int argc, wchar_t** argv) {
   row("bare capture (GetDC, BitBlt into a kept 32-bit DIB section, ReleaseDC)", bare);
   const Result loop = RunWorkers(windows.hwnds, path, seconds, false);
   row("find-image time-out loop", loop);
-  std::printf("\nfind-image loop, wall time per capture in the port's calls: is the window covered "
-              "(DescribePlace, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
+  std::printf("\nfind-image loop, wall time per capture in the port's calls: where the window is and whether it "
+              "is covered (DescribePlace, ListTopLevel, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
               loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
   std::printf("find-image loop: process CPU %.1f %% of one core (goal < 25 %%), %.2fx the bare capture loop's; "
               "found %d (expected 0)\n",

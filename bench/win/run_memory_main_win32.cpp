@@ -207,6 +207,7 @@ struct ScaleResult {
   bool ok = false;
   double firstClicksSeconds = 0;  // from the runner's start
   double peakPrivateMb = 0;
+  double peakSeconds = 0;  // when the private bytes peaked, as Sample::seconds
   double peakWorkingSetMb = 0;
   double settledPrivateMb = 0;
   double settledWorkingSetMb = 0;
@@ -292,6 +293,7 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
     Sample s{allClicked ? (now - allClicked) / 1000.0 : -static_cast<double>(now - started) / 1000.0, 0, 0};
     if (memory.Read(s.privateMb, s.workingSetMb)) {
       result.samples.push_back(s);
+      if (s.privateMb > result.peakPrivateMb) result.peakSeconds = s.seconds;
       result.peakPrivateMb = std::max(result.peakPrivateMb, s.privateMb);
       result.peakWorkingSetMb = std::max(result.peakWorkingSetMb, s.workingSetMb);
     }
@@ -343,10 +345,10 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
 }
 
 void PrintScaleResult(const char* what, int windows, const ScaleResult& r) {
-  std::printf("  %-10s %2d window(s): private peak %7.1f MB, settled %7.1f MB; working set peak %7.1f MB, "
-              "settled %7.1f MB (first clicks in every window after %.1f s)\n",
-              what, windows, r.peakPrivateMb, r.settledPrivateMb, r.peakWorkingSetMb, r.settledWorkingSetMb,
-              r.firstClicksSeconds);
+  std::printf("  %-10s %2d window(s): private peak %7.1f MB (at %+.1f s), settled %7.1f MB; working set peak %7.1f "
+              "MB, settled %7.1f MB (first clicks in every window after %.1f s)\n",
+              what, windows, r.peakPrivateMb, r.peakSeconds, r.settledPrivateMb, r.peakWorkingSetMb,
+              r.settledWorkingSetMb, r.firstClicksSeconds);
 }
 
 // The private bytes every 10 s from the first clicks on.

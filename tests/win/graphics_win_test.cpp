@@ -129,7 +129,8 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
 
   // The two parts of the description tell the same; a capture left in its
   // surface, through a memo taken before the cover came, sees the cover
-  // once the memo is too old, and then draws the window.
+  // once the memo (and the list of top-level windows, which answers for a
+  // top-level window) is too old, and then draws the window.
   Rect place;
   bool lookedAbove = true;
   ASSERT_TRUE(graphics.DescribePlace(reinterpret_cast<WindowHandle>(window), view, place, lookedAbove));
@@ -143,10 +144,10 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
                                  1000 + kCoverMemoMs),
             kCaptured);
-  EXPECT_TRUE(memo.above);
   ASSERT_EQ(pixels.width, 200);
   ASSERT_EQ(pixels.pixelBytes, 4);
   EXPECT_EQ(At(pixels, 160, 30), kRight);
+  EXPECT_EQ(At(pixels, 100, 30), kRight) << "the cover's left half, not the window's own right half";
   EXPECT_EQ(At(pixels, 10, 50), kLeft);
 
   DestroyWindow(cover);
@@ -159,8 +160,8 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
                                  2000 + kCoverMemoMs),
             kCaptured);
-  EXPECT_FALSE(memo.above);
   ASSERT_EQ(pixels.width, 200);
+  EXPECT_EQ(At(pixels, 100, 30), kRight);
   EXPECT_EQ(At(pixels, 190, 50), kRight);
   EXPECT_EQ(At(pixels, 10, 50), kLeft);
   DestroyWindow(window);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "automation/image/graphics_port.h"
 #include "automation/image/pixel_rows.h"
@@ -77,6 +79,24 @@ BOOL CALLBACK LookAtTopLevel(HWND hwnd, LPARAM param) {
   if (ShownOver(hwnd, *search->area)) {
     search->above = true;
     return FALSE;
+  }
+  return TRUE;
+}
+
+// EnumWindows' callback of ListTopLevel: one window, its style asked once
+// and its rectangle only where it is shown.
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM param) {
+  auto& windows = *reinterpret_cast<std::vector<TopLevelWindow>*>(param);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  TopLevelWindow w;
+  w.window = reinterpret_cast<WindowHandle>(hwnd);
+  RECT r;
+  w.shown = (style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0 && GetWindowRect(hwnd, &r);
+  if (w.shown) w.rect = {r.left, r.top, r.right, r.bottom};
+  try {
+    windows.push_back(w);
+  } catch (const std::bad_alloc&) {
+    return FALSE;  // no list, and no exception through the system's code
   }
   return TRUE;
 }
@@ -269,14 +289,18 @@ class SystemGraphicsPort final : public GraphicsPort {
     return true;
   }
 
+  // Few questions, each a round trip to Wine's server for another
+  // process's window: of a top-level window its style tells whether it is
+  // shown and minimised, and it has no ancestors to clip it.
   bool DescribePlace(WindowHandle window, ClientView& view, Rect& place, bool& lookedAbove) override {
     lookedAbove = false;
     const HWND hwnd = ToHwnd(window);
-    if (!IsWindow(hwnd)) return false;
-    view = {};
-    view.minimised = IsIconic(GetAncestor(hwnd, GA_ROOT)) != FALSE;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     RECT client;
-    if (!GetClientRect(hwnd, &client)) return false;
+    if (!GetClientRect(hwnd, &client)) return false;  // not a window
+    view = {};
+    view.topLevel = (style & WS_CHILD) == 0;
+    view.minimised = view.topLevel ? (style & WS_MINIMIZE) != 0 : IsIconic(GetAncestor(hwnd, GA_ROOT)) != FALSE;
     view.width = client.right;
     view.height = client.bottom;
     POINT origin{0, 0};
@@ -285,8 +309,9 @@ class SystemGraphicsPort final : public GraphicsPort {
     const RECT screen = VirtualScreen();
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
-    ClipToAncestors(hwnd, shown);
-    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen);
+    if (!view.topLevel) ClipToAncestors(hwnd, shown);
+    const bool visible = view.topLevel ? (style & WS_VISIBLE) != 0 : IsWindowVisible(hwnd) != FALSE;
+    view.covered = !visible || !EqualRect(&shown, &onScreen);
     place = {onScreen.left, onScreen.top, onScreen.right, onScreen.bottom};
     return true;
   }
@@ -294,6 +319,10 @@ class SystemGraphicsPort final : public GraphicsPort {
   bool SomethingAbove(WindowHandle window, const Rect& place) override {
     const RECT area{place.left, place.top, place.right, place.bottom};
     return AnythingShownAbove(ToHwnd(window), area);
+  }
+
+  bool ListTopLevel(std::vector<TopLevelWindow>& windows) override {
+    return EnumWindows(ListOne, reinterpret_cast<LPARAM>(&windows)) != FALSE;
   }
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
@@ -368,8 +397,11 @@ class SystemGraphicsPort final : public GraphicsPort {
   static bool ShownSource(WindowHandle window, const Rect& area, HWND& source, POINT& from) {
     const HWND hwnd = ToHwnd(window);
     from = {area.left, area.top};
-    // No window: the screen itself (the capture overlay freezes it).
-    source = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    // No window: the screen itself (the capture overlay freezes it). A
+    // top-level window is its own (asking for the ancestor is a round trip
+    // to Wine's server, its style is not for a window of this process).
+    const bool child = hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    source = child ? GetAncestor(hwnd, GA_ROOT) : hwnd;
     if (hwnd && !source) return false;
     if (source != hwnd) {
       SetLastError(0);
