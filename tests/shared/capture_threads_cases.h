@@ -89,7 +89,7 @@ inline void ExpectCopiesOfManyCallersOnAFewThreads() {
   CaptureThreads threads(3);
   std::mutex lock;
   std::set<std::thread::id> copiers, callers;
-  std::atomic<int> wrong{0};
+  std::atomic<int> wrong{0}, done{0};
   std::vector<std::thread> running;
   for (int c = 0; c < 24; ++c) {
     running.emplace_back([&] {
@@ -115,6 +115,10 @@ inline void ExpectCopiesOfManyCallersOnAFewThreads() {
                            view.data == static_cast<MarkedSurface*>(surface.get())->pixels && view.width == 4;
         if (!right) ++wrong;
       }
+      // No caller ends before all have copied: an ended thread's id may
+      // come again, as a capture thread's.
+      ++done;
+      Within20s([&] { return done.load() == 24; });
     });
   }
   for (std::thread& t : running) t.join();

@@ -133,6 +133,7 @@ TEST(FindImageCapture, LargeWindowsAreCopiedOnTheCaptureThreadsSmallOnesByTheWor
     std::set<std::thread::id> workers;
     std::mutex lock;
     std::vector<std::thread> running;
+    std::atomic<int> done{0};
     for (int w = 0; w < 12; ++w) {
       running.emplace_back([&] {
         {
@@ -143,6 +144,10 @@ TEST(FindImageCapture, LargeWindowsAreCopiedOnTheCaptureThreadsSmallOnesByTheWor
         rig.BindTop();
         FindImageCall call = absent.Call(200);
         FindImage(rig.object, graphics, call);
+        // No worker ends before all have copied: an ended thread's id may
+        // come again.
+        ++done;
+        Eventually([&] { return done.load() == 12; });
       });
     }
     for (std::thread& t : running) t.join();
