@@ -38,49 +38,11 @@ int g_width = 120;
 int g_height = 100;
 HDC g_picture = nullptr;
 
+using vorrel::bench::LoadAverage;
 using vorrel::bench::ProcessCpuSeconds;
+using vorrel::bench::WineServerCpuSeconds;
 
 double NowSeconds() { return static_cast<double>(vorrel::SystemClock().Microseconds()) / 1e6; }
-
-// The Wine server's processor time (user + system), read from the Unix
-// host's /proc, which Wine shows as drive Z:; -1 where there is none. Of
-// the servers running (other Wine sessions may share the machine), the one
-// started for this program's prefix.
-double WineServerCpuSeconds() {
-  wchar_t prefix[MAX_PATH] = {};
-  GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
-  const std::string mine = "WINEPREFIX=" + vorrel::Narrow(prefix);
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return -1;
-  double total = -1;
-  do {
-    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
-    std::string stat, error;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\stat", stat, error)) continue;
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
-    // wineserver, or wineserver64
-    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)
-      continue;
-    std::string environment;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\environ", environment, error) ||
-        environment.find(mine + '\0') == std::string::npos)
-      continue;
-    // Fields after the name: state is field 3; utime and stime are 14 and 15.
-    const char* p = stat.c_str() + close + 2;
-    unsigned long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15 && *p; ++field) {
-      if (field == 14) utime = std::strtoull(p, nullptr, 10);
-      if (field == 15) stime = std::strtoull(p, nullptr, 10);
-      p = std::strchr(p, ' ');
-      if (!p) break;
-      ++p;
-    }
-    total = std::max(total, 0.0) + static_cast<double>(utime + stime) / 100.0;  // clock ticks, 100 a second
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return total;
-}
 
 void DrawPicture() {
   const HDC screen = GetDC(nullptr);
@@ -295,12 +257,6 @@ Result RunWorkers(const std::vector<HWND>& windows, const std::string& path, dou
     r.captureUs = graphics.copyNs / 1e3;
   }
   return r;
-}
-
-std::string LoadAverage() {
-  std::string text, error;
-  if (!vorrel::ReadWholeFile("Z:\\proc\\loadavg", text, error)) return "?";
-  return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
 }
 
 }  // namespace

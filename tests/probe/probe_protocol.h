@@ -9,6 +9,15 @@
 // children in their usual places.
 // With --varied-pictures the i-th top-level window (from 0) paints variant i
 // of the picture (see PictureColour); without, every window paints variant 0.
+// With --grid (and --client) the top-level windows lie in a grid on the
+// screen, left to right and then down, kGridGap pixels apart, instead of
+// on each other.
+// With --mark each top-level window has one more child, "mark", of
+// kMarkSize x kMarkSize at (kMarkX, kMarkY) of its client area, hidden until
+// kShowMark is posted to the top-level window: it then shows above the
+// other children painted with MarkColour, and once it is painted the log
+// gets "shown NAME MICROSECONDS" (the clock of the "msg" lines). A left
+// button down on it (recorded first) hides it again.
 // The log starts with one line per window,
 //   window NAME HWND CLIENT_SCREEN_X CLIENT_SCREEN_Y WIDTH HEIGHT
 // (NAME is "top", "plain", "nested", "disabled", "hidden", "edit", "picture",
@@ -32,6 +41,19 @@ constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
 // Log "keys S C A LS RS LC RC LA RA": 1 where the probe's thread sees Shift,
 // Ctrl, Alt and their left and right keys down, else 0.
 constexpr UINT kDumpKeys = WM_APP + 4;
+constexpr UINT kShowMark = WM_APP + 5;  // with --mark: show the window's mark (see above)
+
+constexpr int kGridGap = 4;
+constexpr int kMarkX = 40;
+constexpr int kMarkY = 30;
+constexpr int kMarkSize = 24;
+
+// The mark's picture: squares of 4 pixels in two colours the rest of the
+// probe's windows never show, so a template of it is found at its place
+// only, and only while it shows.
+inline COLORREF MarkColour(int x, int y) {
+  return ((x / 4 + y / 4) % 2) ? RGB(250, 10, 200) : RGB(5, 90, 80);
+}
 
 // Client rectangles of the children (client coordinates of their parents).
 struct ChildPlace {

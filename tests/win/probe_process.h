@@ -20,6 +20,12 @@ struct ProbeRecord {
   bool sent = false;  // sent (SendMessage family) rather than posted
 };
 
+// A mark the probe showed (--mark, probe::kShowMark): whose, and when.
+struct ProbeMarkShown {
+  std::string window;  // "mark", "mark#3"
+  long long microseconds = 0;
+};
+
 struct ProbeWindow {
   HWND hwnd = nullptr;
   POINT clientOrigin{};  // screen position of the client area's top-left
@@ -49,6 +55,9 @@ class ProbeProcess {
   DWORD ProcessId() const { return pi_.dwProcessId; }
 
   std::vector<ProbeRecord> Records() const;
+  // The marks shown so far, in order; and showing the mark of `top`.
+  std::vector<ProbeMarkShown> MarksShown() const;
+  void ShowMark(const std::string& top = "top") const;
   // Polls the records until `done` accepts them or `timeoutMs` passes.
   std::vector<ProbeRecord> WaitFor(const std::function<bool(const std::vector<ProbeRecord>&)>& done,
                                    int timeoutMs = 5000) const;
