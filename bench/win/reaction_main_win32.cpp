@@ -2,7 +2,8 @@
 // moments; a worker per window waits for it as a script's waiting line
 // does, and clicks it once found. From the mark showing (the probe's log)
 // to the button-down arriving in it (the probe's record of it): the
-// median, the 99th percentile and the slowest; and the processor time the
+// median, the 99th percentile and the slowest, and to the pointer's move
+// there, which comes 30-38 ms before the press; and the processor time the
 // waiting workers take (the process's, less the main thread's, which shows
 // the marks) and the Wine server's, over the wall time.
 //
@@ -112,15 +113,15 @@ double Percentile(const std::vector<double>& v, double p) {
 
 struct Reaction {
   std::vector<double> ms;  // sorted
-  int missed = 0;          // marks shown that no click reached before the next
+  int missed = 0;          // marks shown that no such message reached before the next
 };
 
-// Each mark shown, matched with the first button-down in that mark after
-// it and before it showed again.
-Reaction Match(const std::vector<ProbeMarkShown>& shown, const std::vector<ProbeRecord>& records) {
+// Each mark shown, matched with the first `message` in that mark after it
+// and before it showed again.
+Reaction Match(const std::vector<ProbeMarkShown>& shown, const std::vector<ProbeRecord>& records, UINT message) {
   std::map<std::string, std::vector<long long>> downs;
   for (const ProbeRecord& r : records)
-    if (r.msg == WM_LBUTTONDOWN) downs[r.window].push_back(r.microseconds);
+    if (r.msg == message) downs[r.window].push_back(r.microseconds);
   std::map<std::string, std::vector<long long>> shows;
   for (const ProbeMarkShown& s : shown) shows[s.window].push_back(s.microseconds);
   Reaction reaction;
@@ -201,9 +202,14 @@ bool Measure(const Wait& wait, ProbeProcess& probe, int windows, double seconds,
   Sleep(200);  // the last clicks into the probe's log
   std::vector<ProbeMarkShown> shown = probe.MarksShown();
   shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(shownBefore));
-  const Reaction reaction = Match(shown, probe.Records());
-  std::printf("| %s | %zu | %d | %.0f | %.0f | %.0f | %.1f %% | %s |\n", wait.name, shown.size(), reaction.missed,
-              Percentile(reaction.ms, 50), Percentile(reaction.ms, 99), reaction.ms.empty() ? 0 : reaction.ms.back(),
+  const std::vector<ProbeRecord> records = probe.Records();
+  const Reaction reaction = Match(shown, records, WM_LBUTTONDOWN);
+  // The pointer's move to the found point: the mark seen, before the
+  // click's pause between the move and the press.
+  const Reaction seen = Match(shown, records, WM_MOUSEMOVE);
+  std::printf("| %s | %zu | %d | %.0f | %.0f | %.0f | %.0f / %.0f | %.1f %% | %s |\n", wait.name, shown.size(),
+              reaction.missed, Percentile(reaction.ms, 50), Percentile(reaction.ms, 99),
+              reaction.ms.empty() ? 0 : reaction.ms.back(), Percentile(seen.ms, 50), Percentile(seen.ms, 99),
               100 * cpu / wall,
               server0 < 0 || server1 < 0 ? "?"
                                          : (std::to_string(static_cast<int>(100 * (server1 - server0) / wall + 0.5)) +
@@ -232,8 +238,9 @@ int wmain(int argc, wchar_t** argv) {
               "mark (shown 1-3 s after the last), %.0f s; load average %s\n",
               sizeof(void*) == 8 ? "win64" : "win32", windows, kClientWidth, kClientHeight, seconds,
               vorrel::bench::LoadAverage().c_str());
-  std::printf("| wait | marks shown | not clicked | p50 ms | p99 ms | max ms | workers' CPU / wall | Wine server CPU / "
-              "wall |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| wait | marks shown | not clicked | to the click: p50 ms | p99 ms | max ms | to the pointer's move: "
+              "p50 / p99 ms | workers' CPU / wall | Wine server CPU / wall |\n"
+              "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   bool ok = true;
   for (const Wait& wait : kWaits) ok = Measure(wait, probe, windows, seconds, templatePath) && ok;
   DeleteFileW(vorrel::Widen(templatePath).c_str());

@@ -258,6 +258,39 @@ TEST(GraphicsWindows, KeptSurfaceServesTheNextCaptureOfTheSameSize) {
   DestroyWindow(window);
 }
 
+// Copies from one thread keep the DC of the window copied last for the
+// next copy: each copy still shows the window asked for, as it is now,
+// whichever window came before, and a window that closed is no longer
+// copied while the next one is. Left of the bottom-right corner.
+TEST(GraphicsWindows, EachCopyShowsItsOwnWindowAsItIsNow) {
+  HWND first = MakeWindow(700, 900, 100, 60);
+  HWND second = MakeWindow(820, 900, 100, 60);
+  Pump();
+  GraphicsPort& graphics = SystemGraphics();
+  for (int round = 0; round < 3; ++round) {
+    for (HWND window : {first, first, second, first}) {
+      Image image;
+      ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(window), {0, 0, 100, 60}, image));
+      EXPECT_EQ(At(image, 10, 30), window == second && round == 1 ? kRight : kLeft) << round;
+    }
+    // Between rounds the second window's picture changes and back.
+    swapped = round == 0;
+    InvalidateRect(second, nullptr, TRUE);
+    UpdateWindow(second);
+    Pump();
+  }
+  swapped = false;
+  Image image;
+  ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(first), {0, 0, 100, 60}, image));
+  DestroyWindow(first);
+  Pump();
+  EXPECT_FALSE(graphics.CopyShown(reinterpret_cast<WindowHandle>(first), {0, 0, 100, 60}, image));
+  ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(second), {0, 0, 100, 60}, image));
+  EXPECT_EQ(At(image, 90, 30), kRight);
+  DestroyWindow(second);
+  ReleaseThreadCaptureResources();
+}
+
 // A covered window that the system cannot draw is taken as it shows: its
 // uncovered part as it is now, never the pixels an earlier capture left in
 // the kept surface, and never a blank searched as if it were the window.

@@ -130,5 +130,8 @@ class GraphicsPort {
 
 // The real one (Windows build only).
 GraphicsPort& SystemGraphics();
+// What the real one keeps for the calling thread's next copy, given back:
+// a thread that captured calls it before it ends.
+void ReleaseThreadCaptureResources();
 
 }  // namespace vorrel

@@ -233,20 +233,30 @@ class BufferFor {
   PixelBuffer* buffer_ = nullptr;
 };
 
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
+// The DC of the window this thread copied from last, kept for its next
+// copy: asking for the DC of another process's window and giving it back
+// are seven round trips to Wine's server, most of what the copy of a small
+// window costs. Given back on this thread, as the system wants, when the
+// thread copies from another window, when a copy through it fails, and
+// when the thread ends (ReleaseThreadCaptureResources). Plain values with
+// no destructor, as the clock's timer (clock_win32.cpp).
+struct KeptWindowDc {
+  HWND window = nullptr;
+  HDC dc = nullptr;
 };
+thread_local KeptWindowDc keptDc;
+
+void LetGoOfKeptDc() {
+  if (keptDc.dc) ReleaseDC(keptDc.window, keptDc.dc);
+  keptDc = {};
+}
+
+HDC KeptDcOf(HWND window) {
+  if (keptDc.dc && keptDc.window == window) return keptDc.dc;
+  LetGoOfKeptDc();
+  keptDc = {window, GetDC(window)};
+  return keptDc.dc;
+}
 
 template <class T>
 class ComPtr {
@@ -399,8 +409,12 @@ class SystemGraphicsPort final : public GraphicsPort {
     from = {area.left, area.top};
     // No window: the screen itself (the capture overlay freezes it). A
     // top-level window is its own (asking for the ancestor is a round trip
-    // to Wine's server, its style is not for a window of this process).
-    const bool child = hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    // to Wine's server, its style is not for a window of this process),
+    // and so is one whose own DC this thread keeps: it was top-level when
+    // the DC was got, and should it have become a child since, the copy
+    // through that DC reads it or fails and lets the DC go.
+    const bool kept = keptDc.dc && keptDc.window == hwnd;
+    const bool child = hwnd && !kept && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
     source = child ? GetAncestor(hwnd, GA_ROOT) : hwnd;
     if (hwnd && !source) return false;
     if (source != hwnd) {
@@ -416,9 +430,14 @@ class SystemGraphicsPort final : public GraphicsPort {
   // null), starting at `from` in that DC.
   static bool Copy(HWND source, POINT from, const PixelBuffer& buffer) {
     if (!buffer.Ok()) return false;
-    const WindowDc dc(source);
-    return dc.Get() &&
-           BitBlt(buffer.Dc(), 0, 0, buffer.Width(), buffer.Height(), dc.Get(), from.x, from.y, SRCCOPY) != FALSE;
+    // A kept DC that no longer serves (its window went, the system took it
+    // back) is asked for anew once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const HDC dc = KeptDcOf(source);
+      if (dc && BitBlt(buffer.Dc(), 0, 0, buffer.Width(), buffer.Height(), dc, from.x, from.y, SRCCOPY)) return true;
+      LetGoOfKeptDc();
+    }
+    return false;
   }
 
   static bool ClientFits(WindowHandle window, const Rect& area, RECT& client) {
@@ -477,6 +496,8 @@ class SystemGraphicsPort final : public GraphicsPort {
 };
 
 }  // namespace
+
+void ReleaseThreadCaptureResources() { LetGoOfKeptDc(); }
 
 GraphicsPort& SystemGraphics() {
   static SystemGraphicsPort graphics;
