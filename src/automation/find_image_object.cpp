@@ -40,8 +40,9 @@ class ObjectHost final : public FindImageHost {
   }
   // Searched where the system put the pixels: no pass turns them into an
   // Image, and the object keeps no frame beside its surface. The window is
-  // described once: its memory is counted from that description, and its
-  // pixels are copied on the capture threads (capture_threads.h).
+  // described once: its memory is counted from that description, and a
+  // large window's pixels are copied on the capture threads
+  // (capture_threads.h).
   int CaptureView(Rect& rect, Image& image, PixelView& view) override {
     FindImageMemory& memory = Memory();
     Steps steps(*this, rect, image);

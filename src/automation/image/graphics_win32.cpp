@@ -246,13 +246,23 @@ struct KeptWindowDc {
 };
 thread_local KeptWindowDc keptDc;
 
+// Whether the kept DC is still the window's: the system takes the DC of a
+// window of this process back when the window is destroyed, and may hand
+// it to another caller after that. A question the system answers without
+// a round trip to Wine's server.
+bool KeptDcServes() {
+  if (!keptDc.dc) return false;
+  const HWND owner = WindowFromDC(keptDc.dc);
+  return owner == (keptDc.window ? keptDc.window : GetDesktopWindow());
+}
+
 void LetGoOfKeptDc() {
-  if (keptDc.dc) ReleaseDC(keptDc.window, keptDc.dc);
+  if (KeptDcServes()) ReleaseDC(keptDc.window, keptDc.dc);
   keptDc = {};
 }
 
 HDC KeptDcOf(HWND window) {
-  if (keptDc.dc && keptDc.window == window) return keptDc.dc;
+  if (keptDc.dc && keptDc.window == window && KeptDcServes()) return keptDc.dc;
   LetGoOfKeptDc();
   keptDc = {window, GetDC(window)};
   return keptDc.dc;
@@ -413,7 +423,7 @@ class SystemGraphicsPort final : public GraphicsPort {
     // and so is one whose own DC this thread keeps: it was top-level when
     // the DC was got, and should it have become a child since, the copy
     // through that DC reads it or fails and lets the DC go.
-    const bool kept = keptDc.dc && keptDc.window == hwnd;
+    const bool kept = keptDc.dc && keptDc.window == hwnd && KeptDcServes();
     const bool child = hwnd && !kept && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
     source = child ? GetAncestor(hwnd, GA_ROOT) : hwnd;
     if (hwnd && !source) return false;
