@@ -44,21 +44,23 @@ bool IsRecorded(UINT msg) {
          msg == WM_NCHITTEST || msg == WM_IME_CHAR || msg >= 0xC000;
 }
 
-long long Microseconds(LARGE_INTEGER counter) {
-  return (long long)(counter.QuadPart / g_frequency.QuadPart * 1000000 +
-                     counter.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
-}
+long long NowMicroseconds();
 
 void Record(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!IsRecorded(msg)) return;
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  const long long us = Microseconds(now);
+  const long long us = NowMicroseconds();
   char buf[256];
   std::snprintf(buf, sizeof buf, "msg %lld %s %llu %X %llX %llX %c", us, g_names[hwnd].c_str(),
                 (unsigned long long)(ULONG_PTR)hwnd, msg, (unsigned long long)wp,
                 (unsigned long long)(ULONG_PTR)lp, InSendMessage() ? 'S' : 'P');
   WriteLine(buf);
+}
+
+long long NowMicroseconds() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return (long long)(now.QuadPart / g_frequency.QuadPart * 1000000 +
+                     now.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
 }
 
 void PaintMark(HWND hwnd) {
@@ -93,10 +95,8 @@ void ShowMark(HWND top) {
   SetWindowPos(mark, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(mark);
   GdiFlush();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
   char buf[128];
-  std::snprintf(buf, sizeof buf, "shown %s %lld", g_names[mark].c_str(), Microseconds(now));
+  std::snprintf(buf, sizeof buf, "shown %s %lld", g_names[mark].c_str(), NowMicroseconds());
   WriteLine(buf);
 }
 
@@ -114,6 +114,8 @@ void PaintPicture(HWND hwnd) {
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record(hwnd, msg, wp, lp);
+  // A mark hides at its click, recorded first.
+  if (msg == WM_LBUTTONDOWN && g_names[hwnd].rfind("mark", 0) == 0) ShowWindow(hwnd, SW_HIDE);
   switch (msg) {
     case probe::kDumpText:
       for (HWND edit : g_edits) {
@@ -140,9 +142,6 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case probe::kShowMark:
       ShowMark(hwnd);
       return 0;
-    case WM_LBUTTONDOWN:
-      if (g_names[hwnd].rfind("mark", 0) == 0) ShowWindow(hwnd, SW_HIDE);
-      break;
     case WM_PAINT:
       if (g_names[hwnd].rfind("picture", 0) == 0) {
         PaintPicture(hwnd);

@@ -41,7 +41,7 @@ constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
 // Log "keys S C A LS RS LC RC LA RA": 1 where the probe's thread sees Shift,
 // Ctrl, Alt and their left and right keys down, else 0.
 constexpr UINT kDumpKeys = WM_APP + 4;
-constexpr UINT kShowMark = WM_APP + 5;  // with --mark: show the window's mark (see above)
+constexpr UINT kShowMark = WM_APP + 6;  // with --mark: show the window's mark (see above)
 
 constexpr int kGridGap = 4;
 constexpr int kMarkX = 40;

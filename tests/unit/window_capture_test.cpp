@@ -227,6 +227,56 @@ TEST(WindowCapture, ACaptureThroughTheMemoDrawsACoveredWindow) {
   EXPECT_FALSE(unused.valid);
 }
 
+// A covered window the system did not draw is copied as it shows at once
+// for kUndrawnMemoMs, then the system is asked again; what it did not draw
+// of one window says nothing about another, and without a memo it is
+// asked every time.
+TEST(WindowCapture, AWindowTheSystemDidNotDrawIsCopiedAsItShowsForAWhile) {
+  FakeGraphics graphics;
+  graphics.view.covered = true;
+  graphics.renderWorks = false;
+  CoverMemo memo;
+  SurfaceSlot surface;
+  PixelView view;
+  const struct {
+    std::int64_t nowMs;
+    WindowHandle window;
+    bool renderWorks;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {1000, 1, false, {"render", "copy"}},
+      {1001, 1, false, {"copy"}},
+      {1000 + kUndrawnMemoMs - 1, 1, false, {"copy"}},
+      {1000 + kUndrawnMemoMs, 1, true, {"render"}},
+      {1001 + kUndrawnMemoMs, 1, true, {"render"}},
+      {1002 + kUndrawnMemoMs, 2, false, {"render", "copy"}},
+      {1003 + kUndrawnMemoMs, 2, false, {"copy"}},
+      {1004 + kUndrawnMemoMs, 1, false, {"render", "copy"}},
+      {900, 1, true, {"render"}},
+  };
+  for (const auto& step : steps) {
+    graphics.calls.clear();
+    graphics.renderWorks = step.renderWorks;
+    Rect rect{0, 0, 99, 79};
+    ASSERT_EQ(CaptureWindowInPlace(graphics, step.window, rect, surface, view, &memo, step.nowMs), kCaptured)
+        << step.nowMs;
+    EXPECT_EQ(graphics.calls, step.calls) << step.nowMs << ", window " << step.window;
+  }
+  // Nothing copied as it shows works either: the system is asked after all.
+  graphics.calls.clear();
+  graphics.renderWorks = false;
+  Rect rect{0, 0, 99, 79};
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5000), kCaptured);
+  graphics.calls.clear();
+  graphics.copyWorks = graphics.screenWorks = false;
+  graphics.renderWorks = true;
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5001), kCaptured);
+  EXPECT_EQ(graphics.calls, (std::vector<std::string>{"copy", "screen", "render"}));
+  graphics.calls.clear();
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view), kCaptured);
+  EXPECT_EQ(graphics.calls, (std::vector<std::string>{"render", "render"}));
+}
+
 }  // namespace
 }  // namespace vorrel
 

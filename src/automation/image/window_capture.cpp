@@ -11,9 +11,12 @@ namespace {
 // `take(way, area)` takes them and says whether pixels of the area's size
 // came.
 // `reserve(view)`, once the window is described and something is to be
-// taken, may give the capture up.
+// taken, may give the capture up. A covered window the system is known not
+// to draw lately (`!drawable`) is copied as it shows first; `undrawn` tells
+// whether the system was asked to draw a covered window and did not.
 template <class Describe, class Take, class Reserve>
-int CaptureBy(WindowHandle window, Rect& rect, Describe describe, Take take, Reserve reserve) {
+int CaptureBy(WindowHandle window, Rect& rect, Describe describe, Take take, Reserve reserve, bool drawable = true,
+              bool* undrawn = nullptr) {
   ClientView view;
   if (!describe(window, view)) return kCaptureNoWindow;
   if (view.minimised) return kCaptureMinimised;
@@ -24,11 +27,13 @@ int CaptureBy(WindowHandle window, Rect& rect, Describe describe, Take take, Res
 
   const Rect area{clipped.left, clipped.top, clipped.right + 1, clipped.bottom + 1};
   auto copyShown = [&] { return take(CaptureWay::kShown, area) || take(CaptureWay::kScreen, area); };
-  bool ok = view.covered ? take(CaptureWay::kRender, area) : copyShown();
+  const bool drawFirst = view.covered && drawable;
+  bool ok = drawFirst ? take(CaptureWay::kRender, area) : copyShown();
+  if (undrawn) *undrawn = drawFirst && !ok;
   // A covered window the system cannot draw (e.g. one of another process
   // under Wine) is still worth searching where it shows.
-  if (!ok && view.covered) ok = copyShown();
-  if (!ok) ok = !view.covered && take(CaptureWay::kRender, area);
+  if (!ok && drawFirst) ok = copyShown();
+  if (!ok && !drawFirst) ok = take(CaptureWay::kRender, area);
   if (!ok) return kCaptureFailed;
   rect = clipped;
   return kCaptured;
@@ -113,13 +118,22 @@ bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView
                          std::int64_t nowMs) {
   Rect onScreen{};
   bool lookedAbove = false;
+  // What is remembered of the windows above goes; what the system did not
+  // draw stays.
+  const auto remember = [&memo](const CoverMemo& above) {
+    const WindowHandle undrawn = memo.undrawn;
+    const std::int64_t undrawnAtMs = memo.undrawnAtMs;
+    memo = above;
+    memo.undrawn = undrawn;
+    memo.undrawnAtMs = undrawnAtMs;
+  };
   if (!graphics.DescribePlace(window, view, onScreen, lookedAbove)) {
-    memo = {};
+    remember({});
     return false;
   }
   // Nothing to look at above a window that is not shown whole anyway.
   if (lookedAbove || view.minimised || view.covered) {
-    memo = {};
+    remember({});
     return true;
   }
   const bool fresh = memo.valid && memo.window == window && memo.onScreen == onScreen && nowMs >= memo.atMs &&
@@ -128,12 +142,12 @@ bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView
   // on its own, and not looked for in the list again while that serves.
   if (view.topLevel && !fresh) {
     if (const std::optional<bool> above = ShownAboveTopLevel(graphics, window, onScreen, nowMs)) {
-      memo = {};
+      remember({});
       view.covered = *above;
       return true;
     }
   }
-  if (!fresh) memo = {window, onScreen, graphics.SomethingAbove(window, onScreen), nowMs, true};
+  if (!fresh) remember({window, onScreen, graphics.SomethingAbove(window, onScreen), nowMs, true});
   view.covered = memo.above;
   return true;
 }
@@ -146,13 +160,20 @@ int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect
   auto describe = [&](WindowHandle w, ClientView& v) {
     return memo ? DescribeRemembering(graphics, w, v, *memo, nowMs) : graphics.DescribeClient(w, v);
   };
+  const bool drawable = !memo || memo->undrawn != window || nowMs < memo->undrawnAtMs ||
+                        nowMs - memo->undrawnAtMs >= kUndrawnMemoMs;
+  bool undrawn = false;
   const int code = CaptureBy(
       window, rect, describe,
       [&](CaptureWay way, const Rect& area) {
         return how.Take(graphics, way, window, area, surface, view) && view.Whole() &&
                HasSizeOf(view.width, view.height, area);
       },
-      [&](const ClientView& v) { return how.Reserve(v); });
+      [&](const ClientView& v) { return how.Reserve(v); }, drawable, &undrawn);
+  if (memo && undrawn) {
+    memo->undrawn = window;
+    memo->undrawnAtMs = nowMs;
+  }
   if (code != kCaptured) view = {};
   return code;
 }

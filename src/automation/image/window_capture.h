@@ -39,7 +39,17 @@ struct CoverMemo {
   bool above = false;
   std::int64_t atMs = 0;
   bool valid = false;
+  // The covered window the system last failed to draw, and when: while
+  // that is younger than kUndrawnMemoMs it is copied as it shows at once.
+  WindowHandle undrawn = 0;
+  std::int64_t undrawnAtMs = 0;
 };
+
+// How long a window the system did not draw is copied as it shows without
+// asking the system again: under Wine the system never draws a window of
+// another process, and asking costs a message to it, a fill and a look at
+// every pixel of a surface of its whole client area.
+constexpr int kUndrawnMemoMs = 2000;
 
 // How long an answer about the windows above serves while the window stays
 // where it is: a window that comes to cover it is noticed this much later
@@ -82,8 +92,9 @@ class CaptureSteps {
 // GraphicsPort::CaptureInPlace), shown by `view` until the surface is used
 // again; an empty view unless the result is kCaptured. Capturing an area of
 // the same size again allocates nothing and copies the pixels once.
-// With a `memo`, the window is described through it (DescribeRemembering);
-// with `steps`, they are taken as they say.
+// With a `memo`, the window is described through it (DescribeRemembering),
+// and a covered window the system did not draw is copied as it shows for
+// kUndrawnMemoMs; with `steps`, the pixels are taken as they say.
 int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
                          PixelView& view, CoverMemo* memo = nullptr, std::int64_t nowMs = 0,
                          CaptureSteps* steps = nullptr);
