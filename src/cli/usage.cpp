@@ -17,7 +17,8 @@ constexpr CommandHelp kCommands[] = {
      "show what a run does with each line of SCRIPT; exit 0 when every line is a clean action,\n"
      "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
      ""},
-    {"run", "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
+    {"run",
+     "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
      "                      [--no-key-state] [--values FILE] [--strict]",
      "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output;\n"
      "    first the script is checked as check does, and every template it names is read with each\n"
@@ -62,14 +63,24 @@ constexpr CommandHelp kCommands[] = {
      "    --script FILE    also look at each line of FILE against each window\n"
      "    --values FILE    each window's own {参数1}..{参数9}, as run reads them"},
     {"findimage",
-     "vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]",
+     "vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n"
+     "                      [--wait MS]",
      "look for a template bitmap in window H's client area; print \"x y\" and exit 0, or\n"
      "    \"not found\" and exit 1; exit 2 on bad options or a window that cannot be bound",
      "    --hwnd H         the window, its handle in decimal\n"
      "    --bmp PATH       the template (BMP, PNG, JPEG); several joined by |\n"
      "    --direction D    scan order 0 to 3 (default 0: rows top to bottom, each left to right)\n"
      "    --similarity S   above 0 and at most 1 (default 0.95, as a run)\n"
-     "    --deviation RRGGBB  extra tolerance per colour channel, six hex digits (default 000000)"},
+     "    --deviation RRGGBB  extra tolerance per colour channel, six hex digits (default 000000)\n"
+     "    --wait MS        找不到时每隔50到80毫秒再找，最多找MS毫秒（默认0：只找一次）"},
+    {"findcolor", "vorrel-cli findcolor --hwnd N --colour PATTERN [--rect L,T,R,B] [--wait MS]",
+     "在窗口N的客户区里找颜色，和脚本的找色动作一样：找到时输出第一个点的 \"x y\"，退出码0；\n"
+     "    找不到时输出 \"not found\"，退出码1；选项不对或窗口无法绑定时退出码2",
+     "    --hwnd N         窗口句柄（十进制）\n"
+     "    --colour PATTERN 颜色 RRGGBB，或者多个点：第一个点的颜色，再加 |dx:dy:RRGGBB；\n"
+     "                     每个颜色后面可以加 -DDDDDD（每个通道允许的偏差）\n"
+     "    --rect L,T,R,B   要找的范围（客户区坐标，含右边和下边；默认0,0,9999,9999：整个窗口）\n"
+     "    --wait MS        找不到时每隔50到80毫秒再找，最多找MS毫秒（默认0：只找一次）"},
 };
 
 std::string Describe(const CommandHelp& c) {
@@ -86,6 +97,10 @@ std::string HelpText() {
       "usage:\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
   text += "  vorrel-cli help\n    this text (also -h, --help, /?; \"vorrel-cli COMMAND --help\" for one command)\n";
+  text +=
+      "  vorrel-cli --trace FILE COMMAND ...\n"
+      "    also write a trace to FILE as the command runs: the system calls that failed, where and why\n"
+      "    (never typed text or window values); vorrel.exe --trace FILE does the same for the program\n";
   return text;
 }
 
@@ -96,6 +111,13 @@ std::string CommandUsage(std::string_view command) {
   std::string text = "usage:";
   for (const CommandHelp& c : kCommands) text += std::string("\n  ") + c.synopsis;
   return text + "\n  vorrel-cli help\n";
+}
+
+bool IsCommand(std::string_view word) {
+  for (const CommandHelp& c : kCommands) {
+    if (word == c.name) return true;
+  }
+  return false;
 }
 
 bool IsHelpWord(std::string_view word) {
