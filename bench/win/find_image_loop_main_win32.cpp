@@ -308,9 +308,10 @@ int wmain(int argc, wchar_t** argv) {
   row("bare capture (GetDC, BitBlt into a kept 32-bit DIB section, ReleaseDC)", bare);
   const Result loop = RunWorkers(windows.hwnds, path, seconds, false);
   row("find-image time-out loop", loop);
-  std::printf("\nfind-image loop, wall time per capture in the port's calls: where the window is and whether it "
-              "is covered (DescribePlace, ListTopLevel, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
-              loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
+  std::printf(
+      "\nfind-image loop, wall time per capture in the port's calls: where the window is and whether it "
+      "is covered (DescribePlace, ListTopLevel, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
+      loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
   std::printf("find-image loop: process CPU %.1f %% of one core (goal < 25 %%), %.2fx the bare capture loop's; "
               "found %d (expected 0)\n",
               100 * loop.cpu / loop.wall, bare.cpu > 0 ? (loop.cpu / loop.wall) / (bare.cpu / bare.wall) : 0.0,

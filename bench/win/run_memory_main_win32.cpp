@@ -345,10 +345,11 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
 }
 
 void PrintScaleResult(const char* what, int windows, const ScaleResult& r) {
-  std::printf("  %-10s %2d window(s): private peak %7.1f MB (at %+.1f s), settled %7.1f MB; working set peak %7.1f "
-              "MB, settled %7.1f MB (first clicks in every window after %.1f s)\n",
-              what, windows, r.peakPrivateMb, r.peakSeconds, r.settledPrivateMb, r.peakWorkingSetMb,
-              r.settledWorkingSetMb, r.firstClicksSeconds);
+  std::printf(
+      "  %-10s %2d window(s): private peak %7.1f MB (at %+.1f s), settled %7.1f MB; working set peak %7.1f "
+      "MB, settled %7.1f MB (first clicks in every window after %.1f s)\n",
+      what, windows, r.peakPrivateMb, r.peakSeconds, r.settledPrivateMb, r.peakWorkingSetMb, r.settledWorkingSetMb,
+      r.firstClicksSeconds);
 }
 
 // The private bytes every 10 s from the first clicks on.

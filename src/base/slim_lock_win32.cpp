@@ -21,7 +21,9 @@ void SlimLock::unlock() { ReleaseSRWLockExclusive(Lock(state_)); }
 
 SlimCondition::SlimCondition() = default;
 SlimCondition::~SlimCondition() = default;
-void SlimCondition::Wait(SlimLock& lock) { SleepConditionVariableSRW(Condition(state_), Lock(lock.state_), INFINITE, 0); }
+void SlimCondition::Wait(SlimLock& lock) {
+  SleepConditionVariableSRW(Condition(state_), Lock(lock.state_), INFINITE, 0);
+}
 void SlimCondition::WaitFor(SlimLock& lock, int ms) {
   SleepConditionVariableSRW(Condition(state_), Lock(lock.state_), static_cast<DWORD>(ms < 0 ? 0 : ms), 0);
 }

@@ -178,9 +178,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ShowPicture(hwnd, false);
       }
       break;
-    case probe::kShowMark:
-      ShowMark(hwnd);
-      return 0;
+    case probe::kShowMark: ShowMark(hwnd); return 0;
     case probe::kQuit:
       ExitProcess(0);
     case WM_PAINT:

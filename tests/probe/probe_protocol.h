@@ -61,9 +61,7 @@ constexpr int kMarkSize = 24;
 // The mark's picture: squares of 4 pixels in two colours the rest of the
 // probe's windows never show, so a template of it is found at its place
 // only, and only while it shows.
-inline COLORREF MarkColour(int x, int y) {
-  return ((x / 4 + y / 4) % 2) ? RGB(250, 10, 200) : RGB(5, 90, 80);
-}
+inline COLORREF MarkColour(int x, int y) { return ((x / 4 + y / 4) % 2) ? RGB(250, 10, 200) : RGB(5, 90, 80); }
 
 // Client rectangles of the children (client coordinates of their parents).
 struct ChildPlace {

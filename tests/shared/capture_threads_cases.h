@@ -147,8 +147,13 @@ inline void ExpectAStopEndsTheWaitAtOnce() {
       ahead = std::async(std::launch::async, [&] {
         SurfaceSlot surface;
         PixelView view;
-        return threads.Run(surface, view, [&](SurfaceSlot& s, PixelView& v) { gate.Pass(); return CopyInto(s, v); },
-                           CancelToken());
+        return threads.Run(
+            surface, view,
+            [&](SurfaceSlot& s, PixelView& v) {
+              gate.Pass();
+              return CopyInto(s, v);
+            },
+            CancelToken());
       });
       ASSERT_TRUE(Within20s([&] { return gate.held.load() == 1; }));
     }
@@ -195,8 +200,13 @@ inline void ExpectAHungCopyHoldsNoOtherAndFailuresReachTheCaller() {
   std::future<std::optional<bool>> hung = std::async(std::launch::async, [&] {
     SurfaceSlot surface;
     PixelView view;
-    return threads.Run(surface, view, [&](SurfaceSlot& s, PixelView& v) { gate.Pass(); return CopyInto(s, v); },
-                       CancelToken());
+    return threads.Run(
+        surface, view,
+        [&](SurfaceSlot& s, PixelView& v) {
+          gate.Pass();
+          return CopyInto(s, v);
+        },
+        CancelToken());
   });
   const OpensAtEnd opens{gate};
   ASSERT_TRUE(Within20s([&] { return gate.held.load() == 1; }));
@@ -210,8 +220,8 @@ inline void ExpectAHungCopyHoldsNoOtherAndFailuresReachTheCaller() {
   EXPECT_EQ(threads.Started(), 2);
   SurfaceSlot surface;
   PixelView view;
-  EXPECT_THROW(threads.Run(surface, view, [](SurfaceSlot&, PixelView&) -> bool { throw std::bad_alloc(); },
-                           CancelToken()),
+  EXPECT_THROW(threads.Run(
+                   surface, view, [](SurfaceSlot&, PixelView&) -> bool { throw std::bad_alloc(); }, CancelToken()),
                std::bad_alloc);
   gate.Open();
   EXPECT_EQ(hung.get(), true);

@@ -281,9 +281,12 @@ inline void ExpectAPreparedTemplateServesEveryFrame() {
   int found = 0;
   for (int round = 0; round < 60; ++round) {
     const int levels = 1 + static_cast<int>(random() % 3);
-    Image pattern = RandomImage(random, 3 + static_cast<int>(random() % 30), 3 + static_cast<int>(random() % 12), levels);
+    Image pattern =
+        RandomImage(random, 3 + static_cast<int>(random() % 30), 3 + static_cast<int>(random() % 12), levels);
     if (round % 2) {  // a transparent colour in the corners
-      for (auto [x, y] : {std::pair{0, 0}, {pattern.width - 1, 0}, {0, pattern.height - 1},
+      for (auto [x, y] : {std::pair{0, 0},
+                          {pattern.width - 1, 0},
+                          {0, pattern.height - 1},
                           {pattern.width - 1, pattern.height - 1}}) {
         std::uint8_t* p = pattern.At(x, y);
         p[0] = 1, p[1] = 2, p[2] = 3;

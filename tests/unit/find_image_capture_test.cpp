@@ -80,7 +80,8 @@ class WindowGraphics : public GraphicsPort {
 class AbsentTemplate {
  public:
   AbsentTemplate() {
-    path_ = (std::filesystem::temp_directory_path() / ("vorrel_" + std::to_string(::getpid()) + "_absent.bmp")).string();
+    path_ =
+        (std::filesystem::temp_directory_path() / ("vorrel_" + std::to_string(::getpid()) + "_absent.bmp")).string();
     Image image = MakeImage(8, 8);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(50 + i % 150);
     const std::vector<std::uint8_t> bytes = WriteBitmap24(image);

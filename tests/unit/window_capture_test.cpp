@@ -325,12 +325,11 @@ class DesktopGraphics : public FakeGraphics {
 TEST(WindowCapture, OneListOfTheTopLevelWindowsServesEveryCaptureThroughThePort) {
   DesktopGraphics graphics;
   graphics.desktop = {
-      {1, true, {0, 0, 100, 100}},       // in front
-      {2, false, {200, 0, 300, 100}},    // hidden or minimised
-      {3, true, {300, 0, 400, 100}},
-      {4, true, {100, 0, 200, 100}},     // touches 1 and 3 at their sides
-      {5, true, {200, 50, 300, 150}},    // under 2 alone
-      {6, true, {50, 50, 150, 150}},     // under 1 and 4
+      {1, true, {0, 0, 100, 100}},                                    // in front
+      {2, false, {200, 0, 300, 100}},                                 // hidden or minimised
+      {3, true, {300, 0, 400, 100}},  {4, true, {100, 0, 200, 100}},  // touches 1 and 3 at their sides
+      {5, true, {200, 50, 300, 150}},                                 // under 2 alone
+      {6, true, {50, 50, 150, 150}},                                  // under 1 and 4
   };
   const struct {
     WindowHandle window;

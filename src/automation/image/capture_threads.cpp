@@ -93,8 +93,8 @@ int CaptureThreads::Waiting() {
 bool CaptureThreads::StartIfNeeded() {
   if (static_cast<int>(queue_.size()) <= idle_ || alive_ >= maxThreads_) return false;
   const auto now = std::chrono::steady_clock::now();
-  const auto stuck = std::count_if(running_.begin(), running_.end(),
-                                   [&](const Job* job) { return now - job->began > stuckAfter_; });
+  const auto stuck =
+      std::count_if(running_.begin(), running_.end(), [&](const Job* job) { return now - job->began > stuckAfter_; });
   if (alive_ - static_cast<int>(stuck) >= threads_) return false;
   try {
     std::thread(&CaptureThreads::Serve, this).detach();

@@ -286,8 +286,7 @@ std::shared_ptr<const SearchPattern::Prepared> Prepare(std::vector<ComparedPixel
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
-int FindPattern(const PixelView& frame, const SearchPattern::Prepared& prepared, int direction, int& outX,
-                int& outY) {
+int FindPattern(const PixelView& frame, const SearchPattern::Prepared& prepared, int direction, int& outX, int& outY) {
   if (!frame.Whole() || prepared.pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
   if (frame.Span() > static_cast<std::size_t>(INT32_MAX)) return 0;
@@ -571,8 +570,8 @@ int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances toleran
   return SearchPrepared(frame, PreparePlainPattern(pattern, tolerances), direction, x, y);
 }
 
-int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points,
-                int direction, int& x, int& y) {
+int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
+                int& x, int& y) {
   if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
   // Nothing to prepare when no candidate fits (a hostile list's far points).
   std::int64_t minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;

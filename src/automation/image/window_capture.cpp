@@ -72,12 +72,15 @@ bool GraphicsPort::CaptureInPlace(CaptureWay way, WindowHandle window, const Rec
 int CaptureWindow(GraphicsPort& graphics, WindowHandle window, Rect& rect, int /*displayMode*/, int /*option*/,
                   Image& image, SurfaceSlot* surface) {
   auto describe = [&](WindowHandle w, ClientView& v) { return graphics.DescribeClient(w, v); };
-  const int code = CaptureBy(window, rect, describe, [&](CaptureWay way, const Rect& area) {
-    const bool ok = way == CaptureWay::kShown    ? graphics.CopyShown(window, area, image, surface)
-                    : way == CaptureWay::kScreen ? graphics.CopyScreen(window, area, image, surface)
-                                                 : graphics.Render(window, area, image, surface);
-    return ok && image.Whole() && HasSizeOf(image.width, image.height, area);
-  }, [](const ClientView&) { return true; });
+  const int code = CaptureBy(
+      window, rect, describe,
+      [&](CaptureWay way, const Rect& area) {
+        const bool ok = way == CaptureWay::kShown    ? graphics.CopyShown(window, area, image, surface)
+                        : way == CaptureWay::kScreen ? graphics.CopyScreen(window, area, image, surface)
+                                                     : graphics.Render(window, area, image, surface);
+        return ok && image.Whole() && HasSizeOf(image.width, image.height, area);
+      },
+      [](const ClientView&) { return true; });
   if (code == kCaptureFailed) {
     // Empty, but its memory stays for the next capture.
     image.width = image.height = 0;
@@ -152,8 +155,8 @@ bool DescribeRemembering(GraphicsPort& graphics, WindowHandle window, ClientView
   return true;
 }
 
-int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
-                         PixelView& view, CoverMemo* memo, std::int64_t nowMs, CaptureSteps* steps) {
+int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface, PixelView& view,
+                         CoverMemo* memo, std::int64_t nowMs, CaptureSteps* steps) {
   view = {};
   CaptureSteps plain;
   CaptureSteps& how = steps ? *steps : plain;

@@ -82,8 +82,8 @@ class CaptureSteps {
   // (kCaptureCancelled).
   virtual bool Reserve(const ClientView& /*view*/) { return true; }
   // Takes the pixels; by default through the port on the calling thread.
-  virtual bool Take(GraphicsPort& graphics, CaptureWay way, WindowHandle window, const Rect& area,
-                    SurfaceSlot& surface, PixelView& view) {
+  virtual bool Take(GraphicsPort& graphics, CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+                    PixelView& view) {
     return graphics.CaptureInPlace(way, window, area, surface, view);
   }
 };
@@ -95,9 +95,8 @@ class CaptureSteps {
 // With a `memo`, the window is described through it (DescribeRemembering),
 // and a covered window the system did not draw is copied as it shows for
 // kUndrawnMemoMs; with `steps`, the pixels are taken as they say.
-int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface,
-                         PixelView& view, CoverMemo* memo = nullptr, std::int64_t nowMs = 0,
-                         CaptureSteps* steps = nullptr);
+int CaptureWindowInPlace(GraphicsPort& graphics, WindowHandle window, Rect& rect, SurfaceSlot& surface, PixelView& view,
+                         CoverMemo* memo = nullptr, std::int64_t nowMs = 0, CaptureSteps* steps = nullptr);
 
 // Why a capture failed, for the user.
 std::string CaptureFailureReason(int code);
