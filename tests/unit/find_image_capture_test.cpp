@@ -1,7 +1,7 @@
-// How a find-image call of an automation object takes the window's pixels:
-// the window described once a look, and the copies of large windows made
-// on the capture threads that every worker shares, where a stop still
-// reaches a call waiting for one.
+// How a find-image or find-colour call of an automation object takes the
+// window's pixels: the window described once a look, and the copies of
+// large windows made on the capture threads that every worker shares, where
+// a stop still reaches a call waiting for one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +17,9 @@
 
 #include "automation/image/bitmap_file.h"
 #include "automation/image/capture_threads.h"
+#include "automation/image/colour_pattern.h"
+#include "automation/image/colour_search.h"
+#include "automation/image/find_colour.h"
 #include "automation/image/find_image.h"
 #include "automation_rig.h"
 #include "eventually.h"
@@ -76,58 +79,84 @@ class WindowGraphics : public GraphicsPort {
   bool open_ = false;
 };
 
-// A template the blank windows never show.
-class AbsentTemplate {
+// What the blank windows never show, looked for as a template and as a
+// colour pattern: each kind of call, for as long as asked.
+class Absent {
  public:
-  AbsentTemplate() {
+  Absent() {
     path_ =
         (std::filesystem::temp_directory_path() / ("vorrel_" + std::to_string(::getpid()) + "_absent.bmp")).string();
     Image image = MakeImage(8, 8);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(50 + i % 150);
     const std::vector<std::uint8_t> bytes = WriteBitmap24(image);
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string error;
+    colours_ = PrepareColourPattern(ParseColourPattern("FA0AC8|1:0:055A50|0:1:055A50", error).value());
   }
-  ~AbsentTemplate() { std::filesystem::remove(path_); }
-  FindImageCall Call(int timeoutMs = 0) const {
+  ~Absent() { std::filesystem::remove(path_); }
+  Absent(const Absent&) = delete;
+  Absent& operator=(const Absent&) = delete;
+
+  enum class Kind { kImage, kColour };
+  static constexpr Kind kKinds[] = {Kind::kImage, Kind::kColour};
+  static const char* Name(Kind kind) { return kind == Kind::kImage ? "find-image" : "find-colour"; }
+
+  // One call of `kind` into the rig's window, the whole client area.
+  int Look(Kind kind, AutomationRig& rig, GraphicsPort& graphics, int timeoutMs = 0, CancelToken cancel = {},
+           std::function<void(std::string_view)> report = {}) const {
+    if (kind == Kind::kColour) {
+      FindColourCall call;
+      call.area = {0, 0, 9999, 9999};
+      call.pattern = &colours_;
+      call.timeoutMs = timeoutMs;
+      call.cancel = cancel;
+      return FindColour(rig.object, graphics, call, std::move(report));
+    }
     FindImageCall call;
     call.right = 9999;
     call.bottom = 9999;
     call.paths = path_;
     call.timeoutMs = timeoutMs;
-    return call;
+    call.cancel = cancel;
+    return FindImage(rig.object, graphics, call, std::move(report));
   }
 
  private:
   std::string path_;
+  PreparedColourPattern colours_;
 };
 
 // A time-out's every look asks where the window is once: the memory its
 // capture takes is counted from that one description.
 TEST(FindImageCapture, EachLookDescribesTheWindowOnce) {
-  WindowGraphics graphics(200, 150);
-  const AbsentTemplate absent;
-  AutomationRig rig;
-  rig.BindTop();
-  FindImageCall call = absent.Call(600);
-  EXPECT_EQ(FindImage(rig.object, graphics, call), 0);
-  EXPECT_GE(graphics.copies.load(), 5);
-  EXPECT_EQ(graphics.describes.load(), graphics.copies.load());
+  const Absent absent;
+  for (const Absent::Kind kind : Absent::kKinds) {
+    WindowGraphics graphics(200, 150);
+    AutomationRig rig;
+    rig.BindTop();
+    EXPECT_EQ(absent.Look(kind, rig, graphics, 600), 0) << Absent::Name(kind);
+    EXPECT_GE(graphics.copies.load(), 5) << Absent::Name(kind);
+    EXPECT_EQ(graphics.describes.load(), graphics.copies.load()) << Absent::Name(kind);
+  }
 }
 
 // The copy of a window of a megabyte (4 bytes a pixel) or more is made on
 // the capture threads, whatever the number of workers; a smaller one on
 // the worker's own thread.
 TEST(FindImageCapture, LargeWindowsAreCopiedOnTheCaptureThreadsSmallOnesByTheWorker) {
-  const AbsentTemplate absent;
+  const Absent absent;
   const struct {
     const char* what;
+    Absent::Kind kind;
     int width, height;
     bool shared;
   } cases[] = {
-      {"200 x 150", 200, 150, false},
-      {"511 x 511", 511, 511, false},
-      {"512 x 512", 512, 512, true},
-      {"1280 x 1024", 1280, 1024, true},
+      {"find-image, 200 x 150", Absent::Kind::kImage, 200, 150, false},
+      {"find-image, 511 x 511", Absent::Kind::kImage, 511, 511, false},
+      {"find-image, 512 x 512", Absent::Kind::kImage, 512, 512, true},
+      {"find-image, 1280 x 1024", Absent::Kind::kImage, 1280, 1024, true},
+      {"find-colour, 200 x 150", Absent::Kind::kColour, 200, 150, false},
+      {"find-colour, 1280 x 1024", Absent::Kind::kColour, 1280, 1024, true},
   };
   for (const auto& c : cases) {
     WindowGraphics graphics(c.width, c.height);
@@ -143,8 +172,7 @@ TEST(FindImageCapture, LargeWindowsAreCopiedOnTheCaptureThreadsSmallOnesByTheWor
         }
         AutomationRig rig;
         rig.BindTop();
-        FindImageCall call = absent.Call(200);
-        FindImage(rig.object, graphics, call);
+        absent.Look(c.kind, rig, graphics, 200);
         // No worker ends before all have copied: an ended thread's id may
         // come again.
         ++done;
@@ -169,43 +197,41 @@ TEST(FindImageCapture, LargeWindowsAreCopiedOnTheCaptureThreadsSmallOnesByTheWor
 // further call waits for one: a stop ends that wait at once, and the call
 // returns without a message.
 TEST(FindImageCapture, AStopReachesACallWaitingForTheCaptureThreads) {
-  WindowGraphics graphics(1280, 1024);
-  graphics.gated = true;
-  const AbsentTemplate absent;
-  std::vector<std::future<int>> busy;
-  struct OpensAtEnd {
-    WindowGraphics& g;
-    ~OpensAtEnd() { g.Open(); }
-  };
-  std::vector<std::unique_ptr<AutomationRig>> rigs;
-  for (int i = 0; i <= kCaptureThreads; ++i) {
-    rigs.push_back(std::make_unique<AutomationRig>());
-    rigs.back()->BindTop();
+  const Absent absent;
+  for (const Absent::Kind kind : Absent::kKinds) {
+    WindowGraphics graphics(1280, 1024);
+    graphics.gated = true;
+    std::vector<std::future<int>> busy;
+    struct OpensAtEnd {
+      WindowGraphics& g;
+      ~OpensAtEnd() { g.Open(); }
+    };
+    std::vector<std::unique_ptr<AutomationRig>> rigs;
+    for (int i = 0; i <= kCaptureThreads; ++i) {
+      rigs.push_back(std::make_unique<AutomationRig>());
+      rigs.back()->BindTop();
+    }
+    for (int i = 0; i < kCaptureThreads; ++i)
+      busy.push_back(std::async(std::launch::async, [&, i] { return absent.Look(kind, *rigs[i], graphics); }));
+    const OpensAtEnd opensForBusy{graphics};
+    ASSERT_TRUE(Eventually([&] { return graphics.held.load() == kCaptureThreads; })) << Absent::Name(kind);
+    CancelSource stop;
+    std::vector<std::string> said;
+    std::future<int> waiting = std::async(std::launch::async, [&] {
+      return absent.Look(kind, *rigs.back(), graphics, 60000, stop.Token(),
+                         [&](std::string_view text) { said.emplace_back(text); });
+    });
+    const OpensAtEnd opensForWaiting{graphics};
+    ASSERT_TRUE(Eventually([&] { return ProcessCaptureThreads().Waiting() == 1; })) << Absent::Name(kind);
+    stop.Raise();
+    ASSERT_EQ(waiting.wait_for(kPatience), std::future_status::ready)
+        << Absent::Name(kind) << ": the stop did not reach the waiting call";
+    EXPECT_EQ(waiting.get(), 0) << Absent::Name(kind);
+    EXPECT_EQ(said, std::vector<std::string>{}) << Absent::Name(kind);
+    EXPECT_EQ(ProcessCaptureThreads().Waiting(), 0) << Absent::Name(kind);
+    graphics.Open();
+    for (std::future<int>& b : busy) EXPECT_EQ(b.get(), 0) << Absent::Name(kind);
   }
-  for (int i = 0; i < kCaptureThreads; ++i) {
-    busy.push_back(std::async(std::launch::async, [&, i] {
-      FindImageCall call = absent.Call();
-      return FindImage(rigs[i]->object, graphics, call);
-    }));
-  }
-  const OpensAtEnd opensForBusy{graphics};
-  ASSERT_TRUE(Eventually([&] { return graphics.held.load() == kCaptureThreads; }));
-  CancelSource stop;
-  std::vector<std::string> said;
-  std::future<int> waiting = std::async(std::launch::async, [&] {
-    FindImageCall call = absent.Call(60000);
-    call.cancel = stop.Token();
-    return FindImage(rigs.back()->object, graphics, call, [&](std::string_view text) { said.emplace_back(text); });
-  });
-  const OpensAtEnd opensForWaiting{graphics};
-  ASSERT_TRUE(Eventually([&] { return ProcessCaptureThreads().Waiting() == 1; }));
-  stop.Raise();
-  ASSERT_EQ(waiting.wait_for(kPatience), std::future_status::ready) << "the stop did not reach the waiting call";
-  EXPECT_EQ(waiting.get(), 0);
-  EXPECT_EQ(said, std::vector<std::string>{});
-  EXPECT_EQ(ProcessCaptureThreads().Waiting(), 0);
-  graphics.Open();
-  for (std::future<int>& b : busy) EXPECT_EQ(b.get(), 0);
 }
 
 }  // namespace
