@@ -123,7 +123,8 @@ endif()
 # drive the probe, run under Wine by ./x bench.
 function(add_wine_benchmark name source)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/win/${source}
-                         ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+                         ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/win/cli_process.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
   target_link_libraries(${name} PRIVATE vorrel_core)
   target_link_options(${name} PRIVATE -municode)

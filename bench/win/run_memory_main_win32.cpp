@@ -33,6 +33,7 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
+#include "cli_process.h"
 #include "probe_picture.h"
 #include "probe_process.h"
 #include "soak_process.h"
@@ -75,7 +76,7 @@ Peak MeasureRun(const std::wstring& scriptPath, int windows) {
   }
   std::vector<std::string> suffixes;  // of the names of each top-level window's children
   // Endless, so a short script is still running when it is measured.
-  std::wstring cmd = L"\"" + vorrel::testing::ExeDir() + L"\\vorrel-cli.exe\" run \"" + scriptPath + L"\" --endless";
+  std::wstring cmd = L"run \"" + scriptPath + L"\" --endless";
   for (int i = 1; i <= windows; ++i) {
     suffixes.push_back(windows == 1 ? "" : "#" + std::to_string(i));
     cmd += L" --hwnd " + std::to_wstring(reinterpret_cast<uintptr_t>(probe.Hwnd("top" + suffixes.back())));
@@ -83,15 +84,9 @@ Peak MeasureRun(const std::wstring& scriptPath, int windows) {
   // Output goes nowhere: the log of a run is not what is measured here.
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = nul;
-  si.hStdError = nul;
   PROCESS_INFORMATION pi{};
   const DWORD started = GetTickCount();
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+  if (!vorrel::testing::StartCli(cmd, nul, nul, pi)) {
     std::printf("run-memory: vorrel-cli.exe did not start (%lu)\n", GetLastError());
     CloseHandle(nul);
     return peak;
@@ -240,7 +235,7 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
                 first.clientSize.cy, kScaleClientWidth, kScaleClientHeight);
   }
   std::vector<std::string> suffixes;
-  std::wstring cmd = L"\"" + vorrel::testing::ExeDir() + L"\\vorrel-cli.exe\" run \"" + scriptPath + L"\" --endless";
+  std::wstring cmd = L"run \"" + scriptPath + L"\" --endless";
   for (int i = 1; i <= windows; ++i) {
     suffixes.push_back(windows == 1 ? "" : "#" + std::to_string(i));
     cmd += L" --hwnd " + std::to_wstring(reinterpret_cast<uintptr_t>(probe.Hwnd("top" + suffixes.back())));
@@ -251,15 +246,9 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = out;
   PROCESS_INFORMATION pi{};
   const DWORD started = GetTickCount();
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+  if (!vorrel::testing::StartCli(cmd, out, out, pi)) {
     std::printf("run-memory: vorrel-cli.exe did not start (%lu)\n", GetLastError());
     CloseHandle(out);
     DeleteFileW(outPath.c_str());
