@@ -35,10 +35,32 @@ inline double ThreadCpuSeconds(HANDLE thread) {
   return Seconds(kernel) + Seconds(user);
 }
 
-// The Wine server's processor time (user + system), read from the Unix
-// host's /proc, which Wine shows as drive Z:; -1 where there is none. Of
-// the servers running (other Wine sessions may share the machine), the one
-// started for this program's prefix.
+// The processor time (user + system, all its threads) of Linux process
+// `pid`, read from the Unix host's /proc, which Wine shows as drive Z:; -1
+// where it cannot be read. Under Wine the system's figures of another
+// process are not its threads' (GetProcessTimes of a child reads far too
+// little).
+inline double LinuxProcessCpuSeconds(const std::string& pid) {
+  std::string stat, error;
+  if (!vorrel::ReadWholeFile("Z:\\proc\\" + pid + "\\stat", stat, error)) return -1;
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the name: state is field 3; utime and stime are 14 and 15.
+  const char* p = stat.c_str() + close + 2;
+  unsigned long long utime = 0, stime = 0;
+  for (int field = 3; field <= 15 && *p; ++field) {
+    if (field == 14) utime = std::strtoull(p, nullptr, 10);
+    if (field == 15) stime = std::strtoull(p, nullptr, 10);
+    p = std::strchr(p, ' ');
+    if (!p) break;
+    ++p;
+  }
+  return static_cast<double>(utime + stime) / 100.0;  // clock ticks, 100 a second
+}
+
+// The Wine server's processor time, as LinuxProcessCpuSeconds; -1 where
+// there is none. Of the servers running (other Wine sessions may share the
+// machine), the one started for this program's prefix.
 inline double WineServerCpuSeconds() {
   wchar_t prefix[MAX_PATH] = {};
   GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
@@ -49,27 +71,18 @@ inline double WineServerCpuSeconds() {
   double total = -1;
   do {
     if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    const std::string pid = vorrel::Narrow(found.cFileName);
     std::string stat, error;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\stat", stat, error)) continue;
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (!vorrel::ReadWholeFile("Z:\\proc\\" + pid + "\\stat", stat, error)) continue;
+    const std::size_t open = stat.find('(');
     // wineserver, or wineserver64
-    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)
-      continue;
+    if (open == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0) continue;
     std::string environment;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\environ", environment, error) ||
+    if (!vorrel::ReadWholeFile("Z:\\proc\\" + pid + "\\environ", environment, error) ||
         environment.find(mine + '\0') == std::string::npos)
       continue;
-    // Fields after the name: state is field 3; utime and stime are 14 and 15.
-    const char* p = stat.c_str() + close + 2;
-    unsigned long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15 && *p; ++field) {
-      if (field == 14) utime = std::strtoull(p, nullptr, 10);
-      if (field == 15) stime = std::strtoull(p, nullptr, 10);
-      p = std::strchr(p, ' ');
-      if (!p) break;
-      ++p;
-    }
-    total = std::max(total, 0.0) + static_cast<double>(utime + stime) / 100.0;  // clock ticks, 100 a second
+    const double seconds = LinuxProcessCpuSeconds(pid);
+    if (seconds >= 0) total = std::max(total, 0.0) + seconds;
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return total;

@@ -54,6 +54,7 @@
 #include "probe_process.h"
 #include "probe_protocol.h"
 #include "process_cpu.h"
+#include "soak_process.h"
 
 namespace {
 
@@ -303,9 +304,21 @@ class RunnerWaiters final : public Waiters {
   // Still running (it ends only when stopped).
   bool Running() const { return Started() && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
   const char* Name() const override { return line_.name; }
+  // Under Wine from the runner's Linux process (process_cpu.h), else as
+  // the system counts it.
   double CpuSeconds() const override {
+    if (!Started()) return 0;
+    if (linuxPid_.empty()) {
+      const std::wstring scriptName = scriptPath_.substr(scriptPath_.find_last_of(L"\\/") + 1);
+      const int pid = soak::LinuxPidOf({"vorrel-cli.exe", vorrel::Narrow(scriptName)});
+      if (pid > 0) linuxPid_ = std::to_string(pid);
+    }
+    if (!linuxPid_.empty()) {
+      const double seconds = vorrel::bench::LinuxProcessCpuSeconds(linuxPid_);
+      if (seconds >= 0) return seconds;
+    }
     FILETIME created, exited, kernel, user;
-    if (!Started() || !GetProcessTimes(pi_.hProcess, &created, &exited, &kernel, &user)) return 0;
+    if (!GetProcessTimes(pi_.hProcess, &created, &exited, &kernel, &user)) return 0;
     return vorrel::bench::Seconds(kernel) + vorrel::bench::Seconds(user);
   }
   int Stop() override {
@@ -322,6 +335,7 @@ class RunnerWaiters final : public Waiters {
   const Line& line_;
   std::wstring scriptPath_;
   PROCESS_INFORMATION pi_{};
+  mutable std::string linuxPid_;
 };
 
 // Shows each window's mark 1 to 3 s after its last (the first after 1 to 3

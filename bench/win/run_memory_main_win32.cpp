@@ -327,6 +327,10 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
     };
     result.foundLines = count("【找图成功】");
     result.notFoundLines = count("【找图失败】");
+    // A run that ended early says why at the end of its output.
+    if (!result.ok && !log.empty())
+      std::printf("  the runner's last words: %s\n",
+                  Cp936ToUtf8(log.substr(log.size() - std::min<size_t>(log.size(), 600))).c_str());
   }
   DeleteFileW(outPath.c_str());
   DeleteFileW(scriptPath.c_str());
