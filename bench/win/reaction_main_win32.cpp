@@ -22,7 +22,10 @@
 // - by the runner (kLines): `vorrel-cli run --endless` into the windows of
 //   a script of the waiting line and a 300 ms delay, as a user's script
 //   waits, with the run's pauses around a find; the processor time is the
-//   runner process's, all of it.
+//   runner process's, all of it. Two more runs show what that is made of:
+//   a script of only a long delay (the runner's workers waiting) and a
+//   find-colour line for colours the windows never show (the looks alone,
+//   never a click).
 #include <windows.h>
 
 #include <algorithm>
@@ -110,16 +113,24 @@ int FindColourWait(vorrel::AutomationObject& object, const Mark& mark, int timeo
 
 constexpr Wait kWaits[] = {{"find-image call", FindImageWait}, {"find-colour call", FindColourWait}};
 
-// One waiting line of a script the runner runs: its words for `mark`.
+// One waiting line of a script the runner runs: its words for `mark`, and
+// whether it clicks the marks.
 struct Line {
   const char* name;
   std::string (*words)(const Mark& mark);
+  bool clicks = true;
 };
 
 std::string FindImageLine(const Mark& mark) { return "找图," + mark.templatePath + ",左键单击,0,60000,,"; }
 std::string FindColourLine(const Mark& mark) { return "找色,0,0,9999,9999," + mark.colourText + ",左键单击,60000,,"; }
+std::string DelayOnly(const Mark&) { return "延时,60000,毫秒"; }
+// Colours no window of the probe shows.
+std::string AbsentColourLine(const Mark&) { return "找色,0,0,9999,9999,123456|1:0:654321,左键单击,60000,,"; }
 
-constexpr Line kLines[] = {{"find-image line, run", FindImageLine}, {"find-colour line, run", FindColourLine}};
+constexpr Line kLines[] = {{"find-image line, run", FindImageLine},
+                           {"find-colour line, run", FindColourLine},
+                           {"a long delay only, run", DelayOnly, false},
+                           {"find-colour line of absent colours, run", AbsentColourLine, false}};
 
 struct Worker {
   HWND window = nullptr;
@@ -340,8 +351,9 @@ class RunnerWaiters final : public Waiters {
 
 // Shows each window's mark 1 to 3 s after its last (the first after 1 to 3
 // s) for `seconds` while `waiters` wait, and prints what came of it; false
-// when it went wrong.
-bool Measure(Waiters& waiters, ProbeProcess& probe, int windows, double seconds) {
+// when it went wrong: waiters that click (`clicks`) clicked no mark, or
+// waiters that never click clicked one.
+bool Measure(Waiters& waiters, ProbeProcess& probe, int windows, double seconds, bool clicks = true) {
   const std::size_t shownBefore = probe.MarksShown().size();
   const std::size_t recordsBefore = probe.Records().size();
   const double start = NowSeconds();
@@ -385,7 +397,7 @@ bool Measure(Waiters& waiters, ProbeProcess& probe, int windows, double seconds)
       waiters.Name(), Percentile(reaction.ms, 50), Percentile(reaction.ms, 99), 100 * cpu / wall,
       found < 0 ? "" : (std::to_string(found) + " found, ").c_str(), reaction.ms.size());
   std::fflush(stdout);
-  return !reaction.ms.empty();
+  return clicks ? !reaction.ms.empty() : reaction.ms.empty();
 }
 
 constexpr int kRunnerSettleMs = 5000;  // the runner's workers bound and looking before the first mark
@@ -434,7 +446,7 @@ int wmain(int argc, wchar_t** argv) {
       ok = false;
       continue;
     }
-    ok = Measure(waiters, probe, windows, seconds) && ok;
+    ok = Measure(waiters, probe, windows, seconds, line.clicks) && ok;
   }
   DeleteFileW(vorrel::Widen(mark.templatePath).c_str());
   return ok ? 0 : 1;
