@@ -184,7 +184,9 @@ inline void ExpectAStopEndsTheWaitAtOnce() {
       EXPECT_EQ(threads.Waiting(), 0);
     }
     gate.Open();
-    if (!inProgress) EXPECT_EQ(ahead.get(), true);
+    if (!inProgress) {
+      EXPECT_EQ(ahead.get(), true);
+    }
     EXPECT_TRUE(Within20s([&] { return gone.load() == (inProgress ? 1 : 0); }))
         << "the surface of a copy whose caller left went when the copy ended";
     EXPECT_EQ(made.load(), inProgress ? 1 : 0);
@@ -225,7 +227,9 @@ inline void ExpectAHungCopyHoldsNoOtherAndFailuresReachTheCaller() {
                std::bad_alloc);
   gate.Open();
   EXPECT_EQ(hung.get(), true);
-  if (served) EXPECT_EQ(next.get(), true);
+  if (served) {
+    EXPECT_EQ(next.get(), true);
+  }
 }
 
 }  // namespace vorrel::testcases
