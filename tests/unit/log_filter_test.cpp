@@ -23,8 +23,8 @@ TEST(LogFilterChoices, AllFirstThenEachListedWindowOnceAndTheChoiceInForceKept) 
   EXPECT_EQ(Choices(rows, 0), (C{{"全部", 0}, {"第1行 65636 无标题 - 记事本", 65636}, {"第2行 131108", 131108}}));
   EXPECT_EQ(Choices(rows, 131108), Choices(rows, 0)) << "a listed choice is not added again";
   // A window chosen and then deleted from the list stays offered.
-  EXPECT_EQ(Choices(rows, 7), (C{{"全部", 0}, {"第1行 65636 无标题 - 记事本", 65636}, {"第2行 131108", 131108},
-                                  {"窗口【7】", 7}}));
+  EXPECT_EQ(Choices(rows, 7),
+            (C{{"全部", 0}, {"第1行 65636 无标题 - 记事本", 65636}, {"第2行 131108", 131108}, {"窗口【7】", 7}}));
   EXPECT_EQ(Choices({}, 0), (C{{"全部", 0}}));
 }
 

@@ -185,7 +185,8 @@ TEST_F(RowStatesList, AClosedWindowIsShownAndToldOnceAndAHungOneShowsUntilItAnsw
   hanging.Hang(8000);
   closing.Quit();
   EXPECT_TRUE(Until(gone, [](const Cells& c) { return c.state == kClosedWord; }));
-  EXPECT_TRUE(Until(hung, [](const Cells& c) { return c.state == kNotAnsweringWord; }, 15000));
+  EXPECT_TRUE(Until(
+      hung, [](const Cells& c) { return c.state == kNotAnsweringWord; }, 15000));
   EXPECT_GE(std::chrono::steady_clock::now() - hangStart, std::chrono::seconds(5));
   EXPECT_TRUE(IsLive(Shown(goes)));
   EXPECT_TRUE(Until(hung, IsLive, 20000)) << "back to its state once it answers";
@@ -193,7 +194,8 @@ TEST_F(RowStatesList, AClosedWindowIsShownAndToldOnceAndAHungOneShowsUntilItAnsw
   EXPECT_TRUE(Until(hung, [&](const Cells& c) { return std::stoll(c.passes) >= passes + 2; }));
 
   const std::string closed = ClosedLine(closing.Hwnd("top"));
-  EXPECT_EQ(Count(notices, "第" + std::to_string(gone + 1) + "行“" + title + "”：" + closed), 1u) << ::testing::PrintToString(notices);
+  EXPECT_EQ(Count(notices, "第" + std::to_string(gone + 1) + "行“" + title + "”：" + closed), 1u)
+      << ::testing::PrintToString(notices);
   EXPECT_EQ(Count(LogShown(), closed), 1u);
   EXPECT_TRUE(OurMessageBoxes().empty()) << "never a box";
   EXPECT_TRUE(shown.empty());

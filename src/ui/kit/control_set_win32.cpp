@@ -59,8 +59,7 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
       return {L"BUTTON", base | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
     case ControlKind::kTextView:
       return {L"EDIT", base | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
-    case ControlKind::kComboList:
-      return {WC_COMBOBOXW, base | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+    case ControlKind::kComboList: return {WC_COMBOBOXW, base | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
     case ControlKind::kPage:
       break;
   }

@@ -9,7 +9,8 @@ namespace vorrel {
 std::vector<LogFilterChoice> LogFilterChoices(const std::vector<TargetRow>& rows, int64_t chosen) {
   std::vector<LogFilterChoice> choices{{kAllWindowsChoice, 0}};
   const auto offered = [&choices](int64_t window) {
-    return std::any_of(choices.begin(), choices.end(), [window](const LogFilterChoice& c) { return c.window == window; });
+    return std::any_of(choices.begin(), choices.end(),
+                       [window](const LogFilterChoice& c) { return c.window == window; });
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     const int64_t window = ReadInteger(rows[i].handle);

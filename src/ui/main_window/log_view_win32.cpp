@@ -43,7 +43,8 @@ void LogView::OfferWindows(const std::vector<TargetRow>& rows) {
     if (at < 0) continue;
     SendMessageW(filter_, CB_SETITEMDATA, at, static_cast<LPARAM>(choice.window));
     SIZE size{};
-    if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) widest = std::max(widest, static_cast<int>(size.cx));
+    if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size))
+      widest = std::max(widest, static_cast<int>(size.cx));
   }
   SelectObject(dc, old);
   ReleaseDC(filter_, dc);

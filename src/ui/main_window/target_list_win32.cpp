@@ -113,7 +113,8 @@ bool TargetListView::ShowStates() {
   // A window may be listed in more than one row; each shows its cells.
   for (const RowCellsReader::Change& change : changes) {
     for (size_t i = 0; i < rows_.size(); ++i) {
-      if (RowWindow(static_cast<int>(i)) == change.window) SetStateCells(static_cast<int>(i), change.cells, change.changed);
+      if (RowWindow(static_cast<int>(i)) == change.window)
+        SetStateCells(static_cast<int>(i), change.cells, change.changed);
     }
   }
   bool live = false;
