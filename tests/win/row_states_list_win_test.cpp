@@ -55,7 +55,7 @@ class RowStatesList : public MainWindowRun {
   }
   // The window in front on the target page, where real input reaches it.
   void ShowTargetPage() {
-    SetWindowPos(window->Handle(), nullptr, 300, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(window->Handle(), nullptr, 540, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     window->ShowPage(kPageTargets);
     SetForegroundWindow(window->Handle());
@@ -216,7 +216,7 @@ TEST_F(RowStatesList, TheLogShowsOneWindowsRowsWhenItIsChosen) {
   Click(kStartButton);
   ASSERT_TRUE(Until(1, [](const Cells& c) { return c.passes == "1"; }));
 
-  SetWindowPos(window->Handle(), nullptr, 300, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(window->Handle(), nullptr, 540, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(window->Handle(), SW_SHOWNORMAL);
   window->ShowPage(kPageMain);
   SetForegroundWindow(window->Handle());

@@ -61,7 +61,7 @@ class TargetList : public ::testing::Test {
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
     // Right of the probe windows, which cascade from the screen's corner.
-    SetWindowPos(window->Handle(), nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(window->Handle(), nullptr, 540, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     window->ShowPage(kPageTargets);
     SetForegroundWindow(window->Handle());

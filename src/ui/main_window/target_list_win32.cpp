@@ -300,7 +300,7 @@ bool TargetListView::OnNotify(const NMHDR& header) {
     case NM_RCLICK: {
       POINT at;
       GetCursorPos(&at);
-      PopUpMenu(at);
+      PopUpMenu(at, true);
       return true;
     }
     case LVN_BEGINSCROLL:
@@ -311,15 +311,17 @@ bool TargetListView::OnNotify(const NMHDR& header) {
   }
 }
 
-void TargetListView::PopUpMenu(POINT screen) {
+void TargetListView::PopUpMenu(POINT screen, bool withRunItems) {
   HMENU menu = CreatePopupMenu();
   const UINT editFlags = MF_STRING | (SelectedRow() >= 0 ? 0 : MF_GRAYED);
   AppendMenuW(menu, editFlags, kEditValuesItem, L"编辑参数\tF2");
   AppendMenuW(menu, MF_STRING, kImportValuesItem, L"导入参数");
   AppendMenuW(menu, MF_STRING, kExportValuesItem, L"导出参数");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  const UINT rowFlags = MF_STRING | (SelectedRows().empty() ? MF_GRAYED : 0);
-  for (const RowRunItem& item : kRowRunItems) AppendMenuW(menu, rowFlags, item.id, MenuText(item).c_str());
+  if (withRunItems) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const UINT rowFlags = MF_STRING | (SelectedRows().empty() ? MF_GRAYED : 0);
+    for (const RowRunItem& item : kRowRunItems) AppendMenuW(menu, rowFlags, item.id, MenuText(item).c_str());
+  }
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
   DestroyMenu(menu);
 }
@@ -327,7 +329,7 @@ void TargetListView::PopUpMenu(POINT screen) {
 void TargetListView::PopUpValuesMenuBelowButton() {
   RECT button;
   GetWindowRect(controls_[kValuesButton], &button);
-  PopUpMenu({button.left, button.bottom});
+  PopUpMenu({button.left, button.bottom}, false);
 }
 
 void TargetListView::EditRowValues(int row) {

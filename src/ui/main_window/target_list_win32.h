@@ -76,7 +76,8 @@ class TargetListView : public TargetList {
   void EditSelectedRowValues() { EditRowValues(SelectedRow()); }
   void ImportValues();
   void ExportValues();
-  // "参数…": the list's right-click menu, below the button.
+  // "参数…": the values' items of the list's right-click menu, below the
+  // button.
   void PopUpValuesMenuBelowButton();
   // The in-place editor of a row's values, while it is open.
   HWND ValuesEditor() const { return valuesEditor_.Editor(); }
@@ -112,7 +113,9 @@ class TargetListView : public TargetList {
   void SetStateCells(int row, const RowCells& cells, unsigned which);
   int64_t RowWindow(int row) const;
   void LocateWindows(const std::vector<int>& rows);
-  void PopUpMenu(POINT screen);
+  // The values' items; with `withRunItems` (the list's own right click)
+  // also the run commands of the selected rows.
+  void PopUpMenu(POINT screen, bool withRunItems);
   void ShowMessage(const std::string& text, UINT icon) const;
   void KeepValues(int row, const std::string& handle, const WindowValues& values);
   static LRESULT CALLBACK KeywordEditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
