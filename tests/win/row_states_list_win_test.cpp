@@ -32,6 +32,12 @@ std::ostream& operator<<(std::ostream& out, const Cells& c) {
 
 bool IsLive(const Cells& c) { return c.state == kRunningWord || c.state == kWaitingWord; }
 
+// Counts the texts set into a list's cells.
+LRESULT CALLBACK CountCellTexts(HWND list, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+  if (msg == LVM_SETITEMTEXTW) ++*reinterpret_cast<int*>(count);
+  return DefSubclassProc(list, msg, wParam, lParam);
+}
+
 class RowStatesList : public MainWindowRun {
  protected:
   // The three cells of a row as the list shows them.
@@ -80,8 +86,23 @@ TEST_F(RowStatesList, ACountedRunShowsEveryRowGoingAndThenDone) {
   // While it goes: the pass of three in hand, the line being done.
   EXPECT_TRUE(Until(0, [](const Cells& c) { return c.state == kWaitingWord && c.line == "2 延时"; }));
   EXPECT_TRUE(Until(1, [](const Cells& c) { return IsLive(c) && c.passes.ends_with("/3"); }));
+  // Held by "暂停": nothing changes, and no cell is set again.
+  int cellTexts = 0;
+  ASSERT_TRUE(SetWindowSubclass(C(kTargetList), CountCellTexts, 1, reinterpret_cast<DWORD_PTR>(&cellTexts)));
+  Click(kPauseButton);
+  for (int row : {0, 1}) EXPECT_TRUE(Until(row, [](const Cells& c) { return c.state == kPausedWord; }));
+  PumpFor(300);
+  cellTexts = 0;
+  PumpFor(1000);
+  EXPECT_EQ(cellTexts, 0) << "cells set that did not change";
+  Click(kResumeButton);
   ASSERT_TRUE(WaitForRunEnd());
   for (int row : {0, 1}) EXPECT_TRUE(Until(row, [](const Cells& c) { return c == Cells{"已完成", "3/3", "2 延时"}; }));
+  PumpFor(300);
+  cellTexts = 0;
+  PumpFor(1000);
+  EXPECT_EQ(cellTexts, 0) << "cells set after the run";
+  RemoveWindowSubclass(C(kTargetList), CountCellTexts, 1);
   for (int row : {0, 1}) EXPECT_EQ(Shown(row), (Cells{"已完成", "3/3", "2 延时"}));
   // A new search lists the rows again: each still shows how its run ended.
   Search(L"RowList counted");
