@@ -8,7 +8,9 @@
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/browser_watch_win32.h"
 #include "ui/help/help_window_layout.h"
@@ -94,6 +96,48 @@ void TypeLetters(const char* letters) {
     SendInput(2, in, sizeof in[0]);
     Sleep(80);
   }
+}
+
+// Keys pressed and let go through the system, the first held over the others.
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD key : keys) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = key;
+    in.push_back(i);
+  }
+  for (auto key = keys.end(); key != keys.begin();) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *--key;
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(i);
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof in[0]);
+  Sleep(150);
+}
+
+// The target list while the script of "fill" runs endlessly into the two
+// demo windows, the second row paused from the keyboard (Ctrl+P).
+void Running(HWND main) {
+  Press(main, vorrel::kEndlessCheck);
+  Press(main, vorrel::kStartButton);
+  HWND tabs = GetDlgItem(main, vorrel::kTabs);
+  SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageW(tabs, WM_KEYUP, VK_RIGHT, 0);
+  Sleep(500);
+  HWND list = GetDlgItem(main, vorrel::kTargetList);
+  // Below the rows: focuses the list and selects nothing; the keys then
+  // select the first row and the second.
+  RECT r;
+  GetClientRect(list, &r);
+  ClickAt(ScreenPoint(list, r.right / 2, r.bottom - 20));
+  PressKeys({VK_DOWN});
+  PressKeys({VK_DOWN});
+  Sleep(2500);
+  PressKeys({VK_CONTROL, 'P'});
+  Sleep(1500);
 }
 
 // The recorder window recording into a demo target window: the crosshair
@@ -235,6 +279,8 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"recorder") {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
     Sleep(1500);
+  } else if (what == L"running") {
+    Running(main);
   } else if (what == L"recording") {
     if (!Recording(main)) return 1;
   } else if (what == L"delaynote") {

@@ -130,8 +130,9 @@ class MainWindow : public Window, private RunMessages {
 
  private:
   // A row of the commands table: what the control or menu item `id` does
-  // when it is chosen (a click, a menu item) or its text changed.
-  enum class CommandEvent { kChosen, kChanged };
+  // when it is chosen (a click, a menu item), its text changed, or (a
+  // drop-down list) it drops down or another of its items is picked.
+  enum class CommandEvent { kChosen, kChanged, kDropping, kPicked };
   struct Command {
     int id;
     CommandEvent event;
