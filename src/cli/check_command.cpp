@@ -19,9 +19,9 @@ std::string Hex(int code) {
 }
 
 std::string DescribeKey(const std::string& name, int code) {
-  std::string s = "key=" + name + " code=" + std::to_string(code);
-  if (code == 0) return s + " (unknown key name: nothing is sent)";
-  return s + " (" + Hex(code) + ")";
+  std::string s = "按键=" + name + " 键码=" + std::to_string(code);
+  if (code == 0) return s + "（不在键表里，不会按任何键）";
+  return s + "（" + Hex(code) + "）";
 }
 
 std::string DescribeModifiers(int mask) {
@@ -32,73 +32,68 @@ std::string DescribeModifiers(int mask) {
   add(kModCtrl, "Ctrl");
   add(kModShift, "Shift");
   add(kModAlt, "Alt");
-  return "modifiers=" + std::to_string(mask) + (names.empty() ? "" : " (" + names + ")");
+  return "修饰键=" + std::to_string(mask) + (names.empty() ? "" : "（" + names + "）");
 }
 
 std::string DescribeValues(const ParsedAction& a) {
   if (ReadsPoint(a.kind)) return "x=" + std::to_string(a.x) + " y=" + std::to_string(a.y);
   switch (a.kind) {
     case ActionKind::kKeyPress:
-      return DescribeKey(a.keyName, a.keyCode) + " count=" + std::to_string(a.count) +
-             (a.count <= 0 ? " (pressed once)" : "");
+      return DescribeKey(a.keyName, a.keyCode) + " 按键次数=" + std::to_string(a.count) +
+             (a.count <= 0 ? "（按一次）" : "");
     case ActionKind::kKeyDown:
     case ActionKind::kKeyUp:
       return DescribeKey(a.keyName, a.keyCode);
     case ActionKind::kTypeCharacters:
     case ActionKind::kSendText:
-      return "text=" + a.text;
+      return "文字=" + a.text;
     case ActionKind::kKeyCombination:
       return DescribeModifiers(a.combination.modifiers) + " " +
              DescribeKey(a.combination.keyName, a.combination.keyCode);
     case ActionKind::kDelay:
-      return "value=" + std::to_string(a.delayValue) + " unit=" + a.fields[2] + " (" +
-             std::to_string(a.millisecondsPerUnit) + " ms each)";
+      return "延时=" + std::to_string(a.delayValue) + " 单位=" + a.fields[2] + "（每单位" +
+             std::to_string(a.millisecondsPerUnit) + "毫秒）";
     case ActionKind::kFindImage:
-      return "path=" + a.path + " click=" + a.clickWord + " direction=" +
-             std::to_string(a.direction);
+      return "图片=" + a.path + " 找到图执行=" + a.clickWord + " 找图方向=" + std::to_string(a.direction);
     default:
       return {};
   }
 }
 
 // The per-window value fields a line's text or path names, never their
-// values: "uses {参数1} {参数2} (each window's own values)".
+// values: " 用到{参数1}{参数2}（每个窗口各自的参数）".
 std::string DescribeValueFields(const ParsedAction& a) {
   std::string used;
   if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) used = a.text;
   if (a.kind == ActionKind::kFindImage) used = a.path;
   const std::vector<int> fields = ValueFieldsUsed(used);
   if (fields.empty()) return {};
-  std::string s = " uses";
-  for (int field : fields) s += " {参数" + std::to_string(field) + "}";
-  return s + " (each window's own values)";
+  std::string s = " 用到";
+  for (int field : fields) s += "{参数" + std::to_string(field) + "}";
+  return s + "（每个窗口各自的参数）";
 }
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally, const FileExists& exists) {
   std::string s = std::to_string(number) + "\t";
-  if (IsBlankLine(line)) return s + "blank\ta run removes it";
+  if (IsBlankLine(line)) return s + kBlankLineWord + "\t运行前会删除这一行";
   const ParsedAction a = ParseActionLine(line);
   if (!a.IsAction()) {
     ++tally.noActions;
     const std::optional<LineFinding> problem = LineProblem(a);
-    return s + "no action\t" + (problem ? EnglishText(*problem) : std::string());
+    return s + kNoActionWord + "\t" + (problem ? ChineseText(*problem) : std::string());
   }
   ++tally.actions;
   s += KindWord(a.kind);
   const std::string values = DescribeValues(a) + DescribeValueFields(a);
   const std::vector<LineFinding> warnings = LineWarnings(a, exists);
   if (!values.empty() || !warnings.empty()) s += "\t" + values;
-  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + EnglishText(warnings[i]);
+  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\t警告：" : "；") + ChineseText(warnings[i]);
   tally.warnings += static_cast<int>(warnings.size());
   return s;
 }
@@ -110,15 +105,12 @@ CheckTally DescribeScript(const DecodedScript& script, std::ostream& out, const 
     out << DescribeScriptLine(++number, line, tally, exists) << "\n";
   }
   std::string reading;
-  if (script.encoding == ScriptEncoding::kUtf8) reading = "read as UTF-8";
-  if (script.encoding == ScriptEncoding::kUtf8WithBom) reading = "read as UTF-8 (with byte-order mark)";
-  if (script.lfLineEnds) {
-    reading += std::string(reading.empty() ? "read" : ",") + " with LF line ends as line breaks (no CR LF in the file)";
-  }
+  if (script.encoding == ScriptEncoding::kUtf8) reading = "按UTF-8编码读取";
+  if (script.encoding == ScriptEncoding::kUtf8WithBom) reading = "按UTF-8编码（带BOM）读取";
+  if (script.lfLineEnds) reading += std::string(reading.empty() ? "" : "，") + "文件里没有CR LF，按LF分行";
   if (!reading.empty()) out << reading << "\n";
-  out << (number == 0 ? "the script has no lines: " : "") << Plural(tally.actions, "action", "actions") << ", "
-      << Plural(tally.noActions, "line does nothing", "lines do nothing") << ", "
-      << Plural(tally.warnings, "warning", "warnings") << "\n";
+  out << (number == 0 ? "脚本是空的：" : "") << "共 " << tally.actions << " 个动作，" << tally.noActions
+      << " 行不会执行，" << tally.warnings << " 个警告\n";
   return tally;
 }
 

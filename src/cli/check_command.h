@@ -19,10 +19,15 @@ struct CheckTally {
   bool Clean() const { return actions > 0 && noActions == 0 && warnings == 0; }
 };
 
-// One report line (without line break) for line `number` of a script:
-// number, kind word or "no action" or "blank", the values a run uses or why
-// the line does nothing, and a fourth column "warning: ..." when there is
-// something to warn about. Adds the line to `tally`.
+// The second column of a line that is no action, and of a blank line.
+inline constexpr const char* kNoActionWord = "不会执行";
+inline constexpr const char* kBlankLineWord = "空行";
+
+// One report line (without line break) for line `number` of a script, its
+// columns separated by tabs: number, kind word or kNoActionWord or
+// kBlankLineWord, the values a run uses or why the line does nothing, and a
+// fourth column "警告：…" when there is something to warn about. Adds the
+// line to `tally`.
 std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally,
                                const FileExists& exists = FileExistsOnDisk);
 

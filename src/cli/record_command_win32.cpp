@@ -5,6 +5,7 @@
 #include "cli/console_win32.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "cli/usage.h"
 #include "engine/run_worker.h"
 #include "recorder/recording_session_win32.h"
@@ -27,26 +28,26 @@ std::string TitleOf(HWND window) {
 HWND FindTarget(const RecordArguments& options, std::string& error, std::ostream& err) {
   if (!options.byKeyword) {
     HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(options.window));
-    if (!IsWindow(window)) error = "there is no window with handle " + std::to_string(options.window);
+    if (!IsWindow(window)) error = NotAWindowText(options.window);
     return IsWindow(window) ? window : nullptr;
   }
   RunOptions search;
   search.keywords = {options.keyword};
   const std::vector<TargetRow> rows = CollectTargets(SystemWindowTree(), search);
   if (rows.empty()) {
-    error = "no window title contains \"" + options.keyword + "\"";
+    error = NoTitleContainsText({options.keyword});
     return nullptr;
   }
   if (rows.size() > 1) {
-    err << "vorrel-cli: " << rows.size() << " windows have \"" << options.keyword
-        << "\" in their title; recording into the first (vorrel-cli find lists them)\n";
+    err << "vorrel-cli: 有" << rows.size() << "个窗口的标题含有" << Quoted(options.keyword)
+        << "，录制第一个（vorrel-cli find 可以列出它们）\n";
   }
   return reinterpret_cast<HWND>(static_cast<intptr_t>(std::stoll(rows[0].handle)));
 }
 
 void WriteNotices(RecordingSession& session, std::ostream& err) {
   for (RecordingNotice notice : session.TakeNotices()) {
-    err << "vorrel-cli: note: " << NoticeTextEnglish(notice) << '\n';
+    err << "vorrel-cli: " << NoticeText(notice) << '\n';
     err.flush();
   }
 }
@@ -67,13 +68,13 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   RecordingSession session(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
   if (!session.Start(problem)) {
-    err << "vorrel-cli: " << problem << '\n';
+    err << "vorrel-cli: " << CannotStartRecordingText(problem) << '\n';
     return kExitUsage;
   }
   TakeOverInterrupts(GetCurrentThreadId());
-  err << "vorrel-cli: recording into window " << reinterpret_cast<intptr_t>(target) << " \"" << TitleOf(target)
-      << "\"; stop with Ctrl+C";
-  if (options.seconds > 0) err << " (or wait " << options.seconds << " s)";
+  err << "vorrel-cli: 正在录制窗口【" << reinterpret_cast<intptr_t>(target) << "】" << Quoted(OneLineTitle(TitleOf(target)))
+      << "，按 Ctrl+C 结束";
+  if (options.seconds > 0) err << "（或者等 " << options.seconds << " 秒）";
   err << '\n';
   err.flush();
 
@@ -94,33 +95,33 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   session.Stop();
   session.Poll();  // what came in before the hooks went
   WriteNotices(session, err);
-  if (targetGone) err << "vorrel-cli: the window has closed; recording ended\n";
+  if (targetGone) err << "vorrel-cli: " << kRecordedWindowClosedText << '\n';
 
   const std::string script = session.ScriptText();
   const size_t lines = session.Lines().size();
   if (lines == 0) {
-    err << "vorrel-cli: nothing was recorded\n";
+    err << "vorrel-cli: 没有录到任何动作\n";
     return kExitNothingRecorded;
   }
+  // The script goes to standard output as text; the output's edge writes it
+  // as the script file holds it (code page 936) when it is redirected.
   if (options.outPath.empty()) {
     std::string bytes, unencodable;
     if (!EncodeScriptFile(script, bytes, unencodable)) {
-      err << "vorrel-cli: these characters have no code page 936 form: " << unencodable << '\n';
+      err << "vorrel-cli: " << UnencodableCharactersText(unencodable) << '\n';
       return kExitUsage;
     }
-    out << bytes;
+    out << script;
     out.flush();
   } else if (!WriteScriptFile(options.outPath, script, problem)) {
     // Nothing recorded is lost: the script goes to standard output instead.
-    err << "vorrel-cli: " << problem << "; the script follows on standard output\n";
-    std::string bytes, unencodable;
-    EncodeScriptFile(script, bytes, unencodable);
-    out << bytes;
+    err << "vorrel-cli: " << ScriptNotSavedText(options.outPath, problem) << "，改为写到标准输出\n";
+    out << script;
     out.flush();
     return kExitUsage;
   }
-  err << "vorrel-cli: " << lines << (lines == 1 ? " line" : " lines") << " recorded"
-      << (options.outPath.empty() ? "" : " into " + options.outPath) << '\n';
+  err << "vorrel-cli: 录制了 " << lines << " 行" << (options.outPath.empty() ? "" : "，已写入 " + options.outPath)
+      << '\n';
   return 0;
 }
 

@@ -1,4 +1,5 @@
-// vorrel-cli: the headless side of Vorrel. Output is UTF-8.
+// vorrel-cli: the headless side of Vorrel. Text inside is UTF-8; the
+// console session writes it out (see console_win32.h).
 #include <windows.h>
 
 #include <iostream>
@@ -13,7 +14,9 @@
 #include "cli/findimage_command.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "cli/usage.h"
+#include "engine/run_worker.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ int Help(const std::string& command) {
 }
 
 int Dispatch(const std::vector<std::string>& args) {
-  if (args.empty()) return Usage("no command given");
+  if (args.empty()) return Usage("没有给出命令");
   const std::string& command = args[0];
   if (vorrel::IsHelpWord(command)) return Help(args.size() > 1 ? args[1] : "");
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -42,7 +45,7 @@ int Dispatch(const std::vector<std::string>& args) {
     if (vorrel::IsHelpWord(word) && &word == &rest.front()) return Help(command);
   }
   if (command == "check") {
-    if (rest.size() != 1) return Usage("check takes one script file");
+    if (rest.size() != 1) return Usage("check 要给出一个脚本文件");
     const int code = vorrel::RunCheckCommand(rest[0], std::cout, std::cerr);
     std::cout.flush();
     return code;
@@ -53,7 +56,7 @@ int Dispatch(const std::vector<std::string>& args) {
   if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
   if (command == "diagnose") return vorrel::RunDiagnoseCommand(rest, std::cout, std::cerr);
   usageCommand.clear();
-  return Usage("unknown command \"" + command + "\"");
+  return Usage(vorrel::UnknownCommandText(command));
 }
 
 }  // namespace
@@ -66,7 +69,7 @@ int wmain(int argc, wchar_t** argv) {
   try {
     code = Dispatch(args);
   } catch (const std::bad_alloc&) {
-    std::cerr << "vorrel-cli: out of memory\n";
+    std::cerr << "vorrel-cli: " << vorrel::kOutOfMemoryText << "\n";
   }
   std::cout.flush();
   vorrel::EndConsoleSession();

@@ -57,17 +57,7 @@ const char* NoticeText(RecordingNotice notice) {
   return "";
 }
 
-const char* NoticeTextEnglish(RecordingNotice notice) {
-  switch (notice) {
-    case RecordingNotice::kPasswordLeftOut: return "keys typed into a password box were left out";
-    case RecordingNotice::kInputMethod:
-      return "text typed through an input method cannot be recorded and was left out";
-    case RecordingNotice::kKeyLeftOut: return "a key or key combination that no script line can express was left out";
-    case RecordingNotice::kCharacterLeftOut: return "a character that a script file cannot hold was left out";
-    case RecordingNotice::kInputLost: return "input came faster than it could be recorded; some was lost";
-  }
-  return "";
-}
+std::string CannotStartRecordingText(const std::string& reason) { return "无法开始录制：" + reason; }
 
 void RecordingTranslator::Add(const InputEvent& e) {
   switch (e.kind) {

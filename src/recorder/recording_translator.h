@@ -36,7 +36,10 @@ constexpr int kRecordingNoticeCount = 5;
 
 // The notice as the recorder window shows it, and as the runner writes it.
 const char* NoticeText(RecordingNotice notice);
-const char* NoticeTextEnglish(RecordingNotice notice);
+// What both say when the recorded window closes (the recording ends), and
+// when a recording cannot start.
+inline constexpr const char* kRecordedWindowClosedText = "录制的窗口已关闭。";
+std::string CannotStartRecordingText(const std::string& reason);
 
 class RecordingTranslator {
  public:

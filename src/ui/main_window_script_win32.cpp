@@ -119,7 +119,7 @@ void MainWindow::OpenScriptFile(const std::string& path) {
   std::string text, error;
   if (!ReadScriptFile(path, text, error)) {
     // The script in the area may be the only copy: keep it.
-    ShowMessage("无法读取脚本文件：" + path + "\r\n" + error, kNoticeCaption, MB_ICONEXCLAMATION);
+    ShowMessage(ScriptUnreadableText(path, error), kNoticeCaption, MB_ICONEXCLAMATION);
     return;
   }
   if (ActionAreaChanged() && !hooks_.askYesNo(OpenUnsavedQuestion(path), kClearUnsavedCaption)) return;
@@ -153,7 +153,7 @@ void MainWindow::SaveScript() {
     bytes = Utf8ScriptFileBytes(text);
   }
   if (!WriteWholeFile(target, bytes, error)) {
-    ShowMessage("脚本没有保存：" + target + "\r\n" + error, kNoticeCaption, MB_ICONEXCLAMATION);
+    ShowMessage(ScriptNotSavedText(target, error), kNoticeCaption, MB_ICONEXCLAMATION);
     return;
   }
   savedScript_ = text;

@@ -177,7 +177,7 @@ void MainWindow::ImportValues() {
   std::vector<WindowValues> lines;
   std::string error;
   if (!ReadValuesFile(path, lines, error)) {
-    ShowMessage("无法读取参数文件：" + path + "\r\n" + error, "友情提示", MB_ICONEXCLAMATION);
+    ShowMessage(ValuesUnreadableText(path, error), "友情提示", MB_ICONEXCLAMATION);
     return;
   }
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].values = i < lines.size() ? lines[i] : WindowValues{};

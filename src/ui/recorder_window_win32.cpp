@@ -79,7 +79,7 @@ void RecorderWindow::StartRecording() {
   std::string error;
   if (!session_->Start(error)) {
     session_.reset();
-    Prompt("无法开始录制：" + error);
+    Prompt(CannotStartRecordingText(error));
     return;
   }
   notices_.clear();
@@ -102,7 +102,7 @@ void RecorderWindow::Poll() {
   for (RecordingNotice notice : session_->TakeNotices()) notices_ += NoticeText(notice);
   if (Recording() && session_->TargetGone()) {
     StopRecording();
-    notices_ += "录制的窗口已关闭。";
+    notices_ += kRecordedWindowClosedText;
   }
   ShowState();
 }

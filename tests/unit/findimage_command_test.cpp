@@ -128,7 +128,9 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
                                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0});
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", corrupt}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "vorrel-cli: cannot decode " + corrupt + " (not an image format this system reads)\n");
+  // diagnose's words: its header gives no size, so it may also be larger
+  // than the client area (the decoder is not asked to decode more).
+  EXPECT_EQ(err.str(), "vorrel-cli: 图片文件 " + corrupt + " 不是系统能读的图片格式，或者比窗口的客户区还大：这张图片永远找不到\n");
   std::filesystem::remove(corrupt);
 
   // Larger than the 400 x 300 client area: it can never be found.
@@ -137,7 +139,7 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   const std::string wide = WriteTemp("wide.bmp", WriteBitmap24(MakeImage(401, 20)));
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", wide}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "vorrel-cli: template " + wide + " is 401×20, larger than the window's client area 400×300\n");
+  EXPECT_EQ(err.str(), "vorrel-cli: 图片 " + wide + " 有 401×20，比窗口的客户区（400×300）大：永远找不到\n");
   std::filesystem::remove(wide);
 
   // A real miss says nothing more.
@@ -159,7 +161,10 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   EXPECT_EQ(out.str(), "not found\n");
   EXPECT_NE(err.str().find(bitmap + ".missing"), std::string::npos);
 
+  err.str("");
   EXPECT_EQ(Run({"--hwnd", "987654", "--bmp", bitmap}), 2);
+  // The words of the program's box, on standard error instead.
+  EXPECT_EQ(err.str(), "vorrel-cli: 绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：987654\n");
   EXPECT_TRUE(rig.fake.informationBoxes.empty());  // a console command shows no message box
 }
 
@@ -248,7 +253,7 @@ TEST_F(FindImageCommandTest, AHugeTemplateIsExplainedFromItsHeaderAlone) {
     const std::string path = WriteTemp(header.name, header.bytes);
     EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", path}), 1) << header.name;
     EXPECT_EQ(out.str(), "not found\n");
-    EXPECT_EQ(err.str(), "vorrel-cli: template " + path + " is 16384×16384, larger than the window's client area 400×300\n");
+    EXPECT_EQ(err.str(), "vorrel-cli: 图片 " + path + " 有 16384×16384，比窗口的客户区（400×300）大：永远找不到\n");
     EXPECT_EQ(graphics.decodes, 0) << header.name;
     std::filesystem::remove(path);
   }
