@@ -76,3 +76,11 @@ target_compile_definitions(vorrel_unit_tests PRIVATE VORREL_TEST_DATA="${PROJECT
                                                    VORREL_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 include(GoogleTest)
 gtest_discover_tests(vorrel_unit_tests DISCOVERY_MODE ${DISCOVERY_MODE} DISCOVERY_TIMEOUT 120)
+
+# The scripts of ./x test, on small logs and repositories of their own.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME Tools.RetriedTestsAreNamed COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/retried_tests_test.sh)
+  add_test(NAME Tools.FormatCheckNamesEachChangedLineOutOfStyle
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/format_check_test.sh)
+  set_tests_properties(Tools.FormatCheckNamesEachChangedLineOutOfStyle PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -7,7 +7,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # One static exe: no libgcc, libstdc++ or winpthread DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm synchronization)
+set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm synchronization oleacc)
 
 add_library(vorrel_core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
 target_include_directories(vorrel_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/shared)
@@ -66,7 +66,7 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 # With the program's resources: its manifest (common controls 6, DPI
 # awareness), icon and cursor, so the main window is tested as users see it.
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
-target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
+target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe ${PROJECT_SOURCE_DIR}/bench/win)  # bench/win: the soak's checks
 target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli vorrel)
@@ -105,6 +105,15 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set_tests_properties(Demo.EveryWindowShowsWhatEveryLineOfTheScriptDid PROPERTIES
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+
+# The program's recorder inside Wine's virtual desktop, which is how users
+# get title bars and a taskbar under Wine: typing reaches Notepad and WordPad
+# there too while it is recorded.
+add_test(NAME VirtualDesktop.RecorderTypingReachesNotepadAndWordPad
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/virtual_desktop_test.sh ${CMAKE_BINARY_DIR}
+                 ${INTERRUPT_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
+set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepadAndWordPad PROPERTIES SKIP_RETURN_CODE 77
+                     TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 
 # The settings file on a system whose code page is not 936: the same test
 # binary under an English locale (Wine takes the code page from it).

@@ -1,5 +1,6 @@
 // What the headless runner takes from its command line and from the script
-// files it checks: option lists for `run`, `diagnose` and `findimage`,
+// files it checks: option lists for `run`, `diagnose`, `findimage` and
+// `findcolor`,
 // window titles it prints one per line, and every line of a script `check`
 // describes. Bad
 // options get an error, never an exception; a title never breaks its line.
@@ -16,6 +17,7 @@
 
 #include "cli/check_command.h"
 #include "cli/diagnose_command.h"
+#include "cli/findcolor_command.h"
 #include "cli/findimage_command.h"
 #include "cli/run_command.h"
 #include "cli/script_input.h"
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   error.clear();
   if (!vorrel::ParseFindImageOptions(args, error) && error.empty()) __builtin_trap();
+  error.clear();
+  if (!vorrel::ParseFindColourOptions(args, error) && error.empty()) __builtin_trap();
   error.clear();
   vorrel::DiagnoseOptions diagnose;
   if (vorrel::ParseDiagnoseArguments(args, diagnose, error)) {

@@ -33,6 +33,7 @@
 #include "engine/automation_adapter.h"
 #include "engine/run_worker.h"
 #include "script/action_line.h"
+#include "script/parsed_script.h"
 #include "fake_window_system.h"
 #include "script/script_cleanup.h"
 #include "script/script_file.h"
@@ -87,6 +88,7 @@ class BudgetWaitPort : public vorrel::WaitPort {
     now += milliseconds;
     return false;
   }
+  int64_t Milliseconds() override { return now; }
 
  private:
   void Spend() {
@@ -305,8 +307,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fake.joinedTo.empty()) __builtin_trap();
     return 0;
   }
-  // Every line costs at least 50 ms, after 20 ms for the binding.
-  const int64_t lines = static_cast<int64_t>(vorrel::SplitScriptLines(controls.ScriptText()).size());
+  // Every line but a label costs at least 50 ms, after 20 ms for the
+  // binding; where lines jump, at least one pause a pass is all that is sure.
+  vorrel::ParsedScript parsed = vorrel::ParseScript(controls.ScriptText());
+  int64_t lines = 0;
+  bool jumps = false;
+  for (vorrel::ParsedAction& a : parsed.actions) {
+    for (const vorrel::JumpTarget* target : a.Targets()) jumps = jumps || !target->label.empty();
+    if (!(a.IsAction() && a.kind == vorrel::ActionKind::kLabel)) ++lines;
+  }
+  if (jumps || !parsed.Runnable()) lines = 1;
   if (wait.now < 20 + 50 * lines * 2 / ((flags & 3) ? 1 : 2)) __builtin_trap();
   // A run that ends logs its end last, and leaves no thread's input joined
   // to the target's: that would outlive the run.

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/text_codec.h"
-#include "script/action_line.h"
+#include "script/script_action.h"
 #include "script/key_names.h"
 #include "script/script_cleanup.h"
 #include "script/script_file.h"
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script = vorrel::DecodeScriptBytes(bytes);
   for (std::string_view line : vorrel::SplitScriptLines(script)) {
     const vorrel::ParsedAction a = vorrel::ParseActionLine(line);
-    if (a.IsAction() && a.kind == vorrel::ActionKind::kKeyPress && a.keyCode != 0 &&
-        vorrel::KeyNameFromCode(a.keyCode).empty()) {
+    if (a.IsAction() && a.kind == vorrel::ActionKind::kKeyPress && a.As<vorrel::KeyPressAction>().key.code != 0 &&
+        vorrel::KeyNameFromCode(a.As<vorrel::KeyPressAction>().key.code).empty()) {
       __builtin_trap();  // every code a name reads to has a name
     }
   }

@@ -71,7 +71,7 @@ int wmain() {
     return 1;
   }
   vorrel::InputHooks::MeasureInto(&own, &whole);
-  std::vector<vorrel::HookRecord> records;
+  vorrel::HookRecords records;
   for (int i = 0; i < kRounds; ++i) {
     Send(Mouse(MOUSEEVENTF_LEFTDOWN));
     Send(Mouse(MOUSEEVENTF_LEFTUP));
@@ -80,9 +80,8 @@ int wmain() {
     if (i % 50 == 0) hooks.Drain(records);
   }
   Sleep(200);
-  hooks.Stop();
+  hooks.Stop(&records);
   vorrel::InputHooks::MeasureInto(nullptr, nullptr);
-  hooks.Drain(records);
   DestroyWindow(window);
 
   LARGE_INTEGER frequency;
@@ -96,7 +95,11 @@ int wmain() {
     std::printf("%s: %zu calls, p50 %.2f us, p99 %.2f us, max %.1f us\n", what, us.size(), Percentile(us, 0.50),
                 Percentile(us, 0.99), us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()));
   };
-  std::printf("%d clicks and %d key presses sent; %zu records queued\n", kRounds, kRounds, records.size());
+  const auto inputs = std::count_if(records.begin(), records.end(), [](const vorrel::HookRecord& r) {
+    return r.kind == vorrel::HookRecordKind::kMouse || r.kind == vorrel::HookRecordKind::kKey;
+  });
+  std::printf("%d clicks and %d key presses sent; %td inputs queued (and %zu focus changes and heartbeats)\n", kRounds,
+              kRounds, inputs, records.size() - static_cast<size_t>(inputs));
   const std::vector<double> ownUs = micros(own);
   report("the hook procedures' own work (goal: p99 < 50 us)", ownUs);
   report("whole hook calls, passing on to the next hook included", micros(whole));

@@ -60,7 +60,13 @@ int wmain(int argc, wchar_t** argv) {
   if (!window.Create()) return 1;
   ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   SetWindowTextW(window.Control(kKeywordEdit), L"UI latency probe");
-  SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
+  // Under load the probe's windows can still be coming up when it says it
+  // is ready: the search is made again until it finds all 88, or 30 s pass.
+  for (int tries = 0; tries < 150; ++tries) {
+    SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
+    if (window.TargetRows().size() >= 88) break;
+    Pump(200);
+  }
   std::printf("rows: %zu\n", window.TargetRows().size());
   // Clicks, keys and a short delay: every line sends messages and logs
   // nothing, the delay gives the countdown label work in counted mode too.

@@ -30,6 +30,7 @@ double NowSeconds() { return static_cast<double>(SystemClock().Microseconds()) /
 class NoBoxes : public RunMessages {
  public:
   void Show(RunMessage m) override { std::printf("message: %s\n", TextOf(m).text); }
+  void ShowScriptErrors(const std::string& text) override { std::printf("message: %s\n", text.c_str()); }
 };
 
 // The waits a worker makes, timed on a worker-like thread of its own.

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
@@ -34,7 +35,7 @@ void BringRunningProgramForward() {
       GetWindowThreadProcessId(running, &process);
       // This process was started by the user and may hand the foreground on.
       AllowSetForegroundWindow(process);
-      PostMessageW(running, kAppBringToFront, 0, 0);
+      if (!PostMessageW(running, kAppBringToFront, 0, 0)) VORREL_TRACE_FAILED("PostMessageW(kAppBringToFront)");
       return;
     }
     Sleep(100);

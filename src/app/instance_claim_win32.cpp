@@ -1,5 +1,7 @@
 #include "app/instance_claim_win32.h"
 
+#include "base/trace_win32.h"
+
 namespace vorrel {
 namespace {
 
@@ -20,7 +22,9 @@ InstanceClaim::Outcome InstanceClaim::Claim(int patienceMs) {
   if (!mutex) {
     // Held by a program of another account. Any other failure leaves the
     // program without the name, as a system without named objects would.
-    return error == ERROR_ACCESS_DENIED ? Outcome::kRunning : Outcome::kOurs;
+    if (error == ERROR_ACCESS_DENIED) return Outcome::kRunning;
+    VORREL_TRACE_FAILED("CreateMutexW(instance)", error);
+    return Outcome::kOurs;
   }
   if (error != ERROR_ALREADY_EXISTS) {
     Take(std::move(mutex));
@@ -44,6 +48,8 @@ InstanceClaim::Outcome InstanceClaim::Claim(int patienceMs) {
 void InstanceClaim::Take(OwnedHandle mutex) {
   mutex_ = std::move(mutex);
   exiting_.reset(CreateEventW(nullptr, TRUE, FALSE, kExitingEventName));
+  // Without it a second start during the exit brings nothing forward.
+  if (!exiting_) VORREL_TRACE_FAILED("CreateEventW(exiting)");
   if (exiting_) ResetEvent(exiting_.get());
 }
 

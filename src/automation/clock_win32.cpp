@@ -12,6 +12,7 @@
 #include <x86intrin.h>
 
 #include "automation/clock.h"
+#include "base/trace_win32.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -85,9 +86,16 @@ class ThreadTimer {
     made_ = true;
     handle_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (handle_ == nullptr) {
-      static const bool raised = timeBeginPeriod(1) == TIMERR_NOERROR;
+      // Once for the process: a system without high-resolution timers
+      // (before Windows 10 1803) refuses every thread the same way.
+      const DWORD error = GetLastError();
+      static const bool raised = [error] {
+        VORREL_TRACE_FAILED("CreateWaitableTimerExW(high resolution)", error);
+        return timeBeginPeriod(1) == TIMERR_NOERROR;
+      }();
       (void)raised;
       handle_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+      if (handle_ == nullptr) VORREL_TRACE_FAILED("CreateWaitableTimerExW");
     }
   }
 

@@ -1,5 +1,5 @@
-// FindImage as an operation of the automation object: its bound window and
-// display mode, its silence, its clock and its click.
+// FindImage and FindColour as operations of the automation object: its
+// bound window and display mode, its silence, its clock and its click.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/image/capture_budget.h"
+#include "automation/image/find_colour.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
 #include "base/cancel_token.h"
@@ -151,6 +152,20 @@ int FindImageReporting(AutomationObject& object, GraphicsPort& graphics, FindIma
                        std::function<void(const FindImageProblem&)> problems) {
   ObjectHost host(object, graphics, {}, call.cancel, std::move(problems));
   return FindImage(host, call);
+}
+
+// A find-colour call captures as a find-image call does: in place, within
+// the same budget, with the same memory kept between calls.
+int FindColour(AutomationObject& object, GraphicsPort& graphics, FindColourCall& call,
+               std::function<void(std::string_view)> report) {
+  ObjectHost host(object, graphics, std::move(report), call.cancel);
+  return FindColour(host, call);
+}
+
+int FindColourReporting(AutomationObject& object, GraphicsPort& graphics, FindColourCall& call,
+                        std::function<void(const FindImageProblem&)> problems) {
+  ObjectHost host(object, graphics, {}, call.cancel, std::move(problems));
+  return FindColour(host, call);
 }
 
 }  // namespace vorrel

@@ -6,6 +6,7 @@
 
 #include "automation/driver_call_thread_win32.h"
 #include "automation/window_system.h"
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 
 namespace vorrel {
@@ -26,7 +27,11 @@ std::wstring ExecutableName() {
 class Win32WindowSystem final : public WindowSystem {
  public:
   void Post(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-    PostMessageW(Hwnd(window), message, wParam, lParam);
+    // A window that has gone takes nothing, as the worker learns by itself;
+    // any other refusal (a queue full of 10,000 unread messages) loses input.
+    if (!PostMessageW(Hwnd(window), message, wParam, lParam) && GetLastError() != ERROR_INVALID_WINDOW_HANDLE) {
+      VORREL_TRACE_FAILED("PostMessageW");
+    }
   }
 
   SendOutcome Send(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -101,13 +106,19 @@ class Win32WindowSystem final : public WindowSystem {
 
   Point CursorPosition() override {
     POINT p{};
-    RunOnDriverCallThread([&p] { GetCursorPos(&p); });
+    RunOnDriverCallThread([&p] {
+      if (!GetCursorPos(&p)) VORREL_TRACE_FAILED("GetCursorPos");
+    });
     return {p.x, p.y};
   }
 
   Point PrimaryScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-  unsigned RegisterMessage(std::string_view name) override { return RegisterWindowMessageW(Widen(name).c_str()); }
+  unsigned RegisterMessage(std::string_view name) override {
+    const UINT message = RegisterWindowMessageW(Widen(name).c_str());
+    if (message == 0) VORREL_TRACE_FAILED("RegisterWindowMessageW");
+    return message;
+  }
 
   int MapVirtualKeyToScan(int virtualKey) override {
     UINT scan = 0;
@@ -136,7 +147,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   void InjectMouse(const RealMouseInput& input) override {
     if (input.alternate) {
-      SetCursorPos(input.x, input.y);
+      if (!SetCursorPos(input.x, input.y)) VORREL_TRACE_FAILED("SetCursorPos");
       if (input.flags != 0) mouse_event(input.flags, 0, 0, static_cast<DWORD>(input.wheelData), 0);
       return;
     }
@@ -146,7 +157,8 @@ class Win32WindowSystem final : public WindowSystem {
     in.mi.dy = input.y;
     in.mi.mouseData = static_cast<DWORD>(input.wheelData);
     in.mi.dwFlags = input.flags;
-    SendInput(1, &in, sizeof in);
+    // Refused when the window in front runs with higher rights than ours.
+    if (SendInput(1, &in, sizeof in) != 1) VORREL_TRACE_FAILED("SendInput(mouse)");
   }
 
   void InjectKey(const RealKeyInput& input) override {
@@ -161,7 +173,7 @@ class Win32WindowSystem final : public WindowSystem {
     in.ki.wVk = static_cast<WORD>(input.virtualKey);
     in.ki.wScan = static_cast<WORD>(input.scanCode);
     in.ki.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
+    if (SendInput(1, &in, sizeof in) != 1) VORREL_TRACE_FAILED("SendInput(keyboard)");
   }
 
   std::uint32_t CurrentThreadId() override { return GetCurrentThreadId(); }
@@ -200,7 +212,10 @@ class Win32WindowSystem final : public WindowSystem {
   void ShowInformation(std::string_view text) override {
     HWND active = GetActiveWindow();
     HWND owner = active ? GetAncestor(active, GA_ROOT) : nullptr;
-    MessageBoxW(owner, Widen(text).c_str(), ExecutableName().c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    if (!MessageBoxW(owner, Widen(text).c_str(), ExecutableName().c_str(),
+                     MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND)) {
+      VORREL_TRACE_FAILED("MessageBoxW");
+    }
   }
 };
 

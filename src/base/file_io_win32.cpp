@@ -5,6 +5,7 @@
 #include <random>
 
 #include "base/file_io.h"
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 
 namespace vorrel {
@@ -148,7 +149,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
   CloseHandle(h);
   if (!ok || !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = LastErrorText();
-    DeleteFileW(temp.c_str());
+    // The write's own failure is the caller's to tell; a temporary file
+    // left behind is told nowhere else.
+    if (!DeleteFileW(temp.c_str())) VORREL_TRACE_FAILED("DeleteFileW(temporary file)");
     return false;
   }
   return true;

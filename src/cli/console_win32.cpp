@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/text_codec.h"
+#include "base/trace_win32.h"
 #include "cli/console_text.h"
 #include "engine/program_exit.h"
 
@@ -57,7 +58,10 @@ class StandardStreamBuffer : public std::streambuf {
     for (size_t done = 0; done < wide.size();) {
       DWORD written = 0;
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
-      if (!WriteConsoleW(handle_, wide.data() + done, chunk, &written, nullptr) || written == 0) return false;
+      if (!WriteConsoleW(handle_, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+        VORREL_TRACE_FAILED("WriteConsoleW");
+        return false;
+      }
       done += written;
     }
     return true;
@@ -67,7 +71,10 @@ class StandardStreamBuffer : public std::streambuf {
     for (size_t done = 0; done < bytes.size();) {
       DWORD written = 0;
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-      if (!WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+      if (!WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+        VORREL_TRACE_FAILED("WriteFile(standard stream)");
+        return false;
+      }
       done += written;
     }
     return true;
@@ -96,14 +103,14 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   if (thread == 0) EndConsoleProcess(kExitInterrupted);
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
     interrupts.fetch_add(1);
-    PostThreadMessageW(thread, WM_NULL, 0, 0);
+    if (!PostThreadMessageW(thread, WM_NULL, 0, 0)) VORREL_TRACE_FAILED("PostThreadMessageW(Ctrl+C)");
     return TRUE;
   }
   // The console is closing (or the session ends): the system ends the
   // process when this returns, so give the run the time to let go of held
   // keys as a second Ctrl+C would, and wait here.
   interrupts.fetch_add(2);
-  PostThreadMessageW(thread, WM_NULL, 0, 0);
+  if (!PostThreadMessageW(thread, WM_NULL, 0, 0)) VORREL_TRACE_FAILED("PostThreadMessageW(console closing)");
   Sleep(kExitPatienceMs + 1000);
   return FALSE;
 }
@@ -115,7 +122,8 @@ void BeginConsoleSession() {
   _setmode(_fileno(stderr), _O_BINARY);
   WriteThroughOurBuffer(STD_OUTPUT_HANDLE, std::cout);
   WriteThroughOurBuffer(STD_ERROR_HANDLE, std::cerr);
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  // Without it Ctrl+C ends the runner at once, with the keys it holds down.
+  if (!SetConsoleCtrlHandler(OnConsoleControl, TRUE)) VORREL_TRACE_FAILED("SetConsoleCtrlHandler");
 }
 
 void EndConsoleSession() {

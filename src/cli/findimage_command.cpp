@@ -1,25 +1,19 @@
 #include "cli/findimage_command.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "automation/image/find_image.h"
+#include "automation/image/template_bitmap.h"
+#include "base/file_io.h"
+#include "cli/option_values.h"
 #include "cli/runner_texts.h"
 #include "engine/diagnosis_templates.h"
 #include "engine/diagnosis_words.h"
 
 namespace vorrel {
 namespace {
-
-bool ReadWholeInteger(const std::string& text, long long low, long long high, long long& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0' && value >= low && value <= high;
-}
 
 bool ReadWholeReal(const std::string& text, float& value) {
   if (text.empty()) return false;
@@ -68,7 +62,7 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
     const std::string& value = args[i + 1];
     long long number = 0;
     if (name == "--hwnd") {
-      if (!ReadWholeInteger(value, 1, INTPTR_MAX, number)) {
+      if (!ReadWholeOption(value, 1, INTPTR_MAX, number)) {
         error = HandleNotDecimalText(name, value);
         return std::nullopt;
       }
@@ -78,7 +72,7 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
       options.bitmap = value;
       haveBitmap = !value.empty();
     } else if (name == "--direction") {
-      if (!ReadWholeInteger(value, 0, 3, number)) {
+      if (!ReadWholeOption(value, 0, 3, number)) {
         error = "--direction 要写0、1、2或3，不是" + Quoted(value);
         return std::nullopt;
       }
@@ -88,6 +82,12 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
         error = "--similarity 要写大于0、不大于1的数，不是" + Quoted(value);
         return std::nullopt;
       }
+    } else if (name == "--wait") {
+      if (!ReadWholeOption(value, 0, INT_MAX, number)) {
+        error = "--wait 要写0或更大的整数（毫秒），不是" + Quoted(value);
+        return std::nullopt;
+      }
+      options.waitMs = static_cast<int>(number);
     } else if (name == "--deviation") {
       if (!IsSixHexDigits(value)) {
         error = "--deviation 要写六位十六进制数RRGGBB，不是" + Quoted(value);
@@ -120,6 +120,7 @@ int RunFindImageCommand(const FindImageOptions& options, AutomationObject& objec
   call.colour = options.deviation;
   call.similarity = options.similarity;
   call.direction = options.direction;
+  call.timeoutMs = options.waitMs;
   const int found = FindImage(object, graphics, call, [&err](std::string_view text) { err << "vorrel-cli: " << text << "\n"; });
   if (found != 1) {
     for (const std::string& path : SplitTemplatePaths(options.bitmap)) {

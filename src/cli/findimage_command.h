@@ -1,7 +1,8 @@
 // `vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S]
-// [--deviation RRGGBB]`: binds the window as a run does and looks for the
-// bitmap in its whole client area, so a user can try a template before
-// putting it into a script.
+// [--deviation RRGGBB] [--wait MS]`: binds the window as a run does and
+// looks for the bitmap in its whole client area (again every 50 to 80 ms
+// for up to MS milliseconds, as a waiting find-image line), so a user can
+// try a template before putting it into a script.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@ struct FindImageOptions {
   int direction = 0;
   float similarity = 0.95f;  // what a run uses
   std::string deviation = "000000";
+  int waitMs = 0;  // 0: one look
 };
 
 // The options after the command word; nullopt with `error` set when they are

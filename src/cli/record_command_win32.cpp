@@ -1,6 +1,10 @@
 // The record command over the real hooks.
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
 #include "base/wide_win32.h"
 #include "cli/console_win32.h"
 #include "cli/record_command.h"
@@ -45,9 +49,14 @@ HWND FindTarget(const RecordArguments& options, std::string& error, std::ostream
   return reinterpret_cast<HWND>(static_cast<intptr_t>(std::stoll(rows[0].handle)));
 }
 
-void WriteNotices(RecordingSession& session, std::ostream& err) {
-  for (RecordingNotice notice : session.TakeNotices()) {
-    err << "vorrel-cli: " << NoticeText(notice) << '\n';
+// Each notice once, as it first comes; the count of keys left out for an
+// unknown place is told at the end, when it is complete.
+void WriteNotices(const RecordingView& view, bool atEnd, bool (&told)[kRecordingNoticeCount], std::ostream& err) {
+  for (const auto& [notice, count] : view.notices) {
+    bool& done = told[static_cast<int>(notice)];
+    if (done || (notice == RecordingNotice::kPlaceUncertain && !atEnd)) continue;
+    done = true;
+    err << "vorrel-cli: " << NoticeText(notice, count) << '\n';
     err.flush();
   }
 }
@@ -66,7 +75,8 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "vorrel-cli: " << problem << '\n';
     return kExitUsage;
   }
-  RecordingSession session(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
+  auto owned = std::make_unique<RecordingSession>(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
+  RecordingSession& session = *owned;
   if (!session.Start(problem)) {
     err << "vorrel-cli: " << CannotStartRecordingText(problem) << '\n';
     return kExitUsage;
@@ -79,26 +89,32 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   err.flush();
 
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(options.seconds) * 1000;
-  bool targetGone = false;
+  RecordingView view;
+  bool told[kRecordingNoticeCount] = {};
   while (Interrupts() == 0 && (options.seconds == 0 || GetTickCount64() < end)) {
     // Woken early by Ctrl+C (a WM_NULL to this thread).
     MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    session.Poll();
-    WriteNotices(session, err);
-    if (session.TargetGone()) {
-      targetGone = true;
-      break;
-    }
+    session.Read(SIZE_MAX, view);
+    WriteNotices(view, false, told, err);
+    if (view.ended) break;  // the window closed, or the hooks stopped working
   }
-  session.Stop();
-  session.Poll();  // what came in before the hooks went
-  WriteNotices(session, err);
-  if (targetGone) err << "vorrel-cli: " << kRecordedWindowClosedText << '\n';
+  // A worker that waits on a program that stopped answering is left to the
+  // process's end, with what it recorded so far written.
+  if (!session.Stop(5000)) owned.release();
+  session.Read(SIZE_MAX, view);
+  WriteNotices(view, true, told, err);
+  if (view.end != RecordingEnd::kStopped) err << "vorrel-cli: " << RecordingEndText(view.end) << '\n';
 
-  const std::string script = session.ScriptText();
-  const size_t lines = session.Lines().size();
+  WipedString recorded = session.ScriptText();
+  session.WipeLines();
+  struct WipeAtReturn {
+    WipedString& text;
+    ~WipeAtReturn() { WipeString(text); }
+  } wipe{recorded};
+  const std::string_view script = recorded;
+  const size_t lines = view.lineCount;
   if (lines == 0) {
     err << "vorrel-cli: 没有录到任何动作\n";
     return kExitNothingRecorded;

@@ -38,6 +38,7 @@ class ErrorLines : public RunMessages, public RunNotices {
   // StartRun's refusals: the runner checks the script and the targets
   // first, with messages of its own, so these only show if that changes.
   void Show(RunMessage message) override { Line(TextOf(message).text); }
+  void ShowScriptErrors(const std::string& text) override { Line(text); }
   void Notice(const std::string& text) override { Line(text); }
 
  private:
@@ -50,9 +51,9 @@ bool IsAWindow(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_c
 // Everything a run's workers use. It is made once and never destroyed: when
 // the second Ctrl+C ends the process, workers may still be parked inside it.
 struct Run {
-  Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const std::string& script,
+  Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const TidiedScript& script,
       const RunOptions& options)
-      : errors(err), targets(std::move(rows), script), threads(SystemThreadPort()),
+      : errors(err), targets(std::move(rows), script.text, script.lineNumbers), threads(SystemThreadPort()),
         control(RunServices{threads,
                             targets,
                             targets,
@@ -66,8 +67,9 @@ struct Run {
                             &ending,
                             IsAWindow,
                             TemplateReadProblem,
-                            &errors}) {
-    controls.SetScriptText(script);
+                            &errors,
+                            SystemWindowHung}) {
+    controls.SetScriptText(script.text, script.lineNumbers);
     controls.SetEndless(options.endless);
     controls.SetLoopCountText(options.loops);
     log.SetListener([&out](int64_t index, const RunLogRow& row) {
@@ -129,8 +131,9 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     errors.Line(problem);
     return kExitUsage;
   }
-  const std::string script = ScriptCleanup(decoded.text);
-  if (!HasAction(script)) {
+  // Tidied as "开始" tidies it; its lines keep the numbers of the file.
+  const TidiedScript script = TidyScript(decoded.text);
+  if (!HasAction(script.text)) {
     errors.Line("脚本里没有动作（vorrel-cli check " + options.scriptPath + " 可以看出原因）");
     return kExitUsage;
   }
@@ -155,6 +158,10 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   Run* run = new Run(out, err, std::move(rows), script, options);
   const std::vector<RunFinding> findings = run->control.CheckBeforeStart();
   for (const RunFinding& finding : findings) run->errors.Line(finding.text);
+  if (AnyStopsTheStart(findings)) {
+    run->errors.Line(kNotStartedForErrorsText);
+    return kExitUsage;
+  }
   if (!findings.empty() && options.strict) {
     run->errors.Line(StrictRefusalText(findings.size()));
     return kExitRefused;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "script/action_line.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 

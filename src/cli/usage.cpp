@@ -19,7 +19,7 @@ constexpr CommandHelp kCommands[] = {
     {"check",
      "vorrel-cli check 脚本文件",
      "逐行显示运行时会怎样执行脚本文件里的每一行；每一行都是没有问题的动作时退出码为 0，\n"
-     "    有一行不会执行或有警告时为 1，无法读取文件时为 2",
+     "    有一行不会执行、有警告或有错误时为 1，无法读取文件时为 2",
      ""},
     {"run",
      "vorrel-cli run 脚本文件 [--keyword 关键字]... [--all-windows] [--hwnd 句柄]...\n"
@@ -69,14 +69,25 @@ constexpr CommandHelp kCommands[] = {
      "    --values 参数文件 每个窗口各自的 {参数1}..{参数9}，与 run 读取的相同"},
     {"findimage",
      "vorrel-cli findimage --hwnd 句柄 --bmp 图片 [--direction 方向] [--similarity 相似度]\n"
-     "                      [--deviation RRGGBB]",
+     "                      [--deviation RRGGBB] [--wait 毫秒]",
      "像运行时一样绑定窗口，在它的整个客户区里找图片；找到时输出“X Y”，退出码为 0，\n"
      "    找不到时输出“not found”，退出码为 1；选项不对或无法绑定窗口时为 2",
      "    --hwnd 句柄       窗口句柄（十进制）\n"
      "    --bmp 图片        图片文件（BMP、PNG、JPEG）；几个文件用 | 隔开\n"
      "    --direction 方向  找图方向 0 到 3（默认 0：从左上到右下）\n"
      "    --similarity 相似度 大于 0、不大于 1（默认 0.95，与运行时相同）\n"
-     "    --deviation RRGGBB 每个颜色通道额外的容差，六位十六进制数（默认 000000）"},
+     "    --deviation RRGGBB 每个颜色通道额外的容差，六位十六进制数（默认 000000）\n"
+     "    --wait 毫秒       找不到时每隔 50 到 80 毫秒再找，最多找这么多毫秒（默认 0：只找一次）"},
+    {"findcolor",
+     "vorrel-cli findcolor --hwnd 句柄 --colour 颜色 [--rect 范围] [--wait 毫秒]",
+     "像脚本的找色动作一样，在窗口的客户区里找颜色；找到时输出第一个点的“X Y”，退出码为 0，\n"
+     "    找不到时输出“not found”，退出码为 1；选项不对或无法绑定窗口时为 2",
+     "    --hwnd 句柄       窗口句柄（十进制）\n"
+     "    --colour 颜色     RRGGBB，或者多个点：第一个点的颜色，再加 |dx:dy:RRGGBB；\n"
+     "                      每个颜色后面可以加 -DDDDDD（每个通道允许的偏差）\n"
+     "    --rect 范围       要找的范围“左,上,右,下”（客户区坐标，含右边和下边；\n"
+     "                      默认 0,0,9999,9999：整个窗口）\n"
+     "    --wait 毫秒       找不到时每隔 50 到 80 毫秒再找，最多找这么多毫秒（默认 0：只找一次）"},
 };
 
 // Which lines scripts may read, and how the text is written out.
@@ -88,6 +99,7 @@ constexpr const char* kParseableOutput =
       "  run        标准输出每行一条日志：日期时间<Tab>日志内容\n"
       "  find       标准输出每行：ID<Tab>窗口标题<Tab>窗口句柄\n"
       "  findimage  标准输出一行：X Y（图片左上角在客户区里的坐标），或者 not found\n"
+      "  findcolor  标准输出一行：X Y（第一个点在客户区里的坐标），或者 not found\n"
       "  record     不给 --out 时，标准输出是录制的脚本\n"
       "其余的都是给人看的，措辞以后可能改变：标准错误上以“vorrel-cli: ”开头的每一行，\n"
       "check 和 diagnose 的说明和总结行。\n"
@@ -108,6 +120,10 @@ std::string HelpText() {
       "用法：\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
   text += "  vorrel-cli help\n    显示这些说明（也可以用 -h、--help、/?；“vorrel-cli 命令 --help”只显示一个命令的）\n";
+  text +=
+      "  vorrel-cli --trace 文件 命令 ...\n"
+      "    命令运行时还把跟踪记录写到文件里：哪些系统调用失败了、在哪里、为什么（从不记录输入的\n"
+      "    文字或窗口的参数）；vorrel.exe --trace 文件 对程序做同样的事\n";
   return text + kParseableOutput + "\n";
 }
 
@@ -118,6 +134,13 @@ std::string CommandUsage(std::string_view command) {
   std::string text = "用法：";
   for (const CommandHelp& c : kCommands) text += std::string("\n  ") + c.synopsis;
   return text + "\n  vorrel-cli help\n";
+}
+
+bool IsCommand(std::string_view word) {
+  for (const CommandHelp& c : kCommands) {
+    if (word == c.name) return true;
+  }
+  return false;
 }
 
 bool IsHelpWord(std::string_view word) {

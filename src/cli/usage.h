@@ -18,5 +18,7 @@ std::string CommandUsage(std::string_view command);
 
 // True for the words that ask for help: help, -h, --help, /?.
 bool IsHelpWord(std::string_view word);
+// True for the name of one of the runner's commands ("run", "check"...).
+bool IsCommand(std::string_view word);
 
 }  // namespace vorrel

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "cli/check_command.h"
 #include "cli/console_win32.h"
 #include "cli/diagnose_command.h"
+#include "cli/findcolor_command.h"
 #include "cli/findimage_command.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
@@ -54,9 +56,27 @@ int Dispatch(const std::vector<std::string>& args) {
   if (command == "record") return vorrel::RunRecordCommand(rest, std::cout, std::cerr);
   if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
   if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
+  if (command == "findcolor") return vorrel::FindColourMain(rest, Usage);
   if (command == "diagnose") return vorrel::RunDiagnoseCommand(rest, std::cout, std::cerr);
   usageCommand.clear();
   return Usage(vorrel::UnknownCommandText(command));
+}
+
+// "--trace FILE" in front of the command: false (after saying why) when
+// it has no file or the file cannot be written.
+bool StartTrace(std::vector<std::string>& args) {
+  std::string path, error;
+  if (!vorrel::TakeTraceSwitch(args, path)) {
+    Usage(vorrel::kTraceNeedsFileText);
+    return false;
+  }
+  if (!path.empty() && !vorrel::StartTraceFile(path, error)) {
+    std::cerr << "vorrel-cli: " << vorrel::TraceFileUnwritableText(path, error) << "\n";
+    return false;
+  }
+  // The command's name only: its other words may name windows or files.
+  vorrel::TraceProgramStart("vorrel-cli", !args.empty() && vorrel::IsCommand(args[0]) ? args[0] : "");
+  return true;
 }
 
 }  // namespace
@@ -67,11 +87,12 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(vorrel::Narrow(argv[i]));
   int code = 2;
   try {
-    code = Dispatch(args);
+    if (StartTrace(args)) code = Dispatch(args);
   } catch (const std::bad_alloc&) {
     std::cerr << "vorrel-cli: " << vorrel::kOutOfMemoryText << "\n";
   }
   std::cout.flush();
+  vorrel::Trace("vorrel-cli ends: exit code " + std::to_string(code));
   vorrel::EndConsoleSession();
   return code;
 }

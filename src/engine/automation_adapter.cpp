@@ -1,5 +1,6 @@
 #include "engine/automation_adapter.h"
 
+#include "automation/image/find_colour.h"
 #include "automation/image/find_image.h"
 #include "automation/held_input.h"
 
@@ -60,15 +61,34 @@ FindImageCall FindImageCallOf(const ImageSearch& search) {
   return call;
 }
 
-int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) {
-  FindImageCall call = FindImageCallOf(search);
-  const auto report = [&problems](const FindImageProblem& p) {
+namespace {
+
+// The object's problems as the worker's port words them.
+std::function<void(const FindImageProblem&)> Reporter(std::vector<SearchProblem>& problems) {
+  return [&problems](const FindImageProblem& p) {
     SearchProblem::Kind kind = SearchProblem::Kind::kNoCapture;
     if (p.kind == FindImageProblem::Kind::kUnreadableTemplate) kind = SearchProblem::Kind::kUnreadableTemplate;
     if (p.kind == FindImageProblem::Kind::kOutOfMemory) kind = SearchProblem::Kind::kOutOfMemory;
     problems.push_back({kind, p.path, p.reason});
   };
-  if (FindImageReporting(*object_, graphics_, call, report) != 1) return 0;
+}
+
+}  // namespace
+
+int AutomationAdapter::FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) {
+  FindImageCall call = FindImageCallOf(search);
+  if (FindImageReporting(*object_, graphics_, call, Reporter(problems)) != 1) return 0;
+  x = call.foundX;
+  y = call.foundY;
+  return 1;
+}
+
+int AutomationAdapter::FindColour(const ColourSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) {
+  FindColourCall call;
+  call.area = search.area;
+  call.pattern = search.pattern;
+  call.cancel = search.cancel;
+  if (FindColourReporting(*object_, graphics_, call, Reporter(problems)) != 1) return 0;
   x = call.foundX;
   y = call.foundY;
   return 1;

@@ -41,6 +41,7 @@ class AutomationAdapter : public AutomationPort {
   void TypeCharacters(const std::string& text, int intervalMs) override;
   void SendText(const std::string& text) override;
   int FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) override;
+  int FindColour(const ColourSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) override;
   bool WindowExists(int64_t window) override;
   int ReleaseHeldInput() override;
   void ReleaseKeyState() override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/image/colour_search.h"
 #include "base/cancel_token.h"
 
 namespace vorrel {
@@ -20,6 +21,15 @@ struct ImageSearch {
   int direction = 0;
   // Raised when the run stops or the program ends: a search waiting for
   // capture memory gives up at once, and says nothing.
+  CancelToken cancel;
+};
+
+// The search a find-colour line makes: a rectangle of the client area (right
+// and bottom inclusive) and the line's pattern, prepared once for the line.
+struct ColourSearch {
+  Rect area;
+  const PreparedColourPattern* pattern = nullptr;
+  // As for ImageSearch: raised when the run stops or the program ends.
   CancelToken cancel;
 };
 
@@ -69,6 +79,8 @@ class AutomationPort {
   // 1 found (x, y set to the found point), 0 not found; `problems` gets
   // what the call could not use (a path may fail while another is found).
   virtual int FindImage(const ImageSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) = 0;
+  // The same for a colour pattern: (x, y) the first point's pixel.
+  virtual int FindColour(const ColourSearch& search, int& x, int& y, std::vector<SearchProblem>& problems) = 0;
 
   // Whether `window` is still there: a window that closed (or whose
   // program ended) takes no more input, and its worker stops.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "automation/image/colour_search.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
 #include "automation/keyboard_receiver.h"
@@ -69,7 +70,7 @@ bool Contains(const Rect& r, Point p) { return r.left <= p.x && p.x <= r.right &
 bool HasFindLines(const DiagnosisInput& input) {
   if (!input.script) return false;
   return std::any_of(input.script->actions.begin(), input.script->actions.end(), [](const ParsedAction& a) {
-    return a.IsAction() && a.kind == ActionKind::kFindImage;
+    return a.IsAction() && (a.kind == ActionKind::kFindImage || a.kind == ActionKind::kFindColour);
   });
 }
 
@@ -223,17 +224,18 @@ class WindowLook {
       if (!action.IsAction()) continue;  // `check` says why a line does nothing
       const int line = static_cast<int>(i) + 1;
       if (ReadsPoint(action.kind)) {
-        pointer_ = {action.x, action.y};
+        const PointAt& p = action.As<PointAt>();
+        pointer_ = {p.x, p.y};
         LookAtPoint(line, action.kind);
       } else if (MovesTheKeys(action.kind)) {
         NotePressAt(pointer_);
       } else if (SendsKeys(action.kind)) {
         LookAtKeys(line, action);
       } else if (action.kind == ActionKind::kFindImage) {
-        LookAtFind(line, action);
+        LookAtFind(line, action.As<FindImageAction>());
+      } else if (action.kind == ActionKind::kFindColour) {
+        LookAtColour(line, action.As<FindColourAction>());
       }
-      // A find-colour line is looked at here as a find-image line is: its
-      // pattern searched in the same capture, and a click where it is found.
     }
   }
 
@@ -302,7 +304,7 @@ class WindowLook {
 
   void LookAtKeys(int line, const ParsedAction& action) {
     if (action.kind == ActionKind::kTypeCharacters || action.kind == ActionKind::kSendText) {
-      LookAtValues(line, action.text);
+      LookAtValues(line, action.As<TextAction>().text);
     }
     if (!answering_) return;  // its controls would not answer either
     const WindowHandle keys = receiver_.For(window_);
@@ -318,13 +320,13 @@ class WindowLook {
     }
   }
 
-  void LookAtFind(int line, const ParsedAction& action) {
-    LookAtValues(line, action.path);
+  void LookAtFind(int line, const FindImageAction& action) {
+    LookAtValues(line, action.paths);
     // A size not known measures against the screen: a template larger than
     // that is never found either.
     const int width = client_.sizeKnown ? std::min(client_.width, input_.screenWidth) : input_.screenWidth;
     const int height = client_.sizeKnown ? std::min(client_.height, input_.screenHeight) : input_.screenHeight;
-    const std::vector<TemplateFile> files = TemplateFiles(action.path, input_.values);
+    const std::vector<TemplateFile> files = TemplateFiles(action.paths, input_.values);
     bool usable = false;
     for (const TemplateFile& file : files) {
       const TemplateCheck check = CheckTemplate(file.filled, {width, height}, p_.graphics);
@@ -348,7 +350,7 @@ class WindowLook {
     }
     if (!usable || !captureOk_) return;
     const ImageSearch search =
-        LineImageSearch(action, FillValues(action.path, input_.values), input_.screenWidth, input_.screenHeight);
+        LineImageSearch(action, FillValues(action.paths, input_.values), input_.screenWidth, input_.screenHeight);
     FindImageCall call = FindImageCallOf(search);
     FrameHost host(window_, p_.graphics, frame_, captured_);
     if (FindImage(host, call) != 1) {
@@ -359,12 +361,36 @@ class WindowLook {
     const auto written = std::find_if(files.begin(), files.end(),
                                       [&call](const TemplateFile& f) { return f.filled == call.foundPath; });
     AddLineFinding(line, FindingKind::kImageFound, Severity::kNote,
-                   ImageFoundText(written != files.end() ? written->written : action.path, {call.foundX, call.foundY}));
+                   ImageFoundText(written != files.end() ? written->written : action.paths,
+                                  {call.foundX, call.foundY}));
     // A run moves there, and clicks when the line says so.
     pointer_ = {call.foundX, call.foundY};
-    if (action.clickWord == "左键单击" || action.clickWord == "左键双击" || action.clickWord == "右键单击") {
-      NotePressAt(pointer_);
+    if (action.click != FoundClick::kNone) NotePressAt(pointer_);
+  }
+
+  // A find-colour line as a find-image line: its pattern searched in the
+  // same capture, and a press where a run would click.
+  void LookAtColour(int line, const FindColourAction& action) {
+    const Rect& area = action.area;
+    if (client_.sizeKnown && (area.right < 0 || area.bottom < 0 || area.left >= client_.width ||
+                              area.top >= client_.height || area.right < area.left || area.bottom < area.top)) {
+      AddLineFinding(line, FindingKind::kColourAreaOutside, Severity::kStandsInTheWay,
+                     ColourAreaOutsideText(area, client_.width, client_.height));
+      return;
     }
+    if (!captureOk_) return;
+    // The capture's frame starts at the captured rectangle's corner.
+    const Rect inFrame{area.left - captured_.left, area.top - captured_.top, area.right - captured_.left,
+                       area.bottom - captured_.top};
+    const std::optional<Point> at = FindColourPattern(frame_, inFrame, action.pattern);
+    if (!at) {
+      AddLineFinding(line, FindingKind::kColourNotFound, Severity::kNote, ColourNotFoundText());
+      return;
+    }
+    anyFound_ = true;
+    pointer_ = {at->x + captured_.left, at->y + captured_.top};
+    AddLineFinding(line, FindingKind::kColourFound, Severity::kNote, ColourFoundText(action.colour, pointer_));
+    if (action.click != FoundClick::kNone) NotePressAt(pointer_);
   }
 
   // Class and text of a control, as a user recognises it; the window itself

@@ -3,9 +3,10 @@
 // would carry them out. It sends the window nothing a run would act on:
 // one empty message to see that it answers, the questions a run's keyboard
 // delivery asks of its controls, and what a find-image line's capture asks
-// (a covered window is drawn by the system). The findings carry their words,
-// in plain Chinese, so the runner prints them and the program shows them
-// alike.
+// (a covered window is drawn by the system); that one capture is searched
+// by the find-image and find-colour lines alike. The findings carry their
+// words, in plain Chinese, so the runner prints them and the program shows
+// them alike.
 //
 // A window's own values ({参数N}) are filled in where a run fills them
 // (the paths a find-image line reads), but no finding shows them: the words
@@ -54,9 +55,10 @@ enum class FindingKind {
   kTemplateTooLarge,  // larger than the client area: never found
   kImageFound,        // a template of the line is found now
   kImageNotFound,     // none is found now
-  // A find-colour line's findings take their place here when that line
-  // exists: its pattern searched in the same capture (colour_search.h),
-  // found now or not.
+  // A find-colour line: its pattern searched in the same capture.
+  kColourAreaOutside,  // its rectangle misses the client area: never found
+  kColourFound,        // found now
+  kColourNotFound,     // not found now
 };
 
 struct Finding {

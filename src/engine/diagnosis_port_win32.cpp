@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "engine/diagnosis_port.h"
 
@@ -25,9 +26,15 @@ using OwnedHandle = std::unique_ptr<void, HandleCloser>;
 std::optional<int> TokenIntegrity(HANDLE token) {
   DWORD size = 0;
   GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
-  if (size == 0) return std::nullopt;
+  if (size == 0) {
+    VORREL_TRACE_FAILED("GetTokenInformation(TokenIntegrityLevel, size)");
+    return std::nullopt;
+  }
   std::vector<unsigned char> buffer(size);
-  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return std::nullopt;
+  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+    VORREL_TRACE_FAILED("GetTokenInformation(TokenIntegrityLevel)");
+    return std::nullopt;
+  }
   PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
   if (!sid || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return std::nullopt;
   return static_cast<int>(*GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1));
@@ -35,7 +42,11 @@ std::optional<int> TokenIntegrity(HANDLE token) {
 
 std::optional<int> ProcessTokenIntegrity(HANDLE process) {
   HANDLE token = nullptr;
-  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  // The finding says the rights cannot be read; the trace says why.
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+    VORREL_TRACE_FAILED("OpenProcessToken");
+    return std::nullopt;
+  }
   const OwnedHandle owned(token);
   return TokenIntegrity(token);
 }
@@ -77,7 +88,10 @@ class SystemFacts final : public WindowFacts {
   std::optional<int> ProcessIntegrity(std::uint32_t processId) override {
     if (processId == 0) return std::nullopt;
     const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process) return std::nullopt;
+    if (!process) {
+      VORREL_TRACE_FAILED("OpenProcess");
+      return std::nullopt;
+    }
     return ProcessTokenIntegrity(process.get());
   }
 

@@ -70,6 +70,9 @@ std::string_view FindingWord(FindingKind kind) {
     case FindingKind::kTemplateTooLarge: return "图片太大";
     case FindingKind::kImageFound: return "找得到";
     case FindingKind::kImageNotFound: return "现在找不到";
+    case FindingKind::kColourAreaOutside: return "范围在窗口外";
+    case FindingKind::kColourFound: return "颜色找得到";
+    case FindingKind::kColourNotFound: return "颜色现在找不到";
   }
   return "";
 }
@@ -166,5 +169,17 @@ std::string ImageFoundText(const std::string& written, Point at) {
 }
 
 std::string ImageNotFoundText() { return "现在找不到这一行的图片（运行时窗口的画面可能已经不同）"; }
+
+std::string ColourAreaOutsideText(const Rect& area, int width, int height) {
+  return "找色范围 (" + std::to_string(area.left) + ", " + std::to_string(area.top) + ") - (" +
+         std::to_string(area.right) + ", " + std::to_string(area.bottom) + ") 不在窗口的客户区（" +
+         SizeText(width, height) + "）内：永远找不到";
+}
+
+std::string ColourFoundText(const std::string& colour, Point at) {
+  return "现在找得到颜色 " + colour + "，在 " + PointText(at);
+}
+
+std::string ColourNotFoundText() { return "现在找不到这一行的颜色（运行时窗口的画面可能已经不同）"; }
 
 }  // namespace vorrel

@@ -41,5 +41,8 @@ std::string UndecodableTemplateText(const std::string& written, bool sizeKnown);
 std::string TooLargeTemplateText(const std::string& written, ImageSize size, ImageSize frame);
 std::string ImageFoundText(const std::string& written, Point at);
 std::string ImageNotFoundText();
+std::string ColourAreaOutsideText(const Rect& area, int width, int height);
+std::string ColourFoundText(const std::string& colour, Point at);
+std::string ColourNotFoundText();
 
 }  // namespace vorrel

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script/action_line.h"
+#include "script/parsed_script.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 
@@ -25,11 +26,13 @@ struct LineFinding {
   enum class Kind {
     // The line does nothing.
     kEmptyLine,
-    kUnknownKind,    // text: the first field
-    kTooFewFields,   // text: the kind word; number: fields read, other: fields the line has
-    kUnknownUnit,    // text: the unit field
-    kTooManyKeys,    // text: the combination field
+    kUnknownKind,   // text: the first field
+    kTooFewFields,  // text: the kind word; number: fields read, other: fields the line has
+    kUnknownUnit,   // text: the unit field
+    kTooManyKeys,   // text: the combination field
     kNoKey,
+    kBadColour,    // text: the colour field; detail: why it is no pattern
+    kNoLabelName,  // text: the kind word
     // The line runs, but not as it reads.
     kNotANumber,      // field: which; text: as written; number: what it reads as
     kUnknownKey,      // text: the key name
@@ -40,8 +43,13 @@ struct LineFinding {
     kBadDirection,     // number: the direction
     kTextEndsAtComma,  // text: what is left out
     kExtraFields,      // number: the fields the line carries; text: the rest
+    kUnknownClick,     // text: the click field (no click is made)
+    kWaitBelowZero,    // number: the wait (one look)
+    kReversedRange,    // number: low, other: high (drawn between them all the same)
+    kEmptyArea,        // a find-colour area whose right is left of its left or bottom above its top
+    kTimesBelowZero,   // number: the jump's count (it never jumps)
   };
-  enum class Field { kNone, kX, kY, kCount, kDelay, kDirection };
+  enum class Field { kNone, kX, kY, kCount, kDelay, kDirection, kWait, kLeft, kTop, kRight, kBottom, kTimes };
 
   Kind kind = Kind::kEmptyLine;
   Field field = Field::kNone;
@@ -49,18 +57,23 @@ struct LineFinding {
   int64_t number = 0;
   int64_t other = 0;
   std::string suggestion;  // the word probably meant; empty when none is near
+  std::string detail;      // kBadColour: the pattern reader's words
 
   // A finding about a file the run looks for, rather than about the line.
   bool AboutTemplateFile() const { return kind == Kind::kMissingTemplate; }
 };
 
 // Why a line that is no action does nothing; none for an action line.
-std::optional<LineFinding> LineProblem(const ParsedAction& action);
+std::optional<LineFinding> LineProblem(const LineReading& line);
 
-// The warnings of one parsed action line, in field order.
-std::vector<LineFinding> LineWarnings(const ParsedAction& action, const FileExists& exists = FileExistsOnDisk);
+// The warnings of one action line, in field order.
+std::vector<LineFinding> LineWarnings(const LineReading& line, const FileExists& exists = FileExistsOnDisk);
 
 // "没有这种动作“点击”", "键名“Enter键”不在键表里，不会按任何键（是不是“回车键”？）".
 std::string ChineseText(const LineFinding& finding);
+
+// "跳转到的标签“a”不存在", "标签“a”和第2行的标签同名": what keeps a script
+// from running, without the line number.
+std::string ChineseText(const ScriptError& error);
 
 }  // namespace vorrel

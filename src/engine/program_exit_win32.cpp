@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
+#include "base/trace_win32.h"
 #include "engine/program_exit.h"
 
 namespace vorrel {
 
 void EndProcessNow(int exitCode) {
+  Trace("the process ends now: exit code " + std::to_string(exitCode));
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

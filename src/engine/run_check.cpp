@@ -7,7 +7,8 @@
 #include "automation/image/find_image.h"
 #include "base/file_io.h"
 #include "engine/line_warnings.h"
-#include "script/action_line.h"
+#include "script/parsed_script.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 namespace {
@@ -96,32 +97,61 @@ std::string TemplateReadProblem(const std::string& path) {
 }
 
 std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vector<CheckedTarget>& targets,
-                                       const TemplateReadCheck& read) {
+                                       const TemplateReadCheck& read, const std::vector<int32_t>& lineNumbers) {
   std::vector<RunFinding> findings;
   TemplateReads reads(read);
   // Files are read below, with the windows' values; the line's own look
   // at them would only say the same again.
   const FileExists anyFile = [](const std::string&) { return true; };
-  int number = 0;
-  for (std::string_view line : SplitScriptLines(script)) {
-    ++number;
+  // The labels are the whole script's: its errors come with their lines.
+  const std::vector<std::string_view> lines = SplitScriptLines(script);
+  const ParsedScript parsed = ParseScript(lines);
+  auto error = parsed.errors.begin();
+  int place = 0;
+  for (std::string_view line : lines) {
+    ++place;
+    // Named as the user finds the line.
+    const int number = static_cast<size_t>(place) <= lineNumbers.size() ? lineNumbers[place - 1] : place;
+    for (; error != parsed.errors.end() && error->line == place; ++error) {
+      findings.push_back({number, LineText(number) + ChineseText(*error), true});
+    }
     if (line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) continue;  // a run removes it
-    const ParsedAction a = ParseActionLine(line);
-    if (const std::optional<LineFinding> problem = LineProblem(a)) {
+    // The line as the whole script read it, beside its fields as written.
+    const LineReading reading{SplitFields(line), parsed.actions[static_cast<size_t>(place - 1)]};
+    if (const std::optional<LineFinding> problem = LineProblem(reading)) {
       findings.push_back({number, LineText(number) + ChineseText(*problem) + "，这一行不会执行"});
       continue;
     }
-    for (const LineFinding& warning : LineWarnings(a, anyFile)) {
+    for (const LineFinding& warning : LineWarnings(reading, anyFile)) {
       findings.push_back({number, LineText(number) + ChineseText(warning)});
     }
-    if (a.kind != ActionKind::kFindImage) continue;
-    for (const UnreadableTemplate& t : UnreadableTemplates(a.path, targets, reads)) {
+    if (reading.action.kind != ActionKind::kFindImage) continue;
+    const FindImageAction& find = reading.action.As<FindImageAction>();
+    for (const UnreadableTemplate& t : UnreadableTemplates(find.paths, targets, reads)) {
       const std::string whose = t.windows.empty() ? "" : "按" + WindowsText(t.windows) + "的参数，";
       findings.push_back(
           {number, LineText(number) + whose + "无法读取图片文件“" + t.written + "”（" + t.reason + "）"});
     }
   }
   return findings;
+}
+
+bool AnyStopsTheStart(const std::vector<RunFinding>& findings) {
+  return std::any_of(findings.begin(), findings.end(), [](const RunFinding& f) { return f.stopsTheStart; });
+}
+
+std::string ScriptErrorsText(const std::vector<RunFinding>& findings) {
+  std::string text = "脚本有错误，没有开始运行：\r\n";
+  size_t shown = 0, errors = 0;
+  for (const RunFinding& f : findings) {
+    if (!f.stopsTheStart) continue;
+    ++errors;
+    if (shown++ < static_cast<size_t>(kFindingsShown)) text += f.text + "\r\n";
+  }
+  if (errors > static_cast<size_t>(kFindingsShown)) {
+    text += "……另有" + std::to_string(errors - kFindingsShown) + "个错误没有列出\r\n";
+  }
+  return text + "\r\n请先改正，再点开始。";
 }
 
 std::string StartQuestionText(const std::vector<RunFinding>& findings) {

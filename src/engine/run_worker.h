@@ -9,9 +9,11 @@
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "engine/run_notices.h"
+#include "engine/row_state.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
-#include "script/action_line.h"
+#include "script/parsed_script.h"
+#include "script/script_action.h"
 #include "script/window_values.h"
 
 namespace vorrel {
@@ -32,6 +34,14 @@ struct WorkerEnvironment {
   // Told of each line logged about what the worker could not do; none: the
   // log alone.
   RunNotices* notices = nullptr;
+  // Where the worker's random draws (random delays, the pause between two
+  // looks) start; 0: somewhere new for each worker.
+  uint64_t randomSeed = 0;
+  // Where the worker shows what it is doing (phase, passes, line); none:
+  // nowhere. Only this worker writes it while it runs.
+  RowRecord* record = nullptr;
+  // The row and title its notices name (a fault, its window closed).
+  RowIdentity identity = {};
 };
 
 // The pause after every line of a pass, whatever the line did.
@@ -43,13 +53,23 @@ constexpr int64_t kLongestDelayMs = 2147483647;
 // The search a find-image line makes in a window: its paths with the
 // window's values filled in, the primary screen's size as the area (the
 // capture clips it to the client area), the tolerances of a run.
-ImageSearch LineImageSearch(const ParsedAction& action, const std::string& filledPaths, int screenWidth,
+ImageSearch LineImageSearch(const FindImageAction& action, const std::string& filledPaths, int screenWidth,
                             int screenHeight);
 
 std::string StartLogText(int64_t window);  // "窗口【" handle "】执行开始了"
 std::string EndLogText(int64_t window);    // "窗口【" handle "】执行完成了"
 // "窗口【" handle "】【找图成功】" path, or 【找图失败】: which window searched.
 std::string FindImageLogText(int64_t window, bool found, const std::string& path);
+// "窗口【" handle "】【找色成功】" colour, or 【找色失败】, the colour as the
+// line writes it.
+std::string FindColourLogText(int64_t window, bool found, const std::string& colour);
+// What a find-colour line could not use: "窗口【h】第3行找色失败：无法截取窗口画面（窗口已最小化）",
+// "…第3行找色失败：内存不足".
+std::string ColourProblemLogText(int64_t window, int line, const SearchProblem& problem);
+// The script the worker was handed cannot run (a label named twice, a jump
+// to none), with its first error: "窗口【h】脚本有错误（第3行：要去的标签“a”不存在），
+// 仍按修改前的脚本执行", or "…，没有执行" when the worker has no earlier script.
+std::string UnrunnableScriptLogText(int64_t window, const ScriptError& error, bool keepsEarlier);
 // "窗口【" handle "】出错停止了：" reason
 std::string FaultLogText(int64_t window, const std::string& reason);
 inline constexpr const char* kOutOfMemoryText = "内存不足";
@@ -73,7 +93,14 @@ std::string SearchProblemLogText(int64_t window, int line, const SearchProblem& 
 //
 // A window gone before the binding or during the run gets ClosedLogText as
 // its worker's last line; one that does not answer the binding gets
-// FaultLogText with kNotAnsweringText. What a line could not do (a template
+// FaultLogText with kNotAnsweringText. Both, and a fault (below), are also
+// told to `notices`, naming the row (RowNoticeText).
+//
+// The worker keeps its record (WorkerEnvironment::record) current: running
+// from its start, waiting inside a delay or a waiting find line, paused
+// while held at a pause point, the line in hand before each line and each
+// pass done, then how it ended (done, stopped, fault, closed; the program's
+// end leaves it as it was). Lines are numbered by ParsedScript::LineNumber. What a line could not do (a template
 // that cannot be read, a window that cannot be captured) is logged and told
 // to `notices` once per file, or per line, until it changes; the worker goes
 // on with the next line.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "automation/clock.h"
+#include "base/trace_win32.h"
 #include "engine/thread_port.h"
 #include "engine/wait_port.h"
 
@@ -22,7 +23,9 @@ class Win32Thread : public ThreadPort::Thread {
   bool HasEnded() override { return WaitForSingleObject(handle_, 0) != WAIT_TIMEOUT; }
   // The message first: a worker woken by its word serves its queue at once.
   void Wake() override {
-    PostThreadMessageW(id_, WM_NULL, 0, 0);
+    // Refused when the thread has just ended, or its queue is full: the
+    // word below still wakes a worker.
+    if (!PostThreadMessageW(id_, WM_NULL, 0, 0) && !HasEnded()) VORREL_TRACE_FAILED("PostThreadMessageW(wake)");
     MoveWakeWord(*wakeWord_);
   }
   uint32_t Id() const override { return id_; }
@@ -103,6 +106,7 @@ class Win32ThreadPort : public ThreadPort {
 HANDLE DuplicateForProcess(HANDLE handle) {
   HANDLE copy = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    VORREL_TRACE_FAILED("DuplicateHandle(thread)");
     return nullptr;
   }
   return copy;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "automation/clock.h"
+#include "base/trace_win32.h"
 #include "engine/wait_port.h"
 #include "engine/wait_routine.h"
 
@@ -97,9 +98,12 @@ HANDLE TakeTimer() {
   HANDLE timer = nullptr;
   if (highResolution.load()) {
     timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    if (!timer) highResolution.store(false);
+    if (!timer && highResolution.exchange(false)) VORREL_TRACE_FAILED("CreateWaitableTimerExW(high resolution)");
   }
-  return timer ? timer : CreateWaitableTimerW(nullptr, FALSE, nullptr);
+  if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+  // The wait then keeps its deadline itself, on the coarser time-out.
+  if (!timer) VORREL_TRACE_FAILED("CreateWaitableTimerW");
+  return timer;
 }
 
 // Only a timer whose signal was taken by the wait goes back to the pool.
@@ -151,7 +155,10 @@ class Win32Timer : public WaitPort::Timer {
     if (timer_) {
       LARGE_INTEGER due;
       due.QuadPart = RelativeDueTime(milliseconds);
-      if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) Drop();
+      if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+        VORREL_TRACE_FAILED("SetWaitableTimer");
+        Drop();
+      }
     }
   }
   ~Win32Timer() override {
@@ -170,6 +177,7 @@ class Win32Timer : public WaitPort::Timer {
         return true;
       }
       if (r == WAIT_OBJECT_0 + 1) return false;
+      if (r == WAIT_FAILED) VORREL_TRACE_FAILED("MsgWaitForMultipleObjectsEx(timer)");
       Drop();
     }
     const int64_t left = deadline_ - NowUs();
@@ -217,6 +225,8 @@ class Win32WaitPort : public WaitPort {
     if (wakeWord) return WaitWakeWord(static_cast<DWORD>(milliseconds));
     return WaitHandleOrMessage(nullptr, static_cast<ULONGLONG>(milliseconds)) != WAIT_TIMEOUT;
   }
+
+  int64_t Milliseconds() override { return NowUs() / 1000; }
 };
 
 }  // namespace

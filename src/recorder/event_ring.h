@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "recorder/wipe.h"
+
 namespace vorrel {
 
 template <typename T, size_t Capacity>
@@ -42,6 +44,15 @@ class EventRing {
 
   // Records lost to a full ring since the last call.
   uint64_t TakeLost() { return lost_.exchange(0, std::memory_order_relaxed); }
+
+  // Overwrites every slot, taken or not, and empties the ring. Only while
+  // no producer pushes.
+  void Wipe() {
+    WipeBytes(items_.data(), sizeof items_);
+    head_.store(tail_.load(std::memory_order_acquire), std::memory_order_release);
+  }
+  // Every slot as it is now (a test looks at what a wipe left).
+  const std::array<T, Capacity>& Slots() const { return items_; }
 
  private:
   std::array<T, Capacity> items_{};

@@ -1,60 +1,90 @@
-// The low-level mouse and keyboard hooks of a recording. They live on a
-// thread of their own that does nothing but pump messages, so the system
-// always finds the hook thread ready; the hook procedures copy the input into
-// a ring and return. Only one recording at a time, per process.
+// The hooks of a recording: low-level mouse and keyboard hooks, and event
+// hooks for focus and foreground changes. They live on a thread of their own
+// that does nothing but pump messages, so the system always finds the hook
+// thread ready; the hook procedures copy what they are told into a ring and
+// return. A timer on the same thread adds a heartbeat: once it has come,
+// every change made before it has come too (the thread handles the system's
+// events before its timers). Only one recording at a time, per process.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "recorder/event_ring.h"
 #include "recorder/hook_record.h"
+#include "recorder/wipe.h"
 
 namespace vorrel {
 
+using HookRecords = std::vector<HookRecord, WipingAllocator<HookRecord>>;
+
 class InputHooks {
  public:
+  using Ring = EventRing<HookRecord, 8192>;
+  static constexpr UINT kHeartbeatMs = 20;
+
   InputHooks() = default;
   ~InputHooks() { Stop(); }
   InputHooks(const InputHooks&) = delete;
   InputHooks& operator=(const InputHooks&) = delete;
 
-  // Starts the hook thread and returns once both hooks are in place; false
+  // Starts the hook thread and returns once every hook is in place; false
   // with `error` set when they could not be installed (or another recording
   // of this process runs).
   bool Start(std::string& error);
-  // Removes both hooks and ends the thread. Safe to call again.
-  void Stop();
+  // Removes the mouse and keyboard hooks at once; the focus events and the
+  // heartbeat go on until Stop.
+  void StopInput();
+  // Removes every hook and ends the thread, hands what it had still queued
+  // to `rest` (when given), then overwrites the ring. A thread that does not
+  // end (it hangs) is left behind with its hooks removed. Safe to call again.
+  // `threadHangs`: it is known not to answer, so its hooks go first and it
+  // is waited for only briefly.
+  void Stop(HookRecords* rest = nullptr, bool threadHangs = false);
   bool Running() const { return thread_ != nullptr; }
+  DWORD ThreadId() const { return threadId_; }
 
   // Appends what the hooks have queued since the last call; returns how
   // many records were lost because the ring was full.
-  uint64_t Drain(std::vector<HookRecord>& out);
+  uint64_t Drain(HookRecords& out);
 
-  using Ring = EventRing<HookRecord, 8192>;
+  // Ticks of the last heartbeat, and of the last call of an input hook
+  // (pointer moves included); both start with the tick of Start.
+  uint32_t LastHeartbeat() const;
+  uint32_t LastInputCall() const;
 
   // What the hook procedures do with one piece of input (the benchmark
   // times these).
-  static void CopyMouse(Ring& ring, WPARAM message, const MSLLHOOKSTRUCT& input);
-  static void CopyKey(Ring& ring, WPARAM message, const KBDLLHOOKSTRUCT& input);
+  static void CopyMouse(Ring& ring, uint32_t stamp, WPARAM message, const MSLLHOOKSTRUCT& input);
+  static void CopyKey(Ring& ring, uint32_t stamp, WPARAM message, const KBDLLHOOKSTRUCT& input);
 
-  // For the benchmark: while set, every call of a hook procedure adds the
-  // performance-counter ticks of its own work to `own` and of the whole
+  // For the benchmark: while set, every call of an input hook procedure adds
+  // the performance-counter ticks of its own work to `own` and of the whole
   // call, the system's passing on to the next hook included, to `whole`
   // (the hook thread alone writes).
   static void MeasureInto(std::vector<int64_t>* own, std::vector<int64_t>* whole);
 
- private:
-  static DWORD WINAPI ThreadMain(void* self);
+  // What the hook thread and the hook procedures share. On the heap: a
+  // thread that never ends keeps it.
+  struct Shared {
+    Ring ring;
+    std::atomic<uint32_t> lastHeartbeat{0};
+    std::atomic<uint32_t> lastInputCall{0};
+    std::atomic<HHOOK> mouse{nullptr}, keyboard{nullptr};
+    HANDLE ready = nullptr;
+    bool installed = false;
+  };
 
-  Ring ring_;
+ private:
+  static DWORD WINAPI ThreadMain(void* shared);
+
+  Shared* shared_ = nullptr;
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;
-  HANDLE ready_ = nullptr;
-  bool installed_ = false;
 };
 
 }  // namespace vorrel

@@ -1,15 +1,24 @@
-// One recording into one target window: the hooks, and the translation of
-// what they queued into script lines. The owner calls Poll() now and then
-// (every few tens of milliseconds) on one thread; nothing here touches a
-// control.
+// One recording into one target window. The hooks queue what the user does;
+// a worker thread of the recording (it owns no windows) takes the queue every
+// few tens of milliseconds, asks what each focus window is, decides where
+// every key went (key_placement.h), turns the input into script lines and
+// watches that the hooks still work. The owner reads the lines and the state
+// whenever it likes; nothing here touches a control. When the recording
+// ends, everything it held of the input is overwritten.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "recorder/held_inputs.h"
 #include "recorder/input_hooks_win32.h"
+#include "recorder/key_placement.h"
+#include "recorder/recording_end.h"
 #include "recorder/recording_translator.h"
 
 namespace vorrel {
@@ -18,33 +27,80 @@ namespace vorrel {
 // distances; `linePauseMs` is the pause a run makes after every line.
 RecordingOptions SystemRecordingOptions(bool delays, int linePauseMs);
 
+// What the owner shows of a recording.
+struct RecordingView {
+  bool ended = false;                      // the recording is over and its lines are all there
+  RecordingEnd end = RecordingEnd::kNone;  // why it ended (set as soon as that is known)
+  size_t lineCount = 0;
+  size_t finalCount = 0;                                      // the first lines that can no longer change
+  WipedLines lines;                                           // the lines from the index asked for on
+  std::vector<std::pair<RecordingNotice, uint64_t>> notices;  // each notice met, with its count
+};
+
 class RecordingSession {
  public:
-  RecordingSession(HWND target, RecordingOptions options) : target_(target), translator_(options) {}
+  // How long a program may take to move the focus after the input that
+  // made it do so (see key_placement.h).
+  static constexpr uint32_t kSettleMs = 400;
 
-  bool Start(std::string& error) { return hooks_.Start(error); }
-  void Stop() { hooks_.Stop(); }
-  bool Running() const { return hooks_.Running(); }
+  RecordingSession(HWND target, RecordingOptions options);
+  ~RecordingSession();
+  RecordingSession(const RecordingSession&) = delete;
+  RecordingSession& operator=(const RecordingSession&) = delete;
 
-  // Translates what the hooks have queued; true when the lines changed.
-  bool Poll();
-  // The target has gone away (the recording should end).
-  bool TargetGone() const { return !IsWindow(target_); }
+  bool Start(std::string& error);
+  // Asks the recording to end and returns at once; it ends once every key
+  // it holds is decided (well within a second).
+  void RequestStop();
+  // Asks it to end and waits until it has, at most `limitMs`; false when
+  // it has not (its worker waits on a program that stopped answering): the
+  // session must then be left alive, not destroyed.
+  bool Stop(DWORD limitMs = INFINITE);
 
-  const std::vector<std::string>& Lines() const { return translator_.Lines(); }
-  std::string ScriptText() const { return translator_.ScriptText(); }
-  std::vector<RecordingNotice> TakeNotices() { return translator_.TakeNotices(); }
+  // The state, and the lines from `fromLine` on.
+  void Read(size_t fromLine, RecordingView& view) const;
+  WipedString ScriptText() const;
+  // The recorded lines are no longer wanted: overwrites them. Only after
+  // the end.
+  void WipeLines();
 
  private:
+  static DWORD WINAPI WorkerMain(void* self);
+  void Work();
+  void Cycle();
+  void Take(HookRecords& records, uint64_t lost, const SystemHeld& system);
   bool ToEvent(const HookRecord& record, InputEvent& event);
-  char32_t CharacterOf(const HookRecord& record, HWND focus);
+  char32_t CharacterOf(const HookRecord& record);
+  void NoteKeyState(const InputEvent& event);
+  void LookAtFocus();
+  RecordingEnd CheckHooks();
+  void Finish(RecordingEnd end);
 
   HWND target_;
   InputHooks hooks_;
-  RecordingTranslator translator_;
-  std::vector<HookRecord> records_;
-  BYTE keys_[256] = {};  // Shift and Caps Lock as the records have shown them
+  KeyPlacer placer_{kSettleMs};
+  HeldInputs held_;
+  HookRecords records_;
+  InputEvents events_;
+  BYTE keys_[256] = {};  // Shift and Caps Lock as the input has shown them
   bool capsKnown_ = false;
+  HKL layout_ = nullptr;
+  bool checkDesktop_ = false;
+  uint32_t lastCheck_ = 0;
+  uint32_t lastDesktopCheck_ = 0;
+  uint32_t seenHookCall_ = 0;   // the hooks' last call, as last looked at
+  uint32_t seenLastInput_ = 0;  // the system's last input, as last looked at
+  int inputsPassedBy_ = 0;      // inputs the system counted since the hooks' last call
+  uint32_t lastLook_ = 0;       // when the focus was last looked at
+  HWND focusSeen_ = nullptr;    // the focus window the changes so far end with
+
+  HANDLE worker_ = nullptr;
+  HANDLE stopAsked_ = nullptr;
+
+  mutable std::mutex mutex_;  // guards what follows
+  RecordingTranslator translator_;
+  RecordingEnd end_ = RecordingEnd::kNone;
+  bool ended_ = false;
 };
 
 }  // namespace vorrel

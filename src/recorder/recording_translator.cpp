@@ -1,9 +1,11 @@
 #include "recorder/recording_translator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "base/text_codec.h"
+#include "recorder/wipe.h"
 #include "script/action_line.h"
 #include "script/key_names.h"
 
@@ -46,13 +48,15 @@ uint32_t Elapsed(uint32_t from, uint32_t to) { return to - from; }  // the tick 
 
 }  // namespace
 
-const char* NoticeText(RecordingNotice notice) {
+std::string NoticeText(RecordingNotice notice, uint64_t count) {
   switch (notice) {
     case RecordingNotice::kPasswordLeftOut: return "在密码框中输入的按键没有录制。";
     case RecordingNotice::kInputMethod: return "输入法输入的文字无法录制，已略过。";
     case RecordingNotice::kKeyLeftOut: return "有脚本无法表示的按键，已略过。";
     case RecordingNotice::kCharacterLeftOut: return "有脚本文件无法保存的字符，已略过。";
     case RecordingNotice::kInputLost: return "输入太快，部分操作没有录上。";
+    case RecordingNotice::kPlaceUncertain:
+      return "有 " + std::to_string(count) + " 个按键无法确定输入到了哪个窗口，没有录制。";
   }
   return "";
 }
@@ -72,15 +76,37 @@ void RecordingTranslator::Add(const InputEvent& e) {
   }
 }
 
-std::string RecordingTranslator::ScriptText() const {
-  std::string text;
-  for (const std::string& line : lines_) text += line + "\r\n";
+WipedString RecordingTranslator::ScriptText() const {
+  WipedString text;
+  for (const WipedString& line : lines_) {
+    text += line;
+    text += "\r\n";
+  }
   return text;
 }
 
+void RecordingTranslator::AddLine(std::string_view line) { lines_.emplace_back(line.data(), line.size()); }
+void RecordingTranslator::SetLastLine(std::string_view line) { lines_.back().assign(line.data(), line.size()); }
+
 std::vector<RecordingNotice> RecordingTranslator::TakeNotices() { return std::exchange(newNotices_, {}); }
 
+size_t RecordingTranslator::FinalLineCount() const {
+  size_t open = lines_.size();
+  if (run_ != Run::kNone && !lines_.empty()) open = lines_.size() - 1;  // may grow
+  if (haveClick_) open = std::min(open, click_.lineIndex);              // may become a double click
+  return open;
+}
+
+void RecordingTranslator::Wipe() {
+  WipeStrings(lines_);  // the lines' memory goes back through the wiping allocator
+  WipeObject(press_);
+  WipeObject(click_);
+  WipeObject(held_);
+  *this = RecordingTranslator(options_);
+}
+
 void RecordingTranslator::Notice(RecordingNotice notice) {
+  ++counts_[static_cast<int>(notice)];
   bool& seen = noticed_[static_cast<int>(notice)];
   if (seen) return;
   seen = true;
@@ -96,13 +122,20 @@ void RecordingTranslator::BeginAction(uint32_t timeMs) {
   if (anyAction_ && options_.delays) {
     const int64_t beyondPause = static_cast<int64_t>(Elapsed(lastActionMs_, timeMs)) - options_.linePauseMs;
     const int64_t rounded = (beyondPause + 5) / 10 * 10;
-    if (beyondPause > 0 && rounded > 0) lines_.push_back(Word(ActionKind::kDelay) + "," + std::to_string(rounded) + ",毫秒");
+    if (beyondPause > 0 && rounded > 0) AddLine(Word(ActionKind::kDelay) + "," + std::to_string(rounded) + ",毫秒");
   }
   anyAction_ = true;
   lastActionMs_ = timeMs;
 }
 
 void RecordingTranslator::ButtonDown(const InputEvent& e) {
+  if (e.fromSystemState) return;  // pressed before the recording: its release is no click
+  // The same button again: its release was missed. The press it ended is
+  // left out, and this one counts.
+  if (pressing_ && e.button == press_.button) {
+    pressing_ = false;
+    Notice(RecordingNotice::kInputLost);
+  }
   if (pressing_) return;  // a second button while one is down: the first decides
   if (!e.inTarget) {
     haveClick_ = false;
@@ -120,25 +153,31 @@ void RecordingTranslator::ButtonDown(const InputEvent& e) {
 void RecordingTranslator::ButtonUp(const InputEvent& e) {
   if (!pressing_ || e.button != press_.button) return;
   pressing_ = false;
+  if (e.fromSystemState) {
+    // Released where the hooks did not see it: no click to write.
+    haveClick_ = false;
+    Notice(RecordingNotice::kInputLost);
+    return;
+  }
   lastActionMs_ = e.timeMs;
   const bool moved = std::abs(e.x - press_.x) > options_.dragDistance ||
                      std::abs(e.y - press_.y) > options_.dragDistance;
   if (moved && press_.button != PressedButton::kMiddle) {
     const bool left = press_.button == PressedButton::kLeft;
-    lines_.push_back(PointLine(ActionKind::kMove, press_.x, press_.y));
-    lines_.push_back(left ? Word(ActionKind::kLeftDown) + ",不松开" : Word(ActionKind::kRightDown) + ",不松开");
-    lines_.push_back(PointLine(ActionKind::kMove, e.x, e.y));
-    lines_.push_back(left ? Word(ActionKind::kLeftUp) + ",已松开" : Word(ActionKind::kRightUp) + ",已松开");
+    AddLine(PointLine(ActionKind::kMove, press_.x, press_.y));
+    AddLine(left ? Word(ActionKind::kLeftDown) + ",不松开" : Word(ActionKind::kRightDown) + ",不松开");
+    AddLine(PointLine(ActionKind::kMove, e.x, e.y));
+    AddLine(left ? Word(ActionKind::kLeftUp) + ",已松开" : Word(ActionKind::kRightUp) + ",已松开");
     haveClick_ = false;
     return;
   }
   if (press_.secondOfDouble && !moved) {
     lines_.resize(click_.lineIndex);  // the first click and the delay after it
-    lines_.push_back(PointLine(DoubleClickKind(press_.button), click_.x, click_.y));
+    AddLine(PointLine(DoubleClickKind(press_.button), click_.x, click_.y));
     haveClick_ = false;  // a third press starts anew
     return;
   }
-  lines_.push_back(PointLine(ClickKind(press_.button), press_.x, press_.y));
+  AddLine(PointLine(ClickKind(press_.button), press_.x, press_.y));
   haveClick_ = true;
   click_ = {press_.button, press_.x, press_.y, press_.timeMs, lines_.size() - 1};
 }
@@ -154,7 +193,7 @@ void RecordingTranslator::Wheel(const InputEvent& e) {
     const bool up = wheelRest_ > 0;
     wheelRest_ += up ? -kWheelNotch : kWheelNotch;
     BeginAction(e.timeMs);
-    lines_.push_back(Word(up ? ActionKind::kWheelUp : ActionKind::kWheelDown) + ",一次");
+    AddLine(Word(up ? ActionKind::kWheelUp : ActionKind::kWheelDown) + ",一次");
   }
 }
 
@@ -164,6 +203,8 @@ void RecordingTranslator::TrackModifier(const InputEvent& e) {
 }
 
 void RecordingTranslator::KeyDown(const InputEvent& e) {
+  if (e.fromSystemState) return;  // a key held down before the recording: only its state counts
+  if (e.placeUncertain) return Notice(RecordingNotice::kPlaceUncertain);
   if (!e.inTarget) return;
   if (e.passwordBox) return Notice(RecordingNotice::kPasswordLeftOut);
   if (e.inputMethod) return Notice(RecordingNotice::kInputMethod);
@@ -179,21 +220,28 @@ void RecordingTranslator::KeyDown(const InputEvent& e) {
   PressKey(e, name);
 }
 
+// The character goes straight into its line, which is the only place the
+// typed text is kept.
 void RecordingTranslator::TypeCharacter(const InputEvent& e) {
   std::string utf8;
   AppendUtf8(utf8, e.character);
   std::string cp936;
-  if (!TryUtf8ToCp936(utf8, cp936)) return Notice(RecordingNotice::kCharacterLeftOut);
+  const bool encodable = TryUtf8ToCp936(utf8, cp936);
+  WipeString(cp936);
+  if (!encodable) {
+    WipeString(utf8);
+    return Notice(RecordingNotice::kCharacterLeftOut);
+  }
   if (run_ == Run::kText && ContinuesRun(e.timeMs)) {
     lastActionMs_ = e.timeMs;
-    runText_ += utf8;
-    lines_.back() = Word(ActionKind::kTypeCharacters) + "," + runText_;
-    return;
+    lines_.back().append(utf8);
+  } else {
+    BeginAction(e.timeMs);
+    run_ = Run::kText;
+    AddLine(Word(ActionKind::kTypeCharacters) + ",");
+    lines_.back().append(utf8);
   }
-  BeginAction(e.timeMs);
-  run_ = Run::kText;
-  runText_ = utf8;
-  lines_.push_back(Word(ActionKind::kTypeCharacters) + "," + runText_);
+  WipeString(utf8);
 }
 
 void RecordingTranslator::PressKey(const InputEvent& e, const std::string& name) {
@@ -201,14 +249,14 @@ void RecordingTranslator::PressKey(const InputEvent& e, const std::string& name)
   if (run_ == Run::kKey && runKey_ == e.virtualKey && ContinuesRun(e.timeMs)) {
     lastActionMs_ = e.timeMs;
     ++runCount_;
-    lines_.back() = line();
+    SetLastLine(line());
     return;
   }
   BeginAction(e.timeMs);
   run_ = Run::kKey;
   runKey_ = e.virtualKey;
   runCount_ = 1;
-  lines_.push_back(line());
+  AddLine(line());
 }
 
 void RecordingTranslator::Combination(const InputEvent& e) {
@@ -229,7 +277,7 @@ void RecordingTranslator::Combination(const InputEvent& e) {
     return Notice(RecordingNotice::kKeyLeftOut);
   }
   BeginAction(e.timeMs);
-  lines_.push_back(Word(ActionKind::kKeyCombination) + "," + field + key);
+  AddLine(Word(ActionKind::kKeyCombination) + "," + field + key);
 }
 
 }  // namespace vorrel

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recorder/input_event.h"
+#include "recorder/wipe.h"
 
 namespace vorrel {
 
@@ -26,19 +28,19 @@ struct RecordingOptions {
 
 // Things the recorder tells the user once per recording.
 enum class RecordingNotice : uint8_t {
-  kPasswordLeftOut,     // keys typed into a password box are not recorded
-  kInputMethod,         // text composed by an input method cannot be recorded
-  kKeyLeftOut,          // a key or combination that no line can express
-  kCharacterLeftOut,    // a character that a saved script cannot hold
-  kInputLost,           // input came faster than it was taken and some was lost
+  kPasswordLeftOut,   // keys typed into a password box are not recorded
+  kInputMethod,       // text composed by an input method cannot be recorded
+  kKeyLeftOut,        // a key or combination that no line can express
+  kCharacterLeftOut,  // a character that a saved script cannot hold
+  kInputLost,         // input came faster than it was taken and some was lost
+  kPlaceUncertain,    // keys whose window is not known for certain are not recorded
 };
-constexpr int kRecordingNoticeCount = 5;
+constexpr int kRecordingNoticeCount = 6;
 
-// The notice as the recorder window shows it, and as the runner writes it.
-const char* NoticeText(RecordingNotice notice);
-// What both say when the recorded window closes (the recording ends), and
-// when a recording cannot start.
-inline constexpr const char* kRecordedWindowClosedText = "录制的窗口已关闭。";
+// The notice as the recorder window shows it, and as the runner writes it;
+// `count` is how often it happened (only kPlaceUncertain says it).
+std::string NoticeText(RecordingNotice notice, uint64_t count = 1);
+// What both say when a recording cannot start.
 std::string CannotStartRecordingText(const std::string& reason);
 
 class RecordingTranslator {
@@ -51,11 +53,17 @@ class RecordingTranslator {
 
   // The lines so far. The last line may still grow (more characters, a
   // higher count) or turn into a double click.
-  const std::vector<std::string>& Lines() const { return lines_; }
+  const WipedLines& Lines() const { return lines_; }
+  // How many of the first lines can no longer change.
+  size_t FinalLineCount() const;
   // The lines as a script: each followed by CR LF.
-  std::string ScriptText() const;
+  WipedString ScriptText() const;
   // Notices met since the last call, each at most once per recording.
   std::vector<RecordingNotice> TakeNotices();
+  // How often `notice` happened in this recording.
+  uint64_t NoticeCount(RecordingNotice notice) const { return counts_[static_cast<int>(notice)]; }
+  // Overwrites everything recorded, the lines included, and starts afresh.
+  void Wipe();
 
  private:
   enum class Run : uint8_t { kNone, kText, kKey };
@@ -90,11 +98,13 @@ class RecordingTranslator {
   void Notice(RecordingNotice notice);
 
   RecordingOptions options_;
-  std::vector<std::string> lines_;
+  void AddLine(std::string_view line);
+  void SetLastLine(std::string_view line);
+
+  WipedLines lines_;
   bool anyAction_ = false;
   uint32_t lastActionMs_ = 0;
   Run run_ = Run::kNone;
-  std::string runText_;
   int runKey_ = 0;
   int runCount_ = 0;
   bool pressing_ = false;
@@ -104,6 +114,7 @@ class RecordingTranslator {
   int32_t wheelRest_ = 0;
   bool held_[256] = {};  // modifier keys held down, by virtual key
   bool noticed_[kRecordingNoticeCount] = {};
+  uint64_t counts_[kRecordingNoticeCount] = {};
   std::vector<RecordingNotice> newNotices_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "base/integer_text.h"
 #include "script/key_names.h"
 
 namespace vorrel {
@@ -15,7 +14,7 @@ struct KindInfo {
   int fieldsRead;
 };
 
-constexpr std::array<KindInfo, 20> kKinds = {{
+constexpr std::array<KindInfo, 23> kKinds = {{
     {ActionKind::kLeftClick, "鼠标左键单击", 3},
     {ActionKind::kLeftDoubleClick, "鼠标左键双击", 3},
     {ActionKind::kRightClick, "鼠标右键单击", 3},
@@ -35,7 +34,10 @@ constexpr std::array<KindInfo, 20> kKinds = {{
     {ActionKind::kSendText, "键盘输入文本", 2},
     {ActionKind::kKeyCombination, "键盘组合按键", 2},
     {ActionKind::kDelay, "延时", 3},
-    {ActionKind::kFindImage, "找图", 4},
+    {ActionKind::kFindImage, "找图", 7},
+    {ActionKind::kFindColour, "找色", 10},
+    {ActionKind::kLabel, "标签", 2},
+    {ActionKind::kJump, "跳转", 3},
 }};
 
 constexpr std::string_view kKeySuffix = "键";
@@ -46,7 +48,8 @@ std::vector<std::string_view> SplitSegments(std::string_view text, std::string_v
   std::vector<std::string_view> segments;
   size_t start = 0;
   while (start < text.size()) {
-    const size_t at = text.find(separator, start);
+    // A comma, the most common separator, is looked for as one character.
+    const size_t at = separator.size() == 1 ? text.find(separator[0], start) : text.find(separator, start);
     if (at == std::string_view::npos) {
       segments.push_back(text.substr(start));
       break;
@@ -82,8 +85,13 @@ int FieldsRequired(ActionKind kind) {
   // The keyboard editor writes "键盘单个按键,A键," when its count box is
   // empty, and the trailing comma adds no field: the count then reads as an
   // empty field does, 0, which presses once.
-  if (kind == ActionKind::kKeyPress) return 2;
-  return FieldsRead(kind);
+  switch (kind) {
+    case ActionKind::kKeyPress: return 2;
+    case ActionKind::kFindImage: return 4;   // without a wait: one look, as before waits existed
+    case ActionKind::kFindColour: return 7;  // through the click
+    case ActionKind::kJump: return 2;        // without a count: every time
+    default: return FieldsRead(kind);
+  }
 }
 
 bool ReadsPoint(ActionKind kind) {
@@ -104,14 +112,25 @@ bool ReadCombination(std::string_view field, KeyCombination& out) {
   const std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
   if (parts.empty() || parts.size() > 3) return false;
   out = {};
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i] == "Alt") out.modifiers |= kModAlt;
-    if (parts[i] == "Ctrl") out.modifiers |= kModCtrl;
-    if (parts[i] == "Shift") out.modifiers |= kModShift;
-  }
+  for (size_t i = 0; i + 1 < parts.size(); ++i) out.modifiers |= ModifierOfPart(parts[i]);
   out.keyName = std::string(parts.back()) + std::string(kKeySuffix);
   out.keyCode = KeyCodeFromName(out.keyName);
+  out.alone = parts.size() == 1;
   return true;
+}
+
+std::vector<std::string_view> PartsThatAreNoModifier(std::string_view field) {
+  std::vector<std::string_view> parts = SplitSegments(field, kKeySuffix);
+  if (!parts.empty()) parts.pop_back();
+  std::erase_if(parts, [](std::string_view part) { return ModifierOfPart(part) != 0; });
+  return parts;
+}
+
+int ModifierOfPart(std::string_view part) {
+  if (part == "Alt") return kModAlt;
+  if (part == "Ctrl") return kModCtrl;
+  if (part == "Shift") return kModShift;
+  return 0;
 }
 
 int64_t MillisecondsPerUnit(std::string_view unitWord) {
@@ -160,59 +179,34 @@ std::vector<std::string_view> KindWords() {
   return words;
 }
 
-ParsedAction ParseActionLine(std::string_view line) {
-  ParsedAction a;
-  const std::vector<std::string_view> fields = SplitFields(line);
-  a.fields.assign(fields.begin(), fields.end());
-  a.kind = fields.empty() ? ActionKind::kNone : KindFromWord(fields[0]);
-  if (a.kind == ActionKind::kNone) {
-    a.problem = ParsedAction::Problem::kUnknownKind;
-    return a;
+FoundClick FoundClickFromWord(std::string_view word) {
+  if (word == kFoundClickWords[0]) return FoundClick::kLeft;
+  if (word == kFoundClickWords[1]) return FoundClick::kLeftDouble;
+  if (word == kFoundClickWords[2]) return FoundClick::kRight;
+  return FoundClick::kNone;
+}
+
+bool IsFoundClickWord(std::string_view word) {
+  for (std::string_view w : kFoundClickWords) {
+    if (w == word) return true;
   }
-  if (static_cast<int>(fields.size()) < FieldsRequired(a.kind)) {
-    a.problem = ParsedAction::Problem::kTooFewFields;
-    return a;
+  return word == "暂停任务";
+}
+
+bool SplitDelayRange(std::string_view field, std::string_view& low, std::string_view& high) {
+  constexpr std::string_view kTildes[] = {"~", "～"};
+  size_t at = std::string_view::npos, length = 0;
+  for (std::string_view tilde : kTildes) {
+    const size_t found = field.find(tilde);
+    if (found < at) {
+      at = found;
+      length = tilde.size();
+    }
   }
-  a.problem = ParsedAction::Problem::kNone;
-  if (ReadsPoint(a.kind)) {
-    a.x = ReadInteger32(fields[1]);
-    a.y = ReadInteger32(fields[2]);
-    return a;
-  }
-  switch (a.kind) {
-    case ActionKind::kKeyPress:
-      // The count read from a missing field is that of an empty one.
-      a.count = fields.size() > 2 ? ReadInteger32(fields[2]) : 0;
-      [[fallthrough]];
-    case ActionKind::kKeyDown:
-    case ActionKind::kKeyUp:
-      a.keyName = fields[1];
-      a.keyCode = KeyCodeFromName(fields[1]);
-      break;
-    case ActionKind::kTypeCharacters:
-    case ActionKind::kSendText:
-      a.text = TypedTextOfField(fields[1]);
-      break;
-    case ActionKind::kKeyCombination:
-      if (!ReadCombination(fields[1], a.combination)) {
-        a.problem = fields[1].empty() ? ParsedAction::Problem::kNoKey
-                                      : ParsedAction::Problem::kTooManyKeys;
-      }
-      break;
-    case ActionKind::kDelay:
-      a.delayValue = ReadInteger(fields[1]);
-      a.millisecondsPerUnit = MillisecondsPerUnit(fields[2]);
-      if (a.millisecondsPerUnit == 0) a.problem = ParsedAction::Problem::kUnknownUnit;
-      break;
-    case ActionKind::kFindImage:
-      a.path = fields[1];
-      a.clickWord = fields[2];
-      a.direction = ReadInteger32(fields[3]);
-      break;
-    default:
-      break;
-  }
-  return a;
+  if (at == std::string_view::npos) return false;
+  low = field.substr(0, at);
+  high = field.substr(at + length);
+  return true;
 }
 
 }  // namespace vorrel

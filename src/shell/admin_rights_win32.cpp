@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/trace_win32.h"
 #include "shell/admin_rights.h"
 
 namespace vorrel {
@@ -15,9 +16,15 @@ using OwnedHandle = std::unique_ptr<void, HandleCloser>;
 bool ReadTokenGroups(HANDLE token, std::vector<TokenGroup>& groups) {
   DWORD size = 0;
   GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
-  if (size == 0) return false;
+  if (size == 0) {
+    VORREL_TRACE_FAILED("GetTokenInformation(TokenGroups, size)");
+    return false;
+  }
   std::vector<unsigned char> buffer(size, 0);
-  if (!GetTokenInformation(token, TokenGroups, buffer.data(), size, &size)) return false;
+  if (!GetTokenInformation(token, TokenGroups, buffer.data(), size, &size)) {
+    VORREL_TRACE_FAILED("GetTokenInformation(TokenGroups)");
+    return false;
+  }
   const auto* list = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
   for (DWORD i = 0; i < list->GroupCount; ++i) {
     PSID sid = list->Groups[i].Sid;
@@ -32,10 +39,17 @@ bool ReadTokenGroups(HANDLE token, std::vector<TokenGroup>& groups) {
 
 bool CheckAdministratorRights(int processId) {
   const DWORD id = processId > 0 ? static_cast<DWORD>(processId) : GetCurrentProcessId();
+  // A failure reads as "no rights": the refusal then says so, the trace why.
   OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-  if (!process) return false;
+  if (!process) {
+    VORREL_TRACE_FAILED("OpenProcess");
+    return false;
+  }
   HANDLE rawToken = nullptr;
-  if (!OpenProcessToken(process.get(), TOKEN_QUERY, &rawToken)) return false;
+  if (!OpenProcessToken(process.get(), TOKEN_QUERY, &rawToken)) {
+    VORREL_TRACE_FAILED("OpenProcessToken");
+    return false;
+  }
   OwnedHandle token(rawToken);
   std::vector<TokenGroup> groups;
   if (!ReadTokenGroups(token.get(), groups)) return false;

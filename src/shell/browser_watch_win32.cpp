@@ -1,5 +1,6 @@
 #include "shell/browser_watch_win32.h"
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "shell/info_document.h"
 
@@ -51,6 +52,8 @@ void WatchForTheBrowser(HWND owner, std::string address, HWND frontBefore) {
   watch.start = GetTickCount64();
   watch.frontAtStart = frontBefore;
   watch.timer = SetTimer(nullptr, 0, kLookEveryMs, Look);
+  // Without it no box says that no browser came up.
+  if (!watch.timer) VORREL_TRACE_FAILED("SetTimer(browser watch)");
 }
 
 }  // namespace vorrel

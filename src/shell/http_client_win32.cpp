@@ -9,6 +9,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "shell/http_request.h"
 
@@ -32,9 +33,11 @@ DWORD RequestFlags(const HttpRequestFlags& f) {
   return flags;
 }
 
+// Without it a server that never answers holds the caller for the
+// library's own time-out, minutes long.
 void SetTimeout(HINTERNET handle, DWORD option, unsigned ms) {
   DWORD value = ms;
-  InternetSetOptionW(handle, option, &value, sizeof(value));
+  if (!InternetSetOptionW(handle, option, &value, sizeof(value))) VORREL_TRACE_FAILED("InternetSetOptionW(time-out)");
 }
 
 // Windows hands a session's time-outs down to its connections and requests;
@@ -51,19 +54,24 @@ InternetHandle OpenSession(const HttpRequestPlan& plan, const HttpLimits& limits
   InternetHandle session(plan.useProxy
                              ? InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PROXY, proxy.c_str(), L"", 0)
                              : InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-  if (!session) return session;
+  if (!session) {
+    VORREL_TRACE_FAILED("InternetOpenW");
+    return session;
+  }
   SetTimeouts(session.get(), limits);
   DWORD retries = 1;
   InternetSetOptionW(session.get(), INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof(retries));
   return session;
 }
 
-HttpFailure FailureOfLastError() {
+// What `call` failing means for the caller. The failures a caller tells
+// apart need no trace; "failed" alone keeps the library's error there.
+HttpFailure FailureOfLastError(const char* call) {
   switch (GetLastError()) {
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return HttpFailure::kNameNotResolved;
     case ERROR_INTERNET_CANNOT_CONNECT: return HttpFailure::kCannotConnect;
     case ERROR_INTERNET_TIMEOUT: return HttpFailure::kTimedOut;
-    default: return HttpFailure::kFailed;
+    default: VORREL_TRACE_FAILED(call); return HttpFailure::kFailed;
   }
 }
 
@@ -75,11 +83,11 @@ HttpFailure ReadBody(HINTERNET request, const HttpLimits& limits, ULONGLONG dead
   char block[1024];
   for (;;) {
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request, &available, 0, 0)) return FailureOfLastError();
+    if (!InternetQueryDataAvailable(request, &available, 0, 0)) return FailureOfLastError("InternetQueryDataAvailable");
     if (available == 0) return HttpFailure::kNone;
     DWORD read = 0;
     if (!InternetReadFile(request, block, std::min<DWORD>(available, sizeof(block)), &read)) {
-      return FailureOfLastError();
+      return FailureOfLastError("InternetReadFile");
     }
     if (read == 0) return HttpFailure::kNone;
     if (body.size() + read > limits.maxBodyBytes) return HttpFailure::kTooLarge;
@@ -127,14 +135,14 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
                                              static_cast<INTERNET_PORT>(plan.port), L"", L"",
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) {
-    outcome.failure = FailureOfLastError();
+    outcome.failure = FailureOfLastError("InternetConnectW");
     return {};
   }
   SetTimeouts(connection.get(), limits);
   InternetHandle request(HttpOpenRequestW(connection.get(), Widen(plan.method).c_str(), Widen(plan.path).c_str(),
                                           L"HTTP/1.1", nullptr, nullptr, RequestFlags(plan.flags), 0));
   if (!request) {
-    outcome.failure = FailureOfLastError();
+    outcome.failure = FailureOfLastError("HttpOpenRequestW");
     return {};
   }
   SetTimeouts(request.get(), limits);
@@ -145,7 +153,7 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   const BOOL sent = HttpSendRequestW(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
                                      plan.sendsBody ? const_cast<char*>(plan.body.data()) : nullptr,
                                      plan.sendsBody ? static_cast<DWORD>(plan.body.size()) : 0);
-  HttpFailure sendFailure = sent ? HttpFailure::kNone : FailureOfLastError();
+  HttpFailure sendFailure = sent ? HttpFailure::kNone : FailureOfLastError("HttpSendRequestW");
   // A server that accepts and never answers ends the send with a library
   // error that names no time-out (as under Wine); the time it took does.
   if (sendFailure == HttpFailure::kFailed &&

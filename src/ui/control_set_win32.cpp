@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "ui/dpi_win32.h"
 
@@ -89,7 +90,11 @@ bool ControlSet::Create(HWND owner, LayoutTable table, std::span<const LayoutCol
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
     allMade = allMade && control != nullptr;
     handles_[row.id - firstId_] = control;
-    if (!control) continue;
+    if (!control) {
+      const DWORD error = GetLastError();
+      VORREL_TRACE_FAILED(("CreateWindowExW(" + std::string(row.name) + ")").c_str(), error);
+      continue;
+    }
     if (row.kind == ControlKind::kReport) {
       DWORD extended = LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES;
       if (row.flags & kFullRowSelect) extended |= LVS_EX_FULLROWSELECT;

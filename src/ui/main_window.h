@@ -220,6 +220,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string IdText(int row) const override { return rows_[row - 1].id; }
   std::string HandleText(int row) const override { return rows_[row - 1].handle; }
+  std::string TitleText(int row) const override { return rows_[row - 1].title; }
   WindowValues Values(int row) const override { return rows_[row - 1].values; }
   std::shared_ptr<AutomationPort> Automation(int number) override;
   // ScriptArea.
@@ -227,6 +228,7 @@ class MainWindow : public Window, private TargetList, private ScriptArea, privat
   void SetText(const std::string& text) override { TidyActionText(text); }
   // RunMessages.
   void Show(RunMessage message) override;
+  void ShowScriptErrors(const std::string& text) override { ShowMessage(text, kScriptErrorsTitle, MB_ICONERROR); }
   bool ConfirmStart(const std::string& question) override { return hooks_.confirmStart(question); }
   // The tray icon's balloon, the icon added for it when it is not shown.
   void ShowTrayNotice(const std::string& text);

@@ -87,7 +87,8 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks)
                        &ending_,
                        WindowExists,
                        TemplateReadProblem,
-                       &notices_}) {
+                       &notices_,
+                       SystemWindowHung}) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [this](const std::string& text, const std::string& caption, UINT icon) {
       DefaultShowMessage(Handle(), text, caption, icon);

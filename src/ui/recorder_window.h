@@ -9,6 +9,7 @@
 #include "recorder/recording_session_win32.h"
 #include "ui/crosshair_win32.h"
 #include "ui/editor_window.h"
+#include "ui/recorder_list.h"
 #include "ui/recorder_window_layout.h"
 
 namespace vorrel {
@@ -18,9 +19,10 @@ class RecorderWindow : public EditorWindow {
   explicit RecorderWindow(EditorHooks& hooks) : EditorWindow(kRecorderWindowDesign, RecorderWindowLayout(), hooks) {}
   ~RecorderWindow() override { Close(); }
 
-  bool Recording() const { return session_ && session_->Running(); }
+  bool Recording() const { return session_ && !view_.ended; }
   HWND Target() const { return target_; }
-  // Chooses the window to record into, as a drop of the crosshair does.
+  // Chooses the window to record into, as a drop of the crosshair does;
+  // none of the program's own windows.
   void ChooseTarget(HWND window);
   void StartRecording();
   void StopRecording();
@@ -35,11 +37,15 @@ class RecorderWindow : public EditorWindow {
   void Poll();
   void ShowLines();
   void ShowState();
+  // Ends the recording and overwrites what it held.
+  void DiscardSession();
 
   std::unique_ptr<RecordingSession> session_;
+  RecordingView view_;
+  RecordedList list_;
   HWND target_ = nullptr;
   CrosshairPicker picker_;
-  std::string notices_;
+  std::string refusal_;  // why the last drop chose no window
 };
 
 }  // namespace vorrel

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "recorder/recording_end.h"
 #include "ui/editor_layouts.h"
 
 namespace vorrel {
@@ -30,7 +31,8 @@ inline constexpr EditorWindowDesign kRecorderWindowDesign{"录制动作", 422, 4
 std::span<const LayoutRow> RecorderWindowLayout();
 
 // "正在录制…已录 N 行" while recording, then "录制已停止，共 N 行", or
-// "未在录制" before anything was recorded.
-std::string RecorderStatusText(bool recording, size_t lines);
+// "未在录制" before anything was recorded; how it ended, when it was
+// interrupted or its window closed.
+std::string RecorderStatusText(bool recording, size_t lines, RecordingEnd end = RecordingEnd::kNone);
 
 }  // namespace vorrel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "ui/profile_text.h"
 
@@ -59,7 +60,8 @@ void SaveSettings(const std::wstring& path, const HotkeyTexts& texts) {
   SaveHotkeyTexts(file, texts);
   if (file.Bytes() == bytes && !bytes.empty()) return;
   std::string error;
-  WriteWholeFile(Narrow(path), file.Bytes(), error);
+  // At the program's end, with no one left to tell but the trace.
+  if (!WriteWholeFile(Narrow(path), file.Bytes(), error)) Trace("the settings file could not be saved: " + error);
 }
 
 }  // namespace vorrel

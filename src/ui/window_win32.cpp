@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include "base/trace_win32.h"
+
 namespace vorrel {
 
 Window::~Window() {
@@ -26,13 +28,17 @@ bool Window::RegisterWindowClass(const wchar_t* className, HICON icon, HBRUSH ba
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = background;
   wc.lpszClassName = className;
-  return RegisterClassExW(&wc) != 0;
+  if (RegisterClassExW(&wc) != 0) return true;
+  VORREL_TRACE_FAILED("RegisterClassExW");
+  return false;
 }
 
 bool Window::CreateTopLevel(const wchar_t* className, const wchar_t* title, DWORD style, DWORD exStyle,
                             const RECT& place, HMENU menu) {
   HWND hwnd = CreateWindowExW(exStyle, className, title, style, place.left, place.top, place.right - place.left,
                               place.bottom - place.top, nullptr, menu, GetModuleHandleW(nullptr), this);
+  // The callers give up without a word of their own (the program ends).
+  if (!hwnd) VORREL_TRACE_FAILED("CreateWindowExW(top-level window)");
   return hwnd != nullptr && hwnd == hwnd_;
 }
 

@@ -19,6 +19,14 @@ std::map<HWND, std::string> g_names;
 // The picture variant each picture window paints.
 std::map<HWND, int> g_pictureVariants;
 std::vector<HWND> g_edits;
+// Whether each picture window shows its picture, the picture window of
+// each top-level window, and the left button downs on each "plain" child.
+std::map<HWND, bool> g_pictureShown;
+std::map<HWND, HWND> g_pictureOf;
+std::map<HWND, int> g_plainPresses;
+int g_pictureAfterMs = -1;
+int g_popupEvery = 0;
+constexpr UINT_PTR kShowTimer = 1;
 WNDPROC g_editProc = nullptr;
 LARGE_INTEGER g_frequency;
 
@@ -41,17 +49,23 @@ bool IsRecorded(UINT msg) {
          msg == WM_NCHITTEST || msg == WM_IME_CHAR || msg >= 0xC000;
 }
 
+long long NowMicroseconds();
+
 void Record(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!IsRecorded(msg)) return;
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  const long long us = (long long)(now.QuadPart / g_frequency.QuadPart * 1000000 +
-                                   now.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
+  const long long us = NowMicroseconds();
   char buf[256];
   std::snprintf(buf, sizeof buf, "msg %lld %s %llu %X %llX %llX %c", us, g_names[hwnd].c_str(),
                 (unsigned long long)(ULONG_PTR)hwnd, msg, (unsigned long long)wp,
                 (unsigned long long)(ULONG_PTR)lp, InSendMessage() ? 'S' : 'P');
   WriteLine(buf);
+}
+
+long long NowMicroseconds() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return (long long)(now.QuadPart / g_frequency.QuadPart * 1000000 +
+                     now.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
 }
 
 void PaintPicture(HWND hwnd) {
@@ -60,10 +74,27 @@ void PaintPicture(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT r;
   GetClientRect(hwnd, &r);
-  for (int y = 0; y < r.bottom; ++y) {
-    for (int x = 0; x < r.right; ++x) SetPixelV(dc, x, y, probe::PictureColour(x, y, variant));
+  if (!g_pictureShown[hwnd]) {
+    HBRUSH face = CreateSolidBrush(probe::kPlainFace);
+    FillRect(dc, &r, face);
+    DeleteObject(face);
+  } else {
+    for (int y = 0; y < r.bottom; ++y) {
+      for (int x = 0; x < r.right; ++x) SetPixelV(dc, x, y, probe::PictureColour(x, y, variant));
+    }
   }
   EndPaint(hwnd, &ps);
+}
+
+// Paints the change at once, then logs it: the time is when it shows.
+void ShowPicture(HWND picture, bool shown) {
+  if (!picture || g_pictureShown[picture] == shown) return;
+  g_pictureShown[picture] = shown;
+  RedrawWindow(picture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "picture %s %lld %s", shown ? "shown" : "hidden", NowMicroseconds(),
+                g_names[picture].c_str());
+  WriteLine(buf);
 }
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -89,6 +120,22 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case probe::kHang:
       Sleep((DWORD)wp);
       return 0;
+    case probe::kShowPicture: ShowPicture(g_pictureOf[hwnd], wp != 0); return 0;
+    case WM_TIMER:
+      if (wp == kShowTimer) {
+        KillTimer(hwnd, kShowTimer);
+        ShowPicture(g_pictureOf[hwnd], true);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (g_popupEvery > 0 && g_names[hwnd].rfind("plain", 0) == 0) {
+        const HWND top = GetAncestor(hwnd, GA_ROOT);
+        if (++g_plainPresses[hwnd] % g_popupEvery == 0) ShowPicture(g_pictureOf[top], true);
+      } else if (g_popupEvery > 0 && g_names[hwnd].rfind("picture", 0) == 0) {
+        ShowPicture(hwnd, false);
+      }
+      break;
     case probe::kQuit:
       ExitProcess(0);
     case WM_PAINT:
@@ -174,11 +221,16 @@ void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::str
     // Named before the first paint: Wine paints children inside UpdateWindow.
     g_names[child] = name + suffix;
     g_pictureVariants[child] = pictureVariant;
+    if (name == "picture") {
+      g_pictureOf[top] = child;
+      g_pictureShown[child] = g_pictureAfterMs < 0 && g_popupEvery == 0;
+    }
     created.push_back({child, name + suffix});
   }
   ShowWindow(top, SW_SHOWNOACTIVATE);
   UpdateWindow(top);
   for (const auto& [hwnd, name] : created) LogWindow(hwnd, name);
+  if (g_pictureAfterMs >= 0) SetTimer(top, kShowTimer, static_cast<UINT>(g_pictureAfterMs), nullptr);
 }
 
 }  // namespace
@@ -190,6 +242,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const std::wstring logPath = Arg(argc, argv, L"--log", L"probe.log");
   const int windows = _wtoi(Arg(argc, argv, L"--windows", L"1").c_str());
   g_slowKeyMs = _wtoi(Arg(argc, argv, L"--slow-keys", L"0").c_str());
+  g_pictureAfterMs = _wtoi(Arg(argc, argv, L"--picture-after", L"-1").c_str());
+  g_popupEvery = _wtoi(Arg(argc, argv, L"--popup-every", L"0").c_str());
   const std::wstring client = Arg(argc, argv, L"--client", L"");
   if (swscanf(client.c_str(), L"%ldx%ld", &g_client.cx, &g_client.cy) != 2) g_client = {0, 0};
   bool variedPictures = false;

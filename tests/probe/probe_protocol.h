@@ -2,6 +2,7 @@
 //
 // Command line: probe.exe --title TITLE --log FILE [--windows N] [--varied-pictures]
 //                          [--slow-keys MS] [--client WIDTHxHEIGHT]
+//                          [--picture-after MS] [--popup-every N]
 // With --slow-keys the edit's thread sleeps MS ms on each WM_KEYDOWN, as a
 // busy program that reads its queue late.
 // With --client the top-level windows are borderless, of that client size,
@@ -9,6 +10,13 @@
 // children in their usual places.
 // With --varied-pictures the i-th top-level window (from 0) paints variant i
 // of the picture (see PictureColour); without, every window paints variant 0.
+// With --picture-after the picture children show a plain face (kPlainFace)
+// until MS ms after the start, then their picture. With --popup-every the
+// picture is a pop-up: plain at first, shown at every N-th left button down
+// on the "plain" child of its window, plain again at a left button down on
+// the picture itself while it shows. Each change logs, once painted,
+//   picture shown|hidden MICROSECONDS NAME
+// and kShowPicture changes it too.
 // The log starts with one line per window,
 //   window NAME HWND CLIENT_SCREEN_X CLIENT_SCREEN_Y WIDTH HEIGHT
 // (NAME is "top", "plain", "nested", "disabled", "hidden", "edit", "picture",
@@ -32,6 +40,8 @@ constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
 // Log "keys S C A LS RS LC RC LA RA": 1 where the probe's thread sees Shift,
 // Ctrl, Alt and their left and right keys down, else 0.
 constexpr UINT kDumpKeys = WM_APP + 4;
+// Shows (wParam 1) or hides (0) the picture of the top-level window.
+constexpr UINT kShowPicture = WM_APP + 5;
 
 // Client rectangles of the children (client coordinates of their parents).
 struct ChildPlace {
@@ -62,6 +72,8 @@ constexpr ChildPlace kChildren[] = {
 constexpr int kCheckerLeft = 100;
 constexpr int kCheckerTop = 30;
 constexpr int kCheckerSize = 40;
+// The face of a picture child while its picture does not show.
+constexpr COLORREF kPlainFace = RGB(212, 208, 200);
 inline COLORREF PictureColour(int x, int y, int variant = 0) {
   const int mask = (variant * 0x6B) & 0xFF;
   if (x >= kCheckerLeft && x < kCheckerLeft + kCheckerSize && y >= kCheckerTop && y < kCheckerTop + kCheckerSize) {

@@ -1,4 +1,5 @@
 #include "script/action_line.h"
+#include "script/script_action.h"
 #include "script/window_values.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,7 @@ TEST(ActionLine, PointLines) {
     const ParsedAction a = ParseActionLine(c.line);
     ASSERT_TRUE(a.IsAction()) << c.line;
     EXPECT_EQ(a.kind, c.kind);
-    EXPECT_EQ(a.x, c.x) << c.line;
-    EXPECT_EQ(a.y, c.y) << c.line;
+    EXPECT_EQ(a.As<PointAt>(), (PointAt{c.x, c.y})) << c.line;
   }
 }
 
@@ -109,24 +109,22 @@ TEST(ActionLine, FixedSecondFieldsAreOptional) {
 
 TEST(ActionLine, KeyboardLines) {
   ParsedAction a = ParseActionLine("键盘单个按键,F5键,3");
-  EXPECT_EQ(a.keyCode, 0x74);
-  EXPECT_EQ(a.count, 3);
+  EXPECT_EQ(a.As<KeyPressAction>(), (KeyPressAction{{"F5键", 0x74}, 3}));
   // The editor writes an empty count box as "键盘单个按键,A键,": the count
   // reads 0, which presses once.
   for (const char* line : {"键盘单个按键,A键,", "键盘单个按键,A键", "键盘单个按键,A键,,"}) {
     a = ParseActionLine(line);
     EXPECT_TRUE(a.IsAction()) << line;
-    EXPECT_EQ(a.keyCode, 0x41) << line;
-    EXPECT_EQ(a.count, 0) << line;
+    EXPECT_EQ(a.As<KeyPressAction>(), (KeyPressAction{{"A键", 0x41}, 0})) << line;
   }
   a = ParseActionLine("键盘按键按住,Foo键");
   EXPECT_TRUE(a.IsAction());  // an unknown key name still runs, sending nothing
-  EXPECT_EQ(a.keyCode, 0);
+  EXPECT_EQ(a.As<KeyHoldAction>().key, (NamedKey{"Foo键", 0}));
   a = ParseActionLine("键盘输入文本,a,b");
-  EXPECT_EQ(a.text, "a");  // cut at the first comma
+  EXPECT_EQ(a.As<TextAction>().text, "a");  // cut at the first comma
   a = ParseActionLine("键盘输入字符,你好 world");
   EXPECT_EQ(a.kind, ActionKind::kTypeCharacters);
-  EXPECT_EQ(a.text, "你好 world");
+  EXPECT_EQ(a.As<TextAction>().text, "你好 world");
 }
 
 TEST(ActionLine, TheCommaWordTypesACommaAndADoubleBraceKeepsItsMeaning) {
@@ -151,13 +149,13 @@ TEST(ActionLine, TheCommaWordTypesACommaAndADoubleBraceKeepsItsMeaning) {
   for (const Case& c : cases) {
     for (std::string_view word : {"键盘输入字符,", "键盘输入文本,"}) {
       const ParsedAction a = ParseActionLine(std::string(word) + std::string(c.field));
-      EXPECT_EQ(a.text, c.parsed) << word << c.field;
-      EXPECT_EQ(FillValues(a.text, values), c.typed) << word << c.field;
+      EXPECT_EQ(a.As<TextAction>().text, c.parsed) << word << c.field;
+      EXPECT_EQ(FillValues(a.As<TextAction>().text, values), c.typed) << word << c.field;
     }
   }
   // Other fields keep it as text.
-  EXPECT_EQ(ParseActionLine("找图,a{逗号}b.bmp,左键单击,0,").path, "a{逗号}b.bmp");
-  EXPECT_EQ(ParseActionLine("键盘单个按键,{逗号},1").keyName, "{逗号}");
+  EXPECT_EQ(ParseActionLine("找图,a{逗号}b.bmp,左键单击,0,").As<FindImageAction>().paths, "a{逗号}b.bmp");
+  EXPECT_EQ(ParseActionLine("键盘单个按键,{逗号},1").As<KeyPressAction>().key.name, "{逗号}");
 }
 
 TEST(ActionLine, Combinations) {
@@ -189,24 +187,27 @@ TEST(ActionLine, Combinations) {
 }
 
 TEST(ActionLine, DelayAndFindImage) {
-  ParsedAction a = ParseActionLine("延时,2,秒钟");
-  EXPECT_EQ(a.delayValue, 2);
-  EXPECT_EQ(a.millisecondsPerUnit, 1000);
-  EXPECT_EQ(ParseActionLine("延时,3,分钟").millisecondsPerUnit, 60000);
-  EXPECT_EQ(ParseActionLine("延时,1,小时").millisecondsPerUnit, 3600000);
-  EXPECT_EQ(ParseActionLine("延时,500,毫秒").millisecondsPerUnit, 1);
-  EXPECT_EQ(ParseActionLine("延时,99999999999,毫秒").delayValue, 99999999999);
+  EXPECT_EQ(ParseActionLine("延时,2,秒钟").As<DelayAction>(), (DelayAction{2, 2, 1000}));
+  EXPECT_EQ(ParseActionLine("延时,3,分钟").As<DelayAction>().millisecondsPerUnit, 60000);
+  EXPECT_EQ(ParseActionLine("延时,1,小时").As<DelayAction>().millisecondsPerUnit, 3600000);
+  EXPECT_EQ(ParseActionLine("延时,500,毫秒").As<DelayAction>().millisecondsPerUnit, 1);
+  EXPECT_EQ(ParseActionLine("延时,99999999999,毫秒").As<DelayAction>().low, 99999999999);
 
-  a = ParseActionLine("找图,D:\\img\\ok.bmp,左键单击,0,");
+  ParsedAction a = ParseActionLine("找图,D:\\img\\ok.bmp,左键单击,0,");
   ASSERT_TRUE(a.IsAction());
-  EXPECT_EQ(a.path, "D:\\img\\ok.bmp");
-  EXPECT_EQ(a.clickWord, "左键单击");
-  EXPECT_EQ(a.direction, 0);
+  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"D:\\img\\ok.bmp", FoundClick::kLeft, 0, {}}));
   // A path containing a comma cannot be expressed.
   a = ParseActionLine("找图,C:\\a,b.bmp,左键单击,0,");
-  EXPECT_EQ(a.path, "C:\\a");
-  EXPECT_EQ(a.clickWord, "b.bmp");
-  EXPECT_EQ(a.direction, 0);
+  EXPECT_EQ(a.As<FindImageAction>(), (FindImageAction{"C:\\a", FoundClick::kNone, 0, {}}));
+}
+
+TEST(ActionLine, ClickWordsOfAFindLine) {
+  const std::pair<std::string_view, FoundClick> cases[] = {
+      {"左键单击", FoundClick::kLeft},  {"左键双击", FoundClick::kLeftDouble}, {"右键单击", FoundClick::kRight},
+      {"暂停任务", FoundClick::kNone},  {"右键双击", FoundClick::kNone},       {"", FoundClick::kNone},
+      {" 左键单击", FoundClick::kNone},
+  };
+  for (const auto& [word, click] : cases) EXPECT_EQ(FoundClickFromWord(word), click) << word;
 }
 
 // Numbers at and past the limits of their fields saturate: a count of
@@ -229,9 +230,13 @@ TEST(ActionLine, NumbersNearTheirLimitsSaturateAndNeverWrap) {
   for (const Case& c : cases) {
     const ParsedAction a = ParseActionLine(c.line);
     ASSERT_TRUE(a.IsAction()) << c.line;
-    EXPECT_EQ(a.delayValue, c.delay) << c.line;
-    EXPECT_EQ(a.count, c.count) << c.line;
-    EXPECT_EQ(a.x, c.x) << c.line;
+    if (a.kind == ActionKind::kDelay) {
+      EXPECT_EQ(a.As<DelayAction>().low, c.delay) << c.line;
+    } else if (a.kind == ActionKind::kKeyPress) {
+      EXPECT_EQ(a.As<KeyPressAction>().count, c.count) << c.line;
+    } else {
+      EXPECT_EQ(a.As<PointAt>().x, c.x) << c.line;
+    }
   }
 }
 
@@ -239,8 +244,7 @@ TEST(ActionLine, TwoAppendedFindImageLinesStayTwo) {
   const std::string script = "找图,a.bmp,左键单击,0,\r\n找图,b.bmp,暂停任务,3,\r\n";
   const auto lines = SplitScriptLines(script);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(ParseActionLine(lines[1]).direction, 3);
-  EXPECT_EQ(ParseActionLine(lines[1]).clickWord, "暂停任务");
+  EXPECT_EQ(ParseActionLine(lines[1]).As<FindImageAction>(), (FindImageAction{"b.bmp", FoundClick::kNone, 3, {}}));
 }
 
 }  // namespace

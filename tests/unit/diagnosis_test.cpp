@@ -310,6 +310,37 @@ TEST(Diagnosis, ACapturedFindLineSaysWhetherItsPictureShowsNow) {
             "按键会送到 Edit（可以输入文字）");
 }
 
+// A find-colour line is searched in the same capture: its pattern found
+// now or not, only where all of it lies inside its area (the second line's
+// area ends at the first point), never in an area that misses the window;
+// found, it clicks there as a find-image line does.
+TEST(Diagnosis, AFindColourLineSaysWhetherItsColoursShowNow) {
+  DiagnosisRig rig;
+  // The mark's first two pixels (bytes blue, green, red 200 201 202, then 203 204 205) lie at (15, 12).
+  const std::string pattern = "CAC9C8|1:0:CDCCCB";
+  const WindowDiagnosis d =
+      rig.Diagnose({"找色,0,0,9999,9999," + pattern + ",不点击", "找色,0,0,15,9999," + pattern + ",不点击",
+                    "找色,0,0,9999,9999,CAC9C8|1:0:000000,不点击", "找色,500,0,600,10," + pattern + ",不点击",
+                    "找色,9,9,0,0," + pattern + ",不点击"});
+  EXPECT_EQ(SeenOf(d), (std::vector<Seen>{{FindingKind::kColourFound, kNote, 1},
+                                          {FindingKind::kColourNotFound, kNote, 2},
+                                          {FindingKind::kColourNotFound, kNote, 3},
+                                          {FindingKind::kColourAreaOutside, kStands, 4},
+                                          {FindingKind::kColourAreaOutside, kStands, 5}}));
+  EXPECT_EQ(d.findings[0].text, "现在找得到颜色 " + pattern + "，在 (15, 12)");
+  EXPECT_EQ(d.findings[1].text, "现在找不到这一行的颜色（运行时窗口的画面可能已经不同）");
+  EXPECT_EQ(d.findings[3].text, "找色范围 (500, 0) - (600, 10) 不在窗口的客户区（400×300）内：永远找不到");
+  rig.fake.window(rig.button).outer = {110, 300, 210, 340};
+  const WindowHandle badge = rig.fake.AddWindow(rig.top, {110, 208, 130, 220});  // client 10..30, 8..20
+  rig.fake.window(badge).className = "Badge";
+  EXPECT_EQ(TextOf(rig.Diagnose({"找色,0,0,9999,9999," + pattern + ",左键单击", "键盘单个按键,A键,1"}),
+                   FindingKind::kKeyReceiver),
+            "按键会送到 Badge（它不接受输入文字）");
+  EXPECT_EQ(TextOf(rig.Diagnose({"找色,0,0,9999,9999," + pattern + ",不点击", "键盘单个按键,A键,1"}),
+                   FindingKind::kKeyReceiver),
+            "按键会送到 Edit（可以输入文字）");
+}
+
 TEST(Diagnosis, TemplatesThatCanNeverBeFound) {
   const TempFile mark("mark.bmp", WriteBitmap24(MarkPicture()));
   const TempFile wide("wide.bmp", WriteBitmap24(MakeImage(401, 20)));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/action_line.h"
+#include "script/script_action.h"
 
 namespace vorrel {
 namespace {
@@ -128,7 +128,7 @@ TEST(KeyboardEditorLine, ACommaInATextIsWrittenAsTheCommaWordAndReadBackAsAComma
     EXPECT_EQ(outcome.line, c.line);
     // A run reads back what was typed into the box.
     const ParsedAction read = ParseActionLine(outcome.line.substr(0, outcome.line.size() - 2));
-    EXPECT_EQ(read.text, c.typed);
+    EXPECT_EQ(read.As<TextAction>().text, c.typed);
   }
 }
 

@@ -24,6 +24,12 @@ class FakeAutomation : public AutomationPort {
   // Found points by bitmap path; other paths are not found.
   std::map<std::string, std::pair<int, int>> images;
   ImageSearch lastSearch;
+  // Found points of find-colour searches by their area, "left,top,right,bottom".
+  std::map<std::string, std::pair<int, int>> colours;
+  // The last colour search's area and a copy of its pattern (the search
+  // points at the run's script, which goes with the run).
+  Rect lastColourArea;
+  PreparedColourPattern lastColourPattern;
   // Runs after each KeyPress is recorded.
   std::function<void()> onKeyPress;
 
@@ -84,6 +90,20 @@ class FakeAutomation : public AutomationPort {
     if (auto p = problems.find(s.bitmapPath); p != problems.end()) found = p->second;
     auto it = images.find(s.bitmapPath);
     if (it == images.end()) return 0;
+    x = it->second.first;
+    y = it->second.second;
+    return 1;
+  }
+  // What a colour search reports besides its result, by its area.
+  std::map<std::string, std::vector<SearchProblem>> colourProblems;
+  int FindColour(const ColourSearch& s, int& x, int& y, std::vector<SearchProblem>& found) override {
+    lastColourArea = s.area;
+    if (s.pattern) lastColourPattern = *s.pattern;
+    const std::string area = Args({s.area.left, s.area.top, s.area.right, s.area.bottom});
+    Record("FindColour(" + area + ")");
+    if (auto p = colourProblems.find(area); p != colourProblems.end()) found = p->second;
+    auto it = colours.find(area);
+    if (it == colours.end()) return 0;
     x = it->second.first;
     y = it->second.second;
     return 1;

@@ -17,6 +17,7 @@
 #include "automation/image/find_image.h"
 #include "automation/image/template_cache.h"
 #include "automation_rig.h"
+#include "cli/findcolor_command.h"
 
 namespace vorrel::testing {
 namespace {
@@ -25,14 +26,20 @@ namespace {
 class FrameGraphics : public GraphicsPort {
  public:
   Image frame;
+  bool minimised = false;
+  // Runs before each capture, with the number of captures before it.
+  std::function<void(int)> beforeCapture;
+  int captures = 0;
   bool DescribeClient(WindowHandle, ClientView& view) override {
-    view = {frame.width, frame.height, false, false};
+    view = {frame.width, frame.height, minimised, false};
     return true;
   }
   // Where each capture went: the caller's slot and pixel memory.
   std::vector<SurfaceSlot*> slots;
   std::vector<const std::uint8_t*> memory;
   bool CopyShown(WindowHandle, const Rect& area, Image& image, SurfaceSlot* slot) override {
+    if (beforeCapture) beforeCapture(captures);
+    ++captures;
     // In place, as the system's does.
     image.width = area.right - area.left;
     image.height = area.bottom - area.top;
@@ -168,6 +175,21 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   EXPECT_TRUE(rig.fake.informationBoxes.empty());  // a console command shows no message box
 }
 
+// With --wait the search looks again until the template shows.
+TEST_F(FindImageCommandTest, WaitsForTheTemplateWhenAskedTo) {
+  const Image mark = Mark();
+  const Image shown = graphics.frame;
+  graphics.frame = MakeImage(400, 300);
+  graphics.beforeCapture = [&](int before) {
+    if (before == 3) graphics.frame = shown;
+  };
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", bitmap}), 1);
+  EXPECT_EQ(graphics.captures, 1);
+  EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", bitmap, "--wait", "2000"}), 0);
+  EXPECT_EQ(out.str(), "not found\n15 12\n");
+  EXPECT_EQ(graphics.captures, 4);  // the third look of the waiting search
+}
+
 TEST(FindImageOptions, ReadsWhatTheUserTyped) {
   std::string error;
   auto options = ParseFindImageOptions(
@@ -178,6 +200,10 @@ TEST(FindImageOptions, ReadsWhatTheUserTyped) {
   EXPECT_EQ(options->direction, 2);
   EXPECT_FLOAT_EQ(options->similarity, 0.8f);
   EXPECT_EQ(options->deviation, "0A0B0C");
+  EXPECT_EQ(options->waitMs, 0);
+  options = ParseFindImageOptions({"--hwnd", "66", "--bmp", "a.bmp", "--wait", "2500"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->waitMs, 2500);
   options = ParseFindImageOptions({"--hwnd", "66", "--bmp", "a.bmp"}, error);
   ASSERT_TRUE(options);
   EXPECT_FLOAT_EQ(options->similarity, 0.95f);
@@ -202,11 +228,116 @@ TEST(FindImageOptions, ReadsWhatTheUserTyped) {
       {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", "1234567"},
       {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", "0G0000"},
       {"--hwnd", "66", "--bmp", "a.bmp", "--deviation", ""},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--wait", "-1"},
+      {"--hwnd", "66", "--bmp", "a.bmp", "--wait", "1s"},
   };
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(ParseFindImageOptions(args, error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// vorrel-cli findcolor: the mark's first two pixels (bytes 40 49 58, then
+// 67 76 85) at (15, 12) of a black client area.
+struct FindColourCommandTest : FindImageCommandTest {
+  int RunColour(const std::vector<std::string>& args) {
+    std::string error;
+    std::vector<std::string> all = {"--hwnd", std::to_string(rig.top)};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto options = ParseFindColourOptions(all, error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return -1;
+    out.str("");
+    err.str("");
+    return RunFindColourCommand(*options, rig.object, graphics, out, err);
+  }
+};
+
+TEST_F(FindColourCommandTest, PrintsTheFirstPointWhereTheWholePatternShowsInTheArea) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"--colour", "3A3128|1:0:554C43"}, 0, "15 12\n"},
+      {{"--colour", "3b3229-010101|1:0:554c43"}, 0, "15 12\n"},
+      {{"--colour", "554C43|-1:0:3A3128"}, 0, "16 12\n"},
+      {{"--colour", "3A3128|1:0:554C43", "--rect", "0,0,15,299"}, 1, "not found\n"},  // the second point is outside
+      {{"--colour", "3A3128|1:0:554C43", "--rect", "15,12,16,12"}, 0, "15 12\n"},
+      {{"--colour", "3A3128|1:0:554C43", "--rect", "16,0,399,299"}, 1, "not found\n"},
+      {{"--colour", "3A3128|1:0:000000"}, 1, "not found\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunColour(c.args), c.code) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(out.str(), c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(err.str(), "") << ::testing::PrintToString(c.args);
+  }
+  EXPECT_TRUE(rig.fake.informationBoxes.empty());
+}
+
+TEST_F(FindColourCommandTest, WaitsTellsWhyAndRefusesAWindowItCannotBind) {
+  const Image shown = graphics.frame;
+  graphics.frame = MakeImage(400, 300);
+  graphics.beforeCapture = [&](int before) {
+    if (before == 3) graphics.frame = shown;
+  };
+  EXPECT_EQ(RunColour({"--colour", "3A3128"}), 1);
+  EXPECT_EQ(graphics.captures, 1);
+  EXPECT_EQ(RunColour({"--colour", "3A3128", "--wait", "2000"}), 0);
+  EXPECT_EQ(out.str(), "15 12\n");
+  EXPECT_EQ(graphics.captures, 4);  // the third look of the waiting search
+
+  graphics.minimised = true;
+  EXPECT_EQ(RunColour({"--colour", "3A3128"}), 1);
+  EXPECT_EQ(out.str(), "not found\n");
+  EXPECT_EQ(err.str(),
+            "vorrel-cli: 找色失败：无法截取窗口画面（窗口已最小化），窗口句柄 " + std::to_string(rig.top) + "\n");
+  graphics.minimised = false;
+  EXPECT_EQ(RunColour({"--colour", "3A3128", "--rect", "500,0,600,10"}), 1);
+  EXPECT_EQ(err.str(), "vorrel-cli: 找色失败：无法截取窗口画面（找色范围不在窗口客户区内），窗口句柄 " +
+                           std::to_string(rig.top) + "\n");
+
+  std::string error;
+  const auto options = ParseFindColourOptions({"--hwnd", "987654", "--colour", "000000"}, error);
+  ASSERT_TRUE(options);
+  err.str("");
+  EXPECT_EQ(RunFindColourCommand(*options, rig.object, graphics, out, err), 2);
+  // In the words of the program's box and of findimage.
+  EXPECT_EQ(err.str(), "vorrel-cli: 绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：987654\n");
+}
+
+TEST(FindColourOptions, ReadsWhatTheUserTypedAndSaysWhatIsWrong) {
+  std::string error;
+  auto options =
+      ParseFindColourOptions({"--colour", "C81E1E|1:0:FAFAFA", "--hwnd", "66", "--rect", "-5,0,40,50", "--wait", "300"},
+                             error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->window, 66);
+  EXPECT_EQ(options->pattern.points.size(), 2u);
+  EXPECT_EQ(options->area, (Rect{-5, 0, 40, 50}));
+  EXPECT_EQ(options->waitMs, 300);
+  options = ParseFindColourOptions({"--hwnd", "66", "--colour", "000000"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->area, (Rect{0, 0, 9999, 9999}));
+  EXPECT_EQ(options->waitMs, 0);
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{}, "findcolor 要给出 --hwnd 和 --colour"},
+      {{"--hwnd", "66"}, "findcolor 要给出 --hwnd 和 --colour"},
+      {{"--colour", "000000"}, "findcolor 要给出 --hwnd 和 --colour"},
+      {{"--hwnd", "x", "--colour", "000000"}, "--hwnd 要写十进制的窗口句柄，不是“x”"},
+      {{"--hwnd", "66", "--colour", "00000G"}, "--colour “00000G”写得不对：第1个点的颜色不是六位十六进制数"},
+      {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3"}, "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3”"},
+      {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3,4,5"},
+       "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3,4,5”"},
+      {{"--hwnd", "66", "--colour", "000000", "--wait", "-1"}, "--wait 要写0或更大的整数（毫秒），不是“-1”"},
+      {{"--hwnd", "66", "--colour", "000000", "--color", "1"}, "未知的选项 --color"},
+      {{"--hwnd", "66", "--colour"}, "--colour 后面缺少值"},
+  };
+  for (const auto& [args, message] : bad) {
+    error.clear();
+    EXPECT_FALSE(ParseFindColourOptions(args, error)) << ::testing::PrintToString(args);
+    EXPECT_EQ(error, message) << ::testing::PrintToString(args);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "layout_checks.h"
+#include "vorrel_version.h"
 
 namespace vorrel {
 namespace {
@@ -248,7 +249,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
   std::vector<std::string> tray;
   for (const MenuRow& item : TrayMenu()) tray.emplace_back(item.text);
   EXPECT_EQ(tray, (std::vector<std::string>{"停止运行", "退出"}));
-  EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V1.56版");
+  EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V" VORREL_VERSION "版");
 }
 
 TEST(MainWindowLayout, PagesShareTheTabOriginAndGroupsAddTheirPlace) {

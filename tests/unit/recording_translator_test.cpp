@@ -58,6 +58,22 @@ InputEvent Composed(uint32_t t, int vk) {
   return e;
 }
 
+std::vector<std::string> Plain(const WipedLines& lines) {
+  std::vector<std::string> plain;
+  for (const WipedString& line : lines) plain.emplace_back(line);
+  return plain;
+}
+
+InputEvent FromSystem(InputEvent e) {
+  e.fromSystemState = true;
+  return e;
+}
+InputEvent Uncertain(uint32_t t, int vk, char32_t c) {
+  InputEvent e = Key(t, vk, c);
+  e.placeUncertain = true;
+  return e;
+}
+
 struct Case {
   const char* name;
   std::vector<InputEvent> events;
@@ -70,7 +86,7 @@ std::vector<std::string> Translate(const std::vector<InputEvent>& events, bool d
   options.delays = delays;
   RecordingTranslator translator(options);
   for (const InputEvent& e : events) translator.Add(e);
-  return translator.Lines();
+  return Plain(translator.Lines());
 }
 
 TEST(RecordingTranslator, Mouse) {
@@ -197,6 +213,85 @@ TEST(RecordingTranslator, Delays) {
        false},
   };
   for (const Case& c : cases) EXPECT_EQ(Translate(c.events, c.delays), c.lines) << c.name;
+}
+
+TEST(RecordingTranslator, TheSystemsOwnStateAndKeysOfUnknownPlace) {
+  const Case cases[] = {
+      {"Ctrl held when the recording started makes a combination; its release writes nothing",
+       {FromSystem(Key(0, 0xA2)), Key(100, 'C', 3), KeyUp(110, 'C'), KeyUp(200, 0xA2), Key(300, 'D', U'd')},
+       {"键盘组合按键,Ctrl键C键", "键盘输入字符,d"},
+       false},
+      {"Shift held at the start, released: no line of its own", {FromSystem(Key(0, 0xA0)), KeyUp(50, 0xA0)}, {}, false},
+      {"a missed Ctrl release, told by the system: later typing stays typing",
+       {Key(0, 0xA2), Key(10, 'A', 1), FromSystem(KeyUp(500, 0xA2)), Key(600, 'B', U'b'), Key(620, 'C', U'c')},
+       {"键盘组合按键,Ctrl键A键", "键盘输入字符,bc"},
+       false},
+      {"Ctrl+Alt+Del, which the system keeps to itself: no combinations afterwards",
+       {Key(0, 0xA2), Key(5, 0xA4), FromSystem(KeyUp(900, 0xA2)), FromSystem(KeyUp(900, 0xA4)), Key(1000, 'X', U'x')},
+       {"键盘输入字符,x"},
+       false},
+      {"a missed button release, told by the system: the next click is recorded",
+       {Down(0, L, 5, 5), FromSystem(Up(400, L, 0, 0)), Down(500, L, 7, 7), Up(520, L, 7, 7)},
+       {"鼠标左键单击,7,7"},
+       false},
+      {"a missed button release noticed by a second press of the same button",
+       {Down(0, L, 5, 5), Down(500, L, 7, 7), Up(520, L, 7, 7), Down(700, R, 1, 1), Up(710, R, 1, 1)},
+       {"鼠标左键单击,7,7", "鼠标右键单击,1,1"},
+       false},
+      {"a button held when the recording started: its release is no click",
+       {FromSystem(Down(0, L, 0, 0)), Up(100, L, 5, 5), Down(200, L, 6, 6), Up(210, L, 6, 6)},
+       {"鼠标左键单击,6,6"},
+       false},
+      {"keys of unknown place are left out",
+       {Key(0, 'O', U'o'), Uncertain(10, 'S', U's'), Uncertain(20, 'E', U'e'), Key(30, 'K', U'k')},
+       {"键盘输入字符,ok"},
+       false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Translate(c.events, c.delays), c.lines) << c.name;
+
+  RecordingTranslator translator;
+  translator.Add(Uncertain(0, 'A', U'a'));
+  translator.Add(Uncertain(10, 'B', U'b'));
+  translator.Add(Uncertain(20, 'C', U'c'));
+  EXPECT_EQ(translator.TakeNotices(), std::vector<RecordingNotice>{RecordingNotice::kPlaceUncertain});
+  EXPECT_EQ(translator.NoticeCount(RecordingNotice::kPlaceUncertain), 3u);
+  EXPECT_EQ(NoticeText(RecordingNotice::kPlaceUncertain, 3), "有 3 个按键无法确定输入到了哪个窗口，没有录制。");
+  EXPECT_EQ(NoticeText(RecordingNotice::kPlaceUncertain, 1), "有 1 个按键无法确定输入到了哪个窗口，没有录制。");
+}
+
+TEST(RecordingTranslator, FinalLinesNoLongerChange) {
+  RecordingOptions options;
+  options.delays = false;
+  RecordingTranslator translator(options);
+  EXPECT_EQ(translator.FinalLineCount(), 0u);
+  translator.Add(Key(0, 'A', U'a'));
+  EXPECT_EQ(translator.FinalLineCount(), 0u);  // the text may grow
+  translator.Add(Down(100, L, 1, 1));
+  translator.Add(Up(110, L, 1, 1));
+  EXPECT_EQ(translator.FinalLineCount(), 1u);  // the click may become a double click
+  translator.Add(Down(2000, R, 3, 3));
+  translator.Add(Up(2010, R, 3, 3));
+  EXPECT_EQ(translator.FinalLineCount(), 2u);
+  translator.Add(Key(3000, 0x0D, U'\r'));
+  EXPECT_EQ(translator.FinalLineCount(), 3u);  // the key's count may grow
+  translator.Add(Wheel(3100, 120));
+  EXPECT_EQ(translator.FinalLineCount(), 5u);
+  EXPECT_EQ(Plain(translator.Lines()),
+            (std::vector<std::string>{"键盘输入字符,a", "鼠标左键单击,1,1", "鼠标右键单击,3,3", "键盘单个按键,回车键,1",
+                                      "鼠标中键上滚,一次"}));
+}
+
+TEST(RecordingTranslator, WipeForgetsTheRecordingAndStartsAfresh) {
+  RecordingTranslator translator;
+  translator.Add(Key(0, 'S', U's'));
+  translator.Add(Uncertain(10, 'X', U'x'));
+  translator.Wipe();
+  EXPECT_TRUE(translator.Lines().empty());
+  EXPECT_EQ(translator.ScriptText(), "");
+  EXPECT_EQ(translator.NoticeCount(RecordingNotice::kPlaceUncertain), 0u);
+  EXPECT_TRUE(translator.TakeNotices().empty());
+  translator.Add(Key(20, 'Q', U'q'));
+  EXPECT_EQ(translator.ScriptText(), "键盘输入字符,q\r\n");
 }
 
 TEST(RecordingTranslator, NoticesComeOnceEach) {

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "script/script_cleanup.h"
+
 namespace vorrel {
 namespace {
 
@@ -46,6 +48,20 @@ TEST(RunCheck, LinesThatDoNothingAndWarningsAreFoundInLineOrderWithTheWordMeant)
                 "第7行：“Ctlr”不是Alt、Ctrl或Shift，不会按住它（是不是“Ctrl”？）",
             }));
   EXPECT_TRUE(CheckBeforeRun("鼠标中键上滚\r\n延时,1,分\r\n延时,1,时\r\n", {}, disk.Check()).empty());
+}
+
+// A script tidied from a file names its lines as the file numbers them,
+// its errors included.
+TEST(RunCheck, NamesLinesAsTheFileNumbersThem) {
+  Disk disk;
+  const TidiedScript tidied = TidyScript("鼠标中键上滚\r\n\r\n\r\n鼠标左建单击,10,20\r\n\r\n跳转,无,1");
+  const std::vector<RunFinding> findings = CheckBeforeRun(tidied.text, {}, disk.Check(), tidied.lineNumbers);
+  EXPECT_EQ(Texts(findings), (std::vector<std::string>{
+                                 "第4行：没有这种动作“鼠标左建单击”（是不是“鼠标左键单击”？），这一行不会执行",
+                                 "第6行：要去的标签“无”不存在",
+                             }));
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[1].line, 6);
 }
 
 TEST(RunCheck, TemplatesAreReadWithEachWindowsValuesAndNamedWithoutThem) {
@@ -100,6 +116,29 @@ TEST(RunCheck, TheQuestionListsTwentyFindingsAndCountsTheRest) {
   EXPECT_NE(text.find("第20行：问题\r\n……另有3个问题没有列出\r\n\r\n仍然开始运行吗？"), std::string::npos) << text;
   EXPECT_EQ(text.find("第21行"), std::string::npos);
   EXPECT_EQ(StartQuestionText({{1, "第1行：问题"}}), "开始之前检查脚本，发现1个问题：\r\n第1行：问题\r\n\r\n仍然开始运行吗？");
+}
+
+// The script's errors come in line order with the other findings, and
+// only they stop the start.
+TEST(RunCheck, ScriptErrorsAreFoundWithTheirLinesAndStopTheStart) {
+  Disk disk;
+  const std::string script =
+      "跳转,无\r\n"
+      "标签,甲\r\n"
+      "找图,ok.bmp,左键单机,0,100,甲,乙\r\n"
+      "标签,甲\r\n";
+  const std::vector<RunFinding> findings = CheckBeforeRun(script, {}, disk.Check());
+  EXPECT_EQ(Texts(findings), (std::vector<std::string>{
+                                 "第1行：要去的标签“无”不存在",
+                                 "第3行：要去的标签“乙”不存在",
+                                 "第3行：“左键单机”不是点击方式，找到后不会点击（是不是“左键单击”？）",
+                                 "第4行：标签“甲”和第2行的标签同名",
+                             }));
+  std::vector<bool> stops;
+  for (const RunFinding& f : findings) stops.push_back(f.stopsTheStart);
+  EXPECT_EQ(stops, (std::vector<bool>{true, true, false, true}));
+  EXPECT_TRUE(AnyStopsTheStart(findings));
+  EXPECT_FALSE(AnyStopsTheStart(CheckBeforeRun("找图,ok.bmp,左键单机,0,", {}, disk.Check())));
 }
 
 }  // namespace

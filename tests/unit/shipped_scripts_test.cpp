@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "cli/check_command.h"
-#include "script/action_line.h"
+#include "script/parsed_script.h"
+#include "script/script_action.h"
 #include "script/script_file.h"
 
 namespace vorrel {
@@ -69,21 +70,30 @@ std::vector<std::string> GuideExampleLines() {
 TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
   const std::vector<std::string> lines = GuideExampleLines();
   ASSERT_FALSE(lines.empty()) << "no example block under \"### Every kind of line\"";
+  // The block is one script: its jumps go to its labels.
+  std::string script;
+  for (const std::string& line : lines) script += line + "\r\n";
+  const ParsedScript parsed = ParseScript(script);
+  // Its template paths stand for files the reader saved; no other path
+  // names a file.
+  std::set<std::string> templates;
+  for (const ParsedAction& action : parsed.actions) {
+    if (action.IsAction() && action.kind == ActionKind::kFindImage)
+      templates.insert(action.As<FindImageAction>().paths);
+  }
   std::set<ActionKind> kinds;
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
-    ParsedAction action = ParseActionLine(line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    ParsedAction action = ParseActionLine(lines[i]);
     EXPECT_TRUE(action.IsAction());
     kinds.insert(action.kind);
-    // Its template path stands for a file the reader saved; no other line
-    // names a file.
-    const std::string templatePath = action.kind == ActionKind::kFindImage ? action.path : "";
     CheckTally tally;
     const std::string report = DescribeScriptLine(
-        1, line, tally, [&](const std::string& path) { return !templatePath.empty() && path == templatePath; });
+        static_cast<int>(i) + 1, lines[i], tally, [&](const std::string& path) { return templates.count(path) > 0; },
+        &parsed);
     EXPECT_TRUE(tally.Clean()) << report;
   }
-  EXPECT_EQ(kinds.size(), 20u) << "one line per kind";
+  EXPECT_EQ(kinds.size(), 23u) << "a line of every kind";
   EXPECT_EQ(kinds.count(ActionKind::kNone), 0u);
 }
 

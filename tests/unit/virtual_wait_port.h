@@ -27,6 +27,7 @@ class VirtualWaitPort : public WaitPort {
   }
   void PumpMessages() override { ++pumps; }
   bool WaitMessageOrInterval(int milliseconds) override { return AdvanceTo(now + milliseconds); }
+  int64_t Milliseconds() override { return now; }
 
  private:
   // Runs the first event due by `deadline` (true), or moves the clock to

@@ -54,7 +54,7 @@ TEST(WorkerControls, ManyWorkersAskingAtOnceGetOneParse) {
   ASSERT_NE(got[0], nullptr);
   for (const auto& p : got) EXPECT_EQ(p, got[0]);
   ASSERT_EQ(got[0]->actions.size(), 20000u);
-  EXPECT_EQ(got[0]->actions[19999].x, 19999);
+  EXPECT_EQ(got[0]->actions[19999].As<PointAt>().x, 19999);
 }
 
 TEST(WorkerControls, AParseNobodyHoldsAnyMoreIsFreed) {

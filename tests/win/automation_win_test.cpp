@@ -258,7 +258,8 @@ TEST_F(AutomationWin, AHungWindowOnlySlowsTheWorker) {
   // (The probe ends with the test: other probes starting meanwhile wait
   // for the hung one.)
   probe.Hang(15000);
-  Sleep(5500);
+  for (int waited = 0; !IsHungAppWindow(probe.Hwnd("top")) && waited < 10000; waited += 50) Sleep(50);
+  ASSERT_TRUE(IsHungAppWindow(probe.Hwnd("top")));
   start = GetTickCount();
   object.LeftClickAt(150, 100);
   object.KeyPress('A');

@@ -26,8 +26,8 @@ for i in 1 2 3; do
   按钮A: 单击 1，双击 0，右键 0
   按钮B: 单击 1，双击 1，右键 0
   按钮C: 单击 0，双击 0，右键 1
-  图片: 单击 1
-  滚轮: -1
+  图片: 单击 2
+  滚轮: -3
   别处收到的按键和字符: （无）"
   # The pause the delay line made varies with the machine: checked apart.
   actual=$(grep -v '^  最长停顿: ' "$report")

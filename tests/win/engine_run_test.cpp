@@ -22,7 +22,9 @@
 #include "engine/program_exit.h"
 #include "engine/run_control.h"
 #include "probe_picture.h"
+#include "in_process_run.h"
 #include "probe_process.h"
+#include "watched_waits.h"
 
 namespace vorrel::testing {
 namespace {
@@ -170,90 +172,36 @@ TEST(EngineRun, EightyEightWindowsAreDrivenAndTheRestReported) {
   }
 }
 
-// Records written by workers and read by the test thread.
-template <typename T>
-class LockedList {
- public:
-  void Add(T value) {
-    std::lock_guard lock(mutex_);
-    items_.push_back(std::move(value));
-  }
-  std::vector<T> Items() const {
-    std::lock_guard lock(mutex_);
-    return items_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<T> items_;
-};
-
-class Boxes : public RunMessages {
- public:
-  void Show(RunMessage m) override { shown.Add(m); }
-  LockedList<RunMessage> shown;
-};
-
-// The objects of an in-process run, on two probe windows.
-std::vector<TargetRow> RowsOf(const std::vector<HWND>& windows) {
-  std::vector<TargetRow> rows;
-  for (HWND h : windows) rows.push_back({std::to_string(rows.size() + 1), "", Handle(h)});
-  return rows;
-}
-
-struct InProcessRun {
-  InProcessRun(HWND h1, HWND h2, const std::string& script) : InProcessRun(std::vector<HWND>{h1, h2}, script) {}
-  InProcessRun(const std::vector<HWND>& windows, const std::string& script)
-      : targets(RowsOf(windows), script + "\r\n") {
-    controls.SetScriptText(script);
-  }
-  FixedTargets targets;
-  ControlsSnapshot controls;
-  RunLog log;
-  Boxes boxes;
-  struct Notices : RunNotices {
-    LockedList<std::string> told;
-    void Notice(const std::string& text) override { told.Add(text); }
-  } notices;
-  WorkerThreadTable threads{SystemThreadPort()};
-  RunEnding ending;
-  RunControl control{RunServices{threads, targets, targets, controls, log, boxes, SystemWaitPort(),
-                                 [] { return NewSystemAutomation(); }, 1280, 1024, &ending, nullptr, nullptr,
-                                 &notices}};
-
-  bool WaitForWorkersToEnd(int ms) {
-    for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);
-    return !threads.AnyRunning();
-  }
-};
-
-// However a test ends (an assertion returns early, a wait times out), the
-// run's objects are never destroyed under live workers: the run is told to
-// end and waited for, and workers that outlive the wait keep their objects
-// (the test fails instead of crashing).
-class RunKeeper {
- public:
-  explicit RunKeeper(std::unique_ptr<InProcessRun> run, int waitMs = 20000) : run_(std::move(run)), waitMs_(waitMs) {}
-  ~RunKeeper() {
-    run_->controls.SetEndless(false);
-    for (int n = 1; n <= WorkerThreadTable::kSize; ++n) {
-      while (run_->threads.At(n).PauseCountValue() > 0) run_->threads.At(n).Resume();
-    }
-    if (!run_->WaitForWorkersToEnd(waitMs_)) {
-      ADD_FAILURE() << "workers still run: the run's objects are left alive for them";
-      (void)run_.release();
-    }
-  }
-  InProcessRun& operator*() { return *run_; }
-  InProcessRun* operator->() { return run_.get(); }
-
- private:
-  std::unique_ptr<InProcessRun> run_;
-  int waitMs_;
-};
-
 size_t Clicks(const ProbeProcess& probe) {
   return Only(probe.Records(), WM_LBUTTONDOWN, WM_LBUTTONDOWN).size();
+}
+
+// Posted by the test to a window after what a worker posted there: the
+// probe takes it from the window's queue after those messages.
+UINT Marker() {
+  static const UINT marker = RegisterWindowMessageW(L"VorrelTestMarker");
+  return marker;
+}
+
+// Posts a marker to each of `windows` and waits until the probe has them
+// all; then the clicks the windows got before their newest marker, in all:
+// everything the workers had posted when the markers went.
+size_t ClicksBeforeNewMarkers(const ProbeProcess& probe, const std::vector<HWND>& windows) {
+  const size_t before = Only(probe.Records(), Marker(), Marker()).size();
+  for (HWND window : windows) EXPECT_TRUE(PostMessageW(window, Marker(), 0, 0));
+  const std::vector<ProbeRecord> records =
+      probe.WaitFor([&](const auto& r) { return Only(r, Marker(), Marker()).size() >= before + windows.size(); },
+                    10000);
+  EXPECT_EQ(Only(records, Marker(), Marker()).size(), before + windows.size()) << "a marker never arrived";
+  size_t clicks = 0;
+  for (HWND window : windows) {
+    size_t last = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].hwnd == window && records[i].msg == Marker()) last = i;
+    }
+    for (size_t i = 0; i < last; ++i) clicks += records[i].hwnd == window && records[i].msg == WM_LBUTTONDOWN;
+  }
+  return clicks;
 }
 
 TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
@@ -267,15 +215,22 @@ TEST(EngineRun, PauseAndResumeHoldAndReleaseRealWorkers) {
   probe.WaitFor([](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= 6; }, 10000);
   ASSERT_GE(Clicks(probe), 6u);
 
+  // Held once each worker waits at its pause point (it finishes a line in
+  // progress first): what they posted until then is all there is.
+  const std::vector<HWND> clicked = {probe.Hwnd("nested#1"), probe.Hwnd("nested#2")};
+  run->waits.Mark();
   run->control.PauseRun(kPausedText);
   run->control.PauseRun(kPausedText);
-  Sleep(300);  // a line in progress finishes
-  const size_t paused = Clicks(probe);
-  Sleep(700);
-  EXPECT_EQ(Clicks(probe), paused);
+  ASSERT_TRUE(WatchedWaits::WaitUntil([&] { return run->waits.EnteredSinceMark(); }, 2)) << "the workers never paused";
+  const size_t paused = ClicksBeforeNewMarkers(probe, clicked);
+  EXPECT_EQ(paused, Clicks(probe));
+  // One resume of two wakes each worker, which looks at its count and waits
+  // again; a click it made meanwhile would come before the new markers.
+  run->waits.Mark();
   run->control.ResumeRun(kResumedByButtonText);
-  Sleep(700);
-  EXPECT_EQ(Clicks(probe), paused) << "one resume of two pauses must not continue";
+  ASSERT_TRUE(WatchedWaits::WaitUntil([&] { return run->waits.WaitedAgainSinceMark(); }, 2))
+      << "the workers did not go back to waiting";
+  EXPECT_EQ(ClicksBeforeNewMarkers(probe, clicked), paused) << "one resume of two pauses must not continue";
   run->control.ResumeRun(kResumedByButtonText);
   probe.WaitFor([&](const auto& r) { return Only(r, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size() >= paused + 4; }, 10000);
   EXPECT_GE(Clicks(probe), paused + 4);
@@ -394,11 +349,13 @@ TEST(EngineRun, APausedRunKeepsNoModifierDownInTheTarget) {
   SendMessageW(edit, EM_SETSEL, 5, 5);
   RunKeeper run(std::make_unique<InProcessRun>(
       std::vector<HWND>{edit}, "键盘按键按住,Ctrl键\r\n延时,2,秒钟\r\n键盘单个按键,A键,1\r\n键盘按键松开,Ctrl键"));
+  const ULONGLONG started = GetTickCount64();
   run->control.StartRun();
   constexpr const char* kCtrlDown = "0 1 0 0 0 1 0 0 0";
   constexpr const char* kNoneDown = "0 0 0 0 0 0 0 0 0";
   ASSERT_EQ(WaitForText([&] { return probe.KeysDown(); }, kCtrlDown), kCtrlDown) << "Ctrl never showed down";
 
+  run->waits.Mark();
   run->control.PauseRun(kPausedText);
   EXPECT_EQ(WaitForText([&] { return probe.KeysDown(); }, kNoneDown), kNoneDown) << "Ctrl stayed down in the pause";
   // The user's own key X reaches the target's thread, which makes a
@@ -407,8 +364,17 @@ TEST(EngineRun, APausedRunKeepsNoModifierDownInTheTarget) {
   PostMessageW(edit, WM_KEYDOWN, 'X', scanX);
   PostMessageW(edit, WM_KEYUP, 'X', scanX | static_cast<LPARAM>(0xC0000000u));
   EXPECT_EQ(WaitForText([&] { return probe.EditText(); }, "hellox"), "hellox");
-  Sleep(2500);  // the delay is over, and the worker still waits for the resume
+  // What must pass here is time itself: the delay's 2 s, which began after
+  // the start. Then the worker, woken by its pause poll, looks at its count
+  // again and goes on waiting: the script's A has not come, and the probe,
+  // asked after all it was sent, shows no key down.
+  const ULONGLONG delayOver = started + 2500;
+  if (const ULONGLONG now = GetTickCount64(); now < delayOver) Sleep(static_cast<DWORD>(delayOver - now));
+  run->waits.Mark();
+  ASSERT_TRUE(WatchedWaits::WaitUntil([&] { return run->waits.WaitedAgainSinceMark(); }, 1))
+      << "the worker did not go back to waiting";
   EXPECT_EQ(probe.KeysDown(), kNoneDown);
+  EXPECT_EQ(probe.EditText(), "hellox");
 
   run->control.ResumeRun(kResumedByButtonText);
   ASSERT_TRUE(run->WaitForWorkersToEnd(10000));

@@ -120,8 +120,9 @@ TEST_F(KeyStateWin, ReleaseUndoesAHeldModifierFromAnotherThread) {
 TEST_F(KeyStateWin, AHungTargetNeitherStopsTheWorkerNorKeepsAModifierDown) {
   Start(L"Key state hung", L"hello");
   probe_->Hang(6500);
-  Sleep(5500);
-  EXPECT_TRUE(IsHungAppWindow(edit_));
+  // The system takes a window for hung once it has handled nothing for 5 s.
+  for (int waited = 0; !IsHungAppWindow(edit_) && waited < 6000; waited += 50) Sleep(50);
+  ASSERT_TRUE(IsHungAppWindow(edit_));
   const DWORD before = GetTickCount();
   object_.KeyPressWithModifiers('A', 2);
   object_.KeyDown(VK_SHIFT);

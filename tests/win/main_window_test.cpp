@@ -29,6 +29,7 @@
 #include "ui/app_messages.h"
 #include "ui/main_window.h"
 #include "ui/main_window_layout.h"
+#include "vorrel_version.h"
 
 namespace vorrel::testing {
 namespace {
@@ -148,7 +149,7 @@ void ExpectPlaces(const MainWindow& window, int dpi) {
 TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
   // The caption suffix comes last in the creation; these tests have no
   // info document, which leaves the two blanks before it.
-  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V1.56版  ");
+  EXPECT_EQ(WindowText(window->Handle()), "Vorrel【多线程】点击器 V" VORREL_VERSION "版  ");
   for (const LayoutRow& row : MainLayout()) {
     if (!IsWindowRow(row)) continue;
     HWND control = C(row.id);

@@ -109,6 +109,24 @@ std::vector<ProbeRecord> ProbeProcess::Records() const {
   return records;
 }
 
+std::vector<PictureChange> ProbeProcess::PictureChanges() const {
+  std::vector<PictureChange> changes;
+  for (const std::string& line : Lines()) {
+    char what[16], name[64];
+    PictureChange c;
+    if (std::sscanf(line.c_str(), "picture %15s %lld %63s", what, &c.microseconds, name) == 3) {
+      c.shown = std::string(what) == "shown";
+      c.window = name;
+      changes.push_back(c);
+    }
+  }
+  return changes;
+}
+
+void ProbeProcess::ShowPicture(bool shown, const std::string& top) const {
+  PostMessageW(Hwnd(top), probe::kShowPicture, shown ? 1 : 0, 0);
+}
+
 std::vector<ProbeRecord> ProbeProcess::WaitFor(
     const std::function<bool(const std::vector<ProbeRecord>&)>& done, int timeoutMs) const {
   const DWORD deadline = GetTickCount() + timeoutMs;

@@ -20,6 +20,14 @@ struct ProbeRecord {
   bool sent = false;  // sent (SendMessage family) rather than posted
 };
 
+// A picture child's picture coming or going (--picture-after,
+// --popup-every, kShowPicture), once painted.
+struct PictureChange {
+  long long microseconds = 0;
+  std::string window;  // the picture child's name
+  bool shown = false;
+};
+
 struct ProbeWindow {
   HWND hwnd = nullptr;
   POINT clientOrigin{};  // screen position of the client area's top-left
@@ -49,6 +57,9 @@ class ProbeProcess {
   DWORD ProcessId() const { return pi_.dwProcessId; }
 
   std::vector<ProbeRecord> Records() const;
+  std::vector<PictureChange> PictureChanges() const;
+  // Shows or hides the picture of top-level window `top`.
+  void ShowPicture(bool shown, const std::string& top = "top") const;
   // Polls the records until `done` accepts them or `timeoutMs` passes.
   std::vector<ProbeRecord> WaitFor(const std::function<bool(const std::vector<ProbeRecord>&)>& done,
                                    int timeoutMs = 5000) const;

@@ -26,6 +26,7 @@ std::string Handle(HWND h) { return std::to_string(reinterpret_cast<intptr_t>(h)
 class NoBoxes : public RunMessages {
  public:
   void Show(RunMessage) override { ADD_FAILURE() << "the run showed a message box"; }
+  void ShowScriptErrors(const std::string&) override { ADD_FAILURE() << "the run showed a message box"; }
 };
 
 // What a run's workers use. Made once and never destroyed, as in the

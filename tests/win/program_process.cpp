@@ -25,8 +25,9 @@ void RemoveKeptFiles(const std::wstring& keptScriptPath) {
   DeleteFileW((keptScriptPath.substr(0, keptScriptPath.size() - 4) + L".ini").c_str());
 }
 
-ProgramProcess::ProgramProcess() {
+ProgramProcess::ProgramProcess(const std::wstring& arguments) {
   std::wstring command = L"\"" + ExeDir() + L"\\vorrel.exe\"";
+  if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {

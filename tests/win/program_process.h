@@ -23,7 +23,8 @@ std::wstring BesideProgram(const wchar_t* name);
 
 class ProgramProcess {
  public:
-  ProgramProcess();
+  // vorrel.exe with `arguments` on its command line.
+  explicit ProgramProcess(const std::wstring& arguments = L"");
   ~ProgramProcess();
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;

@@ -134,6 +134,24 @@ TEST_F(RunStart, LinesThatWouldDoNothingAreAskedAboutBeforeTheStart) {
   EXPECT_EQ(LogShown(), (std::vector<std::string>{StartLine(probe.Hwnd("top")), EndLine(probe.Hwnd("top"))}));
 }
 
+// A script with errors starts nothing: "开始" says which lines and labels in
+// a box and asks nothing.
+TEST_F(RunStart, AScriptWithErrorsIsShownInABoxAndNothingStarts) {
+  ProbeProcess probe(L"RunStart errors");
+  ASSERT_TRUE(probe.Ready());
+  Search(L"RunStart errors");
+  ASSERT_EQ(ListRows(kTargetList), 1);
+  window->SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
+  Click(kStartButton);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(shown, std::vector<std::string>{"脚本有错误，没有开始运行：\r\n第3行：要去的标签“开头”不存在\r\n"
+                                            "第4行：标签“开始”和第1行的标签同名\r\n\r\n请先改正，再点开始。"});
+  PumpFor(300);
+  EXPECT_FALSE(window->AnyWorkerRunning());
+  EXPECT_TRUE(log.Rows().empty());
+  EXPECT_TRUE(Driven(probe, "").empty());
+}
+
 // The schedule starts with nobody there to answer: what the check finds is
 // logged, told once in the tray, and the run starts without a question.
 TEST_F(RunStart, AScheduledStartLogsWhatTheCheckFoundAndRuns) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/wait_routine.h"
+#include "watched_waits.h"
 
 namespace vorrel::testing {
 namespace {
@@ -120,15 +121,20 @@ TEST(WaitRoutineWin, PausedWorkerWaitsUntilResumedAndTimeCountsTowardTheWait) {
   PauseCount pause{0};
   std::atomic<ULONGLONG> ended{0};
   std::atomic<DWORD> workerId{0};
+  WatchedWaits waits;
   const ULONGLONG start = GetTickCount64();
   std::thread worker([&] {
     workerId = GetCurrentThreadId();
-    WaitRoutine(SystemWaitPort(), 400, 0, &pause);
+    WaitRoutine(waits, 400, 0, &pause);
     ended = GetTickCount64();
   });
   Sleep(100);
   pause = 1;
-  Sleep(700);  // the 400 ms run out while paused
+  // The 400 ms run out while paused: the worker then waits at its pause
+  // point, looks at its count at its next poll and waits again, and has
+  // not ended.
+  ASSERT_TRUE(WatchedWaits::WaitUntil([&] { return waits.EnteredSinceMark(); }, 1)) << "the worker never paused";
+  ASSERT_TRUE(WatchedWaits::WaitUntil([&] { return waits.WaitedAgainSinceMark(); }, 1));
   EXPECT_EQ(ended, 0u);
   pause = 0;
   PostThreadMessageW(workerId, WM_NULL, 0, 0);

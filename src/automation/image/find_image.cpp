@@ -10,12 +10,7 @@
 namespace vorrel {
 namespace {
 
-// What the call has to tell, told once it holds no capture memory.
-struct Note {
-  FindImageProblem problem;
-  std::string text;
-};
-using Notes = std::vector<Note>;
+using Notes = std::vector<FindNote>;
 
 // One path's state within a call: read and prepared once, on first use.
 struct CallTemplate {
@@ -82,21 +77,6 @@ std::optional<Point> Search(const PixelView& frame, const LoadedTemplate& t, Tol
   }
   return std::nullopt;
 }
-
-// The previous call's capture memory for this call, handed back however
-// the call ends.
-class FrameMemory {
- public:
-  explicit FrameMemory(FindImageHost& host) : host_(host), frame_(host.TakeFrameMemory()) {}
-  ~FrameMemory() { host_.KeepFrameMemory(std::move(frame_)); }
-  FrameMemory(const FrameMemory&) = delete;
-  FrameMemory& operator=(const FrameMemory&) = delete;
-  Image& Frame() { return frame_; }
-
- private:
-  FindImageHost& host_;
-  Image frame_;
-};
 
 }  // namespace
 
@@ -188,13 +168,17 @@ int FindImage(FindImageHost& host, FindImageCall& call) {
   }
   // The capture memory went back when the search ended (FrameMemory): a
   // box shown now holds no other worker's capture.
-  if (host.Silent() || call.cancel.Raised()) return found;
+  TellNotes(host, call.cancel, notes);
+  return found;
+}
+
+void TellNotes(FindImageHost& host, const CancelToken& cancel, const std::vector<FindNote>& notes) {
+  if (host.Silent() || cancel.Raised()) return;
   try {
-    for (const Note& note : notes) host.Report(note.problem, note.text);
+    for (const FindNote& note : notes) host.Report(note.problem, note.text);
   } catch (const std::bad_alloc&) {
     // Not even the message fits: the failed search is all there is to say.
   }
-  return found;
 }
 
 }  // namespace vorrel

@@ -127,6 +127,30 @@ class FindImageHost {
   virtual void LeftClickAt(int x, int y) = 0;
 };
 
+// What a call has to tell: a problem and its message.
+struct FindNote {
+  FindImageProblem problem;
+  std::string text;
+};
+// Tells the notes of a call through the host, once the call holds no
+// capture memory: nothing for a silent host or a cancelled call.
+void TellNotes(FindImageHost& host, const CancelToken& cancel, const std::vector<FindNote>& notes);
+
+// The previous call's capture memory for this call, handed back however
+// the call ends.
+class FrameMemory {
+ public:
+  explicit FrameMemory(FindImageHost& host) : host_(host), frame_(host.TakeFrameMemory()) {}
+  ~FrameMemory() { host_.KeepFrameMemory(std::move(frame_)); }
+  FrameMemory(const FrameMemory&) = delete;
+  FrameMemory& operator=(const FrameMemory&) = delete;
+  Image& Frame() { return frame_; }
+
+ private:
+  FindImageHost& host_;
+  Image frame_;
+};
+
 // The paths of a list in order: split at "|", at most kMaxTemplatePaths.
 std::vector<std::string> SplitTemplatePaths(std::string_view paths);
 

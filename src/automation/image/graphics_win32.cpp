@@ -11,6 +11,7 @@
 
 #include "automation/image/graphics_port.h"
 #include "automation/image/pixel_rows.h"
+#include "base/trace_win32.h"
 
 namespace vorrel {
 namespace {
@@ -124,9 +125,13 @@ class PixelBuffer final : public CaptureSurface {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     // Compatible with the screen, so it serves every window's DC.
+    // A failure here is the capture's "无法截取", whose cause only the
+    // trace tells (most often no memory or GDI objects left).
     dc_ = CreateCompatibleDC(nullptr);
+    if (!dc_) VORREL_TRACE_FAILED("CreateCompatibleDC");
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
+    if (dc_ && !bitmap_) VORREL_TRACE_FAILED("CreateDIBSection");
+    if (dc_ && bitmap_ && !(old_ = SelectObject(dc_, bitmap_))) VORREL_TRACE_FAILED("SelectObject(DIB section)");
   }
   ~PixelBuffer() override {
     if (old_) SelectObject(dc_, old_);
@@ -418,12 +423,15 @@ class SystemGraphicsPort final : public GraphicsPort {
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICBitmapSource> converted;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.Out()))) ||
-        FAILED(factory->CreateStream(stream.Out())) ||
+    // Without the factory no file but a 24-bit BMP is ever found; a file
+    // the decoder refuses is the file's fault, and is not traced.
+    const HRESULT made = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out()));
+    if (FAILED(made)) VORREL_TRACE_FAILED("CoCreateInstance(WICImagingFactory)", static_cast<DWORD>(made));
+    if (FAILED(made) || FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.Out())) ||
+        FAILED(
+            factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
         FAILED(decoder->GetFrame(0, frame.Out())) ||
         FAILED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.Get(), converted.Out()))) {
       return std::nullopt;
