@@ -101,6 +101,7 @@ TEST(CliExit, CheckIsAGate) {
   const std::wstring clean = WriteScript("鼠标左键单击,1,2\r\n延时,1,秒钟\r\n");
   const std::wstring warned = WriteScript("鼠标左键单击,abc,def\r\n");
   const std::wstring lf = WriteFile("鼠标中键上滚\n鼠标中键下滚\n");  // UTF-8, LF only
+  const std::wstring flow = WriteScript("鼠标中键上滚\r\n跳转,无\r\n");  // a jump to no label
   struct Case {
     std::wstring args;
     DWORD code;
@@ -109,6 +110,7 @@ TEST(CliExit, CheckIsAGate) {
       {L"check " + Quoted(clean), 0, "共 2 个动作，0 行不会执行，0 个警告\n"},
       {L"check " + Quoted(warned), 1, "\t警告：x坐标“abc”不是数字（按0执行）"},
       {L"check " + Quoted(lf), 0, "按UTF-8编码读取，文件里没有CR LF，按LF分行\n"},
+      {L"check " + Quoted(flow), 1, "\t错误：要去的标签“无”不存在"},
       {L"check no-such-script.txt", 2, ""},
   };
   for (const Case& c : cases) {
@@ -127,6 +129,45 @@ TEST(CliExit, FindImageSaysWhyATemplateCanNeverBeFound) {
   EXPECT_EQ(r.out, "not found\n");
   EXPECT_EQ(r.err, "vorrel-cli: 图片文件 " + Narrow(garbage) +
                        " 不是系统能读的图片格式，或者比窗口的客户区还大：这张图片永远找不到\n");
+}
+
+// findcolor, the waiting finds and the trace switch end as the older
+// commands do: a usage error names the problem, then the usage of its
+// command; a window that cannot be bound is 2 with no usage; a miss is 1
+// with "not found" for scripts and the reason, if there is one, on
+// standard error.
+TEST(CliExit, FindColourWaitsAndTheTraceSwitchEndAsTheOtherCommandsDo) {
+  struct Case {
+    std::wstring args;
+    std::string err;    // the whole first line of standard error
+    std::string usage;  // what the usage after it starts with, "" for none
+  } cases[] = {
+      {L"findcolor", "vorrel-cli: findcolor 要给出 --hwnd 和 --colour\n", "用法：\n  vorrel-cli findcolor --hwnd 句柄"},
+      {L"findcolor --hwnd 1 --colour 000000 --wait -1", "vorrel-cli: --wait 要写0或更大的整数（毫秒），不是“-1”\n",
+       "用法：\n  vorrel-cli findcolor"},
+      {L"findcolor --hwnd 1 --colour 000000 --color 1", "vorrel-cli: 未知的选项 --color\n", "用法：\n  vorrel-cli findcolor"},
+      {L"findimage --hwnd 1 --bmp a.bmp --wait 1.5", "vorrel-cli: --wait 要写0或更大的整数（毫秒），不是“1.5”\n",
+       "用法：\n  vorrel-cli findimage"},
+      {L"--trace", "vorrel-cli: --trace 后面要写跟踪文件的名字\n", "用法：\n  vorrel-cli check 脚本文件"},
+      {L"findcolor --hwnd 123456789 --colour 000000",
+       "vorrel-cli: 绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：123456789\n", ""},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 2u) << Narrow(c.args);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.err) << Narrow(c.args);
+    EXPECT_EQ(r.err.substr(c.err.size(), c.usage.size()), c.usage) << r.err;
+    if (c.usage.empty()) EXPECT_EQ(r.err, c.err);
+  }
+
+  ProbeProcess probe(L"Cli find colour probe");
+  ASSERT_TRUE(probe.Ready());
+  const std::wstring window = WideHandle(probe.Hwnd("top"));
+  CliResult r = RunCli(L"findcolor --hwnd " + window + L" --colour 000000 --rect 5000,5000,5010,5010 --wait 200");
+  EXPECT_EQ(r.exitCode, 1u) << r.err;
+  EXPECT_EQ(r.out, "not found\n");
+  EXPECT_EQ(r.err, "vorrel-cli: 找色失败：无法截取窗口画面（找色范围不在窗口客户区内），窗口句柄 " + Narrow(window) + "\n");
 }
 
 }  // namespace
