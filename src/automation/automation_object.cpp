@@ -19,7 +19,8 @@ constexpr int kUnbindNoticeParam = -1535;
 }  // namespace
 
 std::string BindFailedText(std::intptr_t window, bool windowFound) {
-  return std::string(windowFound ? "绑定窗口失败：窗口没有响应。" : "绑定窗口失败：找不到这个窗口，或它不属于任何线程。") +
+  return std::string(windowFound ? "绑定窗口失败：窗口没有响应。"
+                                 : "绑定窗口失败：找不到这个窗口，或它不属于任何线程。") +
          "窗口句柄：" + std::to_string(window);
 }
 

@@ -64,7 +64,8 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
   switch (a.kind) {
     case ActionKind::kKeyPress: {
       const KeyPressAction& k = a.As<KeyPressAction>();
-      return DescribeKey(k.key.name, k.key.code) + " 按键次数=" + std::to_string(k.count) + (k.count <= 0 ? "（按一次）" : "");
+      return DescribeKey(k.key.name, k.key.code) + " 按键次数=" + std::to_string(k.count) +
+             (k.count <= 0 ? "（按一次）" : "");
     }
     case ActionKind::kKeyDown:
     case ActionKind::kKeyUp: {
@@ -84,13 +85,13 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
                                     ? std::to_string(d.low) + "~" + std::to_string(d.high) +
                                           "（每次随机取其中一个整数）"
                                     : std::to_string(d.low);
-      return "延时=" + value + " 单位=" + std::string(line.fields[2]) + "（每单位" + std::to_string(d.millisecondsPerUnit) +
-             "毫秒）";
+      return "延时=" + value + " 单位=" + std::string(line.fields[2]) + "（每单位" +
+             std::to_string(d.millisecondsPerUnit) + "毫秒）";
     }
     case ActionKind::kFindImage: {
       const FindImageAction& f = a.As<FindImageAction>();
-      return "图片=" + f.paths + " 找到图执行=" + std::string(line.fields[2]) + " 找图方向=" + std::to_string(f.direction) +
-             DescribeThen(f.then);
+      return "图片=" + f.paths + " 找到图执行=" + std::string(line.fields[2]) +
+             " 找图方向=" + std::to_string(f.direction) + DescribeThen(f.then);
     }
     case ActionKind::kFindColour: {
       const FindColourAction& f = a.As<FindColourAction>();

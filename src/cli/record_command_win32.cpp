@@ -82,8 +82,8 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
     return kExitUsage;
   }
   TakeOverInterrupts(GetCurrentThreadId());
-  err << "vorrel-cli: 正在录制窗口【" << reinterpret_cast<intptr_t>(target) << "】" << Quoted(OneLineTitle(TitleOf(target)))
-      << "，按 Ctrl+C 结束";
+  err << "vorrel-cli: 正在录制窗口【" << reinterpret_cast<intptr_t>(target) << "】"
+      << Quoted(OneLineTitle(TitleOf(target))) << "，按 Ctrl+C 结束";
   if (options.seconds > 0) err << "（或者等 " << options.seconds << " 秒）";
   err << '\n';
   err.flush();

@@ -18,9 +18,7 @@ std::string HandleNotDecimalText(const std::string& option, const std::string& v
   return option + " 要写十进制的窗口句柄，不是" + Quoted(value);
 }
 
-std::string EmptyKeywordText() {
-  return "--keyword \"\" 会选中所有有标题的窗口；确实要这样，请加上 --all-windows";
-}
+std::string EmptyKeywordText() { return "--keyword \"\" 会选中所有有标题的窗口；确实要这样，请加上 --all-windows"; }
 
 std::string NotAWindowText(int64_t window) {
   return "窗口【" + std::to_string(window) + "】不存在：它已经关闭，或者句柄不对";

@@ -16,8 +16,7 @@ struct CommandHelp {
 // named in Chinese. Descriptions start at column 22 (a Chinese character is
 // two columns wide in a console).
 constexpr CommandHelp kCommands[] = {
-    {"check",
-     "vorrel-cli check 脚本文件",
+    {"check", "vorrel-cli check 脚本文件",
      "逐行显示运行时会怎样执行脚本文件里的每一行；每一行都是没有问题的动作时退出码为 0，\n"
      "    有一行不会执行、有警告或有错误时为 1，无法读取文件时为 2",
      ""},
@@ -43,8 +42,7 @@ constexpr CommandHelp kCommands[] = {
      "    按一次 Ctrl+C：各窗口做完这一遍后结束；按两次：松开按住的键和鼠标键，立即结束。\n"
      "    退出码：每一遍都做完为 0，按了 Ctrl+C 为 130，--strict 不肯开始为 1，\n"
      "    用法不对、脚本不能用或没有目标窗口为 2"},
-    {"record",
-     "vorrel-cli record (--hwnd 句柄 | --keyword 关键字) [--seconds 秒数] [--out 文件] [--no-delays]",
+    {"record", "vorrel-cli record (--hwnd 句柄 | --keyword 关键字) [--seconds 秒数] [--out 文件] [--no-delays]",
      "把在一个窗口里做的点击、滚轮和按键录制成脚本（GBK 编码，CR LF 换行）；\n"
      "    录到脚本时退出码为 0，什么也没录到为 1，用法不对或没有这个窗口为 2",
      "    --hwnd 句柄       窗口句柄是这个十进制数的窗口\n"
@@ -52,8 +50,7 @@ constexpr CommandHelp kCommands[] = {
      "    --seconds 秒数    录制这么多秒后结束（默认：按 Ctrl+C 或窗口关闭时结束）\n"
      "    --out 文件        把脚本写到这个文件，而不是标准输出\n"
      "    --no-delays       不录动作之间的停顿"},
-    {"find",
-     "vorrel-cli find 关键字",
+    {"find", "vorrel-cli find 关键字",
      "列出标题含有关键字的窗口，与 run 的 --keyword 找到的相同：\n"
      "    每行是 ID、窗口标题、窗口句柄；一个也没有时退出码为 1",
      ""},
@@ -78,8 +75,7 @@ constexpr CommandHelp kCommands[] = {
      "    --similarity 相似度 大于 0、不大于 1（默认 0.95，与运行时相同）\n"
      "    --deviation RRGGBB 每个颜色通道额外的容差，六位十六进制数（默认 000000）\n"
      "    --wait 毫秒       找不到时每隔 50 到 80 毫秒再找，最多找这么多毫秒（默认 0：只找一次）"},
-    {"findcolor",
-     "vorrel-cli findcolor --hwnd 句柄 --colour 颜色 [--rect 范围] [--wait 毫秒]",
+    {"findcolor", "vorrel-cli findcolor --hwnd 句柄 --colour 颜色 [--rect 范围] [--wait 毫秒]",
      "像脚本的找色动作一样，在窗口的客户区里找颜色；找到时输出第一个点的“X Y”，退出码为 0，\n"
      "    找不到时输出“not found”，退出码为 1；选项不对或无法绑定窗口时为 2",
      "    --hwnd 句柄       窗口句柄（十进制）\n"
@@ -92,19 +88,19 @@ constexpr CommandHelp kCommands[] = {
 
 // Which lines scripts may read, and how the text is written out.
 constexpr const char* kParseableOutput =
-      "给脚本读取的输出（以后的版本保持不变）：\n"
-      "  各命令的退出码（见上）\n"
-      "  check      标准输出每行以“行号<Tab>动作类型”开头（不是动作的行是“不会执行”，\n"
-      "             空行是“空行”），行号从 1 数起，空行也算\n"
-      "  run        标准输出每行一条日志：日期时间<Tab>日志内容\n"
-      "  find       标准输出每行：ID<Tab>窗口标题<Tab>窗口句柄\n"
-      "  findimage  标准输出一行：X Y（图片左上角在客户区里的坐标），或者 not found\n"
-      "  findcolor  标准输出一行：X Y（第一个点在客户区里的坐标），或者 not found\n"
-      "  record     不给 --out 时，标准输出是录制的脚本\n"
-      "其余的都是给人看的，措辞以后可能改变：标准错误上以“vorrel-cli: ”开头的每一行，\n"
-      "check 和 diagnose 的说明和总结行。\n"
-      "输出到控制台窗口时直接显示文字；重定向到文件或管道时按 GBK 编码（代码页 936）写出，\n"
-      "与脚本文件相同。";
+    "给脚本读取的输出（以后的版本保持不变）：\n"
+    "  各命令的退出码（见上）\n"
+    "  check      标准输出每行以“行号<Tab>动作类型”开头（不是动作的行是“不会执行”，\n"
+    "             空行是“空行”），行号从 1 数起，空行也算\n"
+    "  run        标准输出每行一条日志：日期时间<Tab>日志内容\n"
+    "  find       标准输出每行：ID<Tab>窗口标题<Tab>窗口句柄\n"
+    "  findimage  标准输出一行：X Y（图片左上角在客户区里的坐标），或者 not found\n"
+    "  findcolor  标准输出一行：X Y（第一个点在客户区里的坐标），或者 not found\n"
+    "  record     不给 --out 时，标准输出是录制的脚本\n"
+    "其余的都是给人看的，措辞以后可能改变：标准错误上以“vorrel-cli: ”开头的每一行，\n"
+    "check 和 diagnose 的说明和总结行。\n"
+    "输出到控制台窗口时直接显示文字；重定向到文件或管道时按 GBK 编码（代码页 936）写出，\n"
+    "与脚本文件相同。";
 
 std::string Describe(const CommandHelp& c) {
   std::string text = "  " + std::string(c.synopsis) + "\n    " + c.what + "\n";
@@ -115,9 +111,9 @@ std::string Describe(const CommandHelp& c) {
 }  // namespace
 
 std::string HelpText() {
-  std::string text =
-      "vorrel-cli：不打开程序的窗口，运行 Vorrel 的脚本（Vorrel V" VORREL_VERSION "版）\n"
-      "用法：\n";
+  std::string text = "vorrel-cli：不打开程序的窗口，运行 Vorrel 的脚本（Vorrel V" VORREL_VERSION
+                     "版）\n"
+                     "用法：\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
   text += "  vorrel-cli help\n    显示这些说明（也可以用 -h、--help、/?；“vorrel-cli 命令 --help”只显示一个命令的）\n";
   text +=

@@ -48,11 +48,13 @@ TEST(DiagnoseArguments, RefusesBadUsageWithItsReason) {
 }
 
 TEST(DiagnoseUsage, TheHelpListsTheCommand) {
-  EXPECT_NE(HelpText().find("vorrel-cli diagnose (--hwnd 句柄 | --keyword 关键字)... [--all-windows] [--script 脚本文件]\n"
-                            "                      [--values 参数文件]"),
+  EXPECT_NE(HelpText().find(
+                "vorrel-cli diagnose (--hwnd 句柄 | --keyword 关键字)... [--all-windows] [--script 脚本文件]\n"
+                "                      [--values 参数文件]"),
             std::string::npos);
   const std::string usage = CommandUsage("diagnose");
-  for (const char* word : {"--script 脚本文件", "--values 参数文件", "--hwnd 句柄", "退出码为 0", "有时为 1", "无法检查时为 2"}) {
+  for (const char* word :
+       {"--script 脚本文件", "--values 参数文件", "--hwnd 句柄", "退出码为 0", "有时为 1", "无法检查时为 2"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.find("--loops"), std::string::npos);
@@ -161,7 +163,8 @@ TEST_F(DiagnoseCommand, TheValuesFileIsReadAsRunReadsIt) {
   const TempFile values("values-utf16.txt", utf16);
   EXPECT_EQ(Run({"--hwnd", Top(), "--script", script.path(), "--values", values.path()}), 0) << out.str() << err.str();
   EXPECT_EQ(err.str(), "");
-  EXPECT_NE(out.str().find("  【提示】第1行 找得到：现在找得到 {参数1}，在 (15, 12)\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("  【提示】第1行 找得到：现在找得到 {参数1}，在 (15, 12)\n"), std::string::npos)
+      << out.str();
 }
 
 TEST_F(DiagnoseCommand, EachWindowSearchesWithItsOwnValuesWhichAreNeverPrinted) {

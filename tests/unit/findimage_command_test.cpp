@@ -137,7 +137,8 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   EXPECT_EQ(out.str(), "not found\n");
   // diagnose's words: its header gives no size, so it may also be larger
   // than the client area (the decoder is not asked to decode more).
-  EXPECT_EQ(err.str(), "vorrel-cli: 图片文件 " + corrupt + " 不是系统能读的图片格式，或者比窗口的客户区还大：这张图片永远找不到\n");
+  EXPECT_EQ(err.str(), "vorrel-cli: 图片文件 " + corrupt +
+                           " 不是系统能读的图片格式，或者比窗口的客户区还大：这张图片永远找不到\n");
   std::filesystem::remove(corrupt);
 
   // Larger than the 400 x 300 client area: it can never be found.

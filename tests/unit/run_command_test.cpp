@@ -156,10 +156,10 @@ TEST(OneLineTitle, KeepsTextAndEscapesControlCharacters) {
 
 TEST(Usage, HelpNamesEveryCommandAndOption) {
   const std::string help = HelpText();
-  for (const char* word : {"check 脚本文件", "run 脚本文件", "find 关键字", "findimage --hwnd 句柄", "--keyword 关键字",
-                           "--all-windows", "--hwnd 句柄", "--loops 次数", "--endless", "--values 参数文件", "--bmp 图片",
-                           "--direction 方向", "--similarity 相似度", "--deviation RRGGBB", "Ctrl+C", "130",
-                           "-h、--help、/?"}) {
+  for (const char* word :
+       {"check 脚本文件", "run 脚本文件", "find 关键字", "findimage --hwnd 句柄", "--keyword 关键字", "--all-windows",
+        "--hwnd 句柄", "--loops 次数", "--endless", "--values 参数文件", "--bmp 图片", "--direction 方向",
+        "--similarity 相似度", "--deviation RRGGBB", "Ctrl+C", "130", "-h、--help、/?"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (const char* word : {"help", "-h", "--help", "/?"}) EXPECT_TRUE(IsHelpWord(word)) << word;

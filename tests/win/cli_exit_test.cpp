@@ -73,13 +73,15 @@ TEST(CliExit, RunRefusesWhatItCannotRunInOneLine) {
   if (dir.ends_with(L"\\")) dir.pop_back();
   const std::pair<std::wstring, std::string> cases[] = {
       {L"run no-such-script.txt --hwnd 1", "vorrel-cli: 无法读取脚本文件：no-such-script.txt（"},
-      {L"run " + Quoted(dir) + L" --hwnd 1", "vorrel-cli: 无法读取脚本文件：" + Narrow(dir) + "（这是文件夹，不是文件）\n"},
+      {L"run " + Quoted(dir) + L" --hwnd 1",
+       "vorrel-cli: 无法读取脚本文件：" + Narrow(dir) + "（这是文件夹，不是文件）\n"},
       {L"run " + Quoted(blank) + L" --hwnd 1", "vorrel-cli: 脚本里没有动作"},
       {L"run " + Quoted(unknownWords) + L" --hwnd 1", "vorrel-cli: 脚本里没有动作"},
       {L"run " + Quoted(good), "vorrel-cli: 要在哪些窗口上运行？请给出 --keyword 或 --hwnd\n"},
       {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"",
        "vorrel-cli: 没有标题含有“no window is called this 7f3e”的窗口\n"},
-      {L"run " + Quoted(good) + L" --hwnd 123456789", "vorrel-cli: 窗口【123456789】不存在：它已经关闭，或者句柄不对\n"},
+      {L"run " + Quoted(good) + L" --hwnd 123456789",
+       "vorrel-cli: 窗口【123456789】不存在：它已经关闭，或者句柄不对\n"},
   };
   for (const auto& [args, error] : cases) {
     const CliResult r = RunCli(args);
@@ -145,7 +147,8 @@ TEST(CliExit, FindColourWaitsAndTheTraceSwitchEndAsTheOtherCommandsDo) {
       {L"findcolor", "vorrel-cli: findcolor 要给出 --hwnd 和 --colour\n", "用法：\n  vorrel-cli findcolor --hwnd 句柄"},
       {L"findcolor --hwnd 1 --colour 000000 --wait -1", "vorrel-cli: --wait 要写0或更大的整数（毫秒），不是“-1”\n",
        "用法：\n  vorrel-cli findcolor"},
-      {L"findcolor --hwnd 1 --colour 000000 --color 1", "vorrel-cli: 未知的选项 --color\n", "用法：\n  vorrel-cli findcolor"},
+      {L"findcolor --hwnd 1 --colour 000000 --color 1", "vorrel-cli: 未知的选项 --color\n",
+       "用法：\n  vorrel-cli findcolor"},
       {L"findimage --hwnd 1 --bmp a.bmp --wait 1.5", "vorrel-cli: --wait 要写0或更大的整数（毫秒），不是“1.5”\n",
        "用法：\n  vorrel-cli findimage"},
       {L"--trace", "vorrel-cli: --trace 后面要写跟踪文件的名字\n", "用法：\n  vorrel-cli check 脚本文件"},
@@ -167,7 +170,8 @@ TEST(CliExit, FindColourWaitsAndTheTraceSwitchEndAsTheOtherCommandsDo) {
   CliResult r = RunCli(L"findcolor --hwnd " + window + L" --colour 000000 --rect 5000,5000,5010,5010 --wait 200");
   EXPECT_EQ(r.exitCode, 1u) << r.err;
   EXPECT_EQ(r.out, "not found\n");
-  EXPECT_EQ(r.err, "vorrel-cli: 找色失败：无法截取窗口画面（找色范围不在窗口客户区内），窗口句柄 " + Narrow(window) + "\n");
+  EXPECT_EQ(r.err,
+            "vorrel-cli: 找色失败：无法截取窗口画面（找色范围不在窗口客户区内），窗口句柄 " + Narrow(window) + "\n");
 }
 
 }  // namespace

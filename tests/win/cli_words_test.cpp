@@ -27,10 +27,10 @@ namespace {
 // modifier names, encodings, line ends, picture formats, the list's "ID",
 // the placeholders <Tab>, RRGGBB and a colour pattern's dx:dy and -DDDDDD,
 // as a script writes them) and its own name.
-const std::set<std::string> kKeptWords = {
-    "check", "run", "record", "find", "findimage", "findcolor", "diagnose", "help", "Vorrel", "Ctrl",
-    "Shift", "Alt", "UTF",    "BOM",  "GBK",       "CR",        "LF",       "BMP",  "PNG",    "JPEG",
-    "ID",    "Tab", "RRGGBB", "dx",   "dy",        "DDDDDD"};
+const std::set<std::string> kKeptWords = {"check", "run",    "record", "find",  "findimage", "findcolor", "diagnose",
+                                          "help",  "Vorrel", "Ctrl",   "Shift", "Alt",       "UTF",       "BOM",
+                                          "GBK",   "CR",     "LF",     "BMP",   "PNG",       "JPEG",      "ID",
+                                          "Tab",   "RRGGBB", "dx",     "dy",    "DDDDDD"};
 
 // The English words left in `text` once the option names, the two programs'
 // file names, the finds' answer for scripts ("not found") and the texts the
@@ -64,17 +64,18 @@ TEST(CliWords, NoMessageOfTheRunnerIsInEnglish) {
   const std::string blank = WriteFile(L"words-blank", "\r\n \r\n");
   // Every finding check and the check before a run can give.
   const std::string warned =
-      WriteFile(L"words-warned", Utf8ToCp936("鼠标左建单击,1,1\r\n鼠标左键单击,甲,乙,丙\r\n鼠标左键单击,1\r\n"
-                                             "键盘单个按键,某键,两\r\n键盘组合按键,控制键某键\r\n延时,-5,天\r\n延时,甲,秒钟\r\n"
-                                             "找图,,左键单击,7,\r\n找图,无此图片.bmp,左键单击,上,\r\n"
-                                             "键盘输入文本,你好,再见\r\n键盘输入字符,{参数2}\r\n\r\n"));
+      WriteFile(L"words-warned",
+                Utf8ToCp936("鼠标左建单击,1,1\r\n鼠标左键单击,甲,乙,丙\r\n鼠标左键单击,1\r\n"
+                            "键盘单个按键,某键,两\r\n键盘组合按键,控制键某键\r\n延时,-5,天\r\n延时,甲,秒钟\r\n"
+                            "找图,,左键单击,7,\r\n找图,无此图片.bmp,左键单击,上,\r\n"
+                            "键盘输入文本,你好,再见\r\n键盘输入字符,{参数2}\r\n\r\n"));
   // What keeps a script from running, and the findings of its waits,
   // colours, labels and jumps.
-  const std::string flow = WriteFile(
-      L"words-flow", Utf8ToCp936("标签,开始\r\n标签,开始\r\n跳转,无\r\n跳转,开始,-1\r\n标签,,\r\n"
-                                 "找色,9,0,1,9999,C81E1E,不点击\r\n找色,甲,0,9,9,C81E1E,不点击\r\n"
-                                 "找色,0,0,9,9,C81E1G,不点击\r\n找图,无此图片.bmp,点击,0,-20\r\n"
-                                 "找图,无此图片.bmp,左键单击,0,两秒\r\n延时,5~1,秒钟\r\n"));
+  const std::string flow =
+      WriteFile(L"words-flow", Utf8ToCp936("标签,开始\r\n标签,开始\r\n跳转,无\r\n跳转,开始,-1\r\n标签,,\r\n"
+                                           "找色,9,0,1,9999,C81E1E,不点击\r\n找色,甲,0,9,9,C81E1E,不点击\r\n"
+                                           "找色,0,0,9,9,C81E1G,不点击\r\n找图,无此图片.bmp,点击,0,-20\r\n"
+                                           "找图,无此图片.bmp,左键单击,0,两秒\r\n延时,5~1,秒钟\r\n"));
   const std::string garbage = WriteFile(L"words-garbage", std::string(200, 'x'));
   const std::string wide = WriteTemplateFile(L"words-wide", WriteBitmap24(MakeImage(2000, 10)));
   Image noise = MakeImage(6, 5);
@@ -167,9 +168,9 @@ TEST(CliWords, NoMessageOfTheRunnerIsInEnglish) {
       {L"diagnose --hwnd " + window + L" --values " + Q(missing), 2, "无法读取参数文件"},
       {L"diagnose --hwnd " + window + L" --script " + Q(good), 0, "没有妨碍运行的问题"},
   };
-  const std::vector<std::string> given = {good,    blank,  warned,         flow,    garbage,     wide,
-                                          absent,  missing, folder,        "无此图片.bmp", "a.bmp", "frobnicate",
-                                          "C81E1E", "C81E1G", "00000G"};
+  const std::vector<std::string> given = {good,    blank,        warned,   flow,     garbage,
+                                          wide,    absent,       missing,  folder,   "无此图片.bmp",
+                                          "a.bmp", "frobnicate", "C81E1E", "C81E1G", "00000G"};
   for (const Case& c : cases) {
     const CliResult r = RunCli(c.args);
     const std::string said = r.out + r.err;

@@ -110,7 +110,8 @@ TEST(EngineRun, RunnerRefusesWhatItCannotRun) {
       {L"run " + Quoted(good) + L" --loops x --hwnd 1", "--loops 要写整数，不是“x”"},
       {L"run no-such-script.txt --hwnd 1", "无法读取脚本文件："},
       {L"run " + Quoted(blank) + L" --hwnd 1", "脚本里没有动作"},
-      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"", "没有标题含有“no window is called this 7f3e”"},
+      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"",
+       "没有标题含有“no window is called this 7f3e”"},
   };
   for (const auto& [args, error] : cases) {
     const CliResult r = RunCli(args);
