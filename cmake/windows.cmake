@@ -111,7 +111,7 @@ endif()
 # there too while it is recorded.
 add_test(NAME VirtualDesktop.RecorderTypingReachesNotepadAndWordPad
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/virtual_desktop_test.sh ${CMAKE_BINARY_DIR}
-                 ${INTERRUPT_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
+                 ${CLI_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
 set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepadAndWordPad PROPERTIES SKIP_RETURN_CODE 77
                      TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 

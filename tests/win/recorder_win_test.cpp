@@ -467,7 +467,7 @@ TEST(Recorder, LeavesOutRichEditAndAccessiblePasswordFields) {
     if (KindFromWord(SplitFields(line).at(0)) != ActionKind::kLeftClick) typedLines.push_back(line);
   }
   EXPECT_EQ(typedLines, std::vector<std::string>{"键盘输入字符,shown"}) << Cp936ToUtf8(recorder.Out());
-  EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+  EXPECT_NE(recorder.Err().find("vorrel-cli: 在密码框中输入的按键没有录制。\n"), std::string::npos) << recorder.Err();
   CoUninitialize();
 }
 
