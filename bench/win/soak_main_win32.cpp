@@ -51,7 +51,7 @@
 #include "soak_protocol.h"
 #include "soak_report.h"
 #include "soak_script.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace {
 

@@ -53,22 +53,13 @@ bool IsAWindow(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_c
 struct Run {
   Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const TidiedScript& script,
       const RunOptions& options)
-      : errors(err), targets(std::move(rows), script.text, script.lineNumbers), threads(SystemThreadPort()),
-        control(RunServices{threads,
-                            targets,
-                            targets,
-                            controls,
-                            log,
-                            errors,
-                            SystemWaitPort(),
+      : errors(err),
+        targets(std::move(rows), script.text, script.lineNumbers),
+        threads(SystemThreadPort()),
+        control(RunServices{threads, targets, targets, controls, log, errors, SystemWaitPort(),
                             [share = options.shareKeyState] { return NewSystemAutomation(share); },
-                            GetSystemMetrics(SM_CXSCREEN),
-                            GetSystemMetrics(SM_CYSCREEN),
-                            &ending,
-                            IsAWindow,
-                            TemplateReadProblem,
-                            &errors,
-                            SystemWindowHung}) {
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending, IsAWindow,
+                            TemplateReadProblem, &errors, SystemWindowHung}) {
     controls.SetScriptText(script.text, script.lineNumbers);
     controls.SetEndless(options.endless);
     controls.SetLoopCountText(options.loops);

@@ -42,8 +42,8 @@ struct RowState {
   bool paused = false;        // held at a pause point; the phase says where
   bool notAnswering = false;  // the window has not answered for 5 s
   int64_t passesDone = 0;
-  int64_t passes = 0;  // of a counted run; 0 for an endless one
-  int32_t line = 0;    // the line in hand, numbered as the user finds it; 0: none yet
+  int64_t passes = 0;                   // of a counted run; 0 for an endless one
+  int32_t line = 0;                     // the line in hand, numbered as the user finds it; 0: none yet
   ActionKind kind = ActionKind::kNone;  // of that line; kNone also for a line that is no action
   friend bool operator==(const RowState&, const RowState&) = default;
 };

@@ -80,15 +80,11 @@ std::string NotAnsweringLogText(int64_t window, int seconds) {
 }
 
 std::string RowPausedText(int64_t window) { return WindowText(window) + "暂停了（" + kPauseRowsCommand + "）"; }
-std::string RowResumedText(int64_t window) {
-  return WindowText(window) + "恢复执行（" + kResumeRowsCommand + "）";
-}
+std::string RowResumedText(int64_t window) { return WindowText(window) + "恢复执行（" + kResumeRowsCommand + "）"; }
 std::string RowStoppingText(int64_t window) {
   return WindowText(window) + "正在停止：做完手上的动作、松开按住的键后结束";
 }
 std::string RowStillRunningText(int64_t window) { return WindowText(window) + "还在运行，没有重新开始"; }
-std::string NoneRunningText(std::string_view command) {
-  return std::string(command) + "：所选的窗口都没有在运行";
-}
+std::string NoneRunningText(std::string_view command) { return std::string(command) + "：所选的窗口都没有在运行"; }
 
 }  // namespace vorrel

@@ -204,13 +204,12 @@ RunControl::RowStart RunControl::StartRow(int i, int64_t& window) {
   slotWindows_[slot] = window;
   slotRecords_[slot] = &record;
   if (s_.ending) s_.ending->ArmSlot(slot);
-  s_.threads.At(slot).Start([this, window, automation, slot, &record, identity,
-                             values = s_.targets.Values(number)](const PauseCount& pause) {
-    WorkerEnvironment env{s_.controls, s_.log,    s_.wait,   pause,   s_.screenWidth, s_.screenHeight,
-                          s_.ending,   slot,      values,    s_.notices, 0,            &record,
-                          identity};
-    RunWorker(window, *automation, env);
-  });
+  s_.threads.At(slot).Start(
+      [this, window, automation, slot, &record, identity, values = s_.targets.Values(number)](const PauseCount& pause) {
+        WorkerEnvironment env{s_.controls, s_.log, s_.wait,    pause, s_.screenWidth, s_.screenHeight, s_.ending,
+                              slot,        values, s_.notices, 0,     &record,        identity};
+        RunWorker(window, *automation, env);
+      });
   if (s_.windowHung) watchThread_.Kick();
   return RowStart::kStarted;
 }

@@ -93,8 +93,7 @@ class RunLog {
   // the numbers of the rows about `window` still held whose number is
   // `next` or later, in order; sets `firstSequence` to the number of the
   // first row held, and returns the number the next append will get.
-  uint64_t SequencesOf(int64_t window, uint64_t next, std::vector<uint64_t>& sequences,
-                       uint64_t& firstSequence) const;
+  uint64_t SequencesOf(int64_t window, uint64_t next, std::vector<uint64_t>& sequences, uint64_t& firstSequence) const;
   // The row numbered `sequence`; false when it is no longer held.
   bool RowAt(uint64_t sequence, RunLogRow& row) const;
 

@@ -47,7 +47,9 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
 class WorkerWaits : public WaitPort {
  public:
   WorkerWaits(AutomationPort& automation, WorkerEnvironment& env, RowRecord& record)
-      : a_(automation), env_(env), record_(record),
+      : a_(automation),
+        env_(env),
+        record_(record),
         cancel_(env.ending ? env.ending->EndingToken(env.slot) : CancelToken()) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
@@ -124,8 +126,8 @@ class PhaseFor {
 
 class Interpreter {
  public:
-  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits,
-              RowRecord& record, bool endless)
+  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, RowRecord& record,
+              bool endless)
       : window_(window), a_(automation), env_(env), waits_(waits), record_(record), endless_(endless) {}
 
   void RunPass() {

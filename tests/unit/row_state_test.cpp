@@ -146,7 +146,12 @@ struct Watch : ::testing::Test {
   Told notices;
   std::map<int64_t, bool> hung;
   std::map<int64_t, int> asked;
-  AnswerWatch watch{states, [this](int64_t w) { ++asked[w]; return hung[w]; }, log, &notices};
+  AnswerWatch watch{states,
+                    [this](int64_t w) {
+                      ++asked[w];
+                      return hung[w];
+                    },
+                    log, &notices};
   RowRecord& Started(int64_t window, int row) {
     RowRecord& r = states.Claim(window, {row, "标题" + std::to_string(row)}, [](const RowRecord&) { return false; });
     r.Begin(0);

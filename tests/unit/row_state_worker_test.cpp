@@ -58,11 +58,9 @@ TEST_F(RowOfWorker, ACountedRunShowsEachLinePassAndWait) {
   for (int64_t at : {50, 500, 1100, 1200, 2300}) Sample(at);
   Run(kScript, "2");
   const std::vector<std::pair<int64_t, RowCells>> want = {
-      {50, {"运行中", "0/2", "1 鼠标中键上滚"}},
-      {500, {"等待中", "0/2", "2 延时"}},    // inside the delay
-      {1100, {"运行中", "0/2", "2 延时"}},   // the pause after it
-      {1200, {"运行中", "1/2", "1 鼠标中键上滚"}},
-      {2300, {"运行中", "1/2", "3 鼠标中键下滚"}},
+      {50, {"运行中", "0/2", "1 鼠标中键上滚"}},   {500, {"等待中", "0/2", "2 延时"}},  // inside the delay
+      {1100, {"运行中", "0/2", "2 延时"}},                                              // the pause after it
+      {1200, {"运行中", "1/2", "1 鼠标中键上滚"}}, {2300, {"运行中", "1/2", "3 鼠标中键下滚"}},
   };
   EXPECT_EQ(seen, want);
   EXPECT_EQ(CellsOf(record.Read()), (RowCells{"已完成", "2/2", "3 鼠标中键下滚"}));

@@ -124,12 +124,20 @@ struct RunRig : ::testing::Test {
   std::vector<std::shared_ptr<FakeAutomation>> made;
   RunEnding ending;
   RunServices Services() {
-    return RunServices{table, rows, rows, controls, log, messages, wait,
+    return RunServices{table,
+                       rows,
+                       rows,
+                       controls,
+                       log,
+                       messages,
+                       wait,
                        [this] {
                          made.push_back(std::make_shared<FakeAutomation>());
                          return made.back();
                        },
-                       800, 600, &ending};
+                       800,
+                       600,
+                       &ending};
   }
   RunControl control{Services()};
 

@@ -42,10 +42,10 @@ TEST_F(RowCommands, PauseAndResumeOfRowsLeaveTheOthersAsTheyAre) {
   control.PauseRun(kPausedText);
   control.ResumeRows({3, 1, 3});
   EXPECT_EQ(Pauses(), (std::vector<int>{0, 2, 0}));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"窗口【1002】暂停了（暂停所选）", "窗口【1002】暂停了（暂停所选）",
-                                                  "执行暂停了", "脚本恢复执行", "执行暂停了", "执行暂停了",
-                                                  "窗口【1003】恢复执行（恢复所选）",
-                                                  "窗口【1001】恢复执行（恢复所选）"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"窗口【1002】暂停了（暂停所选）", "窗口【1002】暂停了（暂停所选）", "执行暂停了",
+                                      "脚本恢复执行", "执行暂停了", "执行暂停了", "窗口【1003】恢复执行（恢复所选）",
+                                      "窗口【1001】恢复执行（恢复所选）"}));
   EXPECT_EQ(log.Rows()[0].window, 1002);
 }
 
@@ -60,8 +60,9 @@ TEST_F(RowCommands, AStopOfRowsStopsThoseAloneAndFreesThemFromAPause) {
   // A pause of a stopping row would hold it on its way out.
   control.PauseRows({2});
   EXPECT_EQ(Pauses(), (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"执行暂停了", "窗口【1002】正在停止：做完手上的动作、松开按住的键后结束",
-                                                  "暂停所选：所选的窗口都没有在运行"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"执行暂停了", "窗口【1002】正在停止：做完手上的动作、松开按住的键后结束",
+                                      "暂停所选：所选的窗口都没有在运行"}));
 }
 
 TEST_F(RowCommands, ARestartStartsAFreshWorkerOnlyForRowsWhoseWorkerEnded) {
@@ -87,8 +88,9 @@ TEST_F(RowCommands, CommandsOnRowsWithoutRunningWorkersOnlySaySo) {
   control.PauseRows({0, 9});  // no such rows
   EXPECT_EQ(Pauses(), (std::vector<int>{0, 0, 0}));
   EXPECT_FALSE(ending.Stopping(1));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"暂停所选：所选的窗口都没有在运行", "恢复所选：所选的窗口都没有在运行",
-                                                  "停止所选：所选的窗口都没有在运行", "暂停所选：所选的窗口都没有在运行"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"暂停所选：所选的窗口都没有在运行", "恢复所选：所选的窗口都没有在运行",
+                                      "停止所选：所选的窗口都没有在运行", "暂停所选：所选的窗口都没有在运行"}));
 }
 
 TEST_F(RowCommands, ARestartWaitsForAStoppedRunToEnd) {

@@ -114,8 +114,8 @@ TEST(RowStates, OneRowIsPausedStoppedAndRestartedWhileAnotherGoesOn) {
   const std::vector<std::string> m = Messages(*run);
   const std::string w1 = "窗口【" + std::to_string(Handle(h1)) + "】";
   const std::string w2 = "窗口【" + std::to_string(Handle(h2)) + "】";
-  for (const std::string& line : {w1 + "暂停了（暂停所选）", w1 + "恢复执行（恢复所选）", w1 + "已停止运行",
-                                  w2 + "还在运行，没有重新开始"}) {
+  for (const std::string& line :
+       {w1 + "暂停了（暂停所选）", w1 + "恢复执行（恢复所选）", w1 + "已停止运行", w2 + "还在运行，没有重新开始"}) {
     EXPECT_EQ(std::count(m.begin(), m.end(), line), 1) << line;
   }
   EXPECT_EQ(std::count(m.begin(), m.end(), w1 + "执行开始了"), 2);
@@ -138,7 +138,8 @@ TEST(RowStates, AClosedWindowAndAHungOneAreShown) {
   hanging.Hang(8000);
   closing.Quit();
   EXPECT_TRUE(rows.Until(hc, [](const RowCells& c) { return c.state == kClosedWord; }));
-  EXPECT_TRUE(rows.Until(hh, [](const RowCells& c) { return c.state == kNotAnsweringWord; }, 15000));
+  EXPECT_TRUE(rows.Until(
+      hh, [](const RowCells& c) { return c.state == kNotAnsweringWord; }, 15000));
   const auto shown = std::chrono::steady_clock::now() - hangStart;
   EXPECT_GE(shown, std::chrono::seconds(5)) << "not before it has not answered for 5 s";
   EXPECT_TRUE(kIsLive(rows.Now(hs)));
@@ -162,8 +163,7 @@ TEST(RowStates, TheRunnerTellsOfAClosedWindowOnStandardError) {
     probe.Quit();
   });
   const HWND top = probe.Hwnd("top");
-  const CliResult r =
-      RunCli(L"run \"" + script + L"\" --loops 1000 --hwnd " + Widen(std::to_string(Handle(top))));
+  const CliResult r = RunCli(L"run \"" + script + L"\" --loops 1000 --hwnd " + Widen(std::to_string(Handle(top))));
   closer.join();
   EXPECT_EQ(r.exitCode, 0u) << r.err;
   const std::string line = "窗口【" + std::to_string(Handle(top)) + "】已关闭，不再执行\n";
