@@ -78,17 +78,23 @@ gtest_discover_tests(vorrel_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 
 # side, which Wine turns into the console's Ctrl+C (a Windows program cannot
 # send it to another process under Wine). The harness puts `wine` on PATH.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(INTERRUPT_TEST_LOADER wine)
+  set(CLI_TEST_LOADER wine)
 else()
-  set(INTERRUPT_TEST_LOADER wine32)
+  set(CLI_TEST_LOADER wine32)
 endif()
 foreach(case OneInterruptEndsACountedRunAfterThePass TwoInterruptsEndAtOnceAndReleaseHeldKeysAndButtons
              TwentyInterruptedEndlessRunsEachEndCleanly)
   add_test(NAME CliInterrupt.${case}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/cli_interrupt_test.sh ${case} ${CMAKE_BINARY_DIR}
-                   ${INTERRUPT_TEST_LOADER})
+                   ${CLI_TEST_LOADER})
   set_tests_properties(CliInterrupt.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
+
+# The runner's text in a console (a terminal, which Wine makes its
+# console) and redirected to a file.
+add_test(NAME CliConsole.ChineseShowsInAConsoleAndIsCodePage936InAFile
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/cli_console_test.sh ${CMAKE_BINARY_DIR} ${CLI_TEST_LOADER})
+set_tests_properties(CliConsole.ChineseShowsInAConsoleAndIsCodePage936InAFile PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 # `./x demo`: every demo window shows what every line of its script did.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -103,7 +109,7 @@ endif()
 # there too while it is recorded.
 add_test(NAME VirtualDesktop.RecorderTypingReachesNotepadAndWordPad
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/virtual_desktop_test.sh ${CMAKE_BINARY_DIR}
-                 ${INTERRUPT_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
+                 ${CLI_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
 set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepadAndWordPad PROPERTIES SKIP_RETURN_CODE 77
                      TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 

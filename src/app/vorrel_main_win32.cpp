@@ -26,9 +26,9 @@ void StartTrace() {
   if (words) LocalFree(words);
   std::string path, error;
   if (!vorrel::TakeTraceSwitch(args, path)) {
-    Tell("命令行参数 --trace 后面要写跟踪文件的名字，这次不写跟踪文件。");
+    Tell(std::string("命令行参数 ") + vorrel::kTraceNeedsFileText + "，这次不写跟踪文件。");
   } else if (!path.empty() && !vorrel::StartTraceFile(path, error)) {
-    Tell("无法写入跟踪文件“" + path + "”：" + error + "。这次不写跟踪文件。");
+    Tell(vorrel::TraceFileUnwritableText(path, error) + "。这次不写跟踪文件。");
   }
   vorrel::TraceProgramStart("vorrel", "");
 }

@@ -16,9 +16,13 @@ constexpr int kBindCheckTimeoutMs = 10000;
 constexpr int kUnbindNotice = -2;
 constexpr int kUnbindNoticeParam = -1535;
 
-std::string HandleText(std::intptr_t window) { return std::to_string(window); }
-
 }  // namespace
+
+std::string BindFailedText(std::intptr_t window, bool windowFound) {
+  return std::string(windowFound ? "绑定窗口失败：窗口没有响应。"
+                                 : "绑定窗口失败：找不到这个窗口，或它不属于任何线程。") +
+         "窗口句柄：" + std::to_string(window);
+}
 
 AutomationObject::AutomationObject(WindowSystem& windows, Clock& clock, PluginLibrary& plugin)
     : windows_(windows), clock_(clock), plugin_(plugin) {
@@ -41,7 +45,7 @@ int AutomationObject::BindWindow(std::intptr_t window, int displayModeArg, int m
     windowThreadId = owner.threadId;
     windowProcessId = owner.processId;
     if (owner.threadId == 0) {
-      if (!silent) ShowBindError("绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：" + HandleText(window));
+      if (!silent) ShowBindError(BindFailedText(window, false));
       ReleaseBinding();
       return 0;
     }
@@ -51,7 +55,7 @@ int AutomationObject::BindWindow(std::intptr_t window, int displayModeArg, int m
   // and the guess would fail all but the first, leaving their windows
   // without input for the whole run.
   if (!windows_.Send(handle, msg::kNull, 0, 0, kBindCheckTimeoutMs, kSendWaitIfHung).delivered) {
-    if (!silent) ShowBindError("绑定窗口失败：窗口没有响应。窗口句柄：" + HandleText(window));
+    if (!silent) ShowBindError(BindFailedText(window, true));
     ReleaseBinding();
     return 0;
   }

@@ -50,6 +50,10 @@ enum KeyPressType : int { kPressDownOnly = 0, kPressUpOnly = 1, kPressDownUp = 2
 constexpr std::intptr_t kDesktopWindowArgument = -1;
 constexpr int kDefaultSendTimeoutMs = 60000;
 
+// Why BindWindow failed, as its box says it: no thread owns `window` (it is
+// not there), or the window did not answer.
+std::string BindFailedText(std::intptr_t window, bool windowFound);
+
 struct FindImageMemory;
 
 class AutomationObject {

@@ -18,7 +18,7 @@ std::string LastErrorText() {
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                      FORMAT_MESSAGE_IGNORE_INSERTS,
                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&msg), 0, nullptr);
-  std::string text = msg ? Narrow(msg) : "error " + std::to_string(code);
+  std::string text = msg ? Narrow(msg) : "错误 " + std::to_string(code);
   if (msg) LocalFree(msg);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();

@@ -111,4 +111,8 @@ bool TakeTraceSwitch(std::vector<std::string>& args, std::string& path) {
   return true;
 }
 
+std::string TraceFileUnwritableText(const std::string& path, const std::string& why) {
+  return "无法写入跟踪文件“" + path + "”：" + why;
+}
+
 }  // namespace vorrel

@@ -91,5 +91,9 @@ std::string FailedCallLine(std::string_view file, int line, std::string_view cal
 // Takes it out of `args` into `path`; false when "--trace" has no file
 // after it (then `args` stays as it was). No switch leaves `path` empty.
 bool TakeTraceSwitch(std::vector<std::string>& args, std::string& path);
+// What both programs say when the switch has no file, and when the file
+// cannot be written ("无法写入跟踪文件“t.txt”：拒绝访问。").
+inline constexpr const char* kTraceNeedsFileText = "--trace 后面要写跟踪文件的名字";
+std::string TraceFileUnwritableText(const std::string& path, const std::string& why);
 
 }  // namespace vorrel

@@ -80,7 +80,7 @@ bool StartTraceFile(const std::string& path, std::string& error) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     error = SystemWords(code);
-    if (error.empty()) error = "error " + std::to_string(code);
+    if (error.empty()) error = "错误 " + std::to_string(code);
     return false;
   }
   // The file stays open until another takes its place: the process ends

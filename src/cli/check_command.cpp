@@ -20,9 +20,9 @@ std::string Hex(int code) {
 }
 
 std::string DescribeKey(const std::string& name, int code) {
-  std::string s = "key=" + name + " code=" + std::to_string(code);
-  if (code == 0) return s + " (unknown key name: nothing is sent)";
-  return s + " (" + Hex(code) + ")";
+  std::string s = "按键=" + name + " 键码=" + std::to_string(code);
+  if (code == 0) return s + "（不在键表里，不会按任何键）";
+  return s + "（" + Hex(code) + "）";
 }
 
 std::string DescribeModifiers(int mask) {
@@ -33,7 +33,7 @@ std::string DescribeModifiers(int mask) {
   add(kModCtrl, "Ctrl");
   add(kModShift, "Shift");
   add(kModAlt, "Alt");
-  return "modifiers=" + std::to_string(mask) + (names.empty() ? "" : " (" + names + ")");
+  return "修饰键=" + std::to_string(mask) + (names.empty() ? "" : "（" + names + "）");
 }
 
 std::string Quoted(const std::string& text) { return "“" + text + "”"; }
@@ -64,8 +64,8 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
   switch (a.kind) {
     case ActionKind::kKeyPress: {
       const KeyPressAction& k = a.As<KeyPressAction>();
-      return DescribeKey(k.key.name, k.key.code) + " count=" + std::to_string(k.count) +
-             (k.count <= 0 ? " (pressed once)" : "");
+      return DescribeKey(k.key.name, k.key.code) + " 按键次数=" + std::to_string(k.count) +
+             (k.count <= 0 ? "（按一次）" : "");
     }
     case ActionKind::kKeyDown:
     case ActionKind::kKeyUp: {
@@ -73,7 +73,7 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
       return DescribeKey(key.name, key.code);
     }
     case ActionKind::kTypeCharacters:
-    case ActionKind::kSendText: return "text=" + a.As<TextAction>().text;
+    case ActionKind::kSendText: return "文字=" + a.As<TextAction>().text;
     case ActionKind::kKeyCombination: {
       const KeyCombination& c = a.As<KeyCombination>();
       return DescribeModifiers(c.modifiers) + " " + DescribeKey(c.keyName, c.keyCode);
@@ -85,13 +85,13 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
                                     ? std::to_string(d.low) + "~" + std::to_string(d.high) +
                                           "（每次随机取其中一个整数）"
                                     : std::to_string(d.low);
-      return "value=" + value + " unit=" + std::string(line.fields[2]) + " (" + std::to_string(d.millisecondsPerUnit) +
-             " ms each)";
+      return "延时=" + value + " 单位=" + std::string(line.fields[2]) + "（每单位" +
+             std::to_string(d.millisecondsPerUnit) + "毫秒）";
     }
     case ActionKind::kFindImage: {
       const FindImageAction& f = a.As<FindImageAction>();
-      return "path=" + f.paths + " click=" + std::string(line.fields[2]) + " direction=" + std::to_string(f.direction) +
-             DescribeThen(f.then);
+      return "图片=" + f.paths + " 找到图执行=" + std::string(line.fields[2]) +
+             " 找图方向=" + std::to_string(f.direction) + DescribeThen(f.then);
     }
     case ActionKind::kFindColour: {
       const FindColourAction& f = a.As<FindColourAction>();
@@ -114,24 +114,20 @@ std::string DescribeValues(const LineReading& line, const ParsedAction& a) {
 }
 
 // The per-window value fields a line's text or path names, never their
-// values: "uses {参数1} {参数2} (each window's own values)".
+// values: " 用到{参数1}{参数2}（每个窗口各自的参数）".
 std::string DescribeValueFields(const ParsedAction& a) {
   std::string used;
   if (a.kind == ActionKind::kTypeCharacters || a.kind == ActionKind::kSendText) used = a.As<TextAction>().text;
   if (a.kind == ActionKind::kFindImage) used = a.As<FindImageAction>().paths;
   const std::vector<int> fields = ValueFieldsUsed(used);
   if (fields.empty()) return {};
-  std::string s = " uses";
-  for (int field : fields) s += " {参数" + std::to_string(field) + "}";
-  return s + " (each window's own values)";
+  std::string s = " 用到";
+  for (int field : fields) s += "{参数" + std::to_string(field) + "}";
+  return s + "（每个窗口各自的参数）";
 }
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
-
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -139,7 +135,7 @@ std::string Plural(int n, const char* one, const char* many) {
 std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally, const FileExists& exists,
                                const ParsedScript* script) {
   std::string s = std::to_string(number) + "\t";
-  if (IsBlankLine(line)) return s + "blank\ta run removes it";
+  if (IsBlankLine(line)) return s + kBlankLineWord + "\t运行前会删除这一行";
   // A line alone is a script of its own: its jumps find labels in it only.
   const ParsedScript alone = script ? ParsedScript{} : ParseScript(line);
   const ParsedScript& whole = script ? *script : alone;
@@ -149,7 +145,7 @@ std::string DescribeScriptLine(int number, std::string_view line, CheckTally& ta
   if (!a.IsAction()) {
     ++tally.noActions;
     const std::optional<LineFinding> problem = LineProblem(reading);
-    return s + "no action\t" + (problem ? EnglishText(*problem) : std::string());
+    return s + kNoActionWord + "\t" + (problem ? ChineseText(*problem) : std::string());
   }
   ++tally.actions;
   s += KindWord(a.kind);
@@ -161,7 +157,7 @@ std::string DescribeScriptLine(int number, std::string_view line, CheckTally& ta
   const std::vector<LineFinding> warnings = LineWarnings(reading, exists);
   if (!values.empty() || !warnings.empty() || !errors.empty()) s += "\t" + values;
   for (size_t i = 0; i < errors.size(); ++i) s += (i == 0 ? "\t错误：" : "；") + errors[i];
-  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\twarning: " : "; ") + EnglishText(warnings[i]);
+  for (size_t i = 0; i < warnings.size(); ++i) s += (i == 0 ? "\t警告：" : "；") + ChineseText(warnings[i]);
   tally.warnings += static_cast<int>(warnings.size());
   tally.errors += static_cast<int>(errors.size());
   return s;
@@ -175,16 +171,13 @@ CheckTally DescribeScript(const DecodedScript& script, std::ostream& out, const 
     out << DescribeScriptLine(++number, line, tally, exists, &parsed) << "\n";
   }
   std::string reading;
-  if (script.encoding == ScriptEncoding::kUtf8) reading = "read as UTF-8";
-  if (script.encoding == ScriptEncoding::kUtf8WithBom) reading = "read as UTF-8 (with byte-order mark)";
-  if (script.lfLineEnds) {
-    reading += std::string(reading.empty() ? "read" : ",") + " with LF line ends as line breaks (no CR LF in the file)";
-  }
+  if (script.encoding == ScriptEncoding::kUtf8) reading = "按UTF-8编码读取";
+  if (script.encoding == ScriptEncoding::kUtf8WithBom) reading = "按UTF-8编码（带BOM）读取";
+  if (script.lfLineEnds) reading += std::string(reading.empty() ? "" : "，") + "文件里没有CR LF，按LF分行";
   if (!reading.empty()) out << reading << "\n";
-  out << (number == 0 ? "the script has no lines: " : "") << Plural(tally.actions, "action", "actions") << ", "
-      << Plural(tally.noActions, "line does nothing", "lines do nothing") << ", "
-      << Plural(tally.warnings, "warning", "warnings")
-      << (tally.errors > 0 ? "，" + std::to_string(tally.errors) + "个错误（脚本不能运行）" : "") << "\n";
+  out << (number == 0 ? "脚本是空的：" : "") << "共 " << tally.actions << " 个动作，" << tally.noActions
+      << " 行不会执行，" << tally.warnings << " 个警告"
+      << (tally.errors > 0 ? "，" + std::to_string(tally.errors) + " 个错误（脚本不能运行）" : "") << "\n";
   return tally;
 }
 

@@ -21,13 +21,17 @@ struct CheckTally {
   bool Clean() const { return actions > 0 && noActions == 0 && warnings == 0 && errors == 0; }
 };
 
-// One report line (without line break) for line `number` of a script:
-// number, kind word or "no action" or "blank", the values a run uses (where
-// jumps and finds go on) or why the line does nothing, then "错误：..." for
-// what keeps the script from running and "warning: ..." for what to warn
-// about. `script` is the whole script as ParseScript read it, for the
-// labels; without it the line is read as a script of its own. Adds the line
-// to `tally`.
+// The second column of a line that is no action, and of a blank line.
+inline constexpr const char* kNoActionWord = "不会执行";
+inline constexpr const char* kBlankLineWord = "空行";
+
+// One report line (without line break) for line `number` of a script, its
+// columns separated by tabs: number, kind word or kNoActionWord or
+// kBlankLineWord, the values a run uses (where jumps and finds go on) or why
+// the line does nothing, then "错误：…" for what keeps the script from
+// running and "警告：…" for what to warn about. `script` is the whole script
+// as ParseScript read it, for the labels; without it the line is read as a
+// script of its own. Adds the line to `tally`.
 std::string DescribeScriptLine(int number, std::string_view line, CheckTally& tally,
                                const FileExists& exists = FileExistsOnDisk, const ParsedScript* script = nullptr);
 

@@ -1,6 +1,7 @@
-// Text bound for a console window, which takes UTF-16 (WriteConsoleW): UTF-8
+// Text bound for the runner's standard streams, converted on its way out
+// (UTF-16 for a console window, code page 936 for a file or a pipe): UTF-8
 // written in pieces must be cut only between characters, or a character
-// split over two writes would show as two broken ones.
+// split over two writes would come out as two broken ones.
 #pragma once
 
 #include <cstddef>

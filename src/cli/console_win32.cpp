@@ -19,13 +19,18 @@
 namespace vorrel {
 namespace {
 
-// A standard stream that is a console window: the program's UTF-8 goes to
-// it as UTF-16 through WriteConsoleW, whole characters at a time, so the
-// console shows Chinese whatever its code page. Redirected streams keep
-// the C runtime's binary output, the UTF-8 bytes unchanged.
-class ConsoleBuffer : public std::streambuf {
+// A standard stream of the runner. The program's UTF-8 goes out whole
+// characters at a time: to a console window as UTF-16 through
+// WriteConsoleW, so it shows Chinese whatever the console's code page; to a
+// file or a pipe as code page 936 bytes, as a Chinese Windows's cmd.exe
+// writes redirected text and as script files are kept, so Notepad, `type`
+// and a batch file's own lines in the same log all read it alike. (A
+// character that code page has no form for is written as "?".)
+class StandardStreamBuffer : public std::streambuf {
  public:
-  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + sizeof buffer_); }
+  StandardStreamBuffer(HANDLE handle, bool console) : handle_(handle), console_(console) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
 
  protected:
   int_type overflow(int_type c) override {
@@ -42,33 +47,52 @@ class ConsoleBuffer : public std::streambuf {
     setp(buffer_, buffer_ + sizeof buffer_);
     const size_t complete = CompleteUtf8Length(pending_);
     if (complete == 0) return 0;
-    const std::u16string wide = Utf8ToUtf16(std::string_view(pending_).substr(0, complete));
+    const std::string_view piece = std::string_view(pending_).substr(0, complete);
+    const bool written = console_ ? WriteToConsole(Utf8ToUtf16(piece)) : WriteBytes(Utf8ToCp936(piece));
     pending_.erase(0, complete);
-    for (size_t done = 0; done < wide.size();) {
-      DWORD written = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
-      if (!WriteConsoleW(console_, wide.data() + done, chunk, &written, nullptr) || written == 0) {
-        VORREL_TRACE_FAILED("WriteConsoleW");
-        return -1;
-      }
-      done += written;
-    }
-    return 0;
+    return written ? 0 : -1;
   }
 
  private:
-  HANDLE console_;
+  bool WriteToConsole(const std::u16string& wide) {
+    for (size_t done = 0; done < wide.size();) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+      if (!WriteConsoleW(handle_, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+        VORREL_TRACE_FAILED("WriteConsoleW");
+        return false;
+      }
+      done += written;
+    }
+    return true;
+  }
+
+  bool WriteBytes(const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+      if (!WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+        VORREL_TRACE_FAILED("WriteFile(standard stream)");
+        return false;
+      }
+      done += written;
+    }
+    return true;
+  }
+
+  HANDLE handle_;
+  bool console_;
   char buffer_[4096];
   std::string pending_;  // the start of a character whose other bytes have not come yet
 };
 
 // Made once and never destroyed: the streams flush into them up to the
-// process's very end.
-void WriteToConsoleIfOne(DWORD which, std::ostream& stream) {
+// process's very end. A stream with no handle keeps the C runtime's.
+void WriteThroughOurBuffer(DWORD which, std::ostream& stream) {
   const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return;
-  stream.rdbuf(new ConsoleBuffer(handle));
+  stream.rdbuf(new StandardStreamBuffer(handle, GetConsoleMode(handle, &mode) != FALSE));
 }
 
 std::atomic<DWORD> runThread{0};
@@ -96,8 +120,8 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 void BeginConsoleSession() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  WriteToConsoleIfOne(STD_OUTPUT_HANDLE, std::cout);
-  WriteToConsoleIfOne(STD_ERROR_HANDLE, std::cerr);
+  WriteThroughOurBuffer(STD_OUTPUT_HANDLE, std::cout);
+  WriteThroughOurBuffer(STD_ERROR_HANDLE, std::cerr);
   // Without it Ctrl+C ends the runner at once, with the keys it holds down.
   if (!SetConsoleCtrlHandler(OnConsoleControl, TRUE)) VORREL_TRACE_FAILED("SetConsoleCtrlHandler");
 }

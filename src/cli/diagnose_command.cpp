@@ -1,9 +1,11 @@
 #include "cli/diagnose_command.h"
 
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "script/parsed_script.h"
 #include "script/script_file.h"
 #include "script/window_values.h"
+#include "script/window_values_file.h"
 #include "targets/window_utility.h"
 
 namespace vorrel {
@@ -21,18 +23,10 @@ bool IsDecimal(const std::string& text) {
   return true;
 }
 
-std::string Quoted(const std::string& text) { return "“" + text + "”"; }
-
 std::string SeverityText(Severity severity) {
   return severity == Severity::kStandsInTheWay ? "【妨碍】" : "【提示】";
 }
 
-bool ReadFileForCommand(const std::string& what, const std::string& path, DecodedScript& file, std::ostream& err) {
-  std::string reason;
-  if (ReadScriptFile(path, file, reason)) return true;
-  err << "vorrel-cli: 读不了" << what << Quoted(path) << "：" << reason << "\n";
-  return false;
-}
 
 }  // namespace
 
@@ -42,13 +36,13 @@ bool ParseDiagnoseArguments(const std::vector<std::string>& args, DiagnoseOption
     const std::string& a = args[i];
     const bool takesValue = a == "--hwnd" || a == "--keyword" || a == "--script" || a == "--values";
     if (takesValue && i + 1 >= args.size()) {
-      error = a + " 后面缺少值";
+      error = NeedsValueText(a);
       return false;
     }
     if (a == "--hwnd") {
       const std::string& v = args[++i];
       if (!IsDecimal(v) || std::stoll(v) == 0) {
-        error = "--hwnd 要写十进制的窗口句柄，不是" + Quoted(v);
+        error = HandleNotDecimalText(a, v);
         return false;
       }
       options.windows.push_back(std::stoll(v));
@@ -59,16 +53,16 @@ bool ParseDiagnoseArguments(const std::vector<std::string>& args, DiagnoseOption
     } else if (a == "--script" || a == "--values") {
       std::string& path = a == "--script" ? options.scriptPath : options.valuesPath;
       if (!path.empty()) {
-        error = a + " 只能给一次";
+        error = OnlyOnceText(a);
         return false;
       }
       path = args[++i];
       if (path.empty()) {
-        error = a + " 后面缺少文件名";
+        error = NeedsFileNameText(a);
         return false;
       }
     } else if (a.starts_with("--")) {
-      error = "未知的选项 " + a;
+      error = UnknownOptionText(a);
       return false;
     } else {
       error = "多余的参数" + Quoted(a) + "（脚本文件用 --script 给出）";
@@ -81,7 +75,7 @@ bool ParseDiagnoseArguments(const std::vector<std::string>& args, DiagnoseOption
   }
   for (const std::string& keyword : options.keywords) {
     if (keyword.empty() && !options.allWindows) {
-      error = "--keyword \"\" 会选中所有有标题的窗口；确实要这样，请加上 --all-windows";
+      error = EmptyKeywordText();
       return false;
     }
   }
@@ -104,7 +98,11 @@ int RunDiagnose(const DiagnoseOptions& options, DiagnoseSystem& system, std::ost
   ParsedScript script;
   if (!options.scriptPath.empty()) {
     DecodedScript file;
-    if (!ReadFileForCommand("脚本", options.scriptPath, file, err)) return kExitCannotLook;
+    std::string reason;
+    if (!ReadScriptFile(options.scriptPath, file, reason)) {
+      err << "vorrel-cli: " << ScriptUnreadableText(options.scriptPath, reason) << "\n";
+      return kExitCannotLook;
+    }
     // Line by line as the file holds them, so that each finding names the
     // line the user sees; the blank lines a run removes do nothing.
     script = ParseScript(file.text);
@@ -114,9 +112,13 @@ int RunDiagnose(const DiagnoseOptions& options, DiagnoseSystem& system, std::ost
   targets.keywords = options.keywords;
   std::vector<TargetRow> rows = CollectTargets(system.tree, targets);
   if (!options.valuesPath.empty()) {
-    DecodedScript file;
-    if (!ReadFileForCommand("参数文件", options.valuesPath, file, err)) return kExitCannotLook;
-    const std::vector<WindowValues> lines = ParseValuesText(file.text);
+    // Read as run reads it, in any encoding "导入参数" reads.
+    std::vector<WindowValues> lines;
+    std::string reason;
+    if (!ReadValuesFile(options.valuesPath, lines, reason)) {
+      err << "vorrel-cli: " << ValuesUnreadableText(options.valuesPath, reason) << "\n";
+      return kExitCannotLook;
+    }
     for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) rows[i].values = lines[i];
     if (const std::string note = ImportCountMessage(lines.size(), rows.size()); !note.empty()) {
       err << "vorrel-cli: " << note << "\n";
@@ -141,7 +143,7 @@ int RunDiagnose(const DiagnoseOptions& options, DiagnoseSystem& system, std::ost
     if (!RowsForKeyword(system.tree, keyword).empty()) continue;
     unmatched = true;
     out << "关键字" << Quoted(keyword) << "\n  " << SeverityText(Severity::kStandsInTheWay)
-        << FindingWord(FindingKind::kMissing) << "：没有标题含有" << Quoted(keyword) << "的窗口\n\n";
+        << FindingWord(FindingKind::kMissing) << "：" << NoTitleContainsText({keyword}) << "\n\n";
   }
   out << "共检查了 " << rows.size() << " 个窗口，"
       << (blocked > 0 ? "其中 " + std::to_string(blocked) + " 个有妨碍运行的问题" : std::string("没有妨碍运行的问题"))

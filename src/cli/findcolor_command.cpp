@@ -5,11 +5,10 @@
 #include "automation/image/colour_search.h"
 #include "automation/image/find_colour.h"
 #include "cli/option_values.h"
+#include "cli/runner_texts.h"
 
 namespace vorrel {
 namespace {
-
-std::string Quoted(const std::string& text) { return "“" + text + "”"; }
 
 // "L,T,R,B": four whole numbers, right and bottom inclusive.
 bool ReadRect(const std::string& text, Rect& rect) {
@@ -34,14 +33,14 @@ std::optional<FindColourOptions> ParseFindColourOptions(const std::vector<std::s
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string& name = args[i];
     if (i + 1 >= args.size()) {
-      error = name + " 后面要写值";
+      error = NeedsValueText(name);
       return std::nullopt;
     }
     const std::string& value = args[i + 1];
     long long number = 0;
     if (name == "--hwnd") {
       if (!ReadWholeOption(value, 1, INTPTR_MAX, number)) {
-        error = "--hwnd 要写十进制的窗口句柄，不是" + Quoted(value);
+        error = HandleNotDecimalText(name, value);
         return std::nullopt;
       }
       options.window = static_cast<std::intptr_t>(number);
@@ -67,12 +66,12 @@ std::optional<FindColourOptions> ParseFindColourOptions(const std::vector<std::s
       }
       options.waitMs = static_cast<int>(number);
     } else {
-      error = "没有这个选项" + Quoted(name);
+      error = UnknownOptionText(name);
       return std::nullopt;
     }
   }
   if (!haveWindow || !haveColour) {
-    error = "findcolor 要写 --hwnd 和 --colour";
+    error = "findcolor 要给出 --hwnd 和 --colour";
     return std::nullopt;
   }
   return options;
@@ -82,7 +81,7 @@ int RunFindColourCommand(const FindColourOptions& options, AutomationObject& obj
                          std::ostream& out, std::ostream& err) {
   object.silent = 1;
   if (object.BindWindow(options.window, 3, 2, 1) != 1) {
-    err << "vorrel-cli: 无法绑定窗口 " << options.window << "（没有这个窗口，或者它没有响应）\n";
+    err << "vorrel-cli: " << BindFailedText(options.window, object.windowThreadId != 0) << "\n";
     return 2;
   }
   const PreparedColourPattern pattern = PrepareColourPattern(options.pattern);

@@ -8,6 +8,9 @@
 #include "automation/image/template_bitmap.h"
 #include "base/file_io.h"
 #include "cli/option_values.h"
+#include "cli/runner_texts.h"
+#include "engine/diagnosis_templates.h"
+#include "engine/diagnosis_words.h"
 
 namespace vorrel {
 namespace {
@@ -27,33 +30,21 @@ bool IsSixHexDigits(const std::string& text) {
   return true;
 }
 
-// Why a template that was read could never be found: it is larger than the
-// client area, or it does not decode. Empty for a real miss (and for files
-// that cannot be read, or a window that was not captured: the search has
-// said so already).
-std::string TemplateProblem(const std::string& path, GraphicsPort& graphics, WindowHandle window) {
-  std::string bytes, error;
-  if (!ReadWholeFile(path, bytes, error)) return {};
+// Why a template that was read could never be found, in the words of
+// diagnose: it is larger than the client area, or it does not decode. Empty
+// for a real miss (and for files that cannot be read, or a window that was
+// not captured: the search has said so already).
+std::string WhyNeverFound(const std::string& path, GraphicsPort& graphics, WindowHandle window) {
   ClientView view;
   if (!graphics.DescribeClient(window, view) || view.minimised) return {};
-  const auto larger = [&](ImageSize size) {
-    return "template " + path + " is " + std::to_string(size.width) + "×" + std::to_string(size.height) +
-           ", larger than the window's client area " + std::to_string(view.width) + "×" +
-           std::to_string(view.height);
-  };
-  const auto fits = [&](ImageSize size) { return size.width <= view.width && size.height <= view.height; };
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  // From the header, as the search refused it: decoding a picture of
-  // 16384 x 16384 only to learn its size took seconds.
-  const std::optional<ImageSize> declared = DeclaredTemplateSize(data);
-  if (declared && !fits(*declared)) return larger(*declared);
-  // What remains is at most the client area's size, or of a format whose
-  // header is not read here.
-  const Image image = DecodeTemplate(data, [&graphics](std::span<const std::uint8_t> b, ImageSize largest) {
-    return graphics.Decode(b, largest);
-  });
-  if (image.Empty()) return "cannot decode " + path + " (not an image format this system reads)";
-  if (!fits({image.width, image.height})) return larger({image.width, image.height});
+  const ImageSize client{view.width, view.height};
+  const TemplateCheck check = CheckTemplate(path, client, graphics);
+  switch (check.problem) {
+    case TemplateProblem::kTooLarge: return TooLargeTemplateText(path, check.size, client);
+    case TemplateProblem::kUndecodable: return UndecodableTemplateText(path, check.sizeKnown);
+    case TemplateProblem::kUnreadable:
+    case TemplateProblem::kNone: break;
+  }
   return {};
 }
 
@@ -65,14 +56,14 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string& name = args[i];
     if (i + 1 >= args.size()) {
-      error = name + " needs a value";
+      error = NeedsValueText(name);
       return std::nullopt;
     }
     const std::string& value = args[i + 1];
     long long number = 0;
     if (name == "--hwnd") {
       if (!ReadWholeOption(value, 1, INTPTR_MAX, number)) {
-        error = "--hwnd takes a window handle in decimal, not \"" + value + "\"";
+        error = HandleNotDecimalText(name, value);
         return std::nullopt;
       }
       options.window = static_cast<std::intptr_t>(number);
@@ -82,34 +73,34 @@ std::optional<FindImageOptions> ParseFindImageOptions(const std::vector<std::str
       haveBitmap = !value.empty();
     } else if (name == "--direction") {
       if (!ReadWholeOption(value, 0, 3, number)) {
-        error = "--direction takes 0, 1, 2 or 3, not \"" + value + "\"";
+        error = "--direction 要写0、1、2或3，不是" + Quoted(value);
         return std::nullopt;
       }
       options.direction = static_cast<int>(number);
     } else if (name == "--similarity") {
       if (!ReadWholeReal(value, options.similarity) || !(options.similarity > 0) || options.similarity > 1) {
-        error = "--similarity takes a number above 0 and at most 1, not \"" + value + "\"";
+        error = "--similarity 要写大于0、不大于1的数，不是" + Quoted(value);
         return std::nullopt;
       }
     } else if (name == "--wait") {
       if (!ReadWholeOption(value, 0, INT_MAX, number)) {
-        error = "--wait 要写0或更大的整数（毫秒），不是“" + value + "”";
+        error = "--wait 要写0或更大的整数（毫秒），不是" + Quoted(value);
         return std::nullopt;
       }
       options.waitMs = static_cast<int>(number);
     } else if (name == "--deviation") {
       if (!IsSixHexDigits(value)) {
-        error = "--deviation takes six hexadecimal digits RRGGBB, not \"" + value + "\"";
+        error = "--deviation 要写六位十六进制数RRGGBB，不是" + Quoted(value);
         return std::nullopt;
       }
       options.deviation = value;
     } else {
-      error = "unknown option \"" + name + "\"";
+      error = UnknownOptionText(name);
       return std::nullopt;
     }
   }
   if (!haveWindow || !haveBitmap) {
-    error = "findimage needs --hwnd and --bmp";
+    error = "findimage 要给出 --hwnd 和 --bmp";
     return std::nullopt;
   }
   return options;
@@ -119,7 +110,7 @@ int RunFindImageCommand(const FindImageOptions& options, AutomationObject& objec
                         std::ostream& out, std::ostream& err) {
   object.silent = 1;
   if (object.BindWindow(options.window, 3, 2, 1) != 1) {
-    err << "vorrel-cli: window " << options.window << " cannot be bound (no such window, or it does not answer)\n";
+    err << "vorrel-cli: " << BindFailedText(options.window, object.windowThreadId != 0) << "\n";
     return 2;
   }
   FindImageCall call;
@@ -133,7 +124,7 @@ int RunFindImageCommand(const FindImageOptions& options, AutomationObject& objec
   const int found = FindImage(object, graphics, call, [&err](std::string_view text) { err << "vorrel-cli: " << text << "\n"; });
   if (found != 1) {
     for (const std::string& path : SplitTemplatePaths(options.bitmap)) {
-      const std::string problem = TemplateProblem(path, graphics, options.window);
+      const std::string problem = WhyNeverFound(path, graphics, options.window);
       if (!problem.empty()) err << "vorrel-cli: " << problem << "\n";
     }
     object.UnbindWindow();

@@ -1,5 +1,7 @@
 #include "cli/record_command.h"
 
+#include "cli/runner_texts.h"
+
 namespace vorrel {
 namespace {
 
@@ -22,19 +24,19 @@ bool ParseRecordArguments(const std::vector<std::string>& args, RecordArguments&
     const std::string& a = args[i];
     const bool takesValue = a == "--hwnd" || a == "--keyword" || a == "--seconds" || a == "--out";
     if (takesValue && i + 1 >= args.size()) {
-      error = a + " needs a value";
+      error = NeedsValueText(a);
       return false;
     }
     if (takesValue && (a == "--hwnd" ? hwndGiven : a == "--keyword" ? options.byKeyword
                                                   : a == "--seconds"   ? options.seconds != 0
                                                                        : !options.outPath.empty())) {
-      error = a + " may be given once";
+      error = OnlyOnceText(a);
       return false;
     }
     if (a == "--hwnd") {
       const std::string& v = args[++i];
       if (!ReadPositive(v, 18, options.window)) {
-        error = "--hwnd takes a window handle in decimal, not \"" + v + "\"";
+        error = HandleNotDecimalText(a, v);
         return false;
       }
       hwndGiven = true;
@@ -42,29 +44,29 @@ bool ParseRecordArguments(const std::vector<std::string>& args, RecordArguments&
       options.keyword = args[++i];
       options.byKeyword = true;
       if (options.keyword.empty()) {
-        error = "--keyword needs some text of the window's title";
+        error = "--keyword 后面要写窗口标题中的文字";
         return false;
       }
     } else if (a == "--seconds") {
       if (!ReadPositive(args[++i], 9, options.seconds)) {
-        error = "--seconds takes a whole number of seconds, 1 or more, not \"" + args[i] + "\"";
+        error = "--seconds 要写1或更大的整数秒数，不是" + Quoted(args[i]);
         return false;
       }
     } else if (a == "--out") {
       options.outPath = args[++i];
       if (options.outPath.empty()) {
-        error = "--out needs a file name";
+        error = NeedsFileNameText(a);
         return false;
       }
     } else if (a == "--no-delays") {
       options.delays = false;
     } else {
-      error = "unknown option \"" + a + "\"";
+      error = UnknownOptionText(a);
       return false;
     }
   }
   if (hwndGiven == options.byKeyword) {
-    error = "give the window to record into: --hwnd N or --keyword TEXT (one of them)";
+    error = "要录制哪个窗口？请给出 --hwnd 或 --keyword（只给一个）";
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "cli/console_win32.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "cli/usage.h"
 #include "engine/run_worker.h"
 #include "recorder/recording_session_win32.h"
@@ -31,19 +32,19 @@ std::string TitleOf(HWND window) {
 HWND FindTarget(const RecordArguments& options, std::string& error, std::ostream& err) {
   if (!options.byKeyword) {
     HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(options.window));
-    if (!IsWindow(window)) error = "there is no window with handle " + std::to_string(options.window);
+    if (!IsWindow(window)) error = NotAWindowText(options.window);
     return IsWindow(window) ? window : nullptr;
   }
   RunOptions search;
   search.keywords = {options.keyword};
   const std::vector<TargetRow> rows = CollectTargets(SystemWindowTree(), search);
   if (rows.empty()) {
-    error = "no window title contains \"" + options.keyword + "\"";
+    error = NoTitleContainsText({options.keyword});
     return nullptr;
   }
   if (rows.size() > 1) {
-    err << "vorrel-cli: " << rows.size() << " windows have \"" << options.keyword
-        << "\" in their title; recording into the first (vorrel-cli find lists them)\n";
+    err << "vorrel-cli: 有" << rows.size() << "个窗口的标题含有" << Quoted(options.keyword)
+        << "，录制第一个（vorrel-cli find 可以列出它们）\n";
   }
   return reinterpret_cast<HWND>(static_cast<intptr_t>(std::stoll(rows[0].handle)));
 }
@@ -55,7 +56,7 @@ void WriteNotices(const RecordingView& view, bool atEnd, bool (&told)[kRecording
     bool& done = told[static_cast<int>(notice)];
     if (done || (notice == RecordingNotice::kPlaceUncertain && !atEnd)) continue;
     done = true;
-    err << "vorrel-cli: note: " << NoticeTextEnglish(notice, count) << '\n';
+    err << "vorrel-cli: " << NoticeText(notice, count) << '\n';
     err.flush();
   }
 }
@@ -77,13 +78,13 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   auto owned = std::make_unique<RecordingSession>(target, SystemRecordingOptions(options.delays, kPauseAfterLineMs));
   RecordingSession& session = *owned;
   if (!session.Start(problem)) {
-    err << "vorrel-cli: " << problem << '\n';
+    err << "vorrel-cli: " << CannotStartRecordingText(problem) << '\n';
     return kExitUsage;
   }
   TakeOverInterrupts(GetCurrentThreadId());
-  err << "vorrel-cli: recording into window " << reinterpret_cast<intptr_t>(target) << " \"" << TitleOf(target)
-      << "\"; stop with Ctrl+C";
-  if (options.seconds > 0) err << " (or wait " << options.seconds << " s)";
+  err << "vorrel-cli: 正在录制窗口【" << reinterpret_cast<intptr_t>(target) << "】"
+      << Quoted(OneLineTitle(TitleOf(target))) << "，按 Ctrl+C 结束";
+  if (options.seconds > 0) err << "（或者等 " << options.seconds << " 秒）";
   err << '\n';
   err.flush();
 
@@ -104,7 +105,7 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!session.Stop(5000)) owned.release();
   session.Read(SIZE_MAX, view);
   WriteNotices(view, true, told, err);
-  if (view.end != RecordingEnd::kStopped) err << "vorrel-cli: " << RecordingEndTextEnglish(view.end) << '\n';
+  if (view.end != RecordingEnd::kStopped) err << "vorrel-cli: " << RecordingEndText(view.end) << '\n';
 
   WipedString recorded = session.ScriptText();
   session.WipeLines();
@@ -115,28 +116,28 @@ int RunRecordCommand(const std::vector<std::string>& args, std::ostream& out, st
   const std::string_view script = recorded;
   const size_t lines = view.lineCount;
   if (lines == 0) {
-    err << "vorrel-cli: nothing was recorded\n";
+    err << "vorrel-cli: 没有录到任何动作\n";
     return kExitNothingRecorded;
   }
+  // The script goes to standard output as text; the output's edge writes it
+  // as the script file holds it (code page 936) when it is redirected.
   if (options.outPath.empty()) {
     std::string bytes, unencodable;
     if (!EncodeScriptFile(script, bytes, unencodable)) {
-      err << "vorrel-cli: these characters have no code page 936 form: " << unencodable << '\n';
+      err << "vorrel-cli: " << UnencodableCharactersText(unencodable) << '\n';
       return kExitUsage;
     }
-    out << bytes;
+    out << script;
     out.flush();
   } else if (!WriteScriptFile(options.outPath, script, problem)) {
     // Nothing recorded is lost: the script goes to standard output instead.
-    err << "vorrel-cli: " << problem << "; the script follows on standard output\n";
-    std::string bytes, unencodable;
-    EncodeScriptFile(script, bytes, unencodable);
-    out << bytes;
+    err << "vorrel-cli: " << ScriptNotSavedText(options.outPath, problem) << "，改为写到标准输出\n";
+    out << script;
     out.flush();
     return kExitUsage;
   }
-  err << "vorrel-cli: " << lines << (lines == 1 ? " line" : " lines") << " recorded"
-      << (options.outPath.empty() ? "" : " into " + options.outPath) << '\n';
+  err << "vorrel-cli: 录制了 " << lines << " 行" << (options.outPath.empty() ? "" : "，已写入 " + options.outPath)
+      << '\n';
   return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "cli/runner_texts.h"
 #include "engine/worker_thread.h"
+#include "script/window_values.h"
 #include "targets/window_utility.h"
 
 namespace vorrel {
@@ -16,8 +18,6 @@ bool IsDecimal(const std::string& text) {
   return true;
 }
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
 }  // namespace
 
 bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
@@ -27,7 +27,7 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
     const std::string& a = args[i];
     const bool takesValue = a == "--keyword" || a == "--hwnd" || a == "--loops" || a == "--values";
     if (takesValue && i + 1 >= args.size()) {
-      error = a + " needs a value";
+      error = NeedsValueText(a);
       return false;
     }
     if (a == "--keyword") {
@@ -37,20 +37,20 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
     } else if (a == "--hwnd") {
       const std::string& v = args[++i];
       if (!IsDecimal(v) || std::stoll(v) == 0) {
-        error = "--hwnd takes a window handle in decimal, not " + Quote(v);
+        error = HandleNotDecimalText(a, v);
         return false;
       }
       options.windows.push_back(std::stoll(v));
     } else if (a == "--loops") {
       options.loops = args[++i];
       if (!IsDecimal(options.loops)) {
-        error = "--loops takes a whole number, not " + Quote(options.loops);
+        error = "--loops 要写整数，不是" + Quoted(options.loops);
         return false;
       }
       // The program reads a count of 0 as "run no pass": every window would
       // log its start and end and nothing else.
       if (std::stoll(options.loops) == 0) {
-        error = "--loops 0 runs no pass: give 1 or more, or --endless";
+        error = "--loops 0 一遍也不会执行：请写1或更大的整数，或者用 --endless";
         return false;
       }
       loopsGiven = true;
@@ -63,26 +63,26 @@ bool ParseRunArguments(const std::vector<std::string>& args, RunOptions& options
     } else if (a == "--strict") {
       options.strict = true;
     } else if (a.starts_with("--")) {
-      error = "unknown option " + a;
+      error = UnknownOptionText(a);
       return false;
     } else if (options.scriptPath.empty()) {
       options.scriptPath = a;
     } else {
-      error = "only one script file, not also " + Quote(a);
+      error = "只能给一个脚本文件，多出了" + Quoted(a);
       return false;
     }
   }
   if (options.scriptPath.empty()) {
-    error = "run needs a script file";
+    error = "run 要给出脚本文件";
     return false;
   }
   if (loopsGiven && options.endless) {
-    error = "--loops and --endless exclude each other";
+    error = "--loops 和 --endless 只能用一个";
     return false;
   }
   for (const std::string& keyword : options.keywords) {
     if (keyword.empty() && !options.allWindows) {
-      error = "--keyword \"\" takes every window that has a title; add --all-windows if that is meant";
+      error = EmptyKeywordText();
       return false;
     }
   }
@@ -106,12 +106,12 @@ bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std
   rows.clear();
   notes.clear();
   if (options.keywords.empty() && options.windows.empty()) {
-    error = "no target window: give --keyword or --hwnd";
+    error = "要在哪些窗口上运行？请给出 --keyword 或 --hwnd";
     return false;
   }
   for (int64_t window : options.windows) {
     if (!isWindow(window)) {
-      error = "--hwnd " + std::to_string(window) + " is not a window";
+      error = NotAWindowText(window);
       return false;
     }
   }
@@ -121,37 +121,25 @@ bool ResolveTargets(const WindowTree& tree, const RunOptions& options, const std
   }
   rows = CollectTargets(tree, options);
   if (rows.empty()) {
-    error = "no window title contains " + Quote(unmatched.front());
-    for (size_t i = 1; i < unmatched.size(); ++i) error += (i + 1 == unmatched.size() ? " or " : ", ") + Quote(unmatched[i]);
+    error = NoTitleContainsText(unmatched);
     return false;
   }
-  for (const std::string& keyword : unmatched) notes.push_back("no window title contains " + Quote(keyword));
+  for (const std::string& keyword : unmatched) notes.push_back(NoTitleContainsText({keyword}));
   return true;
 }
 
 void AssignValues(const std::vector<WindowValues>& lines, std::vector<TargetRow>& rows,
                   std::vector<std::string>& notes) {
   for (size_t i = 0; i < rows.size() && i < lines.size(); ++i) rows[i].values = lines[i];
-  const auto count = [](size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-  };
-  if (lines.size() > rows.size()) {
-    notes.push_back("the values file has " + count(lines.size() - rows.size(), "line", "lines") + " more than the " +
-                    count(rows.size(), "target window", "target windows") + "; the rest is ignored");
-  } else if (lines.size() < rows.size()) {
-    const size_t without = rows.size() - lines.size();
-    notes.push_back("the values file has " + count(lines.size(), "line", "lines") + " for " +
-                    count(rows.size(), "target window", "target windows") + "; " +
-                    (without == 1 ? std::string("the last one gets") : "the last " + std::to_string(without) + " get") +
-                    " no values");
-  }
+  // What "导入参数" says of the same file and list.
+  if (const std::string note = ImportCountMessage(lines.size(), rows.size()); !note.empty()) notes.push_back(note);
 }
 
 std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows) {
   std::vector<std::string> lines;
   for (size_t i = WorkerThreadTable::kSize; i < rows.size(); ++i) {
-    lines.push_back("window " + rows[i].handle + " " + Quote(OneLineTitle(rows[i].title)) +
-                    " not started: at most " + std::to_string(WorkerThreadTable::kSize) + " windows are driven");
+    lines.push_back("窗口【" + rows[i].handle + "】" + Quoted(OneLineTitle(rows[i].title)) + "没有启动：最多同时操作" +
+                    std::to_string(WorkerThreadTable::kSize) + "个窗口");
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 
 #include "cli/console_win32.h"
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "cli/script_input.h"
 #include "cli/usage.h"
 #include "engine/automation_adapter.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 constexpr int kFinishedPollMs = 50;
+constexpr const char* kFinishingPassesText = "各窗口做完这一遍后结束；再按一次 Ctrl+C 立即结束";
 
 // Lines to stderr from any thread, never interleaved: the run's refusals
 // and what its workers could not do.
@@ -89,12 +91,12 @@ int DriveRun(Run& run) {
     if (interrupts >= 1 && !finishing) {
       finishing = true;
       run.ending.FinishPasses();
-      run.errors.Line("stopping after the current pass; press Ctrl+C again to end at once");
+      run.errors.Line(kFinishingPassesText);
     }
     if (interrupts >= 2) {
       const int stuck = StopWorkersForExit(run.threads, run.ending, SystemWaitPort());
       if (stuck > 0) {
-        run.errors.Line(std::to_string(stuck) + " window(s) did not answer in time; keys they hold may stay down");
+        run.errors.Line(std::to_string(stuck) + "个窗口没有及时回应，它们按住的键可能没有松开");
       }
       EndConsoleProcess(kExitInterrupted);
     }
@@ -123,7 +125,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   // Tidied as "开始" tidies it; its lines keep the numbers of the file.
   const TidiedScript script = TidyScript(decoded.text);
   if (!HasAction(script.text)) {
-    errors.Line("the script has no actions (vorrel-cli check " + options.scriptPath + " shows why)");
+    errors.Line("脚本里没有动作（vorrel-cli check " + options.scriptPath + " 可以看出原因）");
     return kExitUsage;
   }
   std::vector<TargetRow> rows;
@@ -135,7 +137,7 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (!options.valuesPath.empty()) {
     std::vector<WindowValues> values;
     if (!ReadValuesFile(options.valuesPath, values, problem)) {
-      errors.Line("--values: 无法读取参数文件“" + options.valuesPath + "”：" + problem);
+      errors.Line(ValuesUnreadableText(options.valuesPath, problem));
       return kExitUsage;
     }
     AssignValues(values, rows, notes);
@@ -160,14 +162,14 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
-    err << "vorrel-cli: find takes one keyword\n" << CommandUsage("find");
+    err << "vorrel-cli: find 要给出一个关键字\n" << CommandUsage("find");
     return kExitUsage;
   }
   RunOptions options;
   options.keywords = args;
   const std::vector<TargetRow> rows = CollectTargets(SystemWindowTree(), options);
   if (rows.empty()) {
-    err << "vorrel-cli: no window title contains \"" << args[0] << "\"\n";
+    err << "vorrel-cli: " << NoTitleContainsText({args[0]}) << "\n";
     return 1;
   }
   WriteFoundRows(rows, out);

@@ -10,12 +10,12 @@ namespace vorrel {
 bool ReadScriptForCommand(const std::string& path, DecodedScript& script, std::string& error) {
   std::error_code ignored;
   if (std::filesystem::is_directory(std::filesystem::path(std::u8string(path.begin(), path.end())), ignored)) {
-    error = "\"" + path + "\" is a folder, not a file";
+    error = ScriptUnreadableText(path, "这是文件夹，不是文件");
     return false;
   }
   std::string reason;
   if (!ReadScriptFile(path, script, reason)) {
-    error = "cannot read script \"" + path + "\": " + reason;
+    error = ScriptUnreadableText(path, reason);
     return false;
   }
   return true;

@@ -12,76 +12,95 @@ struct CommandHelp {
   const char* options;  // one line per option, already indented
 };
 
+// Option names and command words stay as typed; what the user fills in is
+// named in Chinese. Descriptions start at column 22 (a Chinese character is
+// two columns wide in a console).
 constexpr CommandHelp kCommands[] = {
-    {"check", "vorrel-cli check SCRIPT",
-     "show what a run does with each line of SCRIPT; exit 0 when every line is a clean action,\n"
-     "    1 when a line does nothing or has a warning, 2 when the file cannot be read",
+    {"check", "vorrel-cli check 脚本文件",
+     "逐行显示运行时会怎样执行脚本文件里的每一行；每一行都是没有问题的动作时退出码为 0，\n"
+     "    有一行不会执行、有警告或有错误时为 1，无法读取文件时为 2",
      ""},
     {"run",
-     "vorrel-cli run SCRIPT [--keyword TEXT]... [--all-windows] [--hwnd N]... [--loops N | --endless]\n"
-     "                      [--no-key-state] [--values FILE] [--strict]",
-     "replay SCRIPT into windows, one worker thread per window (at most 88), the log on standard output;\n"
-     "    first the script is checked as check does, and every template it names is read with each\n"
-     "    window's values: what is found goes to standard error, one line each, and the run starts",
-     "    --keyword TEXT   every window whose title contains TEXT (any case); may be given again\n"
-     "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
-     "    --hwnd N         the window with handle N (decimal); may be given again\n"
-     "    --loops N        run the script N times, N at least 1 (default 1)\n"
-     "    --endless        run the script again and again until Ctrl+C\n"
-     "    --no-key-state   do not show held Ctrl, Shift and Alt in the target thread's key state\n"
-     "                     (key combinations then act only in programs that read the messages alone)\n"
-     "    --values FILE    each window's own {参数1}..{参数9}: one line per target window, in the order\n"
-     "                     of the --hwnd options, then each --keyword's windows as find lists them;\n"
-     "                     fields separated by tabs (UTF-16 or UTF-8 with a byte-order mark,\n"
-     "                     UTF-8, or code page 936)\n"
-     "    --strict         do not start when the check finds anything (exit 1)\n"
-     "    What a window could not do during the run (a template it cannot read, a window it cannot\n"
-     "    capture) is a log line and a line on standard error, once per file or line and window.\n"
-     "    Ctrl+C once: each window finishes its pass, then the run ends; twice: keys and buttons\n"
-     "    held down are released and the run ends at once. Exit 0 when every pass is done,\n"
-     "    130 after Ctrl+C, 1 when --strict refused the run, 2 on bad usage, an unusable script\n"
-     "    or no target window"},
-    {"record", "vorrel-cli record (--hwnd N | --keyword TEXT) [--seconds N] [--out FILE] [--no-delays]",
-     "record clicks, wheel turns and keys made in one window as a script (code page 936, CR LF);\n"
-     "    exit 0 with a script, 1 when nothing was recorded, 2 on bad usage or no such window",
-     "    --hwnd N         the window with handle N (decimal)\n"
-     "    --keyword TEXT   the first window whose title contains TEXT (any case)\n"
-     "    --seconds N      stop after N seconds (default: at Ctrl+C or when the window closes)\n"
-     "    --out FILE       write the script to FILE instead of standard output\n"
-     "    --no-delays      leave out the pauses between actions"},
-    {"find", "vorrel-cli find KEYWORD",
-     "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
-     "    ID, title, handle; exit 1 when there is none",
+     "vorrel-cli run 脚本文件 [--keyword 关键字]... [--all-windows] [--hwnd 句柄]...\n"
+     "                      [--loops 次数 | --endless] [--no-key-state] [--values 参数文件] [--strict]",
+     "把脚本执行到窗口里，每个窗口一个线程（最多 88 个），日志写到标准输出；\n"
+     "    开始之前先像 check 一样检查脚本，并按每个窗口的参数读取脚本用到的每个图片文件：\n"
+     "    检查到的问题写到标准错误，每个一行，然后照常开始",
+     "    --keyword 关键字  标题含有这段文字的每个窗口（不分大小写）；可以给多次\n"
+     "    --all-windows     允许 --keyword \"\"，即所有有标题的窗口\n"
+     "    --hwnd 句柄       窗口句柄是这个十进制数的窗口；可以给多次\n"
+     "    --loops 次数      循环次数：脚本执行几遍，1 或更大（默认 1）\n"
+     "    --endless         无限次数：一遍又一遍地执行，直到按 Ctrl+C\n"
+     "    --no-key-state    按住的 Ctrl、Shift、Alt 不写进目标窗口线程的按键状态\n"
+     "                      （组合按键就只在只看消息的程序里起作用）\n"
+     "    --values 参数文件 每个窗口各自的 {参数1}..{参数9}：每个目标窗口一行，先按 --hwnd\n"
+     "                      的顺序，再按各个 --keyword 找到的窗口（find 列出的顺序）；各项用\n"
+     "                      Tab 隔开（UTF-16 或带 BOM 的 UTF-8、UTF-8、GBK 编码都可以）\n"
+     "    --strict          检查到任何问题就不开始（退出码 1）\n"
+     "    运行中某个窗口做不到的事（读不了的图片、截不到画面的窗口）写一行日志，同时在标准错误\n"
+     "    写一行，每个文件或每一行、每个窗口只写一次。\n"
+     "    按一次 Ctrl+C：各窗口做完这一遍后结束；按两次：松开按住的键和鼠标键，立即结束。\n"
+     "    退出码：每一遍都做完为 0，按了 Ctrl+C 为 130，--strict 不肯开始为 1，\n"
+     "    用法不对、脚本不能用或没有目标窗口为 2"},
+    {"record", "vorrel-cli record (--hwnd 句柄 | --keyword 关键字) [--seconds 秒数] [--out 文件] [--no-delays]",
+     "把在一个窗口里做的点击、滚轮和按键录制成脚本（GBK 编码，CR LF 换行）；\n"
+     "    录到脚本时退出码为 0，什么也没录到为 1，用法不对或没有这个窗口为 2",
+     "    --hwnd 句柄       窗口句柄是这个十进制数的窗口\n"
+     "    --keyword 关键字  标题含有这段文字的第一个窗口（不分大小写）\n"
+     "    --seconds 秒数    录制这么多秒后结束（默认：按 Ctrl+C 或窗口关闭时结束）\n"
+     "    --out 文件        把脚本写到这个文件，而不是标准输出\n"
+     "    --no-delays       不录动作之间的停顿"},
+    {"find", "vorrel-cli find 关键字",
+     "列出标题含有关键字的窗口，与 run 的 --keyword 找到的相同：\n"
+     "    每行是 ID、窗口标题、窗口句柄；一个也没有时退出码为 1",
      ""},
-    {"diagnose", "vorrel-cli diagnose (--hwnd N | --keyword TEXT)... [--all-windows] [--script FILE] [--values FILE]",
-     "say before a run why a window will not work: one block per window, one line per finding\n"
-     "    (in Chinese); exit 0 when nothing stands in the way, 1 when something does, 2 when it\n"
-     "    could not look (bad usage, a script or values file that cannot be read)",
-     "    --hwnd N         the window with handle N (decimal); may be given again\n"
-     "    --keyword TEXT   every window whose title contains TEXT (any case), as run finds them\n"
-     "    --all-windows    allow --keyword \"\", which takes every window that has a title\n"
-     "    --script FILE    also look at each line of FILE against each window\n"
-     "    --values FILE    each window's own {参数1}..{参数9}, as run reads them"},
+    {"diagnose",
+     "vorrel-cli diagnose (--hwnd 句柄 | --keyword 关键字)... [--all-windows] [--script 脚本文件]\n"
+     "                      [--values 参数文件]",
+     "在运行之前说出窗口为什么会不起作用：每个窗口一段，每个发现一行；没有妨碍运行的问题时\n"
+     "    退出码为 0，有时为 1，无法检查时为 2（用法不对，或者脚本文件、参数文件无法读取）",
+     "    --hwnd 句柄       窗口句柄是这个十进制数的窗口；可以给多次\n"
+     "    --keyword 关键字  标题含有这段文字的每个窗口（不分大小写），与 run 找到的相同\n"
+     "    --all-windows     允许 --keyword \"\"，即所有有标题的窗口\n"
+     "    --script 脚本文件 还要逐行看脚本在每个窗口里会怎样\n"
+     "    --values 参数文件 每个窗口各自的 {参数1}..{参数9}，与 run 读取的相同"},
     {"findimage",
-     "vorrel-cli findimage --hwnd H --bmp PATH [--direction D] [--similarity S] [--deviation RRGGBB]\n"
-     "                      [--wait MS]",
-     "look for a template bitmap in window H's client area; print \"x y\" and exit 0, or\n"
-     "    \"not found\" and exit 1; exit 2 on bad options or a window that cannot be bound",
-     "    --hwnd H         the window, its handle in decimal\n"
-     "    --bmp PATH       the template (BMP, PNG, JPEG); several joined by |\n"
-     "    --direction D    scan order 0 to 3 (default 0: rows top to bottom, each left to right)\n"
-     "    --similarity S   above 0 and at most 1 (default 0.95, as a run)\n"
-     "    --deviation RRGGBB  extra tolerance per colour channel, six hex digits (default 000000)\n"
-     "    --wait MS        找不到时每隔50到80毫秒再找，最多找MS毫秒（默认0：只找一次）"},
-    {"findcolor", "vorrel-cli findcolor --hwnd N --colour PATTERN [--rect L,T,R,B] [--wait MS]",
-     "在窗口N的客户区里找颜色，和脚本的找色动作一样：找到时输出第一个点的 \"x y\"，退出码0；\n"
-     "    找不到时输出 \"not found\"，退出码1；选项不对或窗口无法绑定时退出码2",
-     "    --hwnd N         窗口句柄（十进制）\n"
-     "    --colour PATTERN 颜色 RRGGBB，或者多个点：第一个点的颜色，再加 |dx:dy:RRGGBB；\n"
-     "                     每个颜色后面可以加 -DDDDDD（每个通道允许的偏差）\n"
-     "    --rect L,T,R,B   要找的范围（客户区坐标，含右边和下边；默认0,0,9999,9999：整个窗口）\n"
-     "    --wait MS        找不到时每隔50到80毫秒再找，最多找MS毫秒（默认0：只找一次）"},
+     "vorrel-cli findimage --hwnd 句柄 --bmp 图片 [--direction 方向] [--similarity 相似度]\n"
+     "                      [--deviation RRGGBB] [--wait 毫秒]",
+     "像运行时一样绑定窗口，在它的整个客户区里找图片；找到时输出“X Y”，退出码为 0，\n"
+     "    找不到时输出“not found”，退出码为 1；选项不对或无法绑定窗口时为 2",
+     "    --hwnd 句柄       窗口句柄（十进制）\n"
+     "    --bmp 图片        图片文件（BMP、PNG、JPEG）；几个文件用 | 隔开\n"
+     "    --direction 方向  找图方向 0 到 3（默认 0：从左上到右下）\n"
+     "    --similarity 相似度 大于 0、不大于 1（默认 0.95，与运行时相同）\n"
+     "    --deviation RRGGBB 每个颜色通道额外的容差，六位十六进制数（默认 000000）\n"
+     "    --wait 毫秒       找不到时每隔 50 到 80 毫秒再找，最多找这么多毫秒（默认 0：只找一次）"},
+    {"findcolor", "vorrel-cli findcolor --hwnd 句柄 --colour 颜色 [--rect 左,上,右,下] [--wait 毫秒]",
+     "像脚本的找色动作一样，在窗口的客户区里找颜色；找到时输出第一个点的“X Y”，退出码为 0，\n"
+     "    找不到时输出“not found”，退出码为 1；选项不对或无法绑定窗口时为 2",
+     "    --hwnd 句柄       窗口句柄（十进制）\n"
+     "    --colour 颜色     RRGGBB，或者多个点：第一个点的颜色，再加 |dx:dy:RRGGBB；\n"
+     "                      每个颜色后面可以加 -DDDDDD（每个通道允许的偏差）\n"
+     "    --rect 左,上,右,下 要找的范围（客户区坐标，含右边和下边；默认 0,0,9999,9999：\n"
+     "                      整个窗口）\n"
+     "    --wait 毫秒       找不到时每隔 50 到 80 毫秒再找，最多找这么多毫秒（默认 0：只找一次）"},
 };
+
+// Which lines scripts may read, and how the text is written out.
+constexpr const char* kParseableOutput =
+    "给脚本读取的输出（以后的版本保持不变）：\n"
+    "  各命令的退出码（见上）\n"
+    "  check      标准输出每行以“行号<Tab>动作类型”开头（不是动作的行是“不会执行”，\n"
+    "             空行是“空行”），行号从 1 数起，空行也算\n"
+    "  run        标准输出每行一条日志：日期时间<Tab>日志内容\n"
+    "  find       标准输出每行：ID<Tab>窗口标题<Tab>窗口句柄\n"
+    "  findimage  标准输出一行：X Y（图片左上角在客户区里的坐标），或者 not found\n"
+    "  findcolor  标准输出一行：X Y（第一个点在客户区里的坐标），或者 not found\n"
+    "  record     不给 --out 时，标准输出是录制的脚本\n"
+    "其余的都是给人看的，措辞以后可能改变：标准错误上以“vorrel-cli: ”开头的每一行，\n"
+    "check 和 diagnose 的说明和总结行。\n"
+    "输出到控制台窗口时直接显示文字；重定向到文件或管道时按 GBK 编码（代码页 936）写出，\n"
+    "与脚本文件相同。";
 
 std::string Describe(const CommandHelp& c) {
   std::string text = "  " + std::string(c.synopsis) + "\n    " + c.what + "\n";
@@ -92,23 +111,23 @@ std::string Describe(const CommandHelp& c) {
 }  // namespace
 
 std::string HelpText() {
-  std::string text =
-      "vorrel-cli: runs Vorrel scripts without the program's window (Vorrel " VORREL_VERSION ")\n"
-      "usage:\n";
+  std::string text = "vorrel-cli：不打开程序的窗口，运行 Vorrel 的脚本（Vorrel V" VORREL_VERSION
+                     "版）\n"
+                     "用法：\n";
   for (const CommandHelp& c : kCommands) text += Describe(c);
-  text += "  vorrel-cli help\n    this text (also -h, --help, /?; \"vorrel-cli COMMAND --help\" for one command)\n";
+  text += "  vorrel-cli help\n    显示这些说明（也可以用 -h、--help、/?；“vorrel-cli 命令 --help”只显示一个命令的）\n";
   text +=
-      "  vorrel-cli --trace FILE COMMAND ...\n"
-      "    also write a trace to FILE as the command runs: the system calls that failed, where and why\n"
-      "    (never typed text or window values); vorrel.exe --trace FILE does the same for the program\n";
-  return text;
+      "  vorrel-cli --trace 文件 命令 ...\n"
+      "    命令运行时还把跟踪记录写到文件里：哪些系统调用失败了、在哪里、为什么（从不记录输入的\n"
+      "    文字或窗口的参数）；vorrel.exe --trace 文件 对程序做同样的事\n";
+  return text + kParseableOutput + "\n";
 }
 
 std::string CommandUsage(std::string_view command) {
   for (const CommandHelp& c : kCommands) {
-    if (command == c.name) return "usage:\n" + Describe(c);
+    if (command == c.name) return "用法：\n" + Describe(c);
   }
-  std::string text = "usage:";
+  std::string text = "用法：";
   for (const CommandHelp& c : kCommands) text += std::string("\n  ") + c.synopsis;
   return text + "\n  vorrel-cli help\n";
 }

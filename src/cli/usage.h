@@ -8,7 +8,8 @@
 namespace vorrel {
 
 // What `vorrel-cli help` prints: every command and option with one line on
-// what it does, Ctrl+C and the exit codes.
+// what it does, Ctrl+C and the exit codes, then which output lines are
+// meant for scripts and how the output is encoded.
 std::string HelpText();
 
 // The usage of `command` ("check", "run", "record", "find", "diagnose", "findimage") with its

@@ -1,4 +1,5 @@
-// vorrel-cli: the headless side of Vorrel. Output is UTF-8.
+// vorrel-cli: the headless side of Vorrel. Text inside is UTF-8; the
+// console session writes it out (see console_win32.h).
 #include <windows.h>
 
 #include <iostream>
@@ -15,7 +16,9 @@
 #include "cli/findimage_command.h"
 #include "cli/record_command.h"
 #include "cli/run_command.h"
+#include "cli/runner_texts.h"
 #include "cli/usage.h"
+#include "engine/run_worker.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ int Help(const std::string& command) {
 }
 
 int Dispatch(const std::vector<std::string>& args) {
-  if (args.empty()) return Usage("no command given");
+  if (args.empty()) return Usage("没有给出命令");
   const std::string& command = args[0];
   if (vorrel::IsHelpWord(command)) return Help(args.size() > 1 ? args[1] : "");
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -44,7 +47,7 @@ int Dispatch(const std::vector<std::string>& args) {
     if (vorrel::IsHelpWord(word) && &word == &rest.front()) return Help(command);
   }
   if (command == "check") {
-    if (rest.size() != 1) return Usage("check takes one script file");
+    if (rest.size() != 1) return Usage("check 要给出一个脚本文件");
     const int code = vorrel::RunCheckCommand(rest[0], std::cout, std::cerr);
     std::cout.flush();
     return code;
@@ -56,7 +59,7 @@ int Dispatch(const std::vector<std::string>& args) {
   if (command == "findcolor") return vorrel::FindColourMain(rest, Usage);
   if (command == "diagnose") return vorrel::RunDiagnoseCommand(rest, std::cout, std::cerr);
   usageCommand.clear();
-  return Usage("unknown command \"" + command + "\"");
+  return Usage(vorrel::UnknownCommandText(command));
 }
 
 // "--trace FILE" in front of the command: false (after saying why) when
@@ -64,11 +67,11 @@ int Dispatch(const std::vector<std::string>& args) {
 bool StartTrace(std::vector<std::string>& args) {
   std::string path, error;
   if (!vorrel::TakeTraceSwitch(args, path)) {
-    Usage("--trace needs the name of the file to write the trace to");
+    Usage(vorrel::kTraceNeedsFileText);
     return false;
   }
   if (!path.empty() && !vorrel::StartTraceFile(path, error)) {
-    std::cerr << "vorrel-cli: cannot write the trace file \"" << path << "\": " << error << "\n";
+    std::cerr << "vorrel-cli: " << vorrel::TraceFileUnwritableText(path, error) << "\n";
     return false;
   }
   // The command's name only: its other words may name windows or files.
@@ -86,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
   try {
     if (StartTrace(args)) code = Dispatch(args);
   } catch (const std::bad_alloc&) {
-    std::cerr << "vorrel-cli: out of memory\n";
+    std::cerr << "vorrel-cli: " << vorrel::kOutOfMemoryText << "\n";
   }
   std::cout.flush();
   vorrel::Trace("vorrel-cli ends: exit code " + std::to_string(code));

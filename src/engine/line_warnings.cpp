@@ -93,29 +93,11 @@ void CheckKey(const std::string& name, int code, std::vector<LineFinding>& out) 
   out.push_back(std::move(f));
 }
 
-const char* EnglishName(LineFinding::Field field) {
-  switch (field) {
-    case LineFinding::Field::kX: return "x";
-    case LineFinding::Field::kY: return "y";
-    case LineFinding::Field::kCount: return "count";
-    case LineFinding::Field::kDelay: return "delay";
-    case LineFinding::Field::kDirection: return "direction";
-    case LineFinding::Field::kWait:
-    case LineFinding::Field::kLeft:
-    case LineFinding::Field::kTop:
-    case LineFinding::Field::kRight:
-    case LineFinding::Field::kBottom:
-    case LineFinding::Field::kTimes:
-    case LineFinding::Field::kNone: break;
-  }
-  return "";
-}
-
 const char* ChineseName(LineFinding::Field field) {
   switch (field) {
     case LineFinding::Field::kX: return "x坐标";
     case LineFinding::Field::kY: return "y坐标";
-    case LineFinding::Field::kCount: return "次数";
+    case LineFinding::Field::kCount: return "按键次数";
     case LineFinding::Field::kDelay: return "延时";
     case LineFinding::Field::kDirection: return "方向";
     case LineFinding::Field::kWait: return "等待时间";
@@ -129,7 +111,6 @@ const char* ChineseName(LineFinding::Field field) {
   return "";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string ChineseQuoted(const std::string& text) { return "“" + text + "”"; }
 
 }  // namespace
@@ -269,42 +250,6 @@ std::vector<LineFinding> LineWarnings(const LineReading& line, const FileExists&
   }
   CheckExtraFields(line, out);
   return out;
-}
-
-std::string EnglishText(const LineFinding& f) {
-  using K = LineFinding::Kind;
-  const std::string meant = f.suggestion.empty() ? "" : ": " + f.suggestion + "?";
-  switch (f.kind) {
-    case K::kEmptyLine: return "empty line";
-    case K::kUnknownKind: return "unknown kind word " + Quoted(f.text) + meant;
-    case K::kTooFewFields:
-      return "too few fields: " + f.text + " reads " + std::to_string(f.number) + ", the line has " +
-             std::to_string(f.other);
-    case K::kUnknownUnit: return "unknown unit word " + Quoted(f.text) + " (毫秒, 秒钟, 分钟 or 小时)" + meant;
-    case K::kTooManyKeys: return "combination " + Quoted(f.text) + " names more than three keys";
-    case K::kNoKey: return "combination names no key";
-    case K::kNotANumber:
-      if (*EnglishName(f.field) == '\0') return ChineseText(f);
-      return std::string(EnglishName(f.field)) + " " + Quoted(f.text) + " is not a number (reads " +
-             std::to_string(f.number) + ")";
-    case K::kUnknownKey: return "key name " + Quoted(f.text) + " is not in the key table (nothing is sent)" + meant;
-    case K::kNotAModifier: return Quoted(f.text) + " is not Alt, Ctrl or Shift (adds no modifier)" + meant;
-    case K::kDelayBelowZero: return "delay " + std::to_string(f.number) + " is below 0";
-    case K::kNoTemplatePath: return "no template path";
-    case K::kMissingTemplate: return "template " + Quoted(f.text) + " does not exist";
-    case K::kBadDirection: return "direction " + std::to_string(f.number) + " is not 0, 1, 2 or 3";
-    case K::kTextEndsAtComma: return "the text ends at the first comma: " + Quoted(f.text) + " is not sent";
-    case K::kExtraFields:
-      return "extra fields after field " + std::to_string(f.number) + " are ignored: " + Quoted(f.text);
-    case K::kBadColour:
-    case K::kNoLabelName:
-    case K::kUnknownClick:
-    case K::kWaitBelowZero:
-    case K::kReversedRange:
-    case K::kEmptyArea:
-    case K::kTimesBelowZero: return ChineseText(f);
-  }
-  return {};
 }
 
 std::string ChineseText(const LineFinding& f) {

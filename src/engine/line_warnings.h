@@ -2,8 +2,8 @@
 // does nothing, and where an action line will not do what it seems to say
 // (values a run reads differently, things a run will not find). Each is a
 // finding with the words of the line it concerns and, where a slip is
-// likely, the word that was probably meant; `check` words it in English, the
-// program and the runner's warnings before a run in Chinese.
+// likely, the word that was probably meant; `check`, the program and the
+// runner's warnings before a run all word it the same (ChineseText).
 #pragma once
 
 #include <cstdint>
@@ -69,10 +69,6 @@ std::optional<LineFinding> LineProblem(const LineReading& line);
 // The warnings of one action line, in field order.
 std::vector<LineFinding> LineWarnings(const LineReading& line, const FileExists& exists = FileExistsOnDisk);
 
-// "unknown kind word "点击"", "key name "Enter键" is not in the key table
-// (nothing is sent): 回车键?": `check`'s words. The findings about waits,
-// colours, labels and jumps have only their Chinese words.
-std::string EnglishText(const LineFinding& finding);
 // "没有这种动作“点击”", "键名“Enter键”不在键表里，不会按任何键（是不是“回车键”？）".
 std::string ChineseText(const LineFinding& finding);
 

@@ -84,8 +84,8 @@ inline constexpr int kNotAnsweringNoticeSeconds = 30;
 std::string NotAnsweringLogText(int64_t window, int seconds = kNotAnsweringNoticeSeconds);
 
 // The log lines of the per-row commands.
-std::string RowPausedText(int64_t window);   // "窗口【h】暂停了（暂停所选）"
-std::string RowResumedText(int64_t window);  // "窗口【h】恢复执行（恢复所选）"
+std::string RowPausedText(int64_t window);    // "窗口【h】暂停了（暂停所选）"
+std::string RowResumedText(int64_t window);   // "窗口【h】恢复执行（恢复所选）"
 std::string RowStoppingText(int64_t window);  // "窗口【h】正在停止：做完手上的动作、松开按住的键后结束"
 // A row whose worker still runs is not started again.
 std::string RowStillRunningText(int64_t window);  // "窗口【h】还在运行，没有重新开始"

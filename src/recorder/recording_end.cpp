@@ -21,22 +21,4 @@ std::string RecordingEndText(RecordingEnd end) {
   return "";
 }
 
-std::string RecordingEndTextEnglish(RecordingEnd end) {
-  switch (end) {
-    case RecordingEnd::kNone:
-    case RecordingEnd::kStopped: return "";
-    case RecordingEnd::kTargetGone: return "the window has closed; recording ended";
-    case RecordingEnd::kHookThreadHung:
-      return "recording interrupted: the recording thread stopped answering, so the system drops its input hooks; "
-             "nothing after this was recorded";
-    case RecordingEnd::kHooksRemoved:
-      return "recording interrupted: the system removed the input hooks (they answered too slowly); nothing after "
-             "this was recorded";
-    case RecordingEnd::kDesktopLocked:
-      return "recording interrupted: the workstation was locked or a secure desktop took the input; nothing after "
-             "this was recorded";
-  }
-  return "";
-}
-
 }  // namespace vorrel

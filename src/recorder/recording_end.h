@@ -17,9 +17,8 @@ enum class RecordingEnd : unsigned char {
 
 bool Interrupted(RecordingEnd end);
 
-// What the recorder window shows: every interruption begins with "录制已中断".
+// What the recorder window shows and the runner writes: every interruption
+// begins with "录制已中断".
 std::string RecordingEndText(RecordingEnd end);
-// The same for the runner.
-std::string RecordingEndTextEnglish(RecordingEnd end);
 
 }  // namespace vorrel

@@ -74,14 +74,14 @@ bool RecordingSession::Start(std::string& error) {
   if (worker_) return true;
   stopAsked_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!stopAsked_) {
-    error = "the recording could not be started";
+    error = "无法创建录制用的事件";
     return false;
   }
   if (!hooks_.Start(error)) return false;
   worker_ = CreateThread(nullptr, 0, WorkerMain, this, 0, nullptr);
   if (!worker_) {
     hooks_.Stop();
-    error = "the recording thread could not be started";
+    error = "录制线程无法启动";
     return false;
   }
   return true;

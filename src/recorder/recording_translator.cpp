@@ -61,20 +61,7 @@ std::string NoticeText(RecordingNotice notice, uint64_t count) {
   return "";
 }
 
-std::string NoticeTextEnglish(RecordingNotice notice, uint64_t count) {
-  switch (notice) {
-    case RecordingNotice::kPasswordLeftOut: return "keys typed into a password box were left out";
-    case RecordingNotice::kInputMethod:
-      return "text typed through an input method cannot be recorded and was left out";
-    case RecordingNotice::kKeyLeftOut: return "a key or key combination that no script line can express was left out";
-    case RecordingNotice::kCharacterLeftOut: return "a character that a script file cannot hold was left out";
-    case RecordingNotice::kInputLost: return "input came faster than it could be recorded; some was lost";
-    case RecordingNotice::kPlaceUncertain:
-      return std::to_string(count) + (count == 1 ? " key was" : " keys were") +
-             " left out: which window they went to is not known for certain";
-  }
-  return "";
-}
+std::string CannotStartRecordingText(const std::string& reason) { return "无法开始录制：" + reason; }
 
 void RecordingTranslator::Add(const InputEvent& e) {
   switch (e.kind) {

@@ -40,7 +40,8 @@ constexpr int kRecordingNoticeCount = 6;
 // The notice as the recorder window shows it, and as the runner writes it;
 // `count` is how often it happened (only kPlaceUncertain says it).
 std::string NoticeText(RecordingNotice notice, uint64_t count = 1);
-std::string NoticeTextEnglish(RecordingNotice notice, uint64_t count = 1);
+// What both say when a recording cannot start.
+std::string CannotStartRecordingText(const std::string& reason);
 
 class RecordingTranslator {
  public:

@@ -137,6 +137,18 @@ std::vector<UnencodableCharacter> FindUnencodableCharacters(std::string_view scr
   return found;
 }
 
+std::string UnencodableCharactersText(const std::string& unencodable) {
+  return "这些字符无法以GBK编码保存：" + unencodable;
+}
+
+std::string ScriptUnreadableText(const std::string& path, const std::string& reason) {
+  return "无法读取脚本文件：" + path + "（" + reason + "）";
+}
+
+std::string ScriptNotSavedText(const std::string& path, const std::string& reason) {
+  return "脚本没有保存：" + path + "（" + reason + "）";
+}
+
 std::string Utf8ScriptFileBytes(std::string_view script) { return std::string(kUtf8Bom) + std::string(script); }
 
 std::string EncodeTextKeepingEveryCharacter(std::string_view text) {
@@ -148,7 +160,7 @@ std::string EncodeTextKeepingEveryCharacter(std::string_view text) {
 bool WriteScriptFile(const std::string& path, std::string_view script, std::string& error) {
   std::string bytes, unencodable;
   if (!EncodeScriptFile(script, bytes, unencodable)) {
-    error = "这些字符无法以GBK编码保存：" + unencodable;
+    error = UnencodableCharactersText(unencodable);
     return false;
   }
   return WriteWholeFile(path, bytes, error);

@@ -37,6 +37,9 @@ bool DecodesWithoutLoss(std::string_view fileBytes);
 // Reads a script file; false with `error` set when it cannot be read.
 bool ReadScriptFile(const std::string& path, DecodedScript& script, std::string& error);
 bool ReadScriptFile(const std::string& path, std::string& script, std::string& error);
+// What the program's box and the runner's line say then, in one line:
+// "无法读取脚本文件：PATH（REASON）".
+std::string ScriptUnreadableText(const std::string& path, const std::string& reason);
 
 // The file bytes of `script` in code page 936, or UTF-8 with its byte-order
 // mark for the rare text whose code page 936 bytes would open as UTF-8 (and
@@ -44,6 +47,8 @@ bool ReadScriptFile(const std::string& path, std::string& script, std::string& e
 // form: `unencodable` then lists each such character once, in order, and
 // nothing should be written.
 bool EncodeScriptFile(std::string_view script, std::string& fileBytes, std::string& unencodable);
+// "这些字符无法以GBK编码保存：" and those characters.
+std::string UnencodableCharactersText(const std::string& unencodable);
 
 // A character that code page 936 cannot hold, where it first stands: its
 // line (lines end at CR LF) and its place in that line, counted in
@@ -70,5 +75,8 @@ std::string EncodeTextKeepingEveryCharacter(std::string_view text);
 // failed save never destroys the previous file. False with `error` set (the
 // unencodable characters, or why the write failed).
 bool WriteScriptFile(const std::string& path, std::string_view script, std::string& error);
+// What the program's box and the runner's line say then, in one line:
+// "脚本没有保存：PATH（REASON）".
+std::string ScriptNotSavedText(const std::string& path, const std::string& reason);
 
 }  // namespace vorrel

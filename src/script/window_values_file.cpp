@@ -130,4 +130,8 @@ bool ReadValuesFile(const std::string& path, std::vector<WindowValues>& rows, st
   return true;
 }
 
+std::string ValuesUnreadableText(const std::string& path, const std::string& reason) {
+  return "无法读取参数文件：" + path + "（" + reason + "）";
+}
+
 }  // namespace vorrel

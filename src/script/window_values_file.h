@@ -40,5 +40,8 @@ bool DecodeValuesFile(std::string_view bytes, DecodedValuesFile& decoded, std::s
 // Reads, decodes and splits a values file into its rows; false with `error`
 // set when it cannot be read or is no text.
 bool ReadValuesFile(const std::string& path, std::vector<WindowValues>& rows, std::string& error);
+// What the program's box and the runner's line say then, in one line:
+// "无法读取参数文件：PATH（REASON）".
+std::string ValuesUnreadableText(const std::string& path, const std::string& reason);
 
 }  // namespace vorrel

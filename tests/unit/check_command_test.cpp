@@ -19,21 +19,21 @@ TEST(CheckCommand, DescribesEachLine) {
   } cases[] = {
       {"鼠标左键单击,120,245", "1\t鼠标左键单击\tx=120 y=245"},
       {"鼠标中键下滚,一次", "1\t鼠标中键下滚"},
-      {"键盘单个按键,F5键,3", "1\t键盘单个按键\tkey=F5键 code=116 (0x74) count=3"},
-      {"键盘单个按键,A键,", "1\t键盘单个按键\tkey=A键 code=65 (0x41) count=0 (pressed once)"},
-      {"键盘组合按键,Ctrl键Shift键S键",
-       "1\t键盘组合按键\tmodifiers=6 (Ctrl+Shift) key=S键 code=83 (0x53)"},
-      {"延时,2,秒钟", "1\t延时\tvalue=2 unit=秒钟 (1000 ms each)"},
-      {"找图,ok.bmp,左键单击,0,", "1\t找图\tpath=ok.bmp click=左键单击 direction=0"},
-      {"找图,ok.bmp|b.bmp,暂停任务,3,", "1\t找图\tpath=ok.bmp|b.bmp click=暂停任务 direction=3"},
-      {"键盘输入字符,{参数2}:{参数}{{参数3}", "1\t键盘输入字符\ttext={参数2}:{参数}{{参数3} uses {参数1} {参数2} (each window's own values)"},
+      {"键盘单个按键,F5键,3", "1\t键盘单个按键\t按键=F5键 键码=116（0x74） 按键次数=3"},
+      {"键盘单个按键,A键,", "1\t键盘单个按键\t按键=A键 键码=65（0x41） 按键次数=0（按一次）"},
+      {"键盘组合按键,Ctrl键Shift键S键", "1\t键盘组合按键\t修饰键=6（Ctrl+Shift） 按键=S键 键码=83（0x53）"},
+      {"延时,2,秒钟", "1\t延时\t延时=2 单位=秒钟（每单位1000毫秒）"},
+      {"找图,ok.bmp,左键单击,0,", "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0"},
+      {"找图,ok.bmp|b.bmp,暂停任务,3,", "1\t找图\t图片=ok.bmp|b.bmp 找到图执行=暂停任务 找图方向=3"},
+      {"键盘输入字符,{参数2}:{参数}{{参数3}",
+       "1\t键盘输入字符\t文字={参数2}:{参数}{{参数3} 用到{参数1}{参数2}（每个窗口各自的参数）"},
       {"找图,img\\{参数}.bmp,左键单击,0,",
-       "1\t找图\tpath=img\\{参数}.bmp click=左键单击 direction=0 uses {参数1} (each window's own values)"},
-      {"点击,1,2", "1\tno action\tunknown kind word \"点击\""},
-      {"", "1\tblank\ta run removes it"},
-      {" \t", "1\tblank\ta run removes it"},
-      {"鼠标左键单击,100", "1\tno action\ttoo few fields: 鼠标左键单击 reads 3, the line has 2"},
-      {"延时,5,天", "1\tno action\tunknown unit word \"天\" (毫秒, 秒钟, 分钟 or 小时)"},
+       "1\t找图\t图片=img\\{参数}.bmp 找到图执行=左键单击 找图方向=0 用到{参数1}（每个窗口各自的参数）"},
+      {"点击,1,2", "1\t不会执行\t没有这种动作“点击”"},
+      {"", "1\t空行\t运行前会删除这一行"},
+      {" \t", "1\t空行\t运行前会删除这一行"},
+      {"鼠标左键单击,100", "1\t不会执行\t“鼠标左键单击”要写3项，这一行只有2项"},
+      {"延时,5,天", "1\t不会执行\t没有这种时间单位“天”（可以写毫秒、秒钟、分钟或小时）"},
   };
   for (const auto& c : cases) {
     CheckTally tally;
@@ -49,49 +49,44 @@ TEST(CheckCommand, WarnsWhereALineWillNotDoWhatItSays) {
     int warnings;
   } cases[] = {
       {"鼠标左键单击,abc,def",
-       "1\t鼠标左键单击\tx=0 y=0\twarning: x \"abc\" is not a number (reads 0); y \"def\" is not a number (reads 0)",
-       2},
-      {"鼠标指针移动,12px, 30", "1\t鼠标指针移动\tx=12 y=30\twarning: x \"12px\" is not a number (reads 12)", 1},
-      {"鼠标左键单击,,5", "1\t鼠标左键单击\tx=0 y=5\twarning: x \"\" is not a number (reads 0)", 1},
+       "1\t鼠标左键单击\tx=0 y=0\t警告：x坐标“abc”不是数字（按0执行）；y坐标“def”不是数字（按0执行）", 2},
+      {"鼠标指针移动,12px, 30", "1\t鼠标指针移动\tx=12 y=30\t警告：x坐标“12px”不是数字（按12执行）", 1},
+      {"鼠标左键单击,,5", "1\t鼠标左键单击\tx=0 y=5\t警告：x坐标“”不是数字（按0执行）", 1},
       {"键盘单个按键,F5键,two",
-       "1\t键盘单个按键\tkey=F5键 code=116 (0x74) count=0 (pressed once)\t"
-       "warning: count \"two\" is not a number (reads 0)",
+       "1\t键盘单个按键\t按键=F5键 键码=116（0x74） 按键次数=0（按一次）\t"
+       "警告：按键次数“two”不是数字（按0执行）",
        1},
       {"键盘按键按住,Foo键",
-       "1\t键盘按键按住\tkey=Foo键 code=0 (unknown key name: nothing is sent)\t"
-       "warning: key name \"Foo键\" is not in the key table (nothing is sent)",
+       "1\t键盘按键按住\t按键=Foo键 键码=0（不在键表里，不会按任何键）\t"
+       "警告：键名“Foo键”不在键表里，不会按任何键",
        1},
       {"键盘组合按键,Ctlr键A键",
-       "1\t键盘组合按键\tmodifiers=0 key=A键 code=65 (0x41)\t"
-       "warning: \"Ctlr\" is not Alt, Ctrl or Shift (adds no modifier): Ctrl?",
+       "1\t键盘组合按键\t修饰键=0 按键=A键 键码=65（0x41）\t"
+       "警告：“Ctlr”不是Alt、Ctrl或Shift，不会按住它（是不是“Ctrl”？）",
        1},
-      {"延时,-3,秒钟", "1\t延时\tvalue=-3 unit=秒钟 (1000 ms each)\twarning: delay -3 is below 0", 1},
-      {"延时,soon,秒钟", "1\t延时\tvalue=0 unit=秒钟 (1000 ms each)\twarning: delay \"soon\" is not a number (reads 0)",
-       1},
+      {"延时,-3,秒钟", "1\t延时\t延时=-3 单位=秒钟（每单位1000毫秒）\t警告：延时-3小于0", 1},
+      {"延时,soon,秒钟", "1\t延时\t延时=0 单位=秒钟（每单位1000毫秒）\t警告：延时“soon”不是数字（按0执行）", 1},
       {"找图,gone.bmp|ok.bmp,左键单击,0,",
-       "1\t找图\tpath=gone.bmp|ok.bmp click=左键单击 direction=0\twarning: template \"gone.bmp\" does not exist", 1},
-      {"找图,ok.bmp,左键单击,7,",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=7\twarning: direction 7 is not 0, 1, 2 or 3", 1},
+       "1\t找图\t图片=gone.bmp|ok.bmp 找到图执行=左键单击 找图方向=0\t警告：图片文件“gone.bmp”不存在", 1},
+      {"找图,ok.bmp,左键单击,7,", "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=7\t警告：方向7不是0、1、2或3", 1},
       {"找图,ok.bmp,左键单击,up,",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=0\twarning: direction \"up\" is not a number (reads 0)", 1},
-      {"找图,,左键单击,0,", "1\t找图\tpath= click=左键单击 direction=0\twarning: no template path", 1},
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0\t警告：方向“up”不是数字（按0执行）", 1},
+      {"找图,,左键单击,0,", "1\t找图\t图片= 找到图执行=左键单击 找图方向=0\t警告：没有写图片文件", 1},
       // A line glued onto the last one when that lacked its line break: its
       // fields are read as the wait and the labels.
       {"找图,ok.bmp,左键单击,0,延时,500,毫秒",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=0 找到后=标签“500”（不存在） 没找到=标签“毫秒”（不存在）\t"
-       "错误：要去的标签“500”不存在；要去的标签“毫秒”不存在\twarning: 等待时间“延时”不是数字（按0执行）",
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0 找到后=标签“500”（不存在） 没找到=标签“毫秒”（不存在）\t"
+       "错误：要去的标签“500”不存在；要去的标签“毫秒”不存在\t警告：等待时间“延时”不是数字（按0执行）",
        1},
       {"找图,ok.bmp,左键单击,0,,,,鼠标中键上滚",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=0\t"
-       "warning: extra fields after field 7 are ignored: \"鼠标中键上滚\"",
-       1},
-      {"鼠标中键下滚,一次,x", "1\t鼠标中键下滚\t\twarning: extra fields after field 2 are ignored: \"x\"", 1},
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0\t警告：第7项之后的内容不会执行：“鼠标中键上滚”", 1},
+      {"鼠标中键下滚,一次,x", "1\t鼠标中键下滚\t\t警告：第2项之后的内容不会执行：“x”", 1},
       {"鼠标左键单击,1,2,", "1\t鼠标左键单击\tx=1 y=2", 0},  // a trailing comma adds no field
-      {"鼠标左键单击,1,2,3", "1\t鼠标左键单击\tx=1 y=2\twarning: extra fields after field 3 are ignored: \"3\"", 1},
-      {"键盘输入文本,a,b", "1\t键盘输入文本\ttext=a\twarning: the text ends at the first comma: \"b\" is not sent", 1},
+      {"鼠标左键单击,1,2,3", "1\t鼠标左键单击\tx=1 y=2\t警告：第3项之后的内容不会执行：“3”", 1},
+      {"键盘输入文本,a,b", "1\t键盘输入文本\t文字=a\t警告：文字到第一个逗号为止：“b”不会输入", 1},
       {"键盘组合按键,Ctrl键A键,Shift键",
-       "1\t键盘组合按键\tmodifiers=2 (Ctrl) key=A键 code=65 (0x41)\t"
-       "warning: extra fields after field 2 are ignored: \"Shift键\"",
+       "1\t键盘组合按键\t修饰键=2（Ctrl） 按键=A键 键码=65（0x41）\t"
+       "警告：第2项之后的内容不会执行：“Shift键”",
        1},
   };
   for (const auto& c : cases) {
@@ -109,17 +104,17 @@ TEST(CheckCommand, NumbersLinesSaysHowTheFileWasReadAndCounts) {
     bool clean;
   } cases[] = {
       {"鼠标左键单击,1,2\r\n\r\n延时,1,秒钟\r\n",
-       "1\t鼠标左键单击\tx=1 y=2\n2\tblank\ta run removes it\n3\t延时\tvalue=1 unit=秒钟 (1000 ms each)\n"
-       "read as UTF-8\n2 actions, 0 lines do nothing, 0 warnings\n",
+       "1\t鼠标左键单击\tx=1 y=2\n2\t空行\t运行前会删除这一行\n3\t延时\t延时=1 单位=秒钟（每单位1000毫秒）\n"
+       "按UTF-8编码读取\n共 2 个动作，0 行不会执行，0 个警告\n",
        true},
       {"鼠标中键上滚\n点击\n鼠标左键单击,x,1\n",
-       "1\t鼠标中键上滚\n2\tno action\tunknown kind word \"点击\"\n"
-       "3\t鼠标左键单击\tx=0 y=1\twarning: x \"x\" is not a number (reads 0)\n"
-       "read as UTF-8, with LF line ends as line breaks (no CR LF in the file)\n"
-       "2 actions, 1 line does nothing, 1 warning\n",
+       "1\t鼠标中键上滚\n2\t不会执行\t没有这种动作“点击”\n"
+       "3\t鼠标左键单击\tx=0 y=1\t警告：x坐标“x”不是数字（按0执行）\n"
+       "按UTF-8编码读取，文件里没有CR LF，按LF分行\n"
+       "共 2 个动作，1 行不会执行，1 个警告\n",
        false},
-      {"", "the script has no lines: 0 actions, 0 lines do nothing, 0 warnings\n", false},
-      {"\r\n\r\n", "1\tblank\ta run removes it\n2\tblank\ta run removes it\n0 actions, 0 lines do nothing, 0 warnings\n",
+      {"", "脚本是空的：共 0 个动作，0 行不会执行，0 个警告\n", false},
+      {"\r\n\r\n", "1\t空行\t运行前会删除这一行\n2\t空行\t运行前会删除这一行\n共 0 个动作，0 行不会执行，0 个警告\n",
        false},
   };
   for (const auto& c : cases) {
@@ -137,8 +132,8 @@ TEST(CheckCommand, ExitCodesMakeItAGate) {
   EXPECT_TRUE(err.str().empty());
 
   const std::pair<std::string, std::string> unreadable[] = {
-      {VORREL_TEST_DATA "/no_such_file.txt", "vorrel-cli: cannot read script \"" VORREL_TEST_DATA "/no_such_file.txt\""},
-      {VORREL_TEST_DATA, "vorrel-cli: \"" VORREL_TEST_DATA "\" is a folder, not a file\n"},
+      {VORREL_TEST_DATA "/no_such_file.txt", "vorrel-cli: 无法读取脚本文件：" VORREL_TEST_DATA "/no_such_file.txt（"},
+      {VORREL_TEST_DATA, "vorrel-cli: 无法读取脚本文件：" VORREL_TEST_DATA "（这是文件夹，不是文件）\n"},
   };
   for (const auto& [path, message] : unreadable) {
     std::ostringstream out2, err2;
@@ -157,43 +152,43 @@ TEST(CheckCommand, DescribesWaitsColoursLabelsAndJumps) {
     std::string report;
     int warnings;
   } cases[] = {
-      {"找图,ok.bmp,不点击,0,3000", "1\t找图\tpath=ok.bmp click=不点击 direction=0 等待=3000毫秒", 0},
-      {"找图,ok.bmp,暂停任务,0,", "1\t找图\tpath=ok.bmp click=暂停任务 direction=0", 0},
+      {"找图,ok.bmp,不点击,0,3000", "1\t找图\t图片=ok.bmp 找到图执行=不点击 找图方向=0 等待=3000毫秒", 0},
+      {"找图,ok.bmp,暂停任务,0,", "1\t找图\t图片=ok.bmp 找到图执行=暂停任务 找图方向=0", 0},
       {"找图,ok.bmp,点击,0,",
-       "1\t找图\tpath=ok.bmp click=点击 direction=0\t"
-       "warning: “点击”不是点击方式，找到后不会点击（是不是“不点击”？）",
+       "1\t找图\t图片=ok.bmp 找到图执行=点击 找图方向=0\t"
+       "警告：“点击”不是点击方式，找到后不会点击（是不是“不点击”？）",
        1},
-      {"找图,ok.bmp,,0,", "1\t找图\tpath=ok.bmp click= direction=0\twarning: “”不是点击方式，找到后不会点击", 1},
+      {"找图,ok.bmp,,0,", "1\t找图\t图片=ok.bmp 找到图执行= 找图方向=0\t警告：“”不是点击方式，找到后不会点击", 1},
       {"找图,ok.bmp,左键单机,0,",
-       "1\t找图\tpath=ok.bmp click=左键单机 direction=0\t"
-       "warning: “左键单机”不是点击方式，找到后不会点击（是不是“左键单击”？）",
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单机 找图方向=0\t"
+       "警告：“左键单机”不是点击方式，找到后不会点击（是不是“左键单击”？）",
        1},
       {"找图,ok.bmp,左键单击,0,-20",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=0\twarning: 等待时间-20小于0，只找一次", 1},
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0\t警告：等待时间-20小于0，只找一次", 1},
       {"找图,ok.bmp,左键单击,0,2s",
-       "1\t找图\tpath=ok.bmp click=左键单击 direction=0 等待=2毫秒\t"
-       "warning: 等待时间“2s”不是数字（按2执行）",
+       "1\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0 等待=2毫秒\t"
+       "警告：等待时间“2s”不是数字（按2执行）",
        1},
       {"找色,0,0,9999,9999,C81E1E|1:0:FAFAFA,左键单击,2000",
        "1\t找色\t范围=0,0,9999,9999 颜色=C81E1E|1:0:FAFAFA 点击=左键单击 等待=2000毫秒", 0},
       {"找色,9,0,1,9999,C81E1E,不点击",
        "1\t找色\t范围=9,0,1,9999 颜色=C81E1E 点击=不点击\t"
-       "warning: 找色范围的右边在左边之左，或下边在上边之上：永远找不到",
+       "警告：找色范围的右边在左边之左，或下边在上边之上：永远找不到",
        1},
-      {"找色,a,0,9,9,C81E1E,不点击", "1\t找色\t范围=0,0,9,9 颜色=C81E1E 点击=不点击\twarning: 左“a”不是数字（按0执行）",
+      {"找色,a,0,9,9,C81E1E,不点击", "1\t找色\t范围=0,0,9,9 颜色=C81E1E 点击=不点击\t警告：左“a”不是数字（按0执行）",
        1},
-      {"找色,0,0,9,9,C81E1G,不点击", "1\tno action\t颜色“C81E1G”写得不对：第1个点的颜色不是六位十六进制数", 0},
+      {"找色,0,0,9,9,C81E1G,不点击", "1\t不会执行\t颜色“C81E1G”写得不对：第1个点的颜色不是六位十六进制数", 0},
       {"标签,开始", "1\t标签\t标签=“开始”（只标出位置，不做任何动作）", 0},
-      {"标签,,", "1\tno action\t“标签”没有写标签名", 0},
-      {"延时,100~500,毫秒", "1\t延时\tvalue=100~500（每次随机取其中一个整数） unit=毫秒 (1 ms each)", 0},
+      {"标签,,", "1\t不会执行\t“标签”没有写标签名", 0},
+      {"延时,100~500,毫秒", "1\t延时\t延时=100~500（每次随机取其中一个整数） 单位=毫秒（每单位1毫秒）", 0},
       {"延时,5～1,秒钟",
-       "1\t延时\tvalue=5~1（每次随机取其中一个整数） unit=秒钟 (1000 ms each)\t"
-       "warning: 随机延时5~1的最小值大于最大值（照样在两者之间随机）",
+       "1\t延时\t延时=5~1（每次随机取其中一个整数） 单位=秒钟（每单位1000毫秒）\t"
+       "警告：随机延时5~1的最小值大于最大值（照样在两者之间随机）",
        1},
       {"延时,x~-2,毫秒",
-       "1\t延时\tvalue=0~-2（每次随机取其中一个整数） unit=毫秒 (1 ms each)\t"
-       "warning: delay \"x\" is not a number (reads 0); 随机延时0~-2的最小值大于最大值（照样在两者之间随机）; "
-       "delay -2 is below 0",
+       "1\t延时\t延时=0~-2（每次随机取其中一个整数） 单位=毫秒（每单位1毫秒）\t"
+       "警告：延时“x”不是数字（按0执行）；随机延时0~-2的最小值大于最大值（照样在两者之间随机）；"
+       "延时-2小于0",
        3},
   };
   for (const auto& c : cases) {
@@ -222,15 +217,15 @@ TEST(CheckCommand, JumpsNameTheirLinesAndErrorsNameLineAndLabel) {
   EXPECT_EQ(
       out.str(),
       "1\t标签\t标签=“开始”（只标出位置，不做任何动作）\n"
-      "2\t找图\tpath=ok.bmp click=左键单击 direction=0 等待=2000毫秒 找到后=第8行（标签“完”） 没找到=第1行（标签“开始”）\n"
+      "2\t找图\t图片=ok.bmp 找到图执行=左键单击 找图方向=0 等待=2000毫秒 找到后=第8行（标签“完”） 没找到=第1行（标签“开始”）\n"
       "3\t跳转\t到第1行（标签“开始”），最多3次，然后往下执行\n"
       "4\t跳转\t到第1行（标签“开始”），0次：不跳，往下执行\n"
       "5\t跳转\t到标签“无”（不存在），每次都跳\t错误：要去的标签“无”不存在\n"
       "6\t标签\t标签=“开始”（只标出位置，不做任何动作）\t错误：标签“开始”和第1行的标签同名\n"
       "7\t跳转\t到第8行（标签“完”），每次都跳\n"
       "8\t标签\t标签=“完”（只标出位置，不做任何动作）\n"
-      "read as UTF-8\n"
-      "8 actions, 0 lines do nothing, 0 warnings，2个错误（脚本不能运行）\n");
+      "按UTF-8编码读取\n"
+      "共 8 个动作，0 行不会执行，0 个警告，2 个错误（脚本不能运行）\n");
   EXPECT_EQ(tally.errors, 2);
   EXPECT_FALSE(tally.Clean());
   // A line described alone finds labels in itself only.

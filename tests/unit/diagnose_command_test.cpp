@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "automation/image/bitmap_file.h"
+#include "base/text_codec.h"
 #include "cli/usage.h"
 #include "fake_diagnosis.h"
 
@@ -47,11 +48,13 @@ TEST(DiagnoseArguments, RefusesBadUsageWithItsReason) {
 }
 
 TEST(DiagnoseUsage, TheHelpListsTheCommand) {
-  EXPECT_NE(HelpText().find("vorrel-cli diagnose (--hwnd N | --keyword TEXT)... [--all-windows] [--script FILE] "
-                            "[--values FILE]"),
+  EXPECT_NE(HelpText().find(
+                "vorrel-cli diagnose (--hwnd 句柄 | --keyword 关键字)... [--all-windows] [--script 脚本文件]\n"
+                "                      [--values 参数文件]"),
             std::string::npos);
   const std::string usage = CommandUsage("diagnose");
-  for (const char* word : {"--script FILE", "--values FILE", "--hwnd N", "exit 0", "1 when", "2 when"}) {
+  for (const char* word :
+       {"--script 脚本文件", "--values 参数文件", "--hwnd 句柄", "退出码为 0", "有时为 1", "无法检查时为 2"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(usage.find("--loops"), std::string::npos);
@@ -139,11 +142,29 @@ TEST_F(DiagnoseCommand, FilesThatCannotBeReadMeanItCouldNotLook) {
   const std::string missing = (std::filesystem::temp_directory_path() / "vorrel_diag_no_such_file.txt").string();
   EXPECT_EQ(Run({"--hwnd", Top(), "--script", missing}), 2);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str().rfind("vorrel-cli: 读不了脚本“" + missing + "”：", 0), 0u) << err.str();
+  EXPECT_EQ(err.str().rfind("vorrel-cli: 无法读取脚本文件：" + missing + "（", 0), 0u) << err.str();
   err.str("");
   EXPECT_EQ(Run({"--hwnd", Top(), "--values", missing}), 2);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str().rfind("vorrel-cli: 读不了参数文件“" + missing + "”：", 0), 0u) << err.str();
+  EXPECT_EQ(err.str().rfind("vorrel-cli: 无法读取参数文件：" + missing + "（", 0), 0u) << err.str();
+}
+
+// As run reads it: a values file saved by Notepad as "Unicode" (UTF-16
+// with its byte-order mark) gives each window its own values too.
+TEST_F(DiagnoseCommand, TheValuesFileIsReadAsRunReadsIt) {
+  const TempFile mark("mark.bmp", WriteBitmap24(MarkPicture()));
+  const TempFile script("values-script.txt", {});
+  { std::ofstream(script.path(), std::ios::binary) << "找图,{参数1},不点击,0\r\n"; }
+  std::vector<std::uint8_t> utf16 = {0xFF, 0xFE};
+  for (char16_t c : Utf8ToUtf16(mark.path() + "\r\n")) {
+    utf16.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    utf16.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  const TempFile values("values-utf16.txt", utf16);
+  EXPECT_EQ(Run({"--hwnd", Top(), "--script", script.path(), "--values", values.path()}), 0) << out.str() << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_NE(out.str().find("  【提示】第1行 找得到：现在找得到 {参数1}，在 (15, 12)\n"), std::string::npos)
+      << out.str();
 }
 
 TEST_F(DiagnoseCommand, EachWindowSearchesWithItsOwnValuesWhichAreNeverPrinted) {

@@ -135,7 +135,10 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
                                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0});
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", corrupt}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "vorrel-cli: cannot decode " + corrupt + " (not an image format this system reads)\n");
+  // diagnose's words: its header gives no size, so it may also be larger
+  // than the client area (the decoder is not asked to decode more).
+  EXPECT_EQ(err.str(), "vorrel-cli: 图片文件 " + corrupt +
+                           " 不是系统能读的图片格式，或者比窗口的客户区还大：这张图片永远找不到\n");
   std::filesystem::remove(corrupt);
 
   // Larger than the 400 x 300 client area: it can never be found.
@@ -144,7 +147,7 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   const std::string wide = WriteTemp("wide.bmp", WriteBitmap24(MakeImage(401, 20)));
   EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", wide}), 1);
   EXPECT_EQ(out.str(), "not found\n");
-  EXPECT_EQ(err.str(), "vorrel-cli: template " + wide + " is 401×20, larger than the window's client area 400×300\n");
+  EXPECT_EQ(err.str(), "vorrel-cli: 图片 " + wide + " 有 401×20，比窗口的客户区（400×300）大：永远找不到\n");
   std::filesystem::remove(wide);
 
   // A real miss says nothing more.
@@ -166,7 +169,10 @@ TEST_F(FindImageCommandTest, NotFoundAndWhy) {
   EXPECT_EQ(out.str(), "not found\n");
   EXPECT_NE(err.str().find(bitmap + ".missing"), std::string::npos);
 
+  err.str("");
   EXPECT_EQ(Run({"--hwnd", "987654", "--bmp", bitmap}), 2);
+  // The words of the program's box, on standard error instead.
+  EXPECT_EQ(err.str(), "vorrel-cli: 绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：987654\n");
   EXPECT_TRUE(rig.fake.informationBoxes.empty());  // a console command shows no message box
 }
 
@@ -296,7 +302,10 @@ TEST_F(FindColourCommandTest, WaitsTellsWhyAndRefusesAWindowItCannotBind) {
   std::string error;
   const auto options = ParseFindColourOptions({"--hwnd", "987654", "--colour", "000000"}, error);
   ASSERT_TRUE(options);
+  err.str("");
   EXPECT_EQ(RunFindColourCommand(*options, rig.object, graphics, out, err), 2);
+  // In the words of the program's box and of findimage.
+  EXPECT_EQ(err.str(), "vorrel-cli: 绑定窗口失败：找不到这个窗口，或它不属于任何线程。窗口句柄：987654\n");
 }
 
 TEST(FindColourOptions, ReadsWhatTheUserTypedAndSaysWhatIsWrong) {
@@ -314,17 +323,17 @@ TEST(FindColourOptions, ReadsWhatTheUserTypedAndSaysWhatIsWrong) {
   EXPECT_EQ(options->area, (Rect{0, 0, 9999, 9999}));
   EXPECT_EQ(options->waitMs, 0);
   const std::pair<std::vector<std::string>, std::string> bad[] = {
-      {{}, "findcolor 要写 --hwnd 和 --colour"},
-      {{"--hwnd", "66"}, "findcolor 要写 --hwnd 和 --colour"},
-      {{"--colour", "000000"}, "findcolor 要写 --hwnd 和 --colour"},
+      {{}, "findcolor 要给出 --hwnd 和 --colour"},
+      {{"--hwnd", "66"}, "findcolor 要给出 --hwnd 和 --colour"},
+      {{"--colour", "000000"}, "findcolor 要给出 --hwnd 和 --colour"},
       {{"--hwnd", "x", "--colour", "000000"}, "--hwnd 要写十进制的窗口句柄，不是“x”"},
       {{"--hwnd", "66", "--colour", "00000G"}, "--colour “00000G”写得不对：第1个点的颜色不是六位十六进制数"},
       {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3"}, "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3”"},
       {{"--hwnd", "66", "--colour", "000000", "--rect", "1,2,3,4,5"},
        "--rect 要写成“左,上,右,下”四个整数，不是“1,2,3,4,5”"},
       {{"--hwnd", "66", "--colour", "000000", "--wait", "-1"}, "--wait 要写0或更大的整数（毫秒），不是“-1”"},
-      {{"--hwnd", "66", "--colour", "000000", "--color", "1"}, "没有这个选项“--color”"},
-      {{"--hwnd", "66", "--colour"}, "--colour 后面要写值"},
+      {{"--hwnd", "66", "--colour", "000000", "--color", "1"}, "未知的选项 --color"},
+      {{"--hwnd", "66", "--colour"}, "--colour 后面缺少值"},
   };
   for (const auto& [args, message] : bad) {
     error.clear();
@@ -376,7 +385,7 @@ TEST_F(FindImageCommandTest, AHugeTemplateIsExplainedFromItsHeaderAlone) {
     const std::string path = WriteTemp(header.name, header.bytes);
     EXPECT_EQ(Run({"--hwnd", std::to_string(rig.top), "--bmp", path}), 1) << header.name;
     EXPECT_EQ(out.str(), "not found\n");
-    EXPECT_EQ(err.str(), "vorrel-cli: template " + path + " is 16384×16384, larger than the window's client area 400×300\n");
+    EXPECT_EQ(err.str(), "vorrel-cli: 图片 " + path + " 有 16384×16384，比窗口的客户区（400×300）大：永远找不到\n");
     EXPECT_EQ(graphics.decodes, 0) << header.name;
     std::filesystem::remove(path);
   }

@@ -21,7 +21,7 @@ TEST(RecorderWindow, AnInterruptionSaysSoWhateverTheState) {
       EXPECT_TRUE(status.ends_with("已录的 4 行在下面。")) << status;
       EXPECT_EQ(status.find("正在录制"), std::string::npos) << status;
     }
-    EXPECT_TRUE(RecordingEndTextEnglish(end).starts_with("recording interrupted: "));
+    EXPECT_TRUE(RecordingEndText(end).starts_with("录制已中断："));
   }
 }
 

@@ -256,8 +256,7 @@ TEST(RecordingTranslator, TheSystemsOwnStateAndKeysOfUnknownPlace) {
   EXPECT_EQ(translator.TakeNotices(), std::vector<RecordingNotice>{RecordingNotice::kPlaceUncertain});
   EXPECT_EQ(translator.NoticeCount(RecordingNotice::kPlaceUncertain), 3u);
   EXPECT_EQ(NoticeText(RecordingNotice::kPlaceUncertain, 3), "有 3 个按键无法确定输入到了哪个窗口，没有录制。");
-  EXPECT_EQ(NoticeTextEnglish(RecordingNotice::kPlaceUncertain, 1),
-            "1 key was left out: which window they went to is not known for certain");
+  EXPECT_EQ(NoticeText(RecordingNotice::kPlaceUncertain, 1), "有 1 个按键无法确定输入到了哪个窗口，没有录制。");
 }
 
 TEST(RecordingTranslator, FinalLinesNoLongerChange) {

@@ -27,7 +27,7 @@ TEST(ReleaseNumber, CaptionAndRunnerHelpNameIt) {
   EXPECT_EQ(std::string(kMainCaption), std::string("Vorrel【多线程】点击器 V") + VORREL_VERSION + "版");
   const std::string help = HelpText();
   EXPECT_EQ(help.substr(0, help.find('\n')),
-            std::string("vorrel-cli: runs Vorrel scripts without the program's window (Vorrel ") + VORREL_VERSION + ")");
+            std::string("vorrel-cli：不打开程序的窗口，运行 Vorrel 的脚本（Vorrel V") + VORREL_VERSION + "版）");
 }
 
 TEST(ReleaseNumber, GuideNamesTheZipsOfThisRelease) {

@@ -32,22 +32,21 @@ TEST(RunArguments, ReadsScriptTargetsAndPasses) {
 
 TEST(RunArguments, RefusesBadUsageWithItsReason) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, "run needs a script file"},
-      {{"--loops", "2"}, "run needs a script file"},
-      {{"s.txt", "--loops"}, "--loops needs a value"},
-      {{"s.txt", "--loops", "two"}, "--loops takes a whole number, not \"two\""},
-      {{"s.txt", "--loops", "-1"}, "--loops takes a whole number, not \"-1\""},
-      {{"s.txt", "--loops", "0"}, "--loops 0 runs no pass: give 1 or more, or --endless"},
-      {{"s.txt", "--loops", "000"}, "--loops 0 runs no pass: give 1 or more, or --endless"},
-      {{"s.txt", "--hwnd", "0x12"}, "--hwnd takes a window handle in decimal, not \"0x12\""},
-      {{"s.txt", "--hwnd", "0"}, "--hwnd takes a window handle in decimal, not \"0\""},
-      {{"s.txt", "--loops", "2", "--endless"}, "--loops and --endless exclude each other"},
-      {{"s.txt", "t.txt"}, "only one script file, not also \"t.txt\""},
-      {{"s.txt", "--fast"}, "unknown option --fast"},
-      {{"s.txt", "--keyword", ""},
-       "--keyword \"\" takes every window that has a title; add --all-windows if that is meant"},
+      {{}, "run 要给出脚本文件"},
+      {{"--loops", "2"}, "run 要给出脚本文件"},
+      {{"s.txt", "--loops"}, "--loops 后面缺少值"},
+      {{"s.txt", "--loops", "two"}, "--loops 要写整数，不是“two”"},
+      {{"s.txt", "--loops", "-1"}, "--loops 要写整数，不是“-1”"},
+      {{"s.txt", "--loops", "0"}, "--loops 0 一遍也不会执行：请写1或更大的整数，或者用 --endless"},
+      {{"s.txt", "--loops", "000"}, "--loops 0 一遍也不会执行：请写1或更大的整数，或者用 --endless"},
+      {{"s.txt", "--hwnd", "0x12"}, "--hwnd 要写十进制的窗口句柄，不是“0x12”"},
+      {{"s.txt", "--hwnd", "0"}, "--hwnd 要写十进制的窗口句柄，不是“0”"},
+      {{"s.txt", "--loops", "2", "--endless"}, "--loops 和 --endless 只能用一个"},
+      {{"s.txt", "t.txt"}, "只能给一个脚本文件，多出了“t.txt”"},
+      {{"s.txt", "--fast"}, "未知的选项 --fast"},
+      {{"s.txt", "--keyword", ""}, "--keyword \"\" 会选中所有有标题的窗口；确实要这样，请加上 --all-windows"},
       {{"s.txt", "--keyword", "a", "--keyword", ""},
-       "--keyword \"\" takes every window that has a title; add --all-windows if that is meant"},
+       "--keyword \"\" 会选中所有有标题的窗口；确实要这样，请加上 --all-windows"},
   };
   for (const auto& [args, reason] : cases) {
     RunOptions o;
@@ -88,12 +87,12 @@ TEST(RunTargets, ResolvesOrSaysWhyThereIsNothingToRunOn) {
     size_t rows;
     std::vector<std::string> notes;
   } cases[] = {
-      {{}, {}, "no target window: give --keyword or --hwnd", 0, {}},
-      {{"nothing"}, {}, "no window title contains \"nothing\"", 0, {}},
-      {{"x", "y", "z"}, {}, "no window title contains \"x\", \"y\" or \"z\"", 0, {}},
-      {{"probe"}, {78}, "--hwnd 78 is not a window", 0, {}},
-      {{"nothing"}, {77}, "", 1, {"no window title contains \"nothing\""}},
-      {{"a", "nothing"}, {}, "", 1, {"no window title contains \"nothing\""}},
+      {{}, {}, "要在哪些窗口上运行？请给出 --keyword 或 --hwnd", 0, {}},
+      {{"nothing"}, {}, "没有标题含有“nothing”的窗口", 0, {}},
+      {{"x", "y", "z"}, {}, "没有标题含有“x”、“y”或“z”的窗口", 0, {}},
+      {{"probe"}, {78}, "窗口【78】不存在：它已经关闭，或者句柄不对", 0, {}},
+      {{"nothing"}, {77}, "", 1, {"没有标题含有“nothing”的窗口"}},
+      {{"a", "nothing"}, {}, "", 1, {"没有标题含有“nothing”的窗口"}},
       {{"probe"}, {10}, "", 2, {}},
   };
   for (const Case& c : cases) {
@@ -116,7 +115,7 @@ TEST(RunTargets, EachRowTakesItsLineOfTheValuesFile) {
   ASSERT_TRUE(ParseRunArguments({"s.txt", "--hwnd", "5", "--values", "v.txt"}, o, error)) << error;
   EXPECT_EQ(o.valuesPath, "v.txt");
   EXPECT_FALSE(ParseRunArguments({"s.txt", "--values"}, o, error));
-  EXPECT_EQ(error, "--values needs a value");
+  EXPECT_EQ(error, "--values 后面缺少值");
 
   const std::vector<WindowValues> lines = ParseValuesText("甲\tsecret1\r\n乙\tsecret2\r\n丙\r\n");
   struct Case {
@@ -124,9 +123,9 @@ TEST(RunTargets, EachRowTakesItsLineOfTheValuesFile) {
     std::vector<std::string> notes;
   } cases[] = {
       {3, {}},
-      {2, {"the values file has 1 line more than the 2 target windows; the rest is ignored"}},
-      {4, {"the values file has 3 lines for 4 target windows; the last one gets no values"}},
-      {5, {"the values file has 3 lines for 5 target windows; the last 2 get no values"}},
+      {2, {"参数文件比窗口列表多 1 行，多出的行没有导入。"}},
+      {4, {"参数文件比窗口列表少 1 行，最后 1 个窗口没有参数。"}},
+      {5, {"参数文件比窗口列表少 2 行，最后 2 个窗口没有参数。"}},
   };
   for (const Case& c : cases) {
     std::vector<TargetRow> rows(c.rows);
@@ -144,8 +143,8 @@ TEST(RunTargets, RowsBeyondTheTableAreNamed) {
   for (int i = 1; i <= 90; ++i) rows.push_back({std::to_string(i), "W" + std::to_string(i), std::to_string(1000 + i)});
   rows[89].title = "two\nlines";
   EXPECT_EQ(NotStartedLines(rows),
-            (std::vector<std::string>{"window 1089 \"W89\" not started: at most 88 windows are driven",
-                                      "window 1090 \"two\\nlines\" not started: at most 88 windows are driven"}));
+            (std::vector<std::string>{"窗口【1089】“W89”没有启动：最多同时操作88个窗口",
+                                      "窗口【1090】“two\\nlines”没有启动：最多同时操作88个窗口"}));
   rows.resize(88);
   EXPECT_TRUE(NotStartedLines(rows).empty());
 }
@@ -157,9 +156,10 @@ TEST(OneLineTitle, KeepsTextAndEscapesControlCharacters) {
 
 TEST(Usage, HelpNamesEveryCommandAndOption) {
   const std::string help = HelpText();
-  for (const char* word : {"check SCRIPT", "run SCRIPT", "find KEYWORD", "findimage --hwnd H", "--keyword TEXT",
-                           "--all-windows", "--hwnd N", "--loops N", "--endless", "--values FILE", "--bmp PATH", "--direction D",
-                           "--similarity S", "--deviation RRGGBB", "Ctrl+C", "130", "-h, --help, /?"}) {
+  for (const char* word :
+       {"check 脚本文件", "run 脚本文件", "find 关键字", "findimage --hwnd 句柄", "--keyword 关键字", "--all-windows",
+        "--hwnd 句柄", "--loops 次数", "--endless", "--values 参数文件", "--bmp 图片", "--direction 方向",
+        "--similarity 相似度", "--deviation RRGGBB", "Ctrl+C", "130", "-h、--help、/?"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (const char* word : {"help", "-h", "--help", "/?"}) EXPECT_TRUE(IsHelpWord(word)) << word;
@@ -168,7 +168,7 @@ TEST(Usage, HelpNamesEveryCommandAndOption) {
 
 TEST(Usage, ACommandsUsageHoldsOnlyThatCommand) {
   const std::string run = CommandUsage("run");
-  EXPECT_NE(run.find("--loops N"), std::string::npos);
+  EXPECT_NE(run.find("--loops 次数"), std::string::npos);
   EXPECT_EQ(run.find("findimage"), std::string::npos);
   const std::string findimage = CommandUsage("findimage");
   EXPECT_NE(findimage.find("--deviation RRGGBB"), std::string::npos);

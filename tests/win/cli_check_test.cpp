@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "cli_process.h"
 #include "probe_process.h"
@@ -18,28 +19,32 @@ TEST(CliCheck, DescribesTheSampleScript) {
   const CliResult r = RunCli(L"check tests\\data\\sample_script.txt");
   EXPECT_EQ(r.exitCode, 1u) << r.err;  // the sample holds lines that do nothing
   EXPECT_EQ(r.out.rfind("1\t鼠标左键单击\tx=120 y=245\n", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\t键盘输入文本\ttext=你好，Vorrel\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\tno action\tunknown kind word \"点击\"\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\tno action\ttoo few fields"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\t键盘输入文本\t文字=你好，Vorrel\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\t不会执行\t没有这种动作“点击”\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\t不会执行\t“鼠标左键单击”要写3项，这一行只有2项\n"), std::string::npos) << r.out;
 }
 
 TEST(CliCheck, UnreadableFileAndBadUsageExitTwo) {
   CliResult r = RunCli(L"check tests\\data\\no-such-script.txt");
   EXPECT_EQ(r.exitCode, 2u);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("无法读取脚本文件：tests\\data\\no-such-script.txt（"), std::string::npos) << r.err;
   r = RunCli(L"check");
   EXPECT_EQ(r.exitCode, 2u);
   r = RunCli(L"frobnicate");
   EXPECT_EQ(r.exitCode, 2u);
-  EXPECT_NE(r.err.find("unknown command"), std::string::npos);
+  EXPECT_NE(r.err.find("没有这个命令“frobnicate”"), std::string::npos) << r.err;
 }
 
-// Written to a file rather than a console, the output is the program's
-// UTF-8 bytes unchanged: the same bytes as through a pipe, Chinese included.
-TEST(CliCheck, OutputRedirectedToAFileIsTheSameUtf8) {
+// Written to a file rather than a console, the output is code page 936, as
+// cmd.exe writes redirected text on a Chinese Windows and as Notepad opens
+// it there: the same bytes as through a pipe, Chinese included.
+TEST(CliCheck, OutputRedirectedToAFileIsCodePage936) {
   const CliResult piped = RunCli(L"check tests\\data\\sample_script.txt");
   ASSERT_NE(piped.out.find("键盘输入文本"), std::string::npos) << piped.out;
+  EXPECT_EQ(piped.outBytes, Utf8ToCp936(piped.out));
+  EXPECT_NE(piped.outBytes.find(Utf8ToCp936("\t键盘输入文本\t文字=你好，Vorrel\n")), std::string::npos);
+  EXPECT_EQ(piped.outBytes.find("键盘输入文本"), std::string::npos);  // no UTF-8 bytes
   const std::wstring path = TempFilePath(L"vorrel-check-out");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
@@ -62,7 +67,7 @@ TEST(CliCheck, OutputRedirectedToAFileIsTheSameUtf8) {
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(Narrow(path), bytes, error)) << error;
   DeleteFileW(path.c_str());
-  EXPECT_EQ(bytes, piped.out);
+  EXPECT_EQ(bytes, piped.outBytes);
 }
 
 }  // namespace

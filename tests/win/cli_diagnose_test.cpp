@@ -154,10 +154,11 @@ TEST(CliDiagnose, HungMinimisedHiddenAndClosedWindows) {
 TEST(CliDiagnose, ItCouldNotLookExitsTwo) {
   CliResult r = RunCli(L"diagnose --script tests\\data\\sample_script.txt");
   EXPECT_EQ(r.exitCode, 2u);
-  EXPECT_TRUE(Holds(r.err, "vorrel-cli: 要检查哪个窗口？请给出 --hwnd 或 --keyword\nusage:\n  vorrel-cli diagnose")) << r.err;
+  EXPECT_TRUE(Holds(r.err, "vorrel-cli: 要检查哪个窗口？请给出 --hwnd 或 --keyword\n用法：\n  vorrel-cli diagnose"))
+      << r.err;
   r = RunCli(L"diagnose --hwnd 65536 --script tests\\data\\no-such-script.txt");
   EXPECT_EQ(r.exitCode, 2u);
-  EXPECT_TRUE(Holds(r.err, "vorrel-cli: 读不了脚本“tests\\data\\no-such-script.txt”：")) << r.err;
+  EXPECT_TRUE(Holds(r.err, "vorrel-cli: 无法读取脚本文件：tests\\data\\no-such-script.txt（")) << r.err;
   EXPECT_EQ(r.out, "");
   // A keyword that finds nothing is something in the way, not a failure to look.
   r = RunCli(L"diagnose --keyword \"no window has this title 7f3a\"");

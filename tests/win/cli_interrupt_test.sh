@@ -100,7 +100,10 @@ start_cli() {
   OUT="$TMP/out.txt" ERR="$TMP/err.txt"
   rm -f "$TMP/out.fifo" "$OUT" "$ERR" "$TMP/timed-out"
   mkfifo "$TMP/out.fifo"
+  # Bytes, not characters: in a UTF-8 locale `read` would take a code page
+  # 936 lead byte and the line break after it for one character.
   (
+    export LC_ALL=C
     while IFS= read -r line; do
       printf '%s\t%s\n' "$(now_us)" "${line%$'\r'}"
     done
@@ -119,7 +122,7 @@ wait_lines() {
     sleep 0.05
   done
   fail "the runner printed $(wc -l < "$OUT") of $1 lines"
-  cat "$ERR"
+  utf8 "$ERR"
   return 1
 }
 
@@ -148,10 +151,12 @@ wait_exit() {
   fi
 }
 
-messages() { cut -f3- "$OUT"; }  # the log lines' messages, in order
+# The runner writes redirected output in code page 936, as script files are.
+utf8() { iconv -f CP936 -t UTF-8 "$1"; }
+messages() { utf8 "$OUT" | cut -f3-; }  # the log lines' messages, in order
 starts_of() { local h; for h in "$@"; do echo "窗口【$h】执行开始了"; done; }
 ends_of() { local h; for h in "$@"; do echo "窗口【$h】执行完成了"; done; }
-STOPPING="vorrel-cli: stopping after the current pass; press Ctrl+C again to end at once"
+STOPPING="vorrel-cli: 各窗口做完这一遍后结束；再按一次 Ctrl+C 立即结束"
 
 # One Ctrl+C in a counted run: each window finishes the pass it is in and
 # logs its end; the exit code says the run was cut short.
@@ -166,7 +171,7 @@ one_interrupt() {
   kill -INT "$CLI_PID"
   wait_exit 20 || return
   expect_eq "exit code" 130 "$EXIT_CODE"
-  expect_eq "standard error" "$STOPPING" "$(cat "$ERR")"
+  expect_eq "standard error" "$STOPPING" "$(utf8 "$ERR")"
   expect_eq "the starts, in either order" "$(starts_of "$h1" "$h2" | sort)" "$(messages | head -n 2 | sort)"
   expect_eq "then one end per window" "$(ends_of "$h1" "$h2" | sort)" "$(messages | tail -n +3 | sort)"
   # Whole passes only: as many wheel-downs as wheel-ups in every window.
@@ -197,13 +202,13 @@ two_interrupts() {
     [ "$held" -ge 3 ] && break
     sleep 0.05
   done
-  [ "$held" -ge 3 ] || { fail "the left button went down in $held of 3 windows"; cat "$ERR"; return; }
+  [ "$held" -ge 3 ] || { fail "the left button went down in $held of 3 windows"; utf8 "$ERR"; return; }
   kill -INT "$CLI_PID"
   sleep 0.3
   kill -INT "$CLI_PID"
   wait_exit 10 || return
   expect_eq "exit code" 130 "$EXIT_CODE"
-  expect_eq "standard error" "$STOPPING" "$(cat "$ERR")"
+  expect_eq "standard error" "$STOPPING" "$(utf8 "$ERR")"
   expect_eq "only the starts are logged: the program ended during the pass" \
     "$(starts_of "${handles[@]}" | sort)" "$(messages | sort)"
   local want
@@ -235,10 +240,10 @@ twenty_endless() {
     kill -INT "$CLI_PID"
     wait_exit 20 || { echo "  in round $round"; return; }
     expect_eq "round $round: exit code" 130 "$EXIT_CODE"
-    expect_eq "round $round: standard error" "$STOPPING" "$(cat "$ERR")"
+    expect_eq "round $round: standard error" "$STOPPING" "$(utf8 "$ERR")"
     expect_eq "round $round: the starts" "$(starts_of "${handles[@]}" | sort)" "$(messages | head -n 4 | sort)"
     expect_eq "round $round: then every end" "$(ends_of "${handles[@]}" | sort)" "$(messages | tail -n +5 | sort)"
-    last_end=$(grep '执行完成了$' "$OUT" | cut -f1 | sort -n | tail -n 1)
+    last_end=$(utf8 "$OUT" | grep '执行完成了$' | cut -f1 | sort -n | tail -n 1)
     [ -n "$last_end" ] || continue
     gap=$((EXIT_US - last_end))
     ((gap > worst)) && worst=$gap

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/text_codec.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -45,8 +46,8 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
-    std::thread errReader(Drain, errRead, pi.hProcess, std::ref(result.err));
-    std::thread outReader(Drain, outRead, pi.hProcess, std::ref(result.out));
+    std::thread errReader(Drain, errRead, pi.hProcess, std::ref(result.errBytes));
+    std::thread outReader(Drain, outRead, pi.hProcess, std::ref(result.outBytes));
     if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
       GetExitCodeProcess(pi.hProcess, &result.exitCode);
     } else {
@@ -59,6 +60,8 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   }
   CloseHandle(outRead);
   CloseHandle(errRead);
+  result.out = Cp936ToUtf8(result.outBytes);
+  result.err = Cp936ToUtf8(result.errBytes);
   return result;
 }
 

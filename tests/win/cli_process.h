@@ -10,8 +10,13 @@ namespace vorrel::testing {
 
 struct CliResult {
   DWORD exitCode = 0xFFFFFFFF;  // stays so when the process did not end in time
+  // What it wrote, read back as a user's editor reads it: the bytes of a
+  // redirected stream are code page 936, here as UTF-8 text.
   std::string out;
   std::string err;
+  // The bytes themselves.
+  std::string outBytes;
+  std::string errBytes;
 };
 
 CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs = 60000);

@@ -106,11 +106,12 @@ TEST(EngineRun, RunnerRefusesWhatItCannotRun) {
   const std::wstring blank = WriteScript("\r\n  \r\n\r\n");
   const std::wstring good = WriteScript("鼠标中键上滚\r\n");
   const std::pair<std::wstring, std::string> cases[] = {
-      {L"run", "run needs a script file"},
-      {L"run " + Quoted(good) + L" --loops x --hwnd 1", "--loops"},
-      {L"run no-such-script.txt --hwnd 1", "cannot read"},
-      {L"run " + Quoted(blank) + L" --hwnd 1", "the script has no actions"},
-      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"", "no window title contains"},
+      {L"run", "run 要给出脚本文件"},
+      {L"run " + Quoted(good) + L" --loops x --hwnd 1", "--loops 要写整数，不是“x”"},
+      {L"run no-such-script.txt --hwnd 1", "无法读取脚本文件："},
+      {L"run " + Quoted(blank) + L" --hwnd 1", "脚本里没有动作"},
+      {L"run " + Quoted(good) + L" --keyword \"no window is called this 7f3e\"",
+       "没有标题含有“no window is called this 7f3e”"},
   };
   for (const auto& [args, error] : cases) {
     const CliResult r = RunCli(args);
@@ -120,8 +121,8 @@ TEST(EngineRun, RunnerRefusesWhatItCannotRun) {
     EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
     // One line, then the command's usage for a usage error.
     const size_t firstLineEnd = r.err.find('\n');
-    const bool usage = r.err.find("usage:\n") != std::string::npos;
-    EXPECT_EQ(usage ? r.err.find("usage:\n") : r.err.size(), firstLineEnd + 1) << r.err;
+    const bool usage = r.err.find("用法：\n") != std::string::npos;
+    EXPECT_EQ(usage ? r.err.find("用法：\n") : r.err.size(), firstLineEnd + 1) << r.err;
   }
 }
 
@@ -145,10 +146,12 @@ TEST(EngineRun, EightyEightWindowsAreDrivenAndTheRestReported) {
   for (const std::string& line : OutLines(r.out)) messages.push_back(Message(line));
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "最多同时操作88个窗口，其余1个窗口没有启动"), 1);
   // The one window left out is named on standard error, and was not started.
-  const size_t named = r.err.find("vorrel-cli: window ");
+  const std::string head = "vorrel-cli: 窗口【";
+  const size_t named = r.err.find(head);
   ASSERT_NE(named, std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(" not started: at most 88 windows are driven\n", named), std::string::npos) << r.err;
-  const std::string leftOut = r.err.substr(named + 19, r.err.find(' ', named + 19) - named - 19);
+  EXPECT_NE(r.err.find("”没有启动：最多同时操作88个窗口\n", named), std::string::npos) << r.err;
+  const size_t from = named + head.size();
+  const std::string leftOut = r.err.substr(from, r.err.find("】", from) - from);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "窗口【" + leftOut + "】执行开始了"), 0) << leftOut;
   std::set<std::string> started;
   for (const std::string& m : messages) {

@@ -69,7 +69,7 @@ class Recorder {
 
   // Until the hooks are in place (the runner then says what it records into).
   bool WaitUntilRecording() {
-    return started_ && PumpUntil([&] { return Err().find("recording into") != std::string::npos; }, 20000);
+    return started_ && PumpUntil([&] { return Err().find("正在录制窗口【") != std::string::npos; }, 20000);
   }
   // Until the runner has ended; its exit code, or 99 when it did not end.
   DWORD Finish(DWORD limitMs = 20000) {
@@ -79,7 +79,8 @@ class Recorder {
     return code;
   }
   std::string Out() const { return ReadAll(outPath_); }
-  std::string Err() const { return ReadAll(errPath_); }
+  // Standard error as a user's editor reads the file: code page 936.
+  std::string Err() const { return Cp936ToUtf8(ReadAll(errPath_)); }
   const std::wstring& OutPath() const { return outPath_; }
 
  private:
@@ -154,7 +155,7 @@ TEST(Recorder, ClicksOnNestedWindowsReplayIntoASecondWindowAsTheyCame) {
   PumpFor(300);
   first.Quit();  // the window's end ends the recording
   ASSERT_EQ(recorder.Finish(), 0u) << recorder.Err();
-  EXPECT_NE(recorder.Err().find("the window has closed"), std::string::npos) << recorder.Err();
+  EXPECT_NE(recorder.Err().find("vorrel-cli: 录制的窗口已关闭。\n"), std::string::npos) << recorder.Err();
 
   const std::string script = recorder.Out();
   const std::vector<std::string> lines = ActionLines(script);
@@ -302,7 +303,7 @@ TEST(Recorder, LeavesOutPasswordKeysAndEverythingOutsideTheTarget) {
             (std::vector<std::string>{"鼠标左键单击," + std::to_string(click.x) + "," + std::to_string(click.y),
                                       "键盘输入字符,ok"}))
       << Cp936ToUtf8(recorder.Out());
-  EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+  EXPECT_NE(recorder.Err().find("vorrel-cli: 在密码框中输入的按键没有录制。\n"), std::string::npos) << recorder.Err();
 }
 
 // A control of its own kind that says through accessibility that it holds
@@ -466,7 +467,7 @@ TEST(Recorder, LeavesOutRichEditAndAccessiblePasswordFields) {
     if (KindFromWord(SplitFields(line).at(0)) != ActionKind::kLeftClick) typedLines.push_back(line);
   }
   EXPECT_EQ(typedLines, std::vector<std::string>{"键盘输入字符,shown"}) << Cp936ToUtf8(recorder.Out());
-  EXPECT_NE(recorder.Err().find("password box"), std::string::npos) << recorder.Err();
+  EXPECT_NE(recorder.Err().find("vorrel-cli: 在密码框中输入的按键没有录制。\n"), std::string::npos) << recorder.Err();
   CoUninitialize();
 }
 
@@ -494,7 +495,7 @@ TEST(Recorder, NothingRecordedExitsWithOneAndABadWindowWithTwo) {
   ASSERT_TRUE(recorder.WaitUntilRecording()) << recorder.Err();
   EXPECT_EQ(recorder.Finish(), 1u) << recorder.Err();
   EXPECT_TRUE(recorder.Out().empty());
-  EXPECT_NE(recorder.Err().find("nothing was recorded"), std::string::npos) << recorder.Err();
+  EXPECT_NE(recorder.Err().find("vorrel-cli: 没有录到任何动作\n"), std::string::npos) << recorder.Err();
 
   EXPECT_EQ(RunCli(L"record --hwnd 1234567").exitCode, 2u);
   EXPECT_EQ(RunCli(L"record --keyword no-such-window-title-anywhere").exitCode, 2u);

@@ -203,8 +203,12 @@ TEST_F(ScriptAreaWin, AScriptCodePage936CannotHoldIsSavedAsUtf8WhenTheUserAgrees
   EXPECT_EQ(window->Script().ActionText(), script);
   const CliResult check = RunCli(L"check \"" + Widen(path) + L"\"");
   EXPECT_EQ(check.exitCode, 0u) << check.err;
-  EXPECT_NE(check.out.find("1\t键盘输入文本\ttext=笑😀\n"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("2\t键盘输入文本\ttext=Ä好😀\n"), std::string::npos) << check.out;
+  // Redirected, the runner writes code page 936, which has no 😀 or Ä (a
+  // console shows such characters: cli_console_test.sh); the text around
+  // them shows the file was read as UTF-8.
+  for (const char* line : {"1\t键盘输入文本\t文字=笑😀\n", "2\t键盘输入文本\t文字=Ä好😀\n"}) {
+    EXPECT_NE(check.outBytes.find(Utf8ToCp936(line)), std::string::npos) << line << check.out;
+  }
 }
 
 // A drop as the system hands it over: a global block of DROPFILES with the

@@ -137,11 +137,11 @@ TEST(Trace, TheRunnerWritesItsTraceAndRefusesABadSwitch) {
        "vorrel-cli ends: exit code 0"},
       {L"--trace \"" + path + L"\" find \"keyword 7f3e nowhere\"", 1, "", start + ": find",
        "vorrel-cli ends: exit code 1"},
-      {L"--trace \"" + path + L"\" \"no such command 7f3e\"", 2, "vorrel-cli: unknown command", start,
+      {L"--trace \"" + path + L"\" \"no such command 7f3e\"", 2, "vorrel-cli: 没有这个命令", start,
        "vorrel-cli ends: exit code 2"},
-      {L"--trace", 2, "vorrel-cli: --trace needs the name of the file to write the trace to\nusage:", "", ""},
+      {L"--trace", 2, "vorrel-cli: --trace 后面要写跟踪文件的名字\n用法：", "", ""},
       {L"--trace \"Z:\\no such folder 7f3e\\trace.txt\" check \"" + script + L"\"", 2,
-       "vorrel-cli: cannot write the trace file \"Z:\\no such folder 7f3e\\trace.txt\": ", "", ""},
+       "vorrel-cli: 无法写入跟踪文件“Z:\\no such folder 7f3e\\trace.txt”：", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.args));

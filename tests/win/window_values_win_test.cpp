@@ -100,7 +100,7 @@ TEST(WindowValuesWin, TheRunnerReadsValuesFilesInEveryEncoding) {
   const std::string unmarked = WriteBytes(L"values-unmarked", testcases::Utf16Bytes(u"甲账号\tsecretQ1\r\n", false, false));
   const CliResult r = RunCli(run + Widen(unmarked) + L"\"");
   EXPECT_EQ(r.exitCode, 2u) << r.err;
-  EXPECT_NE(r.err.find("--values: 无法读取参数文件"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vorrel-cli: 无法读取参数文件：" + unmarked + "（"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("第1行含有零字节"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(probe.EditText("top#1"), "");

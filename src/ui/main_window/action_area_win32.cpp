@@ -148,7 +148,7 @@ void ActionArea::OpenScriptFile(const std::string& path) {
   std::string text, error;
   if (!ReadScriptFile(path, text, error)) {
     // The script in the area may be the only copy: keep it.
-    ShowMessage("无法读取脚本文件：" + path + "\r\n" + error);
+    ShowMessage(ScriptUnreadableText(path, error));
     return;
   }
   if (Changed() && !hooks_.askYesNo(OpenUnsavedQuestion(path), kClearUnsavedCaption)) return;
@@ -182,7 +182,7 @@ void ActionArea::SaveScript() {
     bytes = Utf8ScriptFileBytes(text);
   }
   if (!WriteWholeFile(target, bytes, error)) {
-    ShowMessage("脚本没有保存：" + target + "\r\n" + error);
+    ShowMessage(ScriptNotSavedText(target, error));
     return;
   }
   savedScript_ = text;

@@ -361,7 +361,7 @@ void TargetListView::ImportValues() {
   std::vector<WindowValues> lines;
   std::string error;
   if (!ReadValuesFile(path, lines, error)) {
-    ShowMessage("无法读取参数文件：" + path + "\r\n" + error, MB_ICONEXCLAMATION);
+    ShowMessage(ValuesUnreadableText(path, error), MB_ICONEXCLAMATION);
     return;
   }
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].values = i < lines.size() ? lines[i] : WindowValues{};

@@ -117,7 +117,7 @@ void RecorderWindow::StartRecording() {
   std::string error;
   if (!session_->Start(error)) {
     session_.reset();
-    Prompt("无法开始录制：" + error);
+    Prompt(CannotStartRecordingText(error));
     return;
   }
   refusal_.clear();
