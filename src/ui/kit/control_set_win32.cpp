@@ -143,28 +143,41 @@ bool ControlSet::Create(HWND owner, LayoutTable table, std::span<const LayoutCol
   return allMade;
 }
 
-void ControlSet::ApplyLayout(int dpi, HFONT font) {
+void ControlSet::ApplyLayout(int dpi, HFONT font, Growth growth) {
+  dpi_ = dpi;
+  growth_ = growth;
+  MoveControls(font);
+  SizeColumns(dpi);
+  TakePageColour();
+  for (const LayoutRow& row : table_) {
+    if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
+  }
+}
+
+void ControlSet::Reposition(Growth growth) {
+  if (growth == growth_) return;
+  growth_ = growth;
+  MoveControls(nullptr);
+  SizeColumns(dpi_);
+}
+
+void ControlSet::MoveControls(HFONT font) {
   int windows = 0;
   for (const LayoutRow& row : table_) windows += (*this)[row.id] != nullptr;
   HDWP batch = BeginDeferWindowPos(windows);
   for (const LayoutRow& row : table_) {
     HWND control = (*this)[row.id];
     if (!control) continue;
-    const Place place = Scale(PlaceInWindow(table_, row), dpi);
+    const Place place = GrownPlace(table_, row, dpi_, growth_);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (batch) {
       batch = DeferWindowPos(batch, control, nullptr, place.left, place.top, place.width, place.height, flags);
     } else {
       SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, flags);
     }
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (batch) EndDeferWindowPos(batch);
-  SizeColumns(dpi);
-  TakePageColour();
-  for (const LayoutRow& row : table_) {
-    if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
-  }
 }
 
 void ControlSet::SizeColumns(int dpi) {
@@ -188,7 +201,16 @@ void ControlSet::SizeColumns(int dpi) {
     GetClientRect(list, &inside);
     const bool barShown = (GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) != 0;
     const int room = inside.right - (barShown ? 0 : VerticalScrollBarWidth(list));
-    const std::vector<int> widths = FitColumnWidths(needs, room);
+    std::vector<int> widths = FitColumnWidths(needs, room);
+    // What the list grew beyond its designed width goes to the last column
+    // that gives way (a title, a message), so a wider window shows more of
+    // it; at the designed size nothing changes.
+    const int grown = GrownPlace(table_, row, dpi, growth_).width - Scale(PlaceInWindow(table_, row), dpi).width;
+    for (size_t i = needs.size(); grown > 0 && i-- > 0;) {
+      if (!needs[i].givesWay) continue;
+      widths[i] += grown;
+      break;
+    }
     for (size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
   }
 }

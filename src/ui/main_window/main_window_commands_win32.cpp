@@ -41,6 +41,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kMinimiseToTrayItem,    CommandEvent::kChosen,  [](W& w) { w.tray_.MinimiseToTray(); }},
     // The run log.
     {kClearLogButton,        CommandEvent::kChosen,  [](W& w) { w.logView_.Clear(); }},
+    {kCopyLogItem,           CommandEvent::kChosen,  [](W& w) { w.logView_.CopySelected(); }},
+    {kSaveLogItem,           CommandEvent::kChosen,  [](W& w) { w.logView_.SaveToFile(); }},
     // The target list.
     {kFindWindowsButton,     CommandEvent::kChosen,  [](W& w) { w.targets_.FindWindowsByKeyword(); }},
     {kClearTargetsButton,    CommandEvent::kChosen,  [](W& w) { w.targets_.ClearList(); }},
@@ -54,6 +56,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kEditValuesItem,        CommandEvent::kChosen,  [](W& w) { w.targets_.EditSelectedRowValues(); }},
     {kImportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ImportValues(); }},
     {kExportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ExportValues(); }},
+    {kCheckWindowsItem,      CommandEvent::kChosen,  [](W& w) { w.CheckWindows(); }},
     // The menus "帮助" and "联系".
     {kInstructionsItem,      CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kInstructions); }},
     {kVideoTutorialItem,     CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kVideoTutorial); }},

@@ -10,6 +10,7 @@
 #include "targets/window_locating.h"
 #include "targets/window_utility.h"
 #include "ui/kit/dpi_win32.h"
+#include "ui/main_window/diagnosis_window_win32.h"
 #include "ui/main_window/main_window_layout.h"
 
 namespace vorrel {
@@ -238,6 +239,7 @@ void TargetListView::PopUpMenu(POINT screen) {
   AppendMenuW(menu, editFlags, kEditValuesItem, L"编辑参数\tF2");
   AppendMenuW(menu, MF_STRING, kImportValuesItem, L"导入参数");
   AppendMenuW(menu, MF_STRING, kExportValuesItem, L"导出参数");
+  AppendCheckWindowsItem(menu);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
   DestroyMenu(menu);
 }
