@@ -167,15 +167,15 @@ void MainWindow::LayOut(int dpi) {
   controls_.ApplyLayout(dpi, fonts_.At(dpi), CurrentGrowth());
 }
 
-void MainWindow::FitClientArea() {
+void MainWindow::FitClientArea(Growth growth) {
   // The frame is computed for the DPI, but a forced DPI keeps the system's
   // frame and a narrow window may wrap its menu bar: measure and correct.
   RECT client, outer;
   GetClientRect(Handle(), &client);
   GetWindowRect(Handle(), &outer);
   const SIZE designed = DesignedClientSize();
-  const int dx = designed.cx - client.right;
-  const int dy = designed.cy - client.bottom;
+  const int dx = designed.cx + growth.width - client.right;
+  const int dy = designed.cy + growth.height - client.bottom;
   if (dx == 0 && dy == 0) return;
   SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -205,9 +205,17 @@ void MainWindow::Show(RunMessage message) {
 
 void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (DpiOverride()) return;  // the forced scale stays
+  // Where the system suggests, grown as much as before in 96-DPI units:
+  // the suggested size is the old one scaled, which the frame's and the
+  // menu bar's own scaling may not keep exactly.
+  const Growth before = CurrentGrowth();
+  const int oldDpi = dpi_;
   dpi_ = dpi;
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!IsZoomed(Handle())) {
+    FitClientArea({MulDiv(before.width, dpi, oldDpi), MulDiv(before.height, dpi, oldDpi)});
+  }
   LayOut(dpi);
 }
 

@@ -29,6 +29,7 @@
 #include "ui/kit/window_win32.h"
 #include "ui/main_window/action_area_win32.h"
 #include "ui/main_window/diagnosis_window_win32.h"
+#include "ui/main_window/fault_offers.h"
 #include "ui/main_window/hotkey_panel_win32.h"
 #include "ui/main_window/log_view_win32.h"
 #include "ui/main_window/main_tray_win32.h"
@@ -158,7 +159,9 @@ class MainWindow : public Window, private RunMessages {
   LRESULT OnNotify(const NMHDR& header);
   void OnDpiChanged(int dpi, const RECT& suggested);
   void LayOut(int dpi);
-  void FitClientArea();
+  // Sizes the frame so that the client area is the designed one and
+  // `growth` more.
+  void FitClientArea(Growth growth = {});
   // The frame (main_window_frame_win32.cpp): resizing, its least size, and
   // the size and place kept in the settings file across restarts.
   void OnSize(UINT kind);
@@ -224,7 +227,7 @@ class MainWindow : public Window, private RunMessages {
   HelpWindow help_;
   DiagnosisWindow diagnosis_{{SystemWindowSystem(), SystemGraphics(), SystemWindowFacts()},
                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  std::vector<int64_t> faultsOffered_;  // windows whose fault the log told how to check
+  FaultOffers faultOffers_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); }};
   RecorderWindow recorder_{editors_.Hooks()};
