@@ -2,9 +2,7 @@
 
 namespace vorrel {
 
-std::string SeverityText(Severity severity) {
-  return severity == Severity::kStandsInTheWay ? "【妨碍】" : "【提示】";
-}
+std::string SeverityText(Severity severity) { return severity == Severity::kStandsInTheWay ? "【妨碍】" : "【提示】"; }
 
 std::string DiagnosisBlock(const TargetRow& row, const WindowDiagnosis& diagnosis) {
   const std::string title = OneLineTitle(row.title);

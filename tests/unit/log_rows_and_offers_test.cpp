@@ -12,8 +12,7 @@ namespace {
 TEST(LogRowsText, EachRowItsTimeATabItsMessageAndCrLf) {
   const std::vector<RunLogRow> rows = {{"2026年1月5日0时46分42秒", "窗口【4242】开始执行了", 4242},
                                        {"2026年1月5日0时46分43秒", "执行完成了", 0}};
-  const std::string text =
-      "2026年1月5日0时46分42秒\t窗口【4242】开始执行了\r\n2026年1月5日0时46分43秒\t执行完成了\r\n";
+  const std::string text = "2026年1月5日0时46分42秒\t窗口【4242】开始执行了\r\n2026年1月5日0时46分43秒\t执行完成了\r\n";
   EXPECT_EQ(LogRowsText(rows), text);
   EXPECT_EQ(LogFileBytes(rows), "\xEF\xBB\xBF" + text);
   EXPECT_EQ(LogRowsText({}), "");

@@ -26,7 +26,8 @@ bool Overlap(const Place& a, const Place& b) {
 TEST(MainWindowGrowth, AtTheDesignedSizeEveryRowStandsWhereItStood) {
   for (int dpi : {96, 120, 144, 192}) {
     for (const LayoutRow& row : Table()) {
-      EXPECT_EQ(GrownPlace(Table(), row, dpi, {}), Scale(PlaceInWindow(Table(), row), dpi)) << row.name << " at " << dpi;
+      EXPECT_EQ(GrownPlace(Table(), row, dpi, {}), Scale(PlaceInWindow(Table(), row), dpi))
+          << row.name << " at " << dpi;
     }
   }
 }
@@ -135,10 +136,10 @@ TEST(WindowPlace, WrittenAndReadBack) {
 }
 
 TEST(WindowPlace, AnythingElseIsNoPlace) {
-  for (const char* text : {"", "50,50,552,554,96", "50,50,552,554,96,0,1", "50,50,0,554,96,0", "50,50,552,-4,96,0",
-                           "50,50,552,554,20,0", "50,50,552,554,96,2", "50,50,552,554,96,0 ", " 50,50,552,554,96,0",
-                           "50,,552,554,96,0", "a,50,552,554,96,0", "99999999999,50,552,554,96,0",
-                           "50,50,552,70000,96,0", "70000,50,552,554,96,0"}) {
+  for (const char* text :
+       {"", "50,50,552,554,96", "50,50,552,554,96,0,1", "50,50,0,554,96,0", "50,50,552,-4,96,0", "50,50,552,554,20,0",
+        "50,50,552,554,96,2", "50,50,552,554,96,0 ", " 50,50,552,554,96,0", "50,,552,554,96,0", "a,50,552,554,96,0",
+        "99999999999,50,552,554,96,0", "50,50,552,70000,96,0", "70000,50,552,554,96,0"}) {
     EXPECT_EQ(ParseWindowPlace(text), std::nullopt) << text;
   }
 }

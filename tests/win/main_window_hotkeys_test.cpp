@@ -122,7 +122,8 @@ TEST_F(MainWindowHotkeys, AFreshStartShowsTheDefaultsAndTheCloseWritesThem) {
   Close();
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(FileText(),
-            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n" + placeLine);
+            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n" +
+                placeLine);
   EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));  // the window let its hotkeys go
 }
 
@@ -643,7 +644,8 @@ TEST_F(MainWindowHotkeys, TheHotkeysSurviveARestartWhateverTheSystemCodePage) {
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   Close();
   EXPECT_EQ(FileText(),
-            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Ctrl + F5\r\n退出热键=Alt + X\r\n" + placeLine);
+            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Ctrl + F5\r\n退出热键=Alt + X\r\n" +
+                placeLine);
 }
 
 }  // namespace

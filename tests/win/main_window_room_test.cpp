@@ -122,7 +122,8 @@ TEST_F(MainWindowRoom, TheControlsGrowWithTheWindowAndComeBackAtTheDesignedSize)
   EXPECT_EQ(window->CurrentGrowth(), (Growth{0, 0}));
   // At the designed size each control stands where the table designs it.
   for (const LayoutRow& row : MainLayout()) {
-    if (IsWindowRow(row)) EXPECT_EQ(PlaceOfControl(C(row.id)), Scale(PlaceInWindow(MainLayout(), row), window->Dpi())) << row.name;
+    if (IsWindowRow(row))
+      EXPECT_EQ(PlaceOfControl(C(row.id)), Scale(PlaceInWindow(MainLayout(), row), window->Dpi())) << row.name;
   }
   const Place logBefore = PlaceOfControl(C(kLogList));
   const Place areaBefore = PlaceOfControl(C(kActionArea));
@@ -154,7 +155,8 @@ TEST_F(MainWindowRoom, TheControlsGrowWithTheWindowAndComeBackAtTheDesignedSize)
   Resize(start.right - start.left, start.bottom - start.top);
   EXPECT_EQ(window->CurrentGrowth(), (Growth{0, 0}));
   for (const LayoutRow& row : MainLayout()) {
-    if (IsWindowRow(row)) EXPECT_EQ(PlaceOfControl(C(row.id)), Scale(PlaceInWindow(MainLayout(), row), window->Dpi())) << row.name;
+    if (IsWindowRow(row))
+      EXPECT_EQ(PlaceOfControl(C(row.id)), Scale(PlaceInWindow(MainLayout(), row), window->Dpi())) << row.name;
   }
   EXPECT_EQ(ListView_GetColumnWidth(C(kTargetList), 1), titleBefore);
   EXPECT_EQ(ListView_GetColumnWidth(C(kLogList), 1), messageBefore);
@@ -184,8 +186,9 @@ TEST_F(MainWindowRoom, NeverSmallerThanDesignedNorWithTheStripOpen) {
   EXPECT_EQ(window->CurrentGrowth(), (Growth{100, 80}));
   ExpectEveryControlFollows("with the strip, grown");
   const Place check = PlaceOfControl(C(kScheduleCheck));
-  EXPECT_EQ(check.Bottom(), ClientSize(window->Handle()).cy - (Scale(kMainClientHeight + kScheduleStripHeight, window->Dpi()) -
-                                                               Scale(513 + 24, window->Dpi())));
+  EXPECT_EQ(check.Bottom(),
+            ClientSize(window->Handle()).cy -
+                (Scale(kMainClientHeight + kScheduleStripHeight, window->Dpi()) - Scale(513 + 24, window->Dpi())));
   Command(kScheduleButton);
   PumpFor(30);
   EXPECT_EQ(window->CurrentGrowth(), (Growth{100, 80}));
@@ -227,8 +230,7 @@ TEST_F(MainWindowRoom, SizeAndPlaceSurviveARestartAndAPlaceOffScreenComesBack) {
 
   // Kept on a monitor that is no longer there: on the primary, where the
   // window opens by design, with the size it had.
-  SaveSettingValue(settingsPath, kWindowPlaceKey,
-                   FormatWindowPlace({{-9000, 4000, width, height}, kept->dpi, false}));
+  SaveSettingValue(settingsPath, kWindowPlaceKey, FormatWindowPlace({{-9000, 4000, width, height}, kept->dpi, false}));
   Open();
   const Place designed = Scale(kMainWindowPlace, window->Dpi());
   EXPECT_EQ(Outer().left, designed.left);
@@ -318,8 +320,8 @@ TEST_F(MainWindowRoom, TheLogIsSavedAsUtf8WithABomAndAFailedSaveSaysSoAndLosesNo
   EXPECT_EQ(asked[0], "运行日志.txt");
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(path, bytes, error)) << error;
-  EXPECT_EQ(bytes, "\xEF\xBB\xBF" + rows[0].timeText + "\t窗口【1001】开始执行了\r\n" + rows[1].timeText +
-                       "\t执行完成了\r\n");
+  EXPECT_EQ(bytes,
+            "\xEF\xBB\xBF" + rows[0].timeText + "\t窗口【1001】开始执行了\r\n" + rows[1].timeText + "\t执行完成了\r\n");
   EXPECT_TRUE(shown.empty());
 
   // A folder that does not exist: said, and the log and the saved file stay.
@@ -371,13 +373,13 @@ TEST_F(MainWindowRoom, CheckWindowsShowsEachLineAgainstTheWindowAndItsChildren) 
   Open();
   window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(top));
   window->Script().SetActionText(
-      "鼠标左键单击,35,35\r\n"     // 1: the nested child
-      "鼠标左键单击,250,30\r\n"    // 2: the disabled child
-      "鼠标左键单击,250,100\r\n"   // 3: the hidden child
-      "鼠标右键单击,450,10\r\n"    // 4: outside the 400 x 300 client area
+      "鼠标左键单击,35,35\r\n"    // 1: the nested child
+      "鼠标左键单击,250,30\r\n"   // 2: the disabled child
+      "鼠标左键单击,250,100\r\n"  // 3: the hidden child
+      "鼠标右键单击,450,10\r\n"   // 4: outside the 400 x 300 client area
       "\r\n"
-      "鼠标左键单击,20,175\r\n"    // 6: the edit field
-      "键盘输入文本,你好");        // 7
+      "鼠标左键单击,20,175\r\n"  // 6: the edit field
+      "键盘输入文本,你好");      // 7
   Command(kCheckWindowsItem);
   const HWND shownWindow = window->Diagnosis().Handle();
   ASSERT_NE(shownWindow, nullptr);
@@ -453,7 +455,8 @@ TEST_F(MainWindowRoom, CheckWindowsOfTheSelectedRowsOrAllHungMinimisedHiddenAndC
     order = at;
   }
   EXPECT_GT(text.find("窗口【" + HandleText(closedTop) + "】"), order) << text;
-  EXPECT_TRUE(Holds(BlockOf(text, fine.Hwnd("top")), "  【妨碍】第2行 窗口外：点 (420, 20) 不在窗口的客户区（400×300）里"))
+  EXPECT_TRUE(
+      Holds(BlockOf(text, fine.Hwnd("top")), "  【妨碍】第2行 窗口外：点 (420, 20) 不在窗口的客户区（400×300）里"))
       << text;
   const std::string hungBlock = BlockOf(text, hung.Hwnd("top"));
   EXPECT_TRUE(Holds(hungBlock, "  【妨碍】未响应：窗口 2 秒内没有回应")) << hungBlock;
@@ -463,12 +466,14 @@ TEST_F(MainWindowRoom, CheckWindowsOfTheSelectedRowsOrAllHungMinimisedHiddenAndC
       << text;
   EXPECT_TRUE(Holds(BlockOf(text, hidden.Hwnd("top")), "  【提示】已隐藏：窗口已隐藏：按键照常送达")) << text;
   EXPECT_EQ(BlockOf(text, closedTop),
-            "窗口【" + HandleText(closedTop) + "】 Room closed probe\r\n  【妨碍】不存在：没有这个窗口：它已经关闭，或者句柄不对\r\n");
+            "窗口【" + HandleText(closedTop) +
+                "】 Room closed probe\r\n  【妨碍】不存在：没有这个窗口：它已经关闭，或者句柄不对\r\n");
   EXPECT_EQ(WindowText(window->Diagnosis().Control(dw::kSummaryLabel)), "共检查了 5 个窗口，其中 5 个有妨碍运行的问题");
 
   // "重新检查": the same windows again, the hung one answering by now or not.
   SendMessageW(window->Diagnosis().Control(dw::kRecheckButton), BM_CLICK, 0, 0);
-  EXPECT_EQ(Findings(*window).find("窗口【" + HandleText(fine.Hwnd("top")) + "】"), text.find("窗口【" + HandleText(fine.Hwnd("top")) + "】"));
+  EXPECT_EQ(Findings(*window).find("窗口【" + HandleText(fine.Hwnd("top")) + "】"),
+            text.find("窗口【" + HandleText(fine.Hwnd("top")) + "】"));
 }
 
 TEST_F(MainWindowRoom, AnEmptyListIsSaidSo) {

@@ -159,6 +159,10 @@ void ControlSet::Reposition(Growth growth) {
   growth_ = growth;
   MoveControls(nullptr);
   SizeColumns(dpi_);
+  // Every control drawn afresh where it now stands: a list keeps what it
+  // drew where a neighbour stood, and a control moved onto the tab control
+  // is otherwise left to the tab's drawing.
+  RedrawWindow(owner_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void ControlSet::MoveControls(HFONT font) {

@@ -157,9 +157,7 @@ LRESULT DiagnosisWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == dw::kRecheckButton && !checking_) Recheck();
       if (LOWORD(wParam) == dw::kCloseButton) Close();
       return 0;
-    case kAppCheckNews:
-      ShowNews(wParam);
-      return 0;
+    case kAppCheckNews: ShowNews(wParam); return 0;
     case WM_CLOSE:
       // Kept for the next check, with the findings it shows.
       Close();

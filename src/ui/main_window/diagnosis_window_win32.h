@@ -61,8 +61,7 @@ class DiagnosisWindow : public Window {
   bool Open(HWND owner);
   void LayOut(int dpi);
   void StopCheck();
-  static void RunJob(Job& job, DiagnosisPorts ports, int screenWidth, int screenHeight, HWND window,
-                     WPARAM check);
+  static void RunJob(Job& job, DiagnosisPorts ports, int screenWidth, int screenHeight, HWND window, WPARAM check);
   void ShowNews(WPARAM check);
 
   DiagnosisPorts ports_;

@@ -76,9 +76,7 @@ bool LogView::OnNotify(const NMHDR& header) {
   }
 }
 
-bool LogView::ShownRow(int item, RunLogRow& row) const {
-  return item >= 0 && log_.Row(static_cast<size_t>(item), row);
-}
+bool LogView::ShownRow(int item, RunLogRow& row) const { return item >= 0 && log_.Row(static_cast<size_t>(item), row); }
 
 std::vector<RunLogRow> LogView::SelectedRows() const {
   std::vector<RunLogRow> rows;

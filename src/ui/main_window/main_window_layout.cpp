@@ -25,8 +25,9 @@ constexpr Anchors kAtRightMiddle{100, 50, 100, 50};
 constexpr Anchors kAtRightFullHeight{100, 0, 100, 100};
 constexpr Anchors kAtBottom{0, 100, 0, 100};
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
-    // id                      name                       kind           parent            place                   text                         flags
+    // id                      name                       kind           parent            place                   text                         flags, anchors
     {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 542, 495},       "",  kNoFlags, kFill},
     {kPageMain,                "主窗口",                  K::kPage,      kTabs,            {0, 0, 542, 495},       "主窗口",  kNoFlags, kFill},
     {kPageTargets,             "多线程窗口",              K::kPage,      kTabs,            {0, 0, 542, 495},       "多线程窗口",  kNoFlags, kFill},
@@ -109,6 +110,7 @@ constexpr LayoutRow kRows[] = {
     {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel, kAtBottom},
     {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    "",  kNoFlags, kAtBottom},
 };
+// clang-format on
 
 constexpr LayoutColumn kColumns[] = {
     // The time column is 20 pixels wider than designed, so a full time

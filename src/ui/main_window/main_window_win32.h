@@ -226,7 +226,8 @@ class MainWindow : public Window, private RunMessages {
   InfoDocument startDocument_;
   HelpWindow help_;
   DiagnosisWindow diagnosis_{{SystemWindowSystem(), SystemGraphics(), SystemWindowFacts()},
-                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+                             GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN)};
   FaultOffers faultOffers_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); }};

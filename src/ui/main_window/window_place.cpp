@@ -31,8 +31,8 @@ bool CaptionShowsOn(const Place& frame, const Place& area) {
 }  // namespace
 
 std::string FormatWindowPlace(const KeptWindowPlace& p) {
-  return std::to_string(p.outer.left) + "," + std::to_string(p.outer.top) + "," + std::to_string(p.outer.width) +
-         "," + std::to_string(p.outer.height) + "," + std::to_string(p.dpi) + "," + (p.maximised ? "1" : "0");
+  return std::to_string(p.outer.left) + "," + std::to_string(p.outer.top) + "," + std::to_string(p.outer.width) + "," +
+         std::to_string(p.outer.height) + "," + std::to_string(p.dpi) + "," + (p.maximised ? "1" : "0");
 }
 
 std::optional<KeptWindowPlace> ParseWindowPlace(std::string_view text) {

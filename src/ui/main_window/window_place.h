@@ -16,7 +16,7 @@ namespace vorrel {
 inline constexpr const char* kWindowPlaceKey = "主窗口位置";
 
 struct KeptWindowPlace {
-  Place outer;  // the restored (not maximised) frame, in screen pixels
+  Place outer;   // the restored (not maximised) frame, in screen pixels
   int dpi = 96;  // the scale it was laid out at
   bool maximised = false;
   bool operator==(const KeptWindowPlace&) const = default;
