@@ -55,12 +55,9 @@ void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) const {
 }
 
 void MainWindow::SetScheduleStripOpen(bool open) {
-  if (open == scheduleStripOpen_ || !laidOut_) {
-    scheduleStripOpen_ = open;
-    if (laidOut_) FitClientArea();
-    return;
-  }
+  const bool change = open != scheduleStripOpen_;
   scheduleStripOpen_ = open;
+  if (!change || !laidOut_) return;
   if (IsZoomed(Handle())) {
     controls_.Reposition(CurrentGrowth());
     return;
