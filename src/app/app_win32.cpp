@@ -70,7 +70,7 @@ int App::Run(int showCommand) {
     hooks.requestExit = [this] { RequestExit(); };
     main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks), SystemMainWindowPorts());
     if (!main_->Create()) return 1;
-    ShowWindow(main_->Handle(), showCommand);
+    ShowWindow(main_->Handle(), main_->ShowCommandFor(showCommand));
     UpdateWindow(main_->Handle());
     // Once the window has opened, before the start-up window goes.
     main_->CheckAdvertisement();

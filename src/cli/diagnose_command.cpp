@@ -2,6 +2,7 @@
 
 #include "cli/run_command.h"
 #include "cli/runner_texts.h"
+#include "engine/diagnosis_block.h"
 #include "script/parsed_script.h"
 #include "script/script_file.h"
 #include "script/window_values.h"
@@ -21,10 +22,6 @@ bool IsDecimal(const std::string& text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-std::string SeverityText(Severity severity) {
-  return severity == Severity::kStandsInTheWay ? "【妨碍】" : "【提示】";
 }
 
 
@@ -82,18 +79,6 @@ bool ParseDiagnoseArguments(const std::vector<std::string>& args, DiagnoseOption
   return true;
 }
 
-std::string DiagnosisBlock(const TargetRow& row, const WindowDiagnosis& diagnosis) {
-  const std::string title = OneLineTitle(row.title);
-  std::string block = "窗口【" + row.handle + "】" + (title.empty() ? "" : " " + title) + "\n";
-  for (const Finding& f : diagnosis.findings) {
-    block += "  " + SeverityText(f.severity);
-    if (f.line > 0) block += "第" + std::to_string(f.line) + "行 ";
-    block += f.word + "：" + f.text + "\n";
-  }
-  if (diagnosis.findings.empty()) block += "  没有发现问题\n";
-  return block;
-}
-
 int RunDiagnose(const DiagnoseOptions& options, DiagnoseSystem& system, std::ostream& out, std::ostream& err) {
   ParsedScript script;
   if (!options.scriptPath.empty()) {
@@ -145,9 +130,7 @@ int RunDiagnose(const DiagnoseOptions& options, DiagnoseSystem& system, std::ost
     out << "关键字" << Quoted(keyword) << "\n  " << SeverityText(Severity::kStandsInTheWay)
         << FindingWord(FindingKind::kMissing) << "：" << NoTitleContainsText({keyword}) << "\n\n";
   }
-  out << "共检查了 " << rows.size() << " 个窗口，"
-      << (blocked > 0 ? "其中 " + std::to_string(blocked) + " 个有妨碍运行的问题" : std::string("没有妨碍运行的问题"))
-      << "\n";
+  out << DiagnosisSummary(rows.size(), static_cast<size_t>(blocked)) << "\n";
   out.flush();
   return blocked > 0 || unmatched ? kExitInTheWay : kExitClear;
 }

@@ -33,10 +33,7 @@ struct DiagnoseSystem {
   int screenHeight = 0;
 };
 
-// One window's block: "窗口【h】 title", then one line per finding, the
-// severity and line number in front.
-std::string DiagnosisBlock(const TargetRow& row, const WindowDiagnosis& diagnosis);
-
+// Each window's block is DiagnosisBlock's (engine/diagnosis_block.h).
 // The command after its arguments are read. The windows are those a run
 // with the same --hwnd and --keyword options takes, in its order (the order
 // of a values file); a keyword that finds none gets a block of its own.

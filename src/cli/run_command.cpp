@@ -144,31 +144,8 @@ std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows) {
   return lines;
 }
 
-std::string RunLogLine(const RunLogRow& row) { return row.timeText + "\t" + row.message; }
-
 std::string StrictRefusalText(size_t findings) {
   return "没有开始：开始之前检查到" + std::to_string(findings) + "个问题（--strict：有问题就不运行）";
-}
-
-std::string OneLineTitle(const std::string& title) {
-  std::string out;
-  for (const char c : title) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 void WriteFoundRows(const std::vector<TargetRow>& rows, std::ostream& out) {

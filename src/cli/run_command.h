@@ -52,15 +52,10 @@ void AssignValues(const std::vector<WindowValues>& lines, std::vector<TargetRow>
 // The rows beyond the worker table, one line each: handle and title.
 std::vector<std::string> NotStartedLines(const std::vector<TargetRow>& rows);
 
-// "<date-time text>\t<message>"
-std::string RunLogLine(const RunLogRow& row);
-
 // Why `run --strict` did not start after the check found `findings`.
 std::string StrictRefusalText(size_t findings);
 
-// A title on one line: tabs and line breaks (and other control characters)
-// written as \t, \r, \n, \xHH, so a row of `find` keeps its three columns.
-std::string OneLineTitle(const std::string& title);
+// OneLineTitle is in targets/target_rows.h, RunLogLine in engine/run_log.h.
 
 // `find`: one "ID\ttitle\thandle" line per row the search would add.
 void WriteFoundRows(const std::vector<TargetRow>& rows, std::ostream& out);

@@ -6,6 +6,8 @@
 
 namespace vorrel {
 
+std::string RunLogLine(const RunLogRow& row) { return row.timeText + "\t" + row.message; }
+
 std::string DroppedRowsText(uint64_t dropped) { return "较早的" + std::to_string(dropped) + "行日志已删除"; }
 
 namespace {

@@ -30,6 +30,10 @@ struct RunLogRow {
   int64_t window = 0;  // the window the row is about; 0: the run as a whole
 };
 
+// "<date-time text>\t<message>": a row as the runner prints it and as it is
+// copied and saved from the program's log.
+std::string RunLogLine(const RunLogRow& row);
+
 // "较早的N行日志已删除": the first row once older rows have been dropped.
 std::string DroppedRowsText(uint64_t dropped);
 

@@ -1,5 +1,6 @@
 #include "targets/target_rows.h"
 
+#include <cstdio>
 #include <unordered_set>
 
 namespace vorrel {
@@ -27,5 +28,26 @@ void RenumberRows(std::vector<TargetRow>& rows) {
 }
 
 std::string RowCountText(size_t rows) { return "数据量：" + std::to_string(rows); }
+
+std::string OneLineTitle(const std::string& title) {
+  std::string out;
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 }  // namespace vorrel

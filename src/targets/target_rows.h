@@ -38,4 +38,9 @@ void RenumberRows(std::vector<TargetRow>& rows);
 // "数据量：" and the row count.
 std::string RowCountText(size_t rows);
 
+// A title on one line: tabs and line breaks (and other control characters)
+// written as \t, \r, \n, \xHH, so a row of `find` keeps its three columns
+// and a block of findings its first line.
+std::string OneLineTitle(const std::string& title);
+
 }  // namespace vorrel

@@ -5,6 +5,7 @@
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
 //                     delaynote | hotkeynote | capture | help | helplink | recorder | recording |
 //                     findwait | colour | flow
+//                     maximise | check
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
@@ -283,6 +284,25 @@ int wmain(int argc, wchar_t** argv) {
     Running(main);
   } else if (what == L"recording") {
     if (!Recording(main)) return 1;
+  } else if (what == L"maximise") {
+    // The window maximised on its desktop: the action area, the log and
+    // the target list grow, the buttons keep to their groups.
+    ShowWindow(main, SW_MAXIMIZE);
+    Sleep(800);
+  } else if (what == L"check") {
+    // "检查窗口" from the target list's right-click menu, for every row.
+    HWND tabs = GetDlgItem(main, vorrel::kTabs);
+    SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(tabs, WM_KEYUP, VK_RIGHT, 0);
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kCheckWindowsItem, 0), 0);
+    HWND check = nullptr;
+    for (int i = 0; i < 50 && !check; ++i) {
+      check = FindWindowW(L"VorrelDiagnosisWindow", nullptr);
+      if (!check) Sleep(100);
+    }
+    if (!check) return 1;
+    Place(check, 130, 110);
+    Sleep(3000);
   } else if (what == L"delaynote") {
     // A value the line cannot carry: the editor says so next to its box.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kDelayEditorButton, BN_CLICKED),

@@ -22,6 +22,7 @@
 #include "script/script_cleanup.h"
 #include "ui/main_window/main_window_win32.h"
 #include "ui/main_window/main_window_layout.h"
+#include "ui/main_window/window_place.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -60,8 +61,15 @@ class MainWindowHotkeys : public ::testing::Test {
     ASSERT_TRUE(window->Create());
     PumpPending();
   }
-  // Closes as the close box does, then lets the window go.
+  // Closes as the close box does, then lets the window go. The settings
+  // file then ends with the window's place, as it was (placeLine).
   void Close() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window->Handle(), &placement);
+    const RECT& r = placement.rcNormalPosition;
+    placeLine = std::string(kWindowPlaceKey) + "=" +
+                FormatWindowPlace({{r.left, r.top, r.right - r.left, r.bottom - r.top}, window->Dpi(), false}) + "\r\n";
     SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
     window.reset();
   }
@@ -87,6 +95,7 @@ class MainWindowHotkeys : public ::testing::Test {
   }
 
   std::wstring settingsPath, keptScriptPath;
+  std::string placeLine;
   RunLog log;
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> shown;
@@ -112,7 +121,9 @@ TEST_F(MainWindowHotkeys, AFreshStartShowsTheDefaultsAndTheCloseWritesThem) {
   EXPECT_EQ(FileText(), "");
   Close();
   EXPECT_EQ(exits, 1);
-  EXPECT_EQ(FileText(), "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n");
+  EXPECT_EQ(FileText(),
+            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Alt + F\r\n退出热键=Alt + X\r\n" +
+                placeLine);
   EXPECT_TRUE(FreeForOthers(MOD_ALT, 'S'));  // the window let its hotkeys go
 }
 
@@ -614,7 +625,7 @@ TEST_F(MainWindowHotkeys, TheHotkeysSurviveARestartWhateverTheSystemCodePage) {
   Close();
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(Narrow(settingsPath), bytes, error));
-  EXPECT_EQ(bytes, Utf8ToCp936(defaults)) << "code page " << GetACP();
+  EXPECT_EQ(bytes, Utf8ToCp936(defaults + placeLine)) << "code page " << GetACP();
   Open();
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
@@ -632,7 +643,9 @@ TEST_F(MainWindowHotkeys, TheHotkeysSurviveARestartWhateverTheSystemCodePage) {
   EXPECT_EQ(Text(kResumeHotkeyBox), "Ctrl + F5");
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   Close();
-  EXPECT_EQ(FileText(), "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Ctrl + F5\r\n退出热键=Alt + X\r\n");
+  EXPECT_EQ(FileText(),
+            "[参数配置]\r\n开始热键=Alt + S\r\n暂停热键=Alt + D\r\n恢复热键=Ctrl + F5\r\n退出热键=Alt + X\r\n" +
+                placeLine);
 }
 
 }  // namespace

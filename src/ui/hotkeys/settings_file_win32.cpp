@@ -53,15 +53,37 @@ HotkeyTexts LoadSettings(const std::wstring& path) {
   return LoadHotkeyTexts(file);
 }
 
-void SaveSettings(const std::wstring& path, const HotkeyTexts& texts) {
+namespace {
+
+// Reads the file, lets `change` write into it and writes it back when that
+// changed anything.
+template <class Change>
+void ChangeSettings(const std::wstring& path, Change change) {
   std::string bytes;
   if (!ReadSettingsBytes(path, bytes)) return;
   ProfileText file(bytes);
-  SaveHotkeyTexts(file, texts);
+  change(file);
   if (file.Bytes() == bytes && !bytes.empty()) return;
   std::string error;
   // At the program's end, with no one left to tell but the trace.
   if (!WriteWholeFile(Narrow(path), file.Bytes(), error)) Trace("the settings file could not be saved: " + error);
+}
+
+}  // namespace
+
+void SaveSettings(const std::wstring& path, const HotkeyTexts& texts) {
+  ChangeSettings(path, [&](ProfileText& file) { SaveHotkeyTexts(file, texts); });
+}
+
+std::string LoadSettingValue(const std::wstring& path, const std::string& key) {
+  std::string bytes;
+  if (!ReadSettingsBytes(path, bytes)) return {};
+  ProfileText file(std::move(bytes));
+  return file.Read(kSettingsSection, key).value_or("");
+}
+
+void SaveSettingValue(const std::wstring& path, const std::string& key, const std::string& value) {
+  ChangeSettings(path, [&](ProfileText& file) { file.Write(kSettingsSection, key, value); });
 }
 
 }  // namespace vorrel

@@ -25,4 +25,11 @@ HotkeyTexts LoadSettings(const std::wstring& path);
 // silently, so closing never waits on it.
 void SaveSettings(const std::wstring& path, const HotkeyTexts& texts);
 
+// One more value of the settings file (UTF-8), in the hotkeys' section:
+// empty when the file or the key is missing or cannot be read.
+std::string LoadSettingValue(const std::wstring& path, const std::string& key);
+// Writes it, keeping everything else in the file; a file that cannot be
+// written is left as it is, as SaveSettings leaves it.
+void SaveSettingValue(const std::wstring& path, const std::string& key, const std::string& value);
+
 }  // namespace vorrel

@@ -16,6 +16,9 @@ enum AppMessage : UINT {
   // A second start of the program asks the running one to come to the
   // front (posted from the other process).
   kAppBringToFront = WM_APP + 3,
+  // The check of the window "检查窗口" has looked at one more window (or
+  // has ended); wParam carries the number of the check it belongs to.
+  kAppCheckNews = WM_APP + 4,
 };
 
 }  // namespace vorrel

@@ -146,14 +146,38 @@ bool ControlSet::Create(HWND owner, LayoutTable table, std::span<const LayoutCol
   return allMade;
 }
 
-void ControlSet::ApplyLayout(int dpi, HFONT font) {
+void ControlSet::ApplyLayout(int dpi, HFONT font, Growth growth) {
+  dpi_ = dpi;
+  growth_ = growth;
+  MoveControls(font);
+  SizeComboBoxes(dpi);
+  SizeColumns(dpi);
+  TakePageColour();
+  for (const LayoutRow& row : table_) {
+    if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
+  }
+}
+
+void ControlSet::Reposition(Growth growth) {
+  if (growth == growth_) return;
+  growth_ = growth;
+  MoveControls(nullptr);
+  SizeComboBoxes(dpi_);
+  SizeColumns(dpi_);
+  // Every control drawn afresh where it now stands: a list keeps what it
+  // drew where a neighbour stood, and a control moved onto the tab control
+  // is otherwise left to the tab's drawing.
+  RedrawWindow(owner_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void ControlSet::MoveControls(HFONT font) {
   int windows = 0;
   for (const LayoutRow& row : table_) windows += (*this)[row.id] != nullptr;
   HDWP batch = BeginDeferWindowPos(windows);
   for (const LayoutRow& row : table_) {
     HWND control = (*this)[row.id];
     if (!control) continue;
-    Place place = Scale(PlaceInWindow(table_, row), dpi);
+    Place place = GrownPlace(table_, row, dpi_, growth_);
     // A drop-down list's window reaches below its closed box over the rows
     // it drops; the system sizes the box itself to the font.
     if (row.kind == ControlKind::kComboList) place.height *= kComboDropRows;
@@ -163,15 +187,9 @@ void ControlSet::ApplyLayout(int dpi, HFONT font) {
     } else {
       SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, flags);
     }
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (batch) EndDeferWindowPos(batch);
-  SizeComboBoxes(dpi);
-  SizeColumns(dpi);
-  TakePageColour();
-  for (const LayoutRow& row : table_) {
-    if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
-  }
 }
 
 void ControlSet::SizeComboBoxes(int dpi) {
@@ -180,7 +198,7 @@ void ControlSet::SizeComboBoxes(int dpi) {
     if (row.kind != ControlKind::kComboList || !combo) continue;
     // The closed box is as high as its font makes it; its field's height
     // is set so that the box is as high as its place, whatever the font.
-    const int want = Scale(PlaceInWindow(table_, row), dpi).height;
+    const int want = GrownPlace(table_, row, dpi, growth_).height;
     // The height asked and the height given differ by what the system
     // adds (Wine adds to what it is asked), so it is asked again by the
     // difference, a few times at most.
@@ -217,7 +235,16 @@ void ControlSet::SizeColumns(int dpi) {
     GetClientRect(list, &inside);
     const bool barShown = (GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) != 0;
     const int room = inside.right - (barShown ? 0 : VerticalScrollBarWidth(list));
-    const std::vector<int> widths = FitColumnWidths(needs, room);
+    std::vector<int> widths = FitColumnWidths(needs, room);
+    // What the list grew beyond its designed width goes to the last column
+    // that gives way (a title, a message), so a wider window shows more of
+    // it; at the designed size nothing changes.
+    const int grown = GrownPlace(table_, row, dpi, growth_).width - Scale(PlaceInWindow(table_, row), dpi).width;
+    for (size_t i = needs.size(); grown > 0 && i-- > 0;) {
+      if (!needs[i].givesWay) continue;
+      widths[i] += grown;
+      break;
+    }
     for (size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
   }
 }

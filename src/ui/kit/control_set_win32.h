@@ -21,9 +21,13 @@ class ControlSet {
   // hidden; ShowPage shows them. Places are set by ApplyLayout.
   bool Create(HWND owner, LayoutTable table, std::span<const LayoutColumn> columns);
 
-  // Moves and sizes every control for `dpi`, sets the font and the list
-  // columns' widths.
-  void ApplyLayout(int dpi, HFONT font);
+  // Moves and sizes every control for `dpi` and the window's `growth` (see
+  // GrownPlace), sets the font and the list columns' widths.
+  void ApplyLayout(int dpi, HFONT font, Growth growth = {});
+  // The window was resized: moves and sizes every control for its new
+  // growth, and widens the list columns that give way by what their list
+  // grew (fonts and colours stay).
+  void Reposition(Growth growth);
 
   // Shows the rows of `page` and of the window itself; hides the other
   // pages' rows.
@@ -45,10 +49,14 @@ class ControlSet {
   std::span<const LayoutColumn> columns_;
   int firstId_ = 0;
   std::vector<HWND> handles_;  // indexed by id - firstId_
+  int dpi_ = 96;
+  Growth growth_;
   OwnedBrush pageBrush_;
   COLORREF pageColour_ = 0;
 
-  // Column widths for `dpi`, each at least as wide as its widest text.
+  void MoveControls(HFONT font);
+  // Column widths for `dpi`, each at least as wide as its widest text; the
+  // last column that gives way also takes what its list grew.
   void SizeColumns(int dpi);
   void SizeComboBoxes(int dpi);
   void TakePageColour();

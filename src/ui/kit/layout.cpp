@@ -32,6 +32,44 @@ Place PlaceInWindow(LayoutTable table, const LayoutRow& row) {
   return place;
 }
 
+namespace {
+
+// A row's edges as they moved from their scaled designed places.
+struct EdgeMoves {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+int ShareOf(int growth, int percent) {
+  // Rounded to the nearest pixel, so two edges with the same share move
+  // together.
+  const int64_t product = static_cast<int64_t>(growth) * percent;
+  return static_cast<int>(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
+}
+
+EdgeMoves MovesOf(LayoutTable table, const LayoutRow& row, Growth growth, size_t depth) {
+  EdgeMoves parent{0, 0, growth.width, growth.height};
+  // A table has no cycles (the tests check it); the bound only keeps a
+  // broken table from recursing without end.
+  if (const LayoutRow* up = FindRow(table, row.parent); up && depth < table.size()) {
+    parent = MovesOf(table, *up, growth, depth + 1);
+  }
+  const int dw = parent.right - parent.left;
+  const int dh = parent.bottom - parent.top;
+  const Anchors& a = row.anchors;
+  return {parent.left + ShareOf(dw, a.left), parent.top + ShareOf(dh, a.top), parent.left + ShareOf(dw, a.right),
+          parent.top + ShareOf(dh, a.bottom)};
+}
+
+}  // namespace
+
+Place GrownPlace(LayoutTable table, const LayoutRow& row, int dpi, Growth growth) {
+  const Place scaled = Scale(PlaceInWindow(table, row), dpi);
+  const EdgeMoves moves = MovesOf(table, row, {std::max(0, growth.width), std::max(0, growth.height)}, 0);
+  const int left = scaled.left + moves.left;
+  const int top = scaled.top + moves.top;
+  return {left, top, scaled.Right() + moves.right - left, scaled.Bottom() + moves.bottom - top};
+}
+
 int PageOf(LayoutTable table, const LayoutRow& row) {
   const LayoutRow* at = FindRow(table, row.parent);
   for (size_t steps = 0; at && steps < table.size(); ++steps) {

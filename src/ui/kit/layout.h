@@ -55,6 +55,25 @@ enum LayoutFlag : uint32_t {
                              // (Shift and Ctrl with a click or the arrows)
 };
 
+// How a row follows its parent when the parent grows beyond its designed
+// size: each edge moves by a share (in per cent) of the parent's growth, the
+// left and right edges of its width, the top and bottom edges of its height.
+// All zero (the default): the row keeps its place and size relative to the
+// parent's top-left corner. {0, 0, 100, 100} grows with the parent;
+// {100, 0, 100, 0} keeps its distance from the parent's right edge.
+struct Anchors {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Anchors&) const = default;
+};
+
+// How far a window's client area exceeds its designed size, in pixels at
+// the DPI of the moment; never below zero (a smaller window cuts its
+// controls off at its edge rather than lay them over each other).
+struct Growth {
+  int width = 0, height = 0;
+  bool operator==(const Growth&) const = default;
+};
+
 // A row's `parent` is the id of another row, or 0 for the window itself.
 struct LayoutRow {
   int id;  // also the Win32 control id; 0 is never a row
@@ -64,6 +83,7 @@ struct LayoutRow {
   Place place;  // at 96 DPI, relative to the parent's place
   std::string_view text;
   uint32_t flags = kNoFlags;
+  Anchors anchors = {};  // how it follows its parent's growth
 };
 
 // A column of a report list: the list's id, title and width at 96 DPI.
@@ -113,6 +133,13 @@ const LayoutRow* FindRow(LayoutTable table, std::string_view name);
 // The row's place relative to the window's client area: the places of all
 // its ancestors added up. A page shares the origin of its tab control.
 Place PlaceInWindow(LayoutTable table, const LayoutRow& row);
+
+// The row's place in pixels relative to the window's client area, for
+// `dpi` and the window's `growth`: its designed place scaled as Scale does
+// (so at no growth exactly Scale(PlaceInWindow(...))), then each edge moved
+// by its anchors' shares of its parent's growth, the parent's own move
+// included. The window itself is the parent of the rows with parent 0.
+Place GrownPlace(LayoutTable table, const LayoutRow& row, int dpi, Growth growth);
 
 // The page the row lies on (its nearest page ancestor), or 0 when the row
 // sits on the window itself.

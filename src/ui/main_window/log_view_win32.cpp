@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "base/file_io.h"
 #include "base/wide_win32.h"
+#include "ui/editors/editor_lines.h"
 #include "ui/kit/dpi_win32.h"
 #include "ui/main_window/log_filter.h"
+#include "ui/main_window/log_rows_text.h"
 #include "ui/main_window/main_window_layout.h"
 
 namespace vorrel {
@@ -123,8 +126,85 @@ bool LogView::OnNotify(const NMHDR& header) {
   switch (header.code) {
     case LVN_GETDISPINFOW: FillCell(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))); return true;
     case NM_DBLCLK: Clear(); return true;
+    case NM_RCLICK: {
+      POINT at;
+      GetCursorPos(&at);
+      PopUpMenu(at);
+      return true;
+    }
+    case LVN_KEYDOWN: {
+      const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(header);
+      if (GetKeyState(VK_CONTROL) >= 0) return false;
+      if (key.wVKey == 'C') CopySelected();
+      if (key.wVKey == 'A') ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+      return key.wVKey == 'C' || key.wVKey == 'A';
+    }
     default: return false;
   }
+}
+
+// Through the filter when one window's rows are shown: the list's rows are
+// then the view's, not the log's.
+bool LogView::ShownRow(int item, RunLogRow& row) const {
+  if (item < 0) return false;
+  const size_t index = static_cast<size_t>(item);
+  return view_ ? view_->Row(index, row) : log_.Row(index, row);
+}
+
+std::vector<RunLogRow> LogView::SelectedRows() const {
+  std::vector<RunLogRow> rows;
+  RunLogRow row;
+  for (int item = ListView_GetNextItem(list_, -1, LVNI_SELECTED); item >= 0;
+       item = ListView_GetNextItem(list_, item, LVNI_SELECTED)) {
+    if (ShownRow(item, row)) rows.push_back(row);
+  }
+  return rows;
+}
+
+bool LogView::CopySelected() const {
+  const std::vector<RunLogRow> rows = SelectedRows();
+  if (rows.empty()) return false;
+  const std::wstring text = Widen(LogRowsText(rows));
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (!OpenClipboard(window_)) return false;
+  EmptyClipboard();
+  bool placed = false;
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* at = GlobalLock(memory)) {
+      memcpy(at, text.c_str(), bytes);
+      GlobalUnlock(memory);
+      placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    }
+    if (!placed) GlobalFree(memory);  // the clipboard owns it only once placed
+  }
+  CloseClipboard();
+  return placed;
+}
+
+void LogView::SaveToFile() {
+  std::vector<RunLogRow> rows;
+  RunLogRow row;
+  for (int item = 0, count = ListView_GetItemCount(list_); item < count; ++item) {
+    if (ShownRow(item, row)) rows.push_back(row);
+  }
+  std::string path = lastSaveName_;
+  if (!hooks_.askLogFile(window_, path)) return;
+  lastSaveName_ = path;
+  std::string error;
+  if (!WriteWholeFile(path, LogFileBytes(rows), error)) {
+    hooks_.showMessage("日志没有保存：" + path + "\r\n" + error, std::string(kPromptTitle), MB_ICONERROR);
+  }
+}
+
+void LogView::PopUpMenu(POINT screen) const {
+  HMENU menu = CreatePopupMenu();
+  const bool anySelected = ListView_GetSelectedCount(list_) > 0;
+  for (const MenuRow& item : LogMenu()) {
+    const UINT flags = MF_STRING | (item.id == kCopyLogItem && !anySelected ? MF_GRAYED : 0);
+    AppendMenuW(menu, flags, item.id, Widen(item.text).c_str());
+  }
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
+  DestroyMenu(menu);
 }
 
 bool LogView::OnTimer(UINT_PTR id) {
@@ -138,8 +218,7 @@ void LogView::FillCell(NMLVDISPINFOW& info) {
   if (!(info.item.mask & LVIF_TEXT) || info.item.cchTextMax <= 0) return;
   RunLogRow row;
   // The log may have shrunk since the list was told its size.
-  const size_t index = static_cast<size_t>(info.item.iItem);
-  if (info.item.iItem < 0 || !(view_ ? view_->Row(index, row) : log_.Row(index, row))) {
+  if (!ShownRow(info.item.iItem, row)) {
     info.item.pszText[0] = L'\0';
     return;
   }

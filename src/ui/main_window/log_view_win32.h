@@ -2,7 +2,9 @@
 // learns of new rows by notification and shows them at most every
 // kLogRefreshMs (workers add rows all the time, and a window busy redrawing
 // its list is late to answer). A double click clears the log. The choice
-// beside it shows every window's rows ("全部") or one window's only.
+// beside it shows every window's rows ("全部") or one window's only. Its
+// rows are copied (the selected ones, Ctrl+C and the right-click menu) and
+// saved to a file (all it shows).
 #pragma once
 
 #include <windows.h>
@@ -18,12 +20,14 @@
 #include "engine/run_log_view.h"
 #include "targets/target_rows.h"
 #include "ui/kit/owned_win32.h"
+#include "ui/main_window/main_window_hooks_win32.h"
 
 namespace vorrel {
 
 class LogView {
  public:
-  explicit LogView(RunLog& log) : log_(log) {}
+  // `hooks` ask for the file a save writes and tell of a save that failed.
+  LogView(RunLog& log, const MainWindowHooks& hooks) : log_(log), hooks_(hooks) {}
   LogView(const LogView&) = delete;
   LogView& operator=(const LogView&) = delete;
 
@@ -46,6 +50,17 @@ class LogView {
   // Only the rows about `window` show (the filter says so too); 0: every row.
   void ShowRowsOf(int64_t window);
   int64_t ShownWindow() const { return view_ ? view_->Window() : 0; }
+  // The rows selected in the list, as they show.
+  std::vector<RunLogRow> SelectedRows() const;
+  // "复制所选行" (and Ctrl+C in the list): the selected rows onto the
+  // clipboard as text (see LogRowsText); false when none is selected or
+  // the clipboard refused.
+  bool CopySelected() const;
+  // "保存日志…": every row the list shows into a file the user names.
+  // A write that fails says so, and the log keeps its rows.
+  void SaveToFile();
+  // The right-click menu at `screen`.
+  void PopUpMenu(POINT screen) const;
 
   // The list's notifications; false for those the view does not take.
   bool OnNotify(const NMHDR& header);
@@ -55,10 +70,13 @@ class LogView {
  private:
   void FillCell(NMLVDISPINFOW& info);
   void SelectChoice(int64_t window);
+  // The log row that the list's row `item` shows; false past the log's end.
+  bool ShownRow(int item, RunLogRow& row) const;
 
   static constexpr UINT kLogRefreshMs = 200;
 
   RunLog& log_;
+  const MainWindowHooks& hooks_;
   HWND window_ = nullptr;
   HWND list_ = nullptr;
   HWND filter_ = nullptr;
@@ -68,6 +86,7 @@ class LogView {
   uint64_t shownAt_ = 0;     // GetTickCount64 of the last showing
   OwnedTimer timer_;
   std::wstring cellText_;  // the text a list view cell points at
+  std::string lastSaveName_ = "运行日志.txt";  // the save dialog's name for the next time
 };
 
 }  // namespace vorrel

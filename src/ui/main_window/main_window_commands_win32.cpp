@@ -45,6 +45,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kClearLogButton,        CommandEvent::kChosen,  [](W& w) { w.logView_.Clear(); }},
     {kLogFilterBox,          CommandEvent::kDropping, [](W& w) { w.logView_.OfferWindows(w.targets_.Rows()); }},
     {kLogFilterBox,          CommandEvent::kPicked,  [](W& w) { w.logView_.OnFilterPicked(); }},
+    {kCopyLogItem,           CommandEvent::kChosen,  [](W& w) { w.logView_.CopySelected(); }},
+    {kSaveLogItem,           CommandEvent::kChosen,  [](W& w) { w.logView_.SaveToFile(); }},
     // The target list.
     {kFindWindowsButton,     CommandEvent::kChosen,  [](W& w) { w.targets_.FindWindowsByKeyword(); }},
     {kClearTargetsButton,    CommandEvent::kChosen,  [](W& w) { w.targets_.ClearList(); }},
@@ -63,6 +65,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kResumeRowsItem,        CommandEvent::kChosen,  [](W& w) { w.run_.ResumeRows(w.targets_.SelectedRowNumbers()); }},
     {kStopRowsItem,          CommandEvent::kChosen,  [](W& w) { w.run_.StopRows(w.targets_.SelectedRowNumbers()); }},
     {kRestartRowsItem,       CommandEvent::kChosen,  [](W& w) { w.run_.RestartRows(w.targets_.SelectedRowNumbers()); }},
+    {kCheckWindowsItem,      CommandEvent::kChosen,  [](W& w) { w.CheckWindows(); }},
     // The menus "帮助" and "联系".
     {kInstructionsItem,      CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kInstructions); }},
     {kVideoTutorialItem,     CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kVideoTutorial); }},

@@ -38,6 +38,10 @@ struct MainWindowHooks {
   // The check before a start found something (the question's text): true
   // to start anyway. A yes/no box when null.
   std::function<bool(const std::string& question)> confirmStart = nullptr;
+  // The file a save of the run log writes: `path` comes in as the name the
+  // dialog starts from and goes out as the chosen one; false when the user
+  // cancels. The common file dialog when null.
+  std::function<bool(HWND owner, std::string& path)> askLogFile = nullptr;
   // A notice of what a worker could not do; the tray icon's balloon when
   // null (the icon is added for it).
   std::function<void(const std::string& text)> showRunNotice = nullptr;

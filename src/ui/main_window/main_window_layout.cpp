@@ -9,21 +9,37 @@ namespace {
 
 using K = ControlKind;
 
+// How the rows follow the window when it grows (see Anchors): the tab
+// control and its pages fill it; on "主窗口" the action area takes the
+// width and the upper half of the height, the log the width and the lower
+// half, and the buttons beside the action area keep their distance from
+// the right edge (the log's button stays level with the action area's
+// bottom); on "多线程窗口" the list takes the width and the height, and
+// the group with its buttons keeps to the right edge; the schedule strip
+// keeps to the bottom.
+constexpr Anchors kFill{0, 0, 100, 100};
+constexpr Anchors kUpperHalf{0, 0, 100, 50};
+constexpr Anchors kLowerHalf{0, 50, 100, 100};
+constexpr Anchors kAtRight{100, 0, 100, 0};
+constexpr Anchors kAtRightMiddle{100, 50, 100, 50};
+constexpr Anchors kAtRightFullHeight{100, 0, 100, 100};
+constexpr Anchors kAtBottom{0, 100, 0, 100};
+
 // Aligned by hand, one control a row, as a table reads.
 // clang-format off
 constexpr LayoutRow kRows[] = {
-    // id                      name                       kind           parent            place                   text                         flags
-    {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 722, 495},       ""},
-    {kPageMain,                "主窗口",                  K::kPage,      kTabs,            {0, 0, 722, 495},       "主窗口"},
-    {kPageTargets,             "多线程窗口",              K::kPage,      kTabs,            {0, 0, 722, 495},       "多线程窗口"},
-    {kPageTest,                "测试",                    K::kPage,      kTabs,            {0, 0, 722, 495},       "测试",  kNeverShown},
+    // id                      name                       kind           parent            place                   text                         flags, anchors
+    {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 722, 495},       "",  kNoFlags, kFill},
+    {kPageMain,                "主窗口",                  K::kPage,      kTabs,            {0, 0, 722, 495},       "主窗口",  kNoFlags, kFill},
+    {kPageTargets,             "多线程窗口",              K::kPage,      kTabs,            {0, 0, 722, 495},       "多线程窗口",  kNoFlags, kFill},
+    {kPageTest,                "测试",                    K::kPage,      kTabs,            {0, 0, 722, 495},       "测试",  kNeverShown, kFill},
 
-    {kScriptGroup,             "分组框_动作列表区",       K::kGroup,     kPageMain,        {225, 34, 408, 336},    "动作列表(右键保存脚本)"},
-    {kActionArea,              "编辑框_动作区",           K::kMemo,      kScriptGroup,     {7, 16, 392, 312},      ""},
-    {kOpenScriptButton,        "按钮_打开脚本",           K::kButton,    kPageMain,        {643, 71, 64, 24},      "打开脚本"},
-    {kSaveScriptButton,        "按钮_保存脚本",           K::kButton,    kPageMain,        {643, 119, 64, 24},     "保存脚本"},
-    {kClearScriptButton,       "按钮_清空脚本",           K::kButton,    kPageMain,        {643, 167, 64, 24},     "清空脚本"},
-    {kActionCountLabel,        "标签5",                   K::kLabel,     kPageMain,        {644, 207, 66, 24},     "数量：0"},
+    {kScriptGroup,             "分组框_动作列表区",       K::kGroup,     kPageMain,        {225, 34, 408, 336},    "动作列表(右键保存脚本)",  kNoFlags, kUpperHalf},
+    {kActionArea,              "编辑框_动作区",           K::kMemo,      kScriptGroup,     {7, 16, 392, 312},      "",  kNoFlags, kFill},
+    {kOpenScriptButton,        "按钮_打开脚本",           K::kButton,    kPageMain,        {643, 71, 64, 24},      "打开脚本",  kNoFlags, kAtRight},
+    {kSaveScriptButton,        "按钮_保存脚本",           K::kButton,    kPageMain,        {643, 119, 64, 24},     "保存脚本",  kNoFlags, kAtRight},
+    {kClearScriptButton,       "按钮_清空脚本",           K::kButton,    kPageMain,        {643, 167, 64, 24},     "清空脚本",  kNoFlags, kAtRight},
+    {kActionCountLabel,        "标签5",                   K::kLabel,     kPageMain,        {644, 207, 66, 24},     "数量：0",  kNoFlags, kAtRight},
 
     {kActionPanel,             "分组框_动作面板",         K::kGroup,     kPageMain,        {17, 34, 200, 200},     "动作面板"},
     {kMouseEditorButton,       "鼠标动作",                K::kButton,    kActionPanel,     {8, 22, 183, 25},       "加入鼠标动作"},
@@ -48,16 +64,17 @@ constexpr LayoutRow kRows[] = {
     {kExitHotkeyBox,           "热键框_退出",             K::kHotkeyBox, kHotkeyGroup,     {53, 99, 101, 20},      ""},
     {kScheduleButton,          "按钮_定时执行",           K::kButton,    kHotkeyGroup,     {161, 16, 30, 25},      "定"},
 
-    {kLogGroup,                "分组框_运行日志",         K::kGroup,     kPageMain,        {17, 373, 691, 118},    "运行日志(双击清空)"},
-    {kLogList,                 "超级列表框_日志",         K::kReport,    kLogGroup,        {8, 16, 540, 95},       "",  kVirtualList | kFullRowSelect},
-    {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {643, 340, 64, 24},     "清空日志"},
-    {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {644, 285, 64, 21},     ""},
-    // Beside the log: whose rows it shows, every window's ("全部") or one's.
-    {kLogFilterLabel,          "标签_日志窗口",           K::kLabel,     kLogGroup,        {556, 16, 127, 20},     "只看窗口："},
-    {kLogFilterBox,            "组合框_日志窗口",         K::kComboList, kLogGroup,        {556, 38, 127, 24},     ""},
+    {kLogGroup,                "分组框_运行日志",         K::kGroup,     kPageMain,        {17, 373, 691, 118},    "运行日志(双击清空)",  kNoFlags, kLowerHalf},
+    {kLogList,                 "超级列表框_日志",         K::kReport,    kLogGroup,        {8, 16, 540, 95},       "",  kVirtualList | kFullRowSelect | kManyRows, kFill},
+    {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {643, 340, 64, 24},     "清空日志",  kNoFlags, kAtRightMiddle},
+    {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {644, 285, 64, 21},     "",  kNoFlags, kAtRightMiddle},
+    // Beside the log: whose rows it shows, every window's ("全部") or one's;
+    // it keeps to the log's right edge.
+    {kLogFilterLabel,          "标签_日志窗口",           K::kLabel,     kLogGroup,        {556, 16, 127, 20},     "只看窗口：",  kNoFlags, kAtRight},
+    {kLogFilterBox,            "组合框_日志窗口",         K::kComboList, kLogGroup,        {556, 38, 127, 24},     "",  kNoFlags, kAtRight},
 
-    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 464, 455},      "",  kFullRowSelect | kManyRows},
-    {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {481, 34, 230, 455},    "获取窗口标识符"},
+    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 464, 455},      "",  kFullRowSelect | kManyRows, kFill},
+    {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {481, 34, 230, 455},    "获取窗口标识符",  kNoFlags, kAtRightFullHeight},
     {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
     {kFindWindowsButton,       "按钮_查找窗口",           K::kButton,    kTargetGroup,     {8, 87, 212, 32},       "根据关键字查找窗口标识符"},
@@ -92,14 +109,14 @@ constexpr LayoutRow kRows[] = {
     {kStartThreadsButton,      "按钮_开始执行多线程",     K::kButton,    kPageTest,        {8, 280, 100, 32},      "开始执行多线程"},
     {kTestActionList,          "超级列表框动作区",        K::kReport,    kPageTest,        {120, 80, 400, 400},    "",  kFullRowSelect},
 
-    {kScheduleCheck,           "选择框2",                 K::kCheckBox,  0,                {20, 513, 84, 24},      "定时任务："},
-    {kStartHourEdit,           "编辑框_开始时",           K::kEdit,      0,                {106, 514, 28, 21},     "0"},
-    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {138, 514, 16, 21},     "时",  kLevel},
-    {kStartMinuteEdit,         "编辑框_开始分",           K::kEdit,      0,                {158, 514, 28, 21},     "0"},
-    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {190, 514, 16, 21},     "分",  kLevel},
-    {kStartSecondEdit,         "编辑框_开始秒",           K::kEdit,      0,                {210, 514, 28, 21},     "0"},
-    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel},
-    {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    ""},
+    {kScheduleCheck,           "选择框2",                 K::kCheckBox,  0,                {20, 513, 84, 24},      "定时任务：",  kNoFlags, kAtBottom},
+    {kStartHourEdit,           "编辑框_开始时",           K::kEdit,      0,                {106, 514, 28, 21},     "0",  kNoFlags, kAtBottom},
+    {kHourLabel,               "透明标签_时",             K::kLabel,     0,                {138, 514, 16, 21},     "时",  kLevel, kAtBottom},
+    {kStartMinuteEdit,         "编辑框_开始分",           K::kEdit,      0,                {158, 514, 28, 21},     "0",  kNoFlags, kAtBottom},
+    {kMinuteLabel,             "透明标签_分",             K::kLabel,     0,                {190, 514, 16, 21},     "分",  kLevel, kAtBottom},
+    {kStartSecondEdit,         "编辑框_开始秒",           K::kEdit,      0,                {210, 514, 28, 21},     "0",  kNoFlags, kAtBottom},
+    {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel, kAtBottom},
+    {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    "",  kNoFlags, kAtBottom},
 };
 // clang-format on
 
@@ -140,6 +157,11 @@ constexpr MenuRow kMenus[] = {
     {kMinimiseToTrayItem, kMinimiseMenu, "最小化到右下角"},
 };
 
+constexpr MenuRow kLogMenuRows[] = {
+    {kCopyLogItem, kLogMenu, "复制所选行\tCtrl+C"},
+    {kSaveLogItem, kLogMenu, "保存日志…"},
+};
+
 constexpr MenuRow kTrayMenuRows[] = {
     {kStopRunItem, kTrayMenu, "停止运行"},
     {kTrayExitItem, kTrayMenu, "退出"},
@@ -152,6 +174,7 @@ constexpr std::array<int, 2> kShownPages = {kPageMain, kPageTargets};
 std::span<const LayoutRow> MainLayout() { return kRows; }
 std::span<const LayoutColumn> MainColumns() { return kColumns; }
 std::span<const MenuRow> MainMenus() { return kMenus; }
+std::span<const MenuRow> LogMenu() { return kLogMenuRows; }
 std::span<const MenuRow> TrayMenu() { return kTrayMenuRows; }
 std::span<const int> ShownPages() { return kShownPages; }
 

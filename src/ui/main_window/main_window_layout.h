@@ -117,6 +117,11 @@ enum MainId : int {
   kImportValuesItem,
   kExportValuesItem,
   kStopRunItem,
+  kCheckWindowsItem,  // "检查窗口": opens the window of the same name
+  // The run log's right-click menu.
+  kLogMenu,
+  kCopyLogItem,
+  kSaveLogItem,
   // The tray icon's menu.
   kTrayMenu,
   kTrayExitItem,
@@ -152,6 +157,8 @@ inline constexpr int kScheduleStripHeight = 40;
 std::span<const LayoutRow> MainLayout();
 std::span<const LayoutColumn> MainColumns();
 std::span<const MenuRow> MainMenus();
+// The items of the run log's right-click menu.
+std::span<const MenuRow> LogMenu();
 // The items of the tray icon's right-click menu.
 std::span<const MenuRow> TrayMenu();
 

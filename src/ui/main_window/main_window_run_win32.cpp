@@ -74,6 +74,7 @@ int MainWindow::StopForExit() {
 
 void MainWindow::SaveForExit() {
   hotkeys_.Save();
+  KeepPlace();
   script_.SaveKept();
 }
 

@@ -13,7 +13,8 @@ namespace vorrel {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VorrelMainWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME |
+                         WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
 HMENU BuildMenuBar() {
@@ -37,7 +38,7 @@ bool DefaultAskYesNo(HWND owner, const std::string& text, const std::string& cap
   return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool DefaultAskFile(HWND owner, bool save, std::string& path) {
+bool AskFile(HWND owner, bool save, std::string& path, const wchar_t* filter) {
   std::wstring buffer(32768, L'\0');
   const std::wstring start = Widen(path);
   start.copy(buffer.data(), std::min(start.size(), buffer.size() - 1));
@@ -46,8 +47,7 @@ bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   ofn.hwndOwner = owner;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  static const wchar_t kFilter[] = L"脚本 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0";
-  ofn.lpstrFilter = kFilter;
+  ofn.lpstrFilter = filter;
   // A name typed without an extension gets ".txt" in the dialog already, so
   // the dialog asks about replacing the file that is really written.
   ofn.lpstrDefExt = L"txt";
@@ -56,6 +56,14 @@ bool DefaultAskFile(HWND owner, bool save, std::string& path) {
   if (!chosen) return false;
   path = Narrow(buffer.c_str());
   return true;
+}
+
+bool DefaultAskFile(HWND owner, bool save, std::string& path) {
+  return AskFile(owner, save, path, L"脚本 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0");
+}
+
+bool DefaultAskLogFile(HWND owner, std::string& path) {
+  return AskFile(owner, true, path, L"日志 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0");
 }
 
 }  // namespace
@@ -71,7 +79,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks, MainWindowPorts ports
       snapshot_(notifier_),
       script_(controls_, hooks_, snapshot_),
       targets_(controls_, hooks_, ports_),
-      logView_(log_),
+      logView_(log_, hooks_),
       tray_(ports_.wait, [this](int item) { OnCommand(item, 0, nullptr); }),
       hotkeys_(controls_, hooks_.settingsPath),
       threads_(ports_.threads),
@@ -89,6 +97,7 @@ MainWindow::MainWindow(RunLog& log, MainWindowHooks hooks, MainWindowPorts ports
     };
   }
   if (!hooks_.askFile) hooks_.askFile = DefaultAskFile;
+  if (!hooks_.askLogFile) hooks_.askLogFile = DefaultAskLogFile;
   if (!hooks_.confirmStart) {
     hooks_.confirmStart = [this](const std::string& question) {
       return MessageBoxW(Handle(), Widen(question).c_str(), Widen(kStartQuestionTitle).c_str(),
@@ -120,6 +129,7 @@ bool MainWindow::Create() {
   const RECT rect{place.left, place.top, place.left + frame.cx, place.top + frame.cy};
   if (!CreateTopLevel(kClassName, Widen(kMainCaption).c_str(), kStyle, kExStyle, rect, menuBar_.get())) return false;
   menuBar_.release();  // the window holds it now and destroys it with itself
+  RestorePlace();
   ApplyStartDocument();
   return true;
 }
@@ -142,7 +152,10 @@ void MainWindow::OnCreate() {
   // Told after every append and clear, outside the log's lock: the view
   // reads the rows when the posted message comes, never inside the append.
   log_.SetChangeNotifier([this](size_t) { notifier_.Notify(kTopicRunLog); });
-  LayOut(WindowDpi(Handle()));
+  dpi_ = WindowDpi(Handle());
+  FitClientArea();
+  LayOut(dpi_);
+  laidOut_ = true;
   ShowPage(kPageMain);
   logView_.ShowRows();
   script_.RestoreKept();
@@ -152,18 +165,18 @@ void MainWindow::OnCreate() {
 
 void MainWindow::LayOut(int dpi) {
   dpi_ = dpi;
-  FitClientArea();
-  controls_.ApplyLayout(dpi, fonts_.At(dpi));
+  controls_.ApplyLayout(dpi, fonts_.At(dpi), CurrentGrowth());
 }
 
-void MainWindow::FitClientArea() {
+void MainWindow::FitClientArea(Growth growth) {
   // The frame is computed for the DPI, but a forced DPI keeps the system's
   // frame and a narrow window may wrap its menu bar: measure and correct.
   RECT client, outer;
   GetClientRect(Handle(), &client);
   GetWindowRect(Handle(), &outer);
-  const int dx = Scale(kMainClientWidth, dpi_) - client.right;
-  const int dy = Scale(kMainClientHeight + (scheduleStripOpen_ ? kScheduleStripHeight : 0), dpi_) - client.bottom;
+  const SIZE designed = DesignedClientSize();
+  const int dx = designed.cx + growth.width - client.right;
+  const int dy = designed.cy + growth.height - client.bottom;
   if (dx == 0 && dy == 0) return;
   SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -193,8 +206,17 @@ void MainWindow::Show(RunMessage message) {
 
 void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (DpiOverride()) return;  // the forced scale stays
+  // Where the system suggests, grown as much as before in 96-DPI units:
+  // the suggested size is the old one scaled, which the frame's and the
+  // menu bar's own scaling may not keep exactly.
+  const Growth before = CurrentGrowth();
+  const int oldDpi = dpi_;
+  dpi_ = dpi;
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!IsZoomed(Handle())) {
+    FitClientArea({MulDiv(before.width, dpi, oldDpi), MulDiv(before.height, dpi, oldDpi)});
+  }
   LayOut(dpi);
 }
 
@@ -232,6 +254,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SIZE: OnSize(static_cast<UINT>(wParam)); return 0;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -297,7 +321,11 @@ void MainWindow::TakeNotifications() {
   }
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
   if (topics & kTopicRunNotice) {
-    const std::string notice = notices_.Take();
+    std::string notice = notices_.Take();
+    // The fault's own notice came first: the way to see why goes with it.
+    if (const std::string offer = OfferCheckAfterFaults(); !offer.empty()) {
+      notice += (notice.empty() ? "" : "\n") + offer;
+    }
     if (!notice.empty() && !closing_) hooks_.showRunNotice(notice);
   }
 }

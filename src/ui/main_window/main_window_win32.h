@@ -28,6 +28,8 @@
 #include "ui/kit/owned_win32.h"
 #include "ui/kit/window_win32.h"
 #include "ui/main_window/action_area_win32.h"
+#include "ui/main_window/diagnosis_window_win32.h"
+#include "ui/main_window/fault_offers.h"
 #include "ui/main_window/hotkey_panel_win32.h"
 #include "ui/main_window/log_view_win32.h"
 #include "ui/main_window/main_tray_win32.h"
@@ -68,13 +70,17 @@ class MainWindow : public Window, private RunMessages {
   HMENU ScriptMenu() const;
   void ShowPage(int page);
   // The schedule strip below the tab control shows when the window is grown
-  // by its height; place and width stay.
-  void SetScheduleStripOpen(bool open) {
-    scheduleStripOpen_ = open;
-    FitClientArea();
-  }
+  // by its height; place and width stay. A maximised window keeps its size
+  // and gives the strip's height from its pages instead.
+  void SetScheduleStripOpen(bool open);
   bool ScheduleStripOpen() const { return scheduleStripOpen_; }
   bool ScheduleTicking() const { return schedule_ && schedule_->Ticking(); }
+  // How far the client area exceeds the designed one (the strip's height
+  // included while it is open): the controls follow by their anchors.
+  Growth CurrentGrowth() const;
+  // The show command to first show the window with: maximised when it was
+  // maximised as the program last ended and `requested` is a plain show.
+  int ShowCommandFor(int requested) const;
 
   // The parts.
   ActionArea& Script() { return script_; }
@@ -87,6 +93,10 @@ class MainWindow : public Window, private RunMessages {
   RecorderWindow& Recorder() { return recorder_; }
   // The help window that "操作说明" opens.
   HelpWindow& Help() { return help_; }
+  // "检查窗口" (the target list's right-click menu): the selected rows, or
+  // every row when none is selected, against the action area's script.
+  void CheckWindows();
+  DiagnosisWindow& Diagnosis() { return diagnosis_; }
 
   // The items of the menus "帮助" and "联系": each fetches the info
   // document afresh and shows its section.
@@ -150,13 +160,27 @@ class MainWindow : public Window, private RunMessages {
   LRESULT OnNotify(const NMHDR& header);
   void OnDpiChanged(int dpi, const RECT& suggested);
   void LayOut(int dpi);
-  void FitClientArea();
+  // Sizes the frame so that the client area is the designed one and
+  // `growth` more.
+  void FitClientArea(Growth growth = {});
+  // The frame (main_window_frame_win32.cpp): resizing, its least size, and
+  // the size and place kept in the settings file across restarts.
+  void OnSize(UINT kind);
+  void OnGetMinMaxInfo(MINMAXINFO& info) const;
+  SIZE DesignedClientSize() const;
+  std::wstring SettingsPath() const;
+  void RestorePlace();
+  void KeepPlace();
   void ShowMessage(const std::string& text, const std::string& caption, UINT icon);
   // Brings the window up from wherever it is (the tray, minimised, behind
   // others): a second start of the program asks for it.
   void BringToFront();
   LinkOpener& Opener() const;
   void ApplyStartDocument();
+  // After a worker ended on a fault: one line in the log (and the text for
+  // the tray notice) that says how to see why, once for each window that
+  // ended so; empty when no window newly did.
+  std::string OfferCheckAfterFaults();
 
   // The run's controls and commands.
   void OnLoopControlsChanged();
@@ -176,6 +200,8 @@ class MainWindow : public Window, private RunMessages {
   OwnedMenu menuBar_;  // owned only until the window holds it
   int dpi_ = 96;
   bool scheduleStripOpen_ = false;  // the window grown by the strip's height
+  bool laidOut_ = false;            // the controls exist and have their places
+  bool startMaximised_ = false;     // kept so as the program last ended
   bool closing_ = false;
 
   std::atomic<HWND> notifyTarget_{nullptr};
@@ -200,6 +226,10 @@ class MainWindow : public Window, private RunMessages {
   // server answers.
   InfoDocument startDocument_;
   HelpWindow help_;
+  DiagnosisWindow diagnosis_{{SystemWindowSystem(), SystemGraphics(), SystemWindowFacts()},
+                             GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN)};
+  FaultOffers faultOffers_;
   // Last: the editors append to the action area, so they go first.
   EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); },
                      [this] { return script_.ActionText(); }};

@@ -10,6 +10,7 @@
 #include "targets/window_locating.h"
 #include "targets/window_utility.h"
 #include "ui/kit/dpi_win32.h"
+#include "ui/main_window/diagnosis_window_win32.h"
 #include "ui/main_window/main_window_layout.h"
 
 namespace vorrel {
@@ -322,6 +323,7 @@ void TargetListView::PopUpMenu(POINT screen, bool withRunItems) {
     const UINT rowFlags = MF_STRING | (SelectedRows().empty() ? MF_GRAYED : 0);
     for (const RowRunItem& item : kRowRunItems) AppendMenuW(menu, rowFlags, item.id, MenuText(item).c_str());
   }
+  AppendCheckWindowsItem(menu);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
   DestroyMenu(menu);
 }
