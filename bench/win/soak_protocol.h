@@ -6,8 +6,9 @@
 // hangs no other. Each window is small, with the children of kChildren and
 // the probe's picture (tests/probe) painted by itself at kPicture; the
 // windows lie side by side in a grid that leaves the program's main window
-// room in the screen's bottom-right corner and its message boxes the middle
-// of the screen, so that none covers another
+// room in the screen's bottom-right corner, its message boxes the middle
+// of the screen and its tray notices the top-left corner (where Wine shows
+// them), so that none covers another
 // (Wine cannot draw a covered window of another process for a capture).
 // Window 0, when asked for, lies behind the main window: the soak's idle
 // reference for answer times. Window n records in DIR\target-n.log:
@@ -96,13 +97,19 @@ constexpr Decoy kDecoys[] = {
 
 // The screen's grid of windows: cells of 98 x 93 pixels, without those that
 // meet the main window's place (the driver moves it to the bottom-right
-// corner of the 1280 x 1024 screen) or the middle of the screen, where the
-// system shows the program's message boxes (a worker's box has no owner).
+// corner of the 1280 x 1024 screen), the middle of the screen, where the
+// system shows the program's message boxes (a worker's box has no owner),
+// or the top-left corner, where Wine shows the program's tray icon and its
+// notices' balloons: with no taskbar on the display, Wine's tray is a
+// small window of its own there, which stays while the icon does, and a
+// balloon hangs from it for 10 s or more, over the first windows' strips
+// and pictures. Eight cells fewer leave 88, as many as the soak opens.
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kCellWidth = 98, kCellHeight = 93;
 constexpr RECT kMainWindowPlace{kScreenWidth - 732, kScreenHeight - 552, kScreenWidth, kScreenHeight};
 constexpr RECT kMessageBoxPlace{kScreenWidth / 2 - 220, kScreenHeight / 2 - 70, kScreenWidth / 2 + 220,
                                 kScreenHeight / 2 + 70};
+constexpr RECT kTrayPlace{0, 0, 4 * kCellWidth, 2 * kCellHeight};
 // The outer top-left of window `number` (from 1); false when the grid is full.
 inline bool CellOf(int number, POINT& at) {
   int free = 0;
@@ -110,7 +117,8 @@ inline bool CellOf(int number, POINT& at) {
     for (int column = 0; column < kScreenWidth / kCellWidth; ++column) {
       const RECT cell{column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth, (row + 1) * kCellHeight};
       RECT overlap;
-      if (IntersectRect(&overlap, &cell, &kMainWindowPlace) || IntersectRect(&overlap, &cell, &kMessageBoxPlace))
+      if (IntersectRect(&overlap, &cell, &kMainWindowPlace) || IntersectRect(&overlap, &cell, &kMessageBoxPlace) ||
+          IntersectRect(&overlap, &cell, &kTrayPlace))
         continue;
       if (++free == number) {
         at = {cell.left, cell.top};
