@@ -97,14 +97,15 @@ constexpr Decoy kDecoys[] = {
 
 // The screen's grid of windows: cells of 98 x 93 pixels, without those that
 // meet the main window's place (the driver moves it to the bottom-right
-// corner of the 1280 x 1024 screen), the middle of the screen, where the
+// corner of the 1600 x 1200 screen `./x soak` asks for), the middle of the screen, where the
 // system shows the program's message boxes (a worker's box has no owner),
 // or the top-left corner, where Wine shows the program's tray icon and its
 // notices' balloons: with no taskbar on the display, Wine's tray is a
 // small window of its own there, which stays while the icon does, and a
 // balloon hangs from it for 10 s or more, over the first windows' strips
-// and pictures. Eight cells fewer leave 88, as many as the soak opens.
-constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+// and pictures. That leaves 124 cells, more than the 88 the soak opens (a
+// 1280 x 1024 screen leaves 80 beside the main window's width).
+constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
 constexpr int kCellWidth = 98, kCellHeight = 93;
 constexpr RECT kMainWindowPlace{kScreenWidth - 732, kScreenHeight - 552, kScreenWidth, kScreenHeight};
 constexpr RECT kMessageBoxPlace{kScreenWidth / 2 - 220, kScreenHeight / 2 - 70, kScreenWidth / 2 + 220,

@@ -151,7 +151,8 @@ TEST_F(RowStatesList, TheMenuAndItsKeysPauseResumeStopAndRestartTheSelectedRowOn
   reading = false;
   reader.join();
   EXPECT_EQ(items, (std::vector<std::string>{"编辑参数\tF2", "导入参数", "导出参数", "暂停所选\tCtrl+P",
-                                             "恢复所选\tCtrl+R", "停止所选\tCtrl+T", "重新开始所选\tCtrl+N"}));
+                                             "恢复所选\tCtrl+R", "停止所选\tCtrl+T", "重新开始所选\tCtrl+N",
+                                             "检查窗口"}));
   ASSERT_TRUE(Until(one, [](const Cells& c) { return c.state == kPausedWord; }));
   const int64_t held = Passes(one);
   const int64_t other = Passes(two);

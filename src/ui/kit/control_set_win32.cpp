@@ -236,11 +236,12 @@ void ControlSet::SizeColumns(int dpi) {
     const bool barShown = (GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) != 0;
     const int room = inside.right - (barShown ? 0 : VerticalScrollBarWidth(list));
     std::vector<int> widths = FitColumnWidths(needs, room);
-    // What the list grew beyond its designed width goes to the last column
-    // that gives way (a title, a message), so a wider window shows more of
-    // it; at the designed size nothing changes.
+    // What the list grew beyond its designed width goes to the first column
+    // that gives way (a title, a message; the target list's values give
+    // way too, after its title), so a wider window shows more of it; at
+    // the designed size nothing changes.
     const int grown = GrownPlace(table_, row, dpi, growth_).width - Scale(PlaceInWindow(table_, row), dpi).width;
-    for (size_t i = needs.size(); grown > 0 && i-- > 0;) {
+    for (size_t i = 0; grown > 0 && i < needs.size(); ++i) {
       if (!needs[i].givesWay) continue;
       widths[i] += grown;
       break;
