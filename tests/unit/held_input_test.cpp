@@ -32,6 +32,8 @@ TEST(HeldInput, EveryHeldKeyAndButtonGetsItsUpOnce) {
       {"Shift once, though it marks both its sides", [](auto& o) { o.KeyDown(0x10); }, {"P keyup 16 @top"}, 1},
       {"a left Ctrl alone", [](auto& o) { o.KeyDown(0xA2); }, {"P keyup 162 @top"}, 1},
       {"a released key stays up", [](auto& o) { o.KeyDown(0x41); o.KeyUp(0x41); }, {}, 0},
+      {"the middle button", [](auto& o) { o.MiddleDown(); }, {"P mup 0 @button"}, 1},
+      {"a double click's second press", [](auto& o) { o.DoubleClickDown(kButtonLeft); }, {"P lup 0 @button"}, 1},
       {"left button, at the pointer, with the held Ctrl still shown",
        [](auto& o) { o.KeyDown(0x11); o.LeftDown(); }, {"P lup 8 @button", "P keyup 17 @top"}, 2},
       // Each key goes up where it went down: Z before the click in the
