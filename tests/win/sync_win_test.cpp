@@ -1,0 +1,240 @@
+// Synchronised input with real input: xdotool makes pointer and key events
+// on the test's X display, Wine turns them into input that passes the
+// hooks, and what the leading window receives must reach the followers:
+// the same buttons at the same child and client point, the same text.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "message_pump.h"
+#include "probe_process.h"
+#include "sync/sync_session_win32.h"
+#include "xdo_input.h"
+
+namespace vorrel::testing {
+namespace {
+
+struct Press {
+  std::string window;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Press&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Press& p) {
+  return os << p.window << " " << std::hex << p.msg << " " << p.wParam << " " << p.lParam << std::dec;
+}
+
+// The button messages a probe received (moves and hit tests left out); the
+// wheel's turns are counted apart: real input turns it where the focus is.
+std::vector<Press> Buttons(const std::vector<ProbeRecord>& records) {
+  std::vector<Press> presses;
+  for (const ProbeRecord& r : records) {
+    if (r.sent || r.msg < WM_LBUTTONDOWN || r.msg >= WM_MOUSEWHEEL) continue;
+    presses.push_back({r.window, r.msg, r.wParam, r.lParam});
+  }
+  return presses;
+}
+
+int WheelNotches(const std::vector<ProbeRecord>& records) {
+  int notches = 0;
+  for (const ProbeRecord& r : records) {
+    if (r.msg == WM_MOUSEWHEEL && r.window.rfind("top", 0) == 0) notches += static_cast<short>(HIWORD(r.wParam)) / 120;
+  }
+  return notches;
+}
+
+// Messages of the keyboard (keys and characters) a probe received.
+std::vector<ProbeRecord> Keyboard(const std::vector<ProbeRecord>& records) {
+  return Only(records, WM_KEYFIRST, WM_KEYLAST);
+}
+
+void Place(const ProbeProcess& probe, int x, int y) {
+  SetWindowPos(probe.Hwnd("top"), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A leading probe window where the real input goes, and two followers out
+// of its way, synchronised by a session of this process.
+class SyncTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(leader.Ready() && first.Ready() && second.Ready());
+    Place(first, 700, 40);
+    Place(second, 700, 520);
+    PumpFor(300);
+  }
+  void StartSync(SyncOptions options = {}) {
+    std::string error;
+    ASSERT_TRUE(session.Start(leader.Hwnd("top"), {first.Hwnd("top"), second.Hwnd("top")}, options, nullptr, error))
+        << error;
+    ASSERT_TRUE(PumpUntil([&] { return session.Counts().following == 2; }, 10000));
+  }
+  // Until both followers got as many button messages as the leader.
+  void WaitForButtons(size_t count) {
+    for (const ProbeProcess* p : {&leader, &first, &second}) {
+      p->WaitFor([&](const std::vector<ProbeRecord>& r) { return Buttons(r).size() >= count; }, 10000);
+    }
+  }
+
+  ProbeProcess leader{L"Leading window"};
+  ProbeProcess first{L"First follower"};
+  ProbeProcess second{L"Second follower"};
+  SyncSession session;
+};
+
+TEST_F(SyncTest, ClicksDragsAndTheWheelReachEveryFollowerAtTheSameChildAndPoint) {
+  StartSync();
+  const ProbeWindow& top = leader.Window("top");
+  Xdo("mousemove " + ScreenPoint(top, 50, 50) + " click 1");                         // nested
+  Xdo("mousemove " + ScreenPoint(top, 150, 100) + " click 3");                       // plain
+  Xdo("mousemove " + ScreenPoint(top, 350, 30) + " click --repeat 2 --delay 60 1");  // a double click on top
+  Xdo("mousemove " + ScreenPoint(top, 100, 120) + " click 2");                       // plain, middle
+  Xdo("mousemove " + ScreenPoint(top, 40, 130) + " mousedown 1 mousemove " + ScreenPoint(top, 180, 140) +
+      " mousemove " + ScreenPoint(top, 190, 140) + " mouseup 1");  // a drag inside plain
+  Xdo("mousemove " + ScreenPoint(top, 200, 250) + " click 5");     // the wheel, toward the user
+  WaitForButtons(12);
+  PumpFor(300);
+  const std::vector<Press> real = Buttons(leader.Records());
+  ASSERT_EQ(real.size(), 12u);
+  EXPECT_EQ(real[6].msg, static_cast<UINT>(WM_LBUTTONDBLCLK)) << "the system made a double click of it";
+  for (const ProbeProcess* follower : {&first, &second}) {
+    const std::vector<ProbeRecord> records = follower->Records();
+    EXPECT_EQ(Buttons(records), real);
+    EXPECT_EQ(WheelNotches(records), -1) << "one notch toward the user, which the child hands on to its parent";
+    for (const ProbeRecord& r : records) EXPECT_FALSE(r.sent && r.msg == WM_NCHITTEST) << "no question was asked";
+  }
+}
+
+TEST_F(SyncTest, TypingReachesTheFieldOfEveryFollowerChineseIncluded) {
+  StartSync();
+  Xdo("mousemove " + ScreenPoint(leader.Window("edit"), 20, 10) + " click 1");
+  Xdo("type --delay 40 'Hello, 中文 ok'");
+  Xdo("key BackSpace");
+  const std::string typed = "Hello, 中文 o";
+  ASSERT_TRUE(PumpUntil([&] { return leader.EditText() == typed; }, 10000)) << leader.EditText();
+  for (const ProbeProcess* follower : {&first, &second}) {
+    std::string text;
+    EXPECT_TRUE(PumpUntil([&] { return (text = follower->EditText()) == typed; }, 10000)) << text;
+  }
+}
+
+// Shift and the left button held in the leader when synchronising is turned
+// off: each follower gets their release, and its thread no longer sees
+// Shift down.
+TEST_F(SyncTest, WhatIsHeldWhenItIsTurnedOffIsReleasedInEveryFollower) {
+  StartSync();
+  // The click makes the leader the foreground window, where the keys go.
+  Xdo("mousemove " + ScreenPoint(leader.Window("plain"), 150, 100) + " click 1");
+  Xdo("mousemove " + ScreenPoint(leader.Window("plain"), 150, 130) + " mousedown 1 keydown shift");
+  for (const ProbeProcess* follower : {&first, &second}) {
+    follower->WaitFor(
+        [](const std::vector<ProbeRecord>& r) { return Keyboard(r).size() >= 1 && Buttons(r).size() >= 3; }, 10000);
+  }
+  session.Stop();
+  for (const ProbeProcess* follower : {&first, &second}) {
+    const std::vector<ProbeRecord> records =
+        follower->WaitFor([](const std::vector<ProbeRecord>& r) { return Buttons(r).size() >= 4; }, 10000);
+    const std::vector<ProbeRecord> keys = Keyboard(records);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].msg, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[1].msg, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(VK_SHIFT));
+    const std::vector<Press> buttons = Buttons(records);
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(buttons[2].msg, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(buttons[3].msg, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(buttons[3].window, "plain");
+  }
+  Xdo("keyup shift mouseup 1");
+}
+
+// A window of this test process, as the program's own windows are.
+struct OwnWindow {
+  OwnWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VorrelSyncOwn";
+    RegisterClassW(&wc);
+    hwnd = CreateWindowExW(0, wc.lpszClassName, L"Own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 600, 300, 200, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+    edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, hwnd, nullptr,
+                           wc.hInstance, nullptr);
+    PumpFor(200);
+  }
+  ~OwnWindow() { DestroyWindow(hwnd); }
+  HWND hwnd = nullptr, edit = nullptr;
+};
+
+TEST_F(SyncTest, InputInAnyOtherWindowIsNotSent) {
+  ProbeProcess other(L"Another program");
+  ASSERT_TRUE(other.Ready());
+  Place(other, 40, 520);
+  OwnWindow own;
+  PumpFor(300);
+  StartSync();
+  // (The other program has moved: its places are asked anew.)
+  Xdo("mousemove " + ScreenPointOf(other.Hwnd("edit"), 20, 10) + " click 1 type --delay 30 'no 中'");
+  Xdo("mousemove " + ScreenPointOf(other.Hwnd("plain"), 30, 30) + " click 3 click 4");
+  Xdo("mousemove " + ScreenPointOf(own.edit, 20, 10) + " click 1 type --delay 30 mine");
+  Xdo("key ctrl+a F5");
+  std::string otherText;
+  ASSERT_TRUE(PumpUntil([&] { return (otherText = other.EditText()) == "no 中"; }, 10000)) << otherText;
+  // Then into the leader, so that the followers are known to be listening.
+  Xdo("mousemove " + ScreenPoint(leader.Window("edit"), 20, 10) + " click 1 type --delay 30 yes");
+  for (const ProbeProcess* follower : {&first, &second}) {
+    std::string text;
+    ASSERT_TRUE(PumpUntil([&] { return (text = follower->EditText()) == "yes"; }, 10000)) << text;
+    const std::vector<Press> buttons = Buttons(follower->Records());
+    ASSERT_EQ(buttons.size(), 2u) << "only the click into the leader's field";
+    EXPECT_EQ(buttons[0].window, "edit");
+    for (const ProbeRecord& r : Keyboard(follower->Records())) {
+      EXPECT_EQ(r.msg, static_cast<UINT>(WM_CHAR));
+      EXPECT_NE(std::string("yes").find(static_cast<char>(r.wParam)), std::string::npos) << r.wParam;
+    }
+    EXPECT_EQ(WheelNotches(follower->Records()), 0);
+  }
+}
+
+// The leader's end ends synchronising by itself: the callback says so, and
+// the key still held goes up in the followers.
+TEST_F(SyncTest, TheLeadersEndEndsItAndReleasesWhatIsHeld) {
+  std::atomic<int> endings{0};
+  std::atomic<SyncEnd> why{SyncEnd::kNone};
+  std::string error;
+  ASSERT_TRUE(session.Start(
+      leader.Hwnd("top"), {first.Hwnd("top"), second.Hwnd("top")}, {},
+      [&](SyncEnd end) {
+        why = end;
+        ++endings;
+      },
+      error))
+      << error;
+  ASSERT_TRUE(PumpUntil([&] { return session.Counts().following == 2; }, 10000));
+  EXPECT_EQ(SyncStartedText(session.Counts().followers), "同步操作开始：主窗口里的操作同时发给2个窗口");
+  Xdo("mousemove " + ScreenPoint(leader.Window("plain"), 30, 30) + " click 1 keydown ctrl");
+  for (const ProbeProcess* follower : {&first, &second}) {
+    follower->WaitFor([](const std::vector<ProbeRecord>& r) { return !Keyboard(r).empty(); }, 10000);
+  }
+  leader.Quit();
+  ASSERT_TRUE(PumpUntil([&] { return endings.load() == 1; }, 10000));
+  EXPECT_EQ(why.load(), SyncEnd::kLeaderClosed);
+  EXPECT_FALSE(session.IsOn());
+  EXPECT_EQ(session.End(), SyncEnd::kLeaderClosed);
+  for (const ProbeProcess* follower : {&first, &second}) {
+    const std::vector<ProbeRecord> keys = Keyboard(follower->Records());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].msg, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(VK_CONTROL));
+  }
+  session.Stop();
+  EXPECT_EQ(endings.load(), 1);
+  Xdo("keyup ctrl");
+}
+
+}  // namespace
+}  // namespace vorrel::testing
