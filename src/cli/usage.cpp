@@ -49,6 +49,17 @@ constexpr CommandHelp kCommands[] = {
      "    --seconds N      stop after N seconds (default: at Ctrl+C or when the window closes)\n"
      "    --out FILE       write the script to FILE instead of standard output\n"
      "    --no-delays      leave out the pauses between actions"},
+    {"sync", "vorrel-cli sync --leader N (--hwnd N... | --keyword TEXT) [--seconds S] [--proportional]",
+     "同步操作：在主窗口里的点击、双击、拖动、滚轮、按键、组合键和输入的文字，同时在后台发给其他窗口\n"
+     "    （点击到同一个客户区坐标下的子窗口，按键和文字到各窗口接收输入的地方）；按 Ctrl+C、到了秒数\n"
+     "    或主窗口关闭时停止，各窗口里还按着的键和鼠标按钮都会松开。输入的内容不会被记录。\n"
+     "    退出码0：同步已结束；1：无法开始，或系统不再交出输入；2：用法不对或没有这个窗口",
+     "    --leader N       主窗口的句柄（十进制）：在这个窗口里操作\n"
+     "    --hwnd N         同步到句柄为N的窗口；可以写多个\n"
+     "    --keyword TEXT   同步到标题含有TEXT的所有窗口（和 find 列出的一样，主窗口除外）\n"
+     "    --seconds S      S秒后停止（默认：按 Ctrl+C 或主窗口关闭时停止）\n"
+     "    --proportional   点击按客户区的同一比例放到大小不同的窗口里（默认：同一个坐标）\n"
+     "    同步到最多88个窗口；子窗口的句柄表示它所在的顶层窗口"},
     {"find", "vorrel-cli find KEYWORD",
      "list the windows whose title contains KEYWORD as a run's --keyword finds them:\n"
      "    ID, title, handle; exit 1 when there is none",

@@ -20,4 +20,12 @@ std::string SyncEndedText(SyncEnd end, size_t followers) {
   return done;
 }
 
+std::string SyncNotBoundText(size_t count) {
+  return "其中" + std::to_string(count) + "个窗口无法绑定（已关闭或没有响应），没有同步";
+}
+
+std::string SyncFellBehindText(size_t count) {
+  return "其中" + std::to_string(count) + "个窗口长时间没有处理收到的操作，中途停止了同步";
+}
+
 }  // namespace vorrel

@@ -20,5 +20,9 @@ enum class SyncEnd : unsigned char {
 // windows. They never say anything of what was typed.
 std::string SyncStartedText(size_t followers);
 std::string SyncEndedText(SyncEnd end, size_t followers);
+// Said after the end when some windows took no part: `count` could not be
+// bound (closed, or not answering), or stopped taking their input.
+std::string SyncNotBoundText(size_t count);
+std::string SyncFellBehindText(size_t count);
 
 }  // namespace vorrel

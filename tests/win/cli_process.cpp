@@ -1,7 +1,11 @@
 #include "cli_process.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "message_pump.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -29,6 +33,13 @@ void Drain(HANDLE pipe, HANDLE process, std::string& into) {
   }
 }
 
+std::string ReadAll(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 }  // namespace
 
 CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
@@ -48,8 +59,8 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   si.hStdOutput = outWrite;
   si.hStdError = errWrite;
   PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      nullptr, &si, &pi);
+  const BOOL started =
+      CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
@@ -69,5 +80,46 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   CloseHandle(errRead);
   return result;
 }
+
+BackgroundCli::BackgroundCli(const std::wstring& arguments)
+    : outPath_(TempFilePath(L"cli-out")), errPath_(TempFilePath(L"cli-err")) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE out = CreateFileW(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  HANDLE err = CreateFileW(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  std::wstring cmd = L"\"" + ExeDir() + L"\\vorrel-cli.exe\" " + arguments;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = out;
+  si.hStdError = err;
+  started_ = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                            &pi_) != FALSE;
+  CloseHandle(out);
+  CloseHandle(err);
+}
+
+BackgroundCli::~BackgroundCli() {
+  if (!started_) return;
+  if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
+  CloseHandle(pi_.hProcess);
+  CloseHandle(pi_.hThread);
+  DeleteFileW(outPath_.c_str());
+  DeleteFileW(errPath_.c_str());
+}
+
+bool BackgroundCli::WaitForErr(const std::string& text, DWORD limitMs) const {
+  return started_ && PumpUntil([&] { return Err().find(text) != std::string::npos; }, limitMs);
+}
+
+DWORD BackgroundCli::Finish(DWORD limitMs) {
+  PumpUntil([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, limitMs);
+  DWORD code = 99;
+  if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
+  return code;
+}
+
+std::string BackgroundCli::Out() const { return ReadAll(outPath_); }
+std::string BackgroundCli::Err() const { return ReadAll(errPath_); }
 
 }  // namespace vorrel::testing

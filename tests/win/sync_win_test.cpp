@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/wide_win32.h"
+#include "cli_process.h"
 #include "message_pump.h"
 #include "probe_process.h"
+#include "program_process.h"
 #include "sync/sync_session_win32.h"
+#include "wine_program.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -51,6 +58,16 @@ int WheelNotches(const std::vector<ProbeRecord>& records) {
 // Messages of the keyboard (keys and characters) a probe received.
 std::vector<ProbeRecord> Keyboard(const std::vector<ProbeRecord>& records) {
   return Only(records, WM_KEYFIRST, WM_KEYLAST);
+}
+
+// The keys a probe got down and not up again.
+std::set<WPARAM> KeysStillDown(const std::vector<ProbeRecord>& records) {
+  std::set<WPARAM> down;
+  for (const ProbeRecord& r : records) {
+    if (r.msg == WM_KEYDOWN || r.msg == WM_SYSKEYDOWN) down.insert(r.wParam);
+    if (r.msg == WM_KEYUP || r.msg == WM_SYSKEYUP) down.erase(r.wParam);
+  }
+  return down;
 }
 
 void Place(const ProbeProcess& probe, int x, int y) {
@@ -234,6 +251,130 @@ TEST_F(SyncTest, TheLeadersEndEndsItAndReleasesWhatIsHeld) {
   session.Stop();
   EXPECT_EQ(endings.load(), 1);
   Xdo("keyup ctrl");
+}
+
+
+std::wstring Handle(HWND window) { return std::to_wstring(reinterpret_cast<intptr_t>(window)); }
+
+// `vorrel-cli sync` from the leader into the two followers, once it says
+// that synchronising is on.
+class SyncCliTest : public SyncTest {
+ protected:
+  std::unique_ptr<BackgroundCli> StartRunner(const std::wstring& more = L"") {
+    auto runner = std::make_unique<BackgroundCli>(L"sync --leader " + Handle(leader.Hwnd("top")) + L" --hwnd " +
+                                                  Handle(first.Hwnd("top")) + L" --hwnd " + Handle(second.Hwnd("top")) +
+                                                  more);
+    EXPECT_TRUE(runner->WaitForErr("同步操作已开始")) << runner->Err();
+    return runner;
+  }
+};
+
+// The runner synchronises until the leader's end: clicks on nested
+// children, a drag, a wheel notch and typing (Chinese included) reach both
+// followers at the same child and client point, a click into another
+// program does not, and the Ctrl still held at the end goes up in both.
+TEST_F(SyncCliTest, TheRunnerPassesOnWhatIsDoneInTheLeaderUntilItCloses) {
+  ProbeProcess other(L"Another program");
+  ASSERT_TRUE(other.Ready());
+  Place(other, 40, 520);
+  PumpFor(300);
+  const std::unique_ptr<BackgroundCli> runner = StartRunner();
+  const ProbeWindow& top = leader.Window("top");
+  Xdo("mousemove " + ScreenPointOf(other.Hwnd("plain"), 30, 30) + " click 1");
+  Xdo("mousemove " + ScreenPoint(top, 50, 50) + " click 1");    // nested
+  Xdo("mousemove " + ScreenPoint(top, 150, 100) + " click 3");  // plain
+  Xdo("mousemove " + ScreenPoint(top, 40, 130) + " mousedown 1 mousemove " + ScreenPoint(top, 180, 140) +
+      " mousemove " + ScreenPoint(top, 190, 140) + " mouseup 1");  // a drag inside plain
+  Xdo("mousemove " + ScreenPoint(top, 200, 250) + " click 4");     // the wheel, away from the user
+  Xdo("mousemove " + ScreenPoint(leader.Window("edit"), 20, 10) + " click 1");
+  Xdo("type --delay 40 'ab 中文'");
+  const std::string typed = "ab 中文";
+  ASSERT_TRUE(PumpUntil([&] { return leader.EditText() == typed; }, 10000)) << leader.EditText();
+  for (const ProbeProcess* follower : {&first, &second}) {
+    std::string text;
+    EXPECT_TRUE(PumpUntil([&] { return (text = follower->EditText()) == typed; }, 10000)) << text;
+  }
+  Xdo("keydown ctrl");
+  for (const ProbeProcess* follower : {&first, &second}) {
+    follower->WaitFor(
+        [](const std::vector<ProbeRecord>& r) {
+          const std::vector<ProbeRecord> keys = Keyboard(r);
+          return !keys.empty() && keys.back().msg == WM_KEYDOWN && keys.back().wParam == VK_CONTROL;
+        },
+        10000);
+  }
+  const std::vector<Press> real = Buttons(leader.Records());
+  ASSERT_EQ(real.size(), 8u);
+  leader.Quit();
+  EXPECT_EQ(runner->Finish(), 0u) << runner->Err();
+  Xdo("keyup ctrl");
+  EXPECT_NE(runner->Err().find("同步操作结束：同步到了2个窗口（主窗口已关闭）"), std::string::npos) << runner->Err();
+  for (const ProbeProcess* follower : {&first, &second}) {
+    const std::vector<ProbeRecord> records = follower->Records();
+    EXPECT_EQ(Buttons(records), real);
+    EXPECT_EQ(WheelNotches(records), 1);
+    // (xdotool types a Chinese character on a key it maps for the moment
+    // and maps back before the release, so Wine tells no release of it:
+    // that key too is still down in the leader, and goes up at the end.)
+    EXPECT_EQ(KeysStillDown(records), std::set<WPARAM>{}) << "nothing stays down";
+    const std::vector<ProbeRecord> keys = Keyboard(records);
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const ProbeRecord& r) { return r.msg == WM_KEYUP && r.wParam == VK_CONTROL; }));
+  }
+}
+
+TEST_F(SyncCliTest, TheRunnerEndsAfterItsSecondsAndRefusesBadUsageAndMissingWindows) {
+  const std::unique_ptr<BackgroundCli> runner = StartRunner(L" --seconds 1");
+  EXPECT_NE(runner->Err().find("按 Ctrl+C 停止（或等 1 秒）"), std::string::npos) << runner->Err();
+  EXPECT_EQ(runner->Finish(), 0u) << runner->Err();
+  EXPECT_NE(runner->Err().find("同步操作结束：同步到了2个窗口\n"), std::string::npos) << runner->Err();
+
+  const std::wstring leaderArg = L"sync --leader " + Handle(leader.Hwnd("top"));
+  struct Case {
+    std::wstring arguments;
+    std::string says;
+  };
+  for (const Case& c : {Case{L"sync --leader 1234567 --hwnd " + Handle(first.Hwnd("top")), "没有句柄为 1234567 的窗口"},
+                        Case{leaderArg + L" --hwnd 1234567", "没有句柄为 1234567 的窗口"},
+                        Case{leaderArg + L" --hwnd " + Handle(leader.Hwnd("edit")), "除了主窗口，没有可以同步的窗口"},
+                        Case{leaderArg + L" --keyword no-such-window-title-anywhere", "没有标题含有"},
+                        Case{leaderArg, "要指定同步到哪些窗口"}, Case{L"sync --hwnd 5", "--leader"}}) {
+    const CliResult result = RunCli(c.arguments);
+    EXPECT_EQ(result.exitCode, 2u) << Narrow(c.arguments) << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << Narrow(c.arguments) << "\n" << result.err;
+  }
+}
+
+// Typing into a leading Notepad appears in two other Notepads (the click
+// into its text goes to theirs too). Run by tests/win/detached_output_test.sh:
+// Notepad can start Wine's desktop process anew, which keeps the output it
+// inherits open.
+TEST(SyncNotepad, DISABLED_TypingIntoALeadingNotepadAppearsInTwoOthers) {
+  std::vector<std::unique_ptr<WineProgram>> notepads;
+  std::vector<HWND> edits;
+  for (int i = 0; i < 3; ++i) {
+    notepads.push_back(std::make_unique<WineProgram>(L"notepad.exe"));
+    ASSERT_NE(notepads.back()->Top(), nullptr);
+    HWND edit = nullptr;
+    PumpUntil([&] { return (edit = notepads.back()->Child(L"Edit")) != nullptr; }, 10000);
+    ASSERT_NE(edit, nullptr);
+    edits.push_back(edit);
+    SetWindowPos(notepads.back()->Top(), nullptr, 20 + 420 * i, 300, 400, 300, SWP_NOZORDER);
+  }
+  PumpFor(300);
+  BackgroundCli runner(L"sync --leader " + Handle(notepads[0]->Top()) + L" --hwnd " + Handle(notepads[1]->Top()) +
+                       L" --hwnd " + Handle(notepads[2]->Top()) + L" --seconds 15");
+  ASSERT_TRUE(runner.WaitForErr("同步操作已开始")) << runner.Err();
+  Xdo("mousemove " + ScreenPointOf(edits[0], 100, 60) + " click 1");
+  Xdo("type --delay 40 'hello 中文 123'");
+  Xdo("key Return");
+  Xdo("type --delay 40 'Vorrel!'");
+  const std::string typed = "hello 中文 123\r\nVorrel!";
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(edits[0]) == typed; }, 10000)) << ControlText(edits[0]);
+  for (size_t i = 1; i < edits.size(); ++i) {
+    EXPECT_TRUE(PumpUntil([&] { return ControlText(edits[i]) == typed; }, 10000)) << i << ": " << ControlText(edits[i]);
+  }
+  EXPECT_EQ(runner.Finish(30000), 0u) << runner.Err();
 }
 
 }  // namespace
