@@ -154,6 +154,8 @@ add_wine_benchmark(find-image-loop find_image_loop_main_win32.cpp)
 add_wine_benchmark(run-memory run_memory_main_win32.cpp)
 # The time the recorder's low-level hook procedures take per input.
 add_wine_benchmark(hook-time hook_time_main_win32.cpp)
+# Synchronising: from the hook's call to the post in the last of 88 followers.
+add_wine_benchmark(sync-latency sync_latency_main_win32.cpp)
 
 # The soak (./x soak): a target program of many windows, each on a thread of
 # its own, and the driver that runs the program or the runner against it for

@@ -26,6 +26,7 @@ constexpr int32_t kHeldCheckMs = 100;
 // wheel turn (a click opens and closes things), and every few seconds.
 constexpr int32_t kLookAfterClickMs = 150;
 constexpr int32_t kLookAgainMs = 2000;
+constexpr uint32_t kLookTurnRetryMs = 5;
 // How long Stop waits for the followers' threads.
 constexpr DWORD kFollowersEndMs = 15000;
 
@@ -337,9 +338,19 @@ void SyncSession::Follow(Follower& f) {
     if (followersStop_.load()) break;
     const uint32_t after = GetTickCount();
     if (Since(lookSoon ? lookAt : lastLook + kLookAgainMs, after) >= 0) {
-      lookSoon = false;
-      lastLook = after;
-      if (!f.snapshot.Refresh()) f.closed = true;
+      // One follower looks at a time: looks at 88 followers at once keep
+      // the system busy (under Wine each question is a round trip to its
+      // server) and hold up the next input to all of them. One whose turn
+      // it is not serves its calls and tries again soon.
+      std::unique_lock<std::mutex> turn(lookTurn_, std::try_to_lock);
+      if (turn.owns_lock()) {
+        lookSoon = false;
+        lastLook = after;
+        if (!f.snapshot.Refresh()) f.closed = true;
+      } else {
+        lookSoon = true;
+        lookAt = after + kLookTurnRetryMs;
+      }
     }
   }
   // Whatever is still held goes up, through the windows as they are now.

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ class SyncSession {
   // their threads wait on it.
   std::atomic<uint32_t> generation_{0};
   std::atomic<uint64_t> inputs_{0};
+  std::mutex lookTurn_;  // held by the follower that looks at its windows
   bool leaked_ = false;  // a follower thread did not end: its state is left to it
 };
 
