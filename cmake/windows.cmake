@@ -9,9 +9,7 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(WIN_SYSTEM_LIBS user32 gdi32 kernel32 advapi32 shell32 comctl32 comdlg32 ole32 oleaut32 uuid windowscodecs wininet winmm synchronization oleacc)
 
-add_library(vorrel_core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
-target_include_directories(vorrel_core PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/shared)
-target_link_libraries(vorrel_core PUBLIC ${WIN_SYSTEM_LIBS})
+vorrel_layer_libraries(SOURCES ${CORE_SOURCES} ${WIN32_SOURCES} LINK ${WIN_SYSTEM_LIBS})
 
 # Addresses of the info document and the tutorial page, fixed at build time.
 # The defaults are placeholders under ".invalid", which never resolves: a
@@ -29,12 +27,12 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc APPEND PROPERTY OBJE
 
 add_executable(vorrel WIN32 ${PROJECT_SOURCE_DIR}/src/app/vorrel_main_win32.cpp
                             ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
-target_link_libraries(vorrel PRIVATE vorrel_core)
+target_link_libraries(vorrel PRIVATE vorrel_app)
 target_link_options(vorrel PRIVATE -municode)
 
 add_executable(vorrel-cli ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli_main_win32.cpp
                           ${PROJECT_SOURCE_DIR}/src/cli/vorrel_cli.rc)
-target_link_libraries(vorrel-cli PRIVATE vorrel_core)
+target_link_libraries(vorrel-cli PRIVATE vorrel_cli)
 target_link_options(vorrel-cli PRIVATE -municode)
 
 file(GLOB PROBE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/probe/*.cpp)
@@ -66,8 +64,8 @@ file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.c
 # With the program's resources: its manifest (common controls 6, DPI
 # awareness), icon and cursor, so the main window is tested as users see it.
 add_executable(vorrel_win_tests ${WIN_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/app/vorrel.rc)
-target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(vorrel_win_tests PRIVATE vorrel_core gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
+target_include_directories(vorrel_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/probe ${PROJECT_SOURCE_DIR}/tests/shared ${PROJECT_SOURCE_DIR}/bench/win)  # bench/win: the soak's checks
+target_link_libraries(vorrel_win_tests PRIVATE vorrel_layers gtest_main ws2_32 version)  # ws2_32: the loopback HTTP server; version: reading the exes' version resources
 target_compile_definitions(vorrel_win_tests PRIVATE VORREL_TEST_DATA="tests/data")
 add_dependencies(vorrel_win_tests probe vorrel-cli vorrel)
 # Each test binary runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR); the
@@ -134,8 +132,9 @@ endif()
 function(add_wine_benchmark name source)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/win/${source}
                          ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
-  target_link_libraries(${name} PRIVATE vorrel_core)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe
+                                             ${PROJECT_SOURCE_DIR}/tests/shared)
+  target_link_libraries(${name} PRIVATE vorrel_layers)
   target_link_options(${name} PRIVATE -municode)
   add_dependencies(${name} probe)
 endfunction()
@@ -166,6 +165,6 @@ target_link_libraries(soak-target PRIVATE ${WIN_SYSTEM_LIBS})
 target_link_options(soak-target PRIVATE -municode)
 add_executable(soak ${PROJECT_SOURCE_DIR}/bench/win/soak_main_win32.cpp)
 target_include_directories(soak PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe)
-target_link_libraries(soak PRIVATE vorrel_core psapi ntdll)
+target_link_libraries(soak PRIVATE vorrel_layers psapi ntdll)
 target_link_options(soak PRIVATE -municode)
 add_dependencies(soak soak-target vorrel vorrel-cli)

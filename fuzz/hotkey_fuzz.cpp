@@ -15,9 +15,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "ui/hotkey_boxes.h"
-#include "ui/hotkey_settings.h"
-#include "ui/hotkey_text.h"
+#include "ui/hotkeys/hotkey_boxes.h"
+#include "ui/hotkeys/hotkey_settings.h"
+#include "ui/hotkeys/hotkey_text.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "script/key_names.h"
 #include "script/script_cleanup.h"
 #include "script/script_file.h"
-#include "ui/script_area.h"
+#include "ui/main_window/script_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -13,8 +13,8 @@
 
 #include "base/text_codec.h"
 #include "shell/http_text.h"
-#include "ui/hotkey_boxes.h"
-#include "ui/hotkey_settings.h"
+#include "ui/hotkeys/hotkey_boxes.h"
+#include "ui/hotkeys/hotkey_settings.h"
 
 namespace {
 

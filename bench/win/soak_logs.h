@@ -1,17 +1,17 @@
-// Reading a soak target's log: the input messages one window received, cut
-// into passes of the script and checked against what the script delivers.
+// Reading a soak target's log: the input messages one window received, as
+// tokens, and what the window itself did (soak_protocol.h).
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "soak_script.h"
 
 namespace soak {
 
@@ -22,17 +22,30 @@ struct Received {
   WPARAM wParam = 0;
 };
 
+// What the window itself did and said so in its log.
+struct TargetEvent {
+  enum class Kind { kColour, kLatePlan, kLateShown, kLateHidden };
+  Kind kind = Kind::kColour;
+  size_t at = 0;           // how many counted messages the window had received before it
+  long long us = 0;        // shown, hidden
+  int x = 0, y = 0;        // colour: the mark's first point
+  bool tolerated = false;  // colour: its right point only within the pattern's tolerance
+  int inMs = -1;           // plan: when the late picture shows; -1: not in this pass
+};
+
 struct WindowRecord {
   int number = 0;
   HWND hwnd = nullptr;
   bool ready = false;
   bool closed = false;
   bool marked = false;
+  int heldWrites = 0;  // lines the disk refused at first and took later
   std::vector<Received> received;
+  std::vector<TargetEvent> events;
 };
 
 // The token of a message, or "" for a message the check does not count.
-inline std::string TokenOf(const std::string& child, UINT msg, WPARAM wp) {
+inline std::string MessageToken(const std::string& child, UINT msg, WPARAM wp) {
   char param[16];
   switch (msg) {
     case WM_LBUTTONDOWN: return child + " LD";
@@ -62,6 +75,18 @@ inline std::string TokenOf(const std::string& child, UINT msg, WPARAM wp) {
   return "";
 }
 
+// A click on the window itself comes from a find line: its token carries
+// the point, so a find that clicked the wrong place shows.
+inline std::string TokenOf(const std::string& child, UINT msg, WPARAM wp, LPARAM lp) {
+  std::string token = MessageToken(child, msg, wp);
+  const bool button = msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL;
+  if (child == "top" && button && !token.empty()) {
+    token += " " + std::to_string(static_cast<short>(LOWORD(lp))) + "," +
+             std::to_string(static_cast<short>(HIWORD(lp)));
+  }
+  return token;
+}
+
 inline WindowRecord ReadWindowLog(int number, const std::string& bytes) {
   WindowRecord w;
   w.number = number;
@@ -76,6 +101,29 @@ inline WindowRecord ReadWindowLog(int number, const std::string& bytes) {
       w.closed = true;
     } else if (line.rfind("mark ", 0) == 0) {
       w.marked = true;
+    } else if (line.rfind("held ", 0) == 0) {
+      w.heldWrites += std::atoi(line.c_str() + 5);
+    } else if (line.rfind("colour ", 0) == 0 || line.rfind("late ", 0) == 0) {
+      TargetEvent e;
+      e.at = w.received.size();
+      char word[16] = {};
+      long long n = 0;
+      if (std::sscanf(line.c_str(), "colour %d %d %15s", &e.x, &e.y, word) == 3) {
+        e.kind = TargetEvent::Kind::kColour;
+        e.tolerated = std::string(word) == "near";
+      } else if (line == "late none") {
+        e.kind = TargetEvent::Kind::kLatePlan;
+      } else if (std::sscanf(line.c_str(), "late in %lld", &n) == 1) {
+        e.kind = TargetEvent::Kind::kLatePlan;
+        e.inMs = static_cast<int>(n);
+      } else if (std::sscanf(line.c_str(), "late %15s %lld", word, &n) == 2 &&
+                 (std::string(word) == "shown" || std::string(word) == "hidden")) {
+        e.kind = std::string(word) == "shown" ? TargetEvent::Kind::kLateShown : TargetEvent::Kind::kLateHidden;
+        e.us = n;
+      } else {
+        continue;
+      }
+      w.events.push_back(e);
     } else if (line.rfind("msg ", 0) == 0) {
       char child[32];
       long long us = 0;
@@ -83,45 +131,12 @@ inline WindowRecord ReadWindowLog(int number, const std::string& bytes) {
       unsigned long long wp = 0, lp = 0;
       char kind = 0;
       if (std::sscanf(line.c_str(), "msg %lld %31s %X %llX %llX %c", &us, child, &msg, &wp, &lp, &kind) != 6) continue;
-      Received r{us, TokenOf(child, msg, static_cast<WPARAM>(wp)), msg, static_cast<WPARAM>(wp)};
+      Received r{us, TokenOf(child, msg, static_cast<WPARAM>(wp), static_cast<LPARAM>(lp)), msg,
+                 static_cast<WPARAM>(wp)};
       if (!r.token.empty()) w.received.push_back(r);
     }
   }
   return w;
-}
-
-// The tokens of one whole pass, in order.
-inline std::vector<std::string> PassTokens() {
-  std::vector<std::string> all;
-  for (const ScriptLine& line : Script()) all.insert(all.end(), line.delivers.begin(), line.delivers.end());
-  return all;
-}
-
-// One window's messages cut into passes at the first token of the script.
-inline std::vector<std::vector<std::string>> Passes(const WindowRecord& w) {
-  const std::string first = PassTokens().front();
-  std::vector<std::vector<std::string>> passes;
-  for (const Received& r : w.received) {
-    if (r.token == first || passes.empty()) passes.emplace_back();
-    passes.back().push_back(r.token);
-  }
-  return passes;
-}
-
-// What one window received against the script.
-struct PassCheck {
-  int whole = 0;      // passes equal to the script's, in order
-  int reordered = 0;  // the script's messages, each once, in another order
-  int wrong = 0;      // a message missing or doubled
-  bool lastPartial = false;  // the last pass is a prefix of one (cut by the end)
-  std::string firstWrong;    // the first wrong pass, for the report
-  std::vector<std::string> stillDown;  // keys and buttons down at the end
-};
-
-inline std::string Join(const std::vector<std::string>& tokens) {
-  std::string s;
-  for (const std::string& t : tokens) s += (s.empty() ? "" : ", ") + t;
-  return s;
 }
 
 // Keys and buttons that a window was last told were down. A double-click
@@ -148,48 +163,6 @@ inline std::vector<std::string> StillDown(const WindowRecord& w) {
     if (isDown) held.push_back(what);
   }
   return held;
-}
-
-inline PassCheck CheckPasses(const WindowRecord& w) {
-  const std::vector<std::string> want = PassTokens();
-  std::vector<std::string> wantSorted = want;
-  std::sort(wantSorted.begin(), wantSorted.end());
-  PassCheck check;
-  const auto passes = Passes(w);
-  for (size_t i = 0; i < passes.size(); ++i) {
-    const std::vector<std::string>& got = passes[i];
-    if (got == want) {
-      ++check.whole;
-      continue;
-    }
-    std::vector<std::string> sorted = got;
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted == wantSorted) {
-      ++check.reordered;
-      continue;
-    }
-    // The end of the run cuts the last pass: part of the script's messages,
-    // each at most as often as a pass has it, perhaps followed by the
-    // releases of what it held down.
-    if (i + 1 == passes.size()) {
-      std::map<std::string, int> left;
-      for (const std::string& t : want) ++left[t];
-      bool part = true;
-      for (const std::string& t : got) {
-        const bool release = t.find(" KU ") != std::string::npos || t.ends_with(" LU") || t.ends_with(" RU") ||
-                             t.ends_with(" MU");
-        part = part && (--left[t] >= 0 || release);
-      }
-      if (part) {
-        check.lastPartial = true;
-        continue;
-      }
-    }
-    ++check.wrong;
-    if (check.firstWrong.empty()) check.firstWrong = "pass " + std::to_string(i + 1) + ": " + Join(got);
-  }
-  check.stillDown = StillDown(w);
-  return check;
 }
 
 }  // namespace soak

@@ -6,9 +6,11 @@
 // started (the second start also meets the closed window's row, which it
 // does not start: the log says so, and no box), a pause and a resume by
 // hotkey, the exit hotkey. At the end it prints the samples and the growth
-// per hour, and checks the targets' logs: the same number of passes in every
-// window that ran the whole time, the script's messages in every pass,
-// nothing held down, and that the program showed no box at all.
+// per hour against its goals, and checks the targets' logs: every pass
+// whole and in order, given what the window showed in it (the late picture
+// the waiting find-image clicks or gives up on, the colour mark the
+// find-colour line clicks), nothing held down, nothing while paused; the
+// UI's answers against their goal, and that the program showed no box.
 //
 //   soak.exe MINUTES --dir DIR --exe VORREL_EXE [--windows N]
 //   soak.exe MINUTES --dir DIR --runner [--windows N]
@@ -44,11 +46,12 @@
 #include "base/wide_win32.h"
 #include "probe_picture.h"
 #include "soak_logs.h"
+#include "soak_passes.h"
 #include "soak_process.h"
 #include "soak_protocol.h"
 #include "soak_report.h"
 #include "soak_script.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ constexpr wchar_t kTitle[] = L"Vorrel soak";
 constexpr int kSampleSeconds = 10;
 constexpr int kHangMs = 20000;
 constexpr int kPauseMs = 10000;
+constexpr double kNullP99GoalMs = 50;
 
 struct Options {
   double minutes = 10;
@@ -150,16 +154,18 @@ class Targets {
 // --- The script and its templates ------------------------------------------
 
 std::string ScriptText(const std::wstring& dir) {
-  const std::string present = vorrel::Narrow(dir + L"\\present.bmp");
-  const std::string absent = vorrel::Narrow(dir + L"\\absent.bmp");
+  const std::pair<std::string, std::string> paths[] = {{"{present}", vorrel::Narrow(dir + L"\\present.bmp")},
+                                                       {"{absent}", vorrel::Narrow(dir + L"\\absent.bmp")},
+                                                       {"{late}", vorrel::Narrow(dir + L"\\late.bmp")}};
   std::string text;
-  for (const ScriptLine& line : Script()) {
-    std::string t = line.text;
-    for (const auto& [name, path] : {std::pair{std::string("{present}"), present}, {std::string("{absent}"), absent}}) {
-      const size_t at = t.find(name);
-      if (at != std::string::npos) t.replace(at, name.size(), path);
+  for (const ScriptPart& part : Script()) {
+    for (std::string line : part.lines) {
+      for (const auto& [name, path] : paths) {
+        const size_t at = line.find(name);
+        if (at != std::string::npos) line.replace(at, name.size(), path);
+      }
+      text += line + "\r\n";
     }
-    text += t + "\r\n";
   }
   return text;
 }
@@ -176,11 +182,22 @@ bool WriteTemplates(const std::wstring& dir) {
       p[0] = odd ? 255 : 0, p[1] = odd ? 0 : 255, p[2] = odd ? 255 : 0;
     }
   }
+  // The late picture, whole.
+  vorrel::Image late =
+      vorrel::MakeImage(kLatePicture.right - kLatePicture.left, kLatePicture.bottom - kLatePicture.top);
+  for (int y = 0; y < late.height; ++y) {
+    for (int x = 0; x < late.width; ++x) {
+      const COLORREF c = LatePictureColour(x, y);
+      std::uint8_t* p = late.At(x, y);
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  }
   auto bytes = [](const vorrel::Image& image) {
     const std::vector<std::uint8_t> b = vorrel::WriteBitmap24(image);
     return std::string(b.begin(), b.end());
   };
-  return WriteText(dir + L"\\present.bmp", bytes(present)) && WriteText(dir + L"\\absent.bmp", bytes(absent));
+  return WriteText(dir + L"\\present.bmp", bytes(present)) && WriteText(dir + L"\\absent.bmp", bytes(absent)) &&
+         WriteText(dir + L"\\late.bmp", bytes(late));
 }
 
 // --- Sampling ---------------------------------------------------------------
@@ -544,15 +561,21 @@ int Run(const Options& o) {
     std::printf("  FAIL: %s\n", what.c_str());
     ++failures;
   };
+  JudgeGrowth(samples, {ev.closed, ev.late}, fail);
   if (!o.runner) {
     const double p99 = Percentile(answers, 0.99);
     const double max = answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
-    std::printf("\nUI answers to WM_NULL: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms (goal: p99 under 50 ms)\n",
-                answers.size(), Percentile(answers, 0.5), p99, max);
+    const auto over = std::count_if(answers.begin(), answers.end(), [](double ms) { return ms >= kNullP99GoalMs; });
+    std::printf(
+        "\nUI answers to WM_NULL: %zu, p50 %.2f ms, p99 %.2f ms, max %.2f ms, %lld at %.0f ms or more (goal: "
+        "p99 under %.0f ms)\n",
+        answers.size(), Percentile(answers, 0.5), p99, max, static_cast<long long>(over), kNullP99GoalMs,
+        kNullP99GoalMs);
     const std::vector<double> reference = prober.Reference();
     std::printf("An idle window of another process, asked right after: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 Percentile(reference, 0.5), Percentile(reference, 0.99),
                 reference.empty() ? 0 : *std::max_element(reference.begin(), reference.end()));
+    if (p99 >= kNullP99GoalMs) fail("the UI's answers to WM_NULL: p99 over its goal");
   }
 
   // Start: from "开始" to the first message in the last window.
@@ -566,28 +589,48 @@ int Run(const Options& o) {
               static_cast<double>(lastFirst - ev.startUs) / 1000);
 
   // The targets' logs.
-  std::printf("\nWhat the windows received (a pass is cut at the script's first key):\n");
+  std::printf(
+      "\nWhat the windows received (a pass is cut at the script's first key; each pass against what the\n"
+      "window showed in it):\n");
   std::vector<int> wholeRun;
-  int passes = 0, reordered = 0;
+  int passes = 0, reordered = 0, lateSeen = 0, lateUnseen = 0, tooLate = 0, markNear = 0, heldLogs = 0;
+  std::vector<double> reactions;
   long long lastBeforeResume = 0;  // the last message of the paused time
   for (int n = 1; n <= lastWindow; ++n) {
     const WindowRecord w = targets.Read(n);
     if (!w.ready) continue;
     const PassCheck c = CheckPasses(w);
     const bool special = n == ev.hungWindow || n == ev.closedWindow || n == ev.lateWindow;
-    if (!special) wholeRun.push_back(c.whole + c.reordered);
+    if (!special) wholeRun.push_back(c.whole);
     passes += c.whole + c.reordered + c.wrong;
     reordered += c.reordered;
-    if (special || c.wrong || n <= 2) {
+    lateSeen += c.lateSeen, lateUnseen += c.lateUnseen, tooLate += c.tooLate, markNear += c.markNear;
+    heldLogs += w.heldWrites > 0;
+    // A reaction counts where nothing held the run or the window: not
+    // across the pause, nor the hang.
+    const auto overlaps = [&](const PassCheck::Reaction& r, double fromS, double toS) {
+      const long long from = ev.startUs + static_cast<long long>(fromS * 1e6);
+      const long long to = ev.startUs + static_cast<long long>(toS * 1e6);
+      return fromS != 0 && r.shownUs < to && r.shownUs + static_cast<long long>(r.ms * 1000) > from;
+    };
+    for (const PassCheck::Reaction& r : c.reactions) {
+      if (overlaps(r, ev.pause, ev.resume) || (n == ev.hungWindow && overlaps(r, ev.hang, ev.hang + kHangMs / 1000.0)))
+        continue;
+      reactions.push_back(r.ms);
+    }
+    if (special || c.wrong || c.reordered || n <= 2) {
       std::printf("  window %2d%s: %d whole passes, %d reordered, %d wrong%s\n", n,
                   n == ev.hungWindow     ? " (hung 20 s)"
                   : n == ev.closedWindow ? " (closed)"
                   : n == ev.lateWindow   ? " (started midway)"
                                          : "",
                   c.whole, c.reordered, c.wrong, c.lastPartial ? ", the last cut by the end" : "");
-      if (!c.firstWrong.empty()) std::printf("    first wrong %s\n", c.firstWrong.c_str());
+      if (!c.firstWrong.empty()) std::printf("    first not whole: %s\n", c.firstWrong.c_str());
     }
-    if (n != ev.hungWindow && c.wrong) fail("window " + std::to_string(n) + " received wrong passes");
+    // The hung window's thread handles the pass's first key 20 s late: its
+    // mark stays where the pass before put it while the find looks.
+    if (n != ev.hungWindow && (c.wrong || c.reordered))
+      fail("window " + std::to_string(n) + " received passes that are not whole");
     // A window that closed while a key was down cannot be told any more.
     if (!c.stillDown.empty() && n != ev.closedWindow) {
       std::string held;
@@ -604,13 +647,30 @@ int Run(const Options& o) {
       }
     }
   }
-  std::printf("Passes in all windows: %d, of them %d reordered (a sent message overtook a posted one)\n", passes,
-              reordered);
+  std::printf("Passes in all windows: %d, of them %d reordered\n", passes, reordered);
+  std::printf(
+      "  the waiting find-image: %d passes clicked the late picture once it showed, %d went on at 迟没到 "
+      "(not shown in the pass, or shown under %.1f s before the wait gave up: %d)\n",
+      lateSeen, lateUnseen, static_cast<double>(kTooLateUs) / 1e6, tooLate);
+  std::printf(
+      "  from the late picture showing to its click: p50 %.0f ms, p99 %.0f ms, max %.0f ms (%zu clicks, "
+      "none across the pause or the hang)\n",
+      Percentile(reactions, 0.5), Percentile(reactions, 0.99),
+      reactions.empty() ? 0 : *std::max_element(reactions.begin(), reactions.end()), reactions.size());
+  std::printf(
+      "  the find-colour line clicked its mark in every whole pass (%d of them with a colour within the "
+      "tolerance); the counted loops delivered F2 twice and F3 six times in each\n",
+      markNear);
+  if (heldLogs) {
+    std::printf("  the disk refused lines of %d windows' logs for a while (a full disk): each was written later\n",
+                heldLogs);
+  }
   if (!wholeRun.empty()) {
     const auto [lo, hi] = std::minmax_element(wholeRun.begin(), wholeRun.end());
-    std::printf("Windows that ran the whole time: %zu, passes per window from %d to %d\n", wholeRun.size(), *lo, *hi);
-    // Counted passes are whole ones; a pass cut by the end differs by one.
-    if (*hi - *lo > 1) fail("the windows that ran the whole time received different numbers of passes");
+    // Not a goal: workers on shared processors drift apart, and the late
+    // picture makes passes differ in length by design.
+    std::printf("Windows that ran the whole time: %zu, whole passes per window from %d to %d\n", wholeRun.size(), *lo,
+                *hi);
   }
   if (!o.runner) {
     const double lastS = lastBeforeResume ? static_cast<double>(lastBeforeResume - ev.startUs) / 1e6 - ev.pause : 0;
@@ -622,7 +682,7 @@ int Run(const Options& o) {
     // The second "开始" meets the closed window's row (a search keeps the
     // rows of closed windows) and starts no worker for it: a line in the
     // log, no box. No run shows a box at all.
-    std::printf("Message boxes of the program: %zu, each closed with \"确定\" %.0f s after it showed\n",
+    std::printf("Message boxes of the program: %zu (goal: none; each closed with \"确定\" %.0f s after it showed)\n",
                 boxes.Boxes().size(), BoxWatcher::kLookSeconds);
     for (const BoxWatcher::Seen& box : boxes.Boxes()) std::printf("  at %.0f s: %s\n", box.at, box.text.c_str());
     if (!boxes.Boxes().empty()) fail("the program showed a message box");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "probe_protocol.h"
+#include "soak_held_log.h"
 #include "soak_protocol.h"
 
 namespace {
@@ -30,18 +31,32 @@ std::vector<DWORD> g_picture;  // the probe's picture, 32-bit top-down, drawn on
 int g_pictureWidth = 0;
 int g_pictureHeight = 0;
 
-// What one window's thread keeps: its log and the names of its windows.
+// What one window's thread keeps: its log, the names of its windows and
+// what its strip shows.
 struct WindowLog {
   HANDLE file = INVALID_HANDLE_VALUE;
+  soak::HeldLog lines{[this](const char* data, size_t size) -> size_t {
+    DWORD written = 0;
+    return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) ? written : 0;
+  }};
   std::map<HWND, std::string> names;
   WNDPROC editProc = nullptr;
   HWND edit = nullptr;
+  HWND top = nullptr;
+  int number = 0;
+  // The strip (soak_protocol.h): the pass's colour mark, the late picture.
+  int passes = 0;
+  POINT mark{soak::kMarkPlaces.left, soak::kMarkPlaces.top};
+  bool markNear = false;
+  bool lateShown = false;
 
-  void Write(const std::string& line) {
-    const std::string text = line + "\n";
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  // What the disk refused is tried again with the next line, or by a timer.
+  void Write(const std::string& line) { Held(!lines.Write(line)); }
+  void Flush() { Held(!lines.Flush()); }
+  void Held(bool held) {
+    if (held && top) SetTimer(top, kFlushTimer, 200, nullptr);
   }
+  static constexpr UINT_PTR kFlushTimer = 2;
 };
 thread_local WindowLog* t_log = nullptr;
 
@@ -89,12 +104,104 @@ void PaintPicture(HDC dc) {
                     DIB_RGB_COLORS);
 }
 
-bool IsPicture(HWND hwnd) { return GetParent(hwnd) == nullptr; }
+bool IsTop(HWND hwnd) { return GetParent(hwnd) == nullptr; }
+
 void PaintPictureAt(HDC dc) {
   POINT old;
   SetViewportOrgEx(dc, soak::kPicture.left, soak::kPicture.top, &old);
   PaintPicture(dc);
   SetViewportOrgEx(dc, old.x, old.y, nullptr);
+}
+
+// The strip below the edit: the decoys, the pass's colour mark and, while
+// it shows, the late picture, on the window's background.
+constexpr RECT kStrip{0, soak::kMarkSearch.top, soak::kClientWidth, soak::kClientHeight};
+
+void PaintStrip(HDC dc) {
+  FillRect(dc, &kStrip, GetSysColorBrush(COLOR_WINDOW));
+  const auto mark = [&](int x, int y, COLORREF right, COLORREF below) {
+    SetPixelV(dc, x, y, soak::kMarkFirst);
+    if (right != CLR_INVALID) SetPixelV(dc, x + 1, y, right);
+    if (below != CLR_INVALID) SetPixelV(dc, x, y + 1, below);
+  };
+  for (const soak::Decoy& d : soak::kDecoys) mark(d.x, d.y, d.right, d.below);
+  mark(t_log->mark.x, t_log->mark.y, t_log->markNear ? soak::kMarkRightNear : soak::kMarkRight, soak::kMarkBelow);
+  if (!t_log->lateShown) return;
+  for (int y = 0; y < soak::kLatePicture.bottom - soak::kLatePicture.top; ++y) {
+    for (int x = 0; x < soak::kLatePicture.right - soak::kLatePicture.left; ++x) {
+      SetPixelV(dc, soak::kLatePicture.left + x, soak::kLatePicture.top + y, soak::LatePictureColour(x, y));
+    }
+  }
+}
+
+void PaintTop(HDC dc, const RECT& area) {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
+  PaintPictureAt(dc);
+  PaintStrip(dc);
+}
+
+// Paints what changed in the strip before the line about it is written, so
+// a capture that follows the line sees it.
+void RepaintStrip() {
+  InvalidateRect(t_log->top, &kStrip, FALSE);
+  UpdateWindow(t_log->top);
+  GdiFlush();
+}
+
+// The same (window, pass) always gives the same choice, and windows differ.
+unsigned Mix(unsigned a, unsigned b) {
+  unsigned h = a * 0x9E3779B1u + b;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
+
+constexpr UINT_PTR kLateTimer = 1;
+
+void ShowLate(bool show) {
+  t_log->lateShown = show;
+  RepaintStrip();
+  t_log->Write(std::string(show ? "late shown " : "late hidden ") + std::to_string(NowUs()));
+}
+
+// A pass's first key moves the colour mark; its arming key takes the late
+// picture away and decides whether and when it shows in this pass.
+void OnPassKey(WPARAM key) {
+  if (key == VK_F1) {
+    const unsigned h = Mix(static_cast<unsigned>(t_log->number) + 1000, static_cast<unsigned>(++t_log->passes));
+    const RECT& places = soak::kMarkPlaces;
+    t_log->mark = {places.left + static_cast<int>(h % static_cast<unsigned>(places.right - places.left)),
+                   places.top + static_cast<int>(h / 97 % static_cast<unsigned>(places.bottom - places.top))};
+    t_log->markNear = (h >> 20) & 1;
+    RepaintStrip();
+    t_log->Write("colour " + std::to_string(t_log->mark.x) + " " + std::to_string(t_log->mark.y) +
+                 (t_log->markNear ? " near" : " exact"));
+  } else if (key == VK_F6) {
+    KillTimer(t_log->top, kLateTimer);
+    if (t_log->lateShown) ShowLate(false);
+    const unsigned h = Mix(static_cast<unsigned>(t_log->number), static_cast<unsigned>(t_log->passes));
+    if (h % 4 == 0) {
+      t_log->Write("late none");
+      return;
+    }
+    // From at once to 1.5 s later; the script waits 4 s.
+    unsigned ms = (h >> 2) % 1500;
+    if (ms < 150) ms = 0;
+    t_log->Write("late in " + std::to_string(ms));
+    if (ms == 0) {
+      ShowLate(true);
+    } else {
+      SetTimer(t_log->top, kLateTimer, ms, nullptr);
+    }
+  }
+}
+
+bool InLatePicture(LPARAM lp) {
+  const POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+  return PtInRect(&soak::kLatePicture, at) != 0;
 }
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -106,42 +213,53 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case soak::kSoakMark:
       t_log->Write("mark " + std::to_string(NowUs()));
       return 0;
+    case WM_KEYDOWN: OnPassKey(wp); break;
+    case WM_LBUTTONDOWN:
+      if (IsTop(hwnd) && t_log->lateShown && InLatePicture(lp)) ShowLate(false);
+      break;
+    case WM_TIMER:
+      if (wp == kLateTimer) {
+        KillTimer(hwnd, kLateTimer);
+        ShowLate(true);
+      } else if (wp == WindowLog::kFlushTimer) {
+        KillTimer(hwnd, WindowLog::kFlushTimer);
+        t_log->Flush();
+      }
+      return 0;
     case WM_PAINT:
-      if (IsPicture(hwnd)) {
+      if (IsTop(hwnd)) {
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(hwnd, &ps);
-        FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_WINDOW));
-        PaintPictureAt(dc);
+        PaintTop(dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
       }
       break;
     case WM_PRINTCLIENT:
-      if (IsPicture(hwnd)) {
+      if (IsTop(hwnd)) {
         RECT r;
         GetClientRect(hwnd, &r);
-        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_WINDOW));
-        PaintPictureAt(reinterpret_cast<HDC>(wp));
+        PaintTop(reinterpret_cast<HDC>(wp), r);
         return 0;
       }
       break;
     case WM_ERASEBKGND:
-      if (IsPicture(hwnd)) return 1;  // painted whole in WM_PAINT
+      if (IsTop(hwnd)) return 1;  // painted whole in WM_PAINT
       break;
     case WM_SETFOCUS:
       // As programs with a text field do: the window activated again (a
       // box of another program closed above it) hands the focus on to its
       // field, where typing goes.
-      if (IsPicture(hwnd) && t_log && t_log->edit) {
+      if (IsTop(hwnd) && t_log && t_log->edit) {
         SetFocus(t_log->edit);
         return 0;
       }
       break;
     case WM_MOUSEWHEEL:
-      if (GetParent(hwnd) != nullptr) return 0;
+      if (!IsTop(hwnd)) return 0;
       break;
     case WM_DESTROY:
-      if (GetParent(hwnd) == nullptr) {
+      if (IsTop(hwnd)) {
         t_log->Write("closed");
         PostQuitMessage(0);
       }
@@ -152,6 +270,7 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record(hwnd, msg, wp, lp);
+  if (msg == WM_KEYDOWN) OnPassKey(wp);
   // Ctrl+A selects all, as in the edit controls of current Windows.
   if (msg == WM_KEYDOWN && wp == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
     CallWindowProcW(t_log->editProc, hwnd, EM_SETSEL, 0, -1);
@@ -182,6 +301,8 @@ DWORD WINAPI WindowThread(void* arg) {
   HWND top = CreateWindowExW(0, L"VorrelSoakTarget", title.c_str(), style, at.x, at.y, outer.right - outer.left,
                              outer.bottom - outer.top, nullptr, nullptr, inst, nullptr);
   log.names[top] = "top";
+  log.top = top;
+  log.number = number;
   std::map<std::string, HWND> byName{{"top", top}};
   for (const soak::ChildPlace& c : soak::kChildren) {
     const std::string name = c.name;

@@ -16,9 +16,9 @@
 #include "automation/clock.h"
 #include "engine/run_log.h"
 #include "probe_process.h"
-#include "ui/control_set.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/kit/control_set_win32.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace {
 
@@ -60,11 +60,17 @@ int wmain(int argc, wchar_t** argv) {
   if (!window.Create()) return 1;
   ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   SetWindowTextW(window.Control(kKeywordEdit), L"UI latency probe");
-  SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
-  std::printf("rows: %zu\n", window.TargetRows().size());
+  // Under load the probe's windows can still be coming up when it says it
+  // is ready: the search is made again until it finds all 88, or 30 s pass.
+  for (int tries = 0; tries < 150; ++tries) {
+    SendMessageW(window.Control(kFindWindowsButton), BM_CLICK, 0, 0);
+    if (window.Targets().Rows().size() >= 88) break;
+    Pump(200);
+  }
+  std::printf("rows: %zu\n", window.Targets().Rows().size());
   // Clicks, keys and a short delay: every line sends messages and logs
   // nothing, the delay gives the countdown label work in counted mode too.
-  window.SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
+  window.Script().SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
   SendMessageW(window.Control(kEndlessCheck), BM_CLICK, 0, 0);
   SendMessageW(window.Control(kStartButton), BM_CLICK, 0, 0);
   Pump(2000);  // the workers bind and begin

@@ -1,12 +1,12 @@
-#include "app/app.h"
+#include "app/app_win32.h"
 
 #include "base/trace_win32.h"
 #include "base/wide_win32.h"
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "shell/admin_rights.h"
-#include "ui/app_messages.h"
-#include "ui/window.h"
+#include "ui/kit/app_messages_win32.h"
+#include "ui/kit/window_win32.h"
 
 namespace vorrel {
 namespace {
@@ -68,7 +68,7 @@ int App::Run(int showCommand) {
     }
     MainWindowHooks hooks;
     hooks.requestExit = [this] { RequestExit(); };
-    main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks));
+    main_ = std::make_unique<MainWindow>(TheRunLog(), std::move(hooks), SystemMainWindowPorts());
     if (!main_->Create()) return 1;
     ShowWindow(main_->Handle(), showCommand);
     UpdateWindow(main_->Handle());

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "ui/owned.h"
+#include "ui/kit/owned_win32.h"
 
 namespace vorrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/app_win32.h"
 #include "base/trace_win32.h"
 #include "base/wide_win32.h"
 

@@ -49,24 +49,16 @@ bool IsAWindow(int64_t window) { return IsWindow(reinterpret_cast<HWND>(static_c
 // Everything a run's workers use. It is made once and never destroyed: when
 // the second Ctrl+C ends the process, workers may still be parked inside it.
 struct Run {
-  Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const std::string& script,
+  Run(std::ostream& out, std::ostream& err, std::vector<TargetRow> rows, const TidiedScript& script,
       const RunOptions& options)
-      : errors(err), targets(std::move(rows), script), threads(SystemThreadPort()),
-        control(RunServices{threads,
-                            targets,
-                            targets,
-                            controls,
-                            log,
-                            errors,
-                            SystemWaitPort(),
+      : errors(err),
+        targets(std::move(rows), script.text, script.lineNumbers),
+        threads(SystemThreadPort()),
+        control(RunServices{threads, targets, targets, controls, log, errors, SystemWaitPort(),
                             [share = options.shareKeyState] { return NewSystemAutomation(share); },
-                            GetSystemMetrics(SM_CXSCREEN),
-                            GetSystemMetrics(SM_CYSCREEN),
-                            &ending,
-                            IsAWindow,
-                            TemplateReadProblem,
-                            &errors}) {
-    controls.SetScriptText(script);
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &ending, IsAWindow,
+                            TemplateReadProblem, &errors, SystemWindowHung}) {
+    controls.SetScriptText(script.text, script.lineNumbers);
     controls.SetEndless(options.endless);
     controls.SetLoopCountText(options.loops);
     log.SetListener([&out](int64_t index, const RunLogRow& row) {
@@ -128,8 +120,9 @@ int RunRunCommand(const std::vector<std::string>& args, std::ostream& out, std::
     errors.Line(problem);
     return kExitUsage;
   }
-  const std::string script = ScriptCleanup(decoded.text);
-  if (!HasAction(script)) {
+  // Tidied as "开始" tidies it; its lines keep the numbers of the file.
+  const TidiedScript script = TidyScript(decoded.text);
+  if (!HasAction(script.text)) {
     errors.Line("the script has no actions (vorrel-cli check " + options.scriptPath + " shows why)");
     return kExitUsage;
   }

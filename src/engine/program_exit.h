@@ -43,23 +43,41 @@ class RunEnding {
   bool Stopping() const { return stopping_.load(); }
   void EndStop();
 
+  // "停止所选": the worker of `slot` (1 to WorkerThreadTable::kSize) alone
+  // stops as a stopped run's workers do. Raised until that slot's next
+  // worker starts (ArmSlot).
+  void StopSlot(int slot);
+  // The run, or this slot alone, is being stopped. Slot 0 (a worker
+  // outside the table) hears only the run's stop.
+  bool Stopping(int slot) const;
+  // A fresh worker is about to start in `slot`: its stop, its released
+  // signal and its ending token start afresh (unless the program ends).
+  // On the thread that starts workers, while no worker runs in the slot.
+  void ArmSlot(int slot);
+
   // Raised with BeginStop and BeginExit, for automation calls that wait
   // (a capture waiting for memory): they end at once instead of at their
   // worker's next pause point. The token of a stopped run stays raised;
   // EndStop makes a new one for the next run, unless the program is ending.
   CancelToken EndingToken() const;
+  // The same for the worker of `slot`, raised by StopSlot(slot) too.
+  CancelToken EndingToken(int slot) const;
 
   // Worker `slot` (1 to WorkerThreadTable::kSize) has let go of its input.
   void NoteReleased(int slot);
   bool Released(int slot) const;
 
  private:
+  static constexpr int kSlots = WorkerThreadTable::kSize + 1;
+
   std::atomic<bool> finishPasses_{false};
   std::atomic<bool> exiting_{false};
   std::atomic<bool> stopping_{false};
-  std::array<std::atomic<bool>, WorkerThreadTable::kSize + 1> released_{};
-  mutable std::mutex endingLock_;  // the source is replaced by EndStop
+  std::array<std::atomic<bool>, kSlots> released_{};
+  std::array<std::atomic<bool>, kSlots> slotStopping_{};
+  mutable std::mutex endingLock_;  // the sources are replaced by EndStop and ArmSlot
   CancelSource ending_;
+  std::array<CancelSource, kSlots> slotEnding_;  // raised with ending_, and by StopSlot
 };
 
 // How long the end of the program waits for workers to let go of their

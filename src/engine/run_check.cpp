@@ -97,7 +97,7 @@ std::string TemplateReadProblem(const std::string& path) {
 }
 
 std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vector<CheckedTarget>& targets,
-                                       const TemplateReadCheck& read) {
+                                       const TemplateReadCheck& read, const std::vector<int32_t>& lineNumbers) {
   std::vector<RunFinding> findings;
   TemplateReads reads(read);
   // Files are read below, with the windows' values; the line's own look
@@ -107,15 +107,17 @@ std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vecto
   const std::vector<std::string_view> lines = SplitScriptLines(script);
   const ParsedScript parsed = ParseScript(lines);
   auto error = parsed.errors.begin();
-  int number = 0;
+  int place = 0;
   for (std::string_view line : lines) {
-    ++number;
-    for (; error != parsed.errors.end() && error->line == number; ++error) {
+    ++place;
+    // Named as the user finds the line.
+    const int number = static_cast<size_t>(place) <= lineNumbers.size() ? lineNumbers[place - 1] : place;
+    for (; error != parsed.errors.end() && error->line == place; ++error) {
       findings.push_back({number, LineText(number) + ChineseText(*error), true});
     }
     if (line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) continue;  // a run removes it
     // The line as the whole script read it, beside its fields as written.
-    const LineReading reading{SplitFields(line), parsed.actions[static_cast<size_t>(number - 1)]};
+    const LineReading reading{SplitFields(line), parsed.actions[static_cast<size_t>(place - 1)]};
     if (const std::optional<LineFinding> problem = LineProblem(reading)) {
       findings.push_back({number, LineText(number) + ChineseText(*problem) + "，这一行不会执行"});
       continue;

@@ -40,9 +40,11 @@ struct RunFinding {
 // template files of its find-image paths that cannot be read. A path
 // without values is read once; one with values once per distinct file the
 // targets' values make, and the finding names the windows whose values
-// make a file that cannot be read.
+// make a file that cannot be read. Lines are named by `lineNumbers` (one
+// per line, ParsedScript::lineNumbers), or by their places when it is empty.
 std::vector<RunFinding> CheckBeforeRun(std::string_view script, const std::vector<CheckedTarget>& targets,
-                                       const TemplateReadCheck& read = TemplateReadProblem);
+                                       const TemplateReadCheck& read = TemplateReadProblem,
+                                       const std::vector<int32_t>& lineNumbers = {});
 
 bool AnyStopsTheStart(const std::vector<RunFinding>& findings);
 

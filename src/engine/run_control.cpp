@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/integer_text.h"
+#include "engine/row_words.h"
 #include "engine/run_worker.h"
 #include "script/script_cleanup.h"
 
@@ -119,7 +120,7 @@ std::vector<RunFinding> RunControl::CheckBeforeStart() {
     targets.push_back({*window, s_.targets.Values(number)});
   }
   const TemplateReadCheck none = [](const std::string&) { return std::string(); };
-  return CheckBeforeRun(s_.script.Text(), targets, s_.readTemplate ? s_.readTemplate : none);
+  return CheckBeforeRun(s_.script.Text(), targets, s_.readTemplate ? s_.readTemplate : none, s_.script.LineNumbers());
 }
 
 int RunControl::WorkerDriving(int64_t window) {
@@ -161,52 +162,130 @@ bool RunControl::MayStart() {
   return true;
 }
 
+RunControl::RowStart RunControl::StartRow(int i, int64_t& window) {
+  int number = 0;
+  const std::optional<int64_t> row = RowWindow(i, number);
+  if (!row) {
+    s_.log.Append(NoWindowForRowText(i));
+    return RowStart::kOther;
+  }
+  window = *row;
+  // Rows renumber when rows above them are deleted during a run, so a
+  // window is known by its handle, not by its row: a second worker on
+  // the same window would send it every action twice.
+  if (WorkerDriving(window) != 0) return RowStart::kDriven;
+  // The records that running workers write are not given to another window.
+  std::vector<const RowRecord*> held;
+  for (int slot = 1; slot <= WorkerThreadTable::kSize; ++slot) {
+    if (slotRecords_[slot] && s_.threads.At(slot).IsRunning()) held.push_back(slotRecords_[slot]);
+  }
+  const auto isHeld = [&held](const RowRecord& r) { return std::find(held.begin(), held.end(), &r) != held.end(); };
+  const RowIdentity identity{i, s_.targets.TitleText(number)};
+  // A window that has closed takes nothing: its row stays in the list
+  // (the list is the user's to tidy), shows that it closed, and the log
+  // and the notices say so once.
+  if (WindowGone(window)) {
+    states_.Claim(window, identity, isHeld).SetPhase(RowPhase::kClosed);
+    s_.log.Append(ClosedLogText(window), window);
+    if (s_.notices) s_.notices->Notice(RowNoticeText(identity, ClosedLogText(window)));
+    return RowStart::kOther;
+  }
+  // Worker i serves row i where it is free; the worker of a deleted row
+  // may still hold that number, and then another free one serves.
+  const int slot = FreeWorker(std::min(i, WorkerThreadTable::kSize));
+  if (slot == 0) {
+    s_.log.Append(NoFreeWorkerText(window), window);
+    return RowStart::kOther;
+  }
+  std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
+  if (!automation) automation = s_.newAutomation();
+  RowRecord& record = states_.Claim(window, identity, isHeld);
+  record.Begin(0);  // running at once; the worker sets its passes
+  slotWindows_[slot] = window;
+  slotRecords_[slot] = &record;
+  if (s_.ending) s_.ending->ArmSlot(slot);
+  s_.threads.At(slot).Start(
+      [this, window, automation, slot, &record, identity, values = s_.targets.Values(number)](const PauseCount& pause) {
+        WorkerEnvironment env{s_.controls, s_.log, s_.wait,    pause, s_.screenWidth, s_.screenHeight, s_.ending,
+                              slot,        values, s_.notices, 0,     &record,        identity};
+        RunWorker(window, *automation, env);
+      });
+  if (s_.windowHung) watchThread_.Kick();
+  return RowStart::kStarted;
+}
+
 void RunControl::StartWorkers() {
   if (!MayStart()) return;
   const int rows = s_.targets.RowCount();
   const int started = std::min(rows, WorkerThreadTable::kSize);
   int stillRunning = 0;
   for (int i = 1; i <= started; ++i) {
-    int number = 0;
-    const std::optional<int64_t> row = RowWindow(i, number);
-    if (!row) {
-      s_.log.Append(NoWindowForRowText(i));
-      continue;
-    }
-    const int64_t window = *row;
-    // Rows renumber when rows above them are deleted during a run, so a
-    // window is known by its handle, not by its row: a second worker on
-    // the same window would send it every action twice.
-    if (WorkerDriving(window) != 0) {
-      s_.log.Append(AlreadyDrivenText(window));
-      ++stillRunning;
-      continue;
-    }
-    // A window that has closed takes nothing: its row stays in the list
-    // (the list is the user's to tidy) and the log says so once.
-    if (WindowGone(window)) {
-      s_.log.Append(ClosedLogText(window));
-      continue;
-    }
-    // Worker i serves row i where it is free; the worker of a deleted row
-    // may still hold that number, and then another free one serves.
-    const int slot = FreeWorker(i);
-    if (slot == 0) {
-      s_.log.Append(NoFreeWorkerText(window));
-      continue;
-    }
-    std::shared_ptr<AutomationPort> automation = s_.targets.Automation(number);
-    if (!automation) automation = s_.newAutomation();
-    slotWindows_[slot] = window;
-    s_.threads.At(slot).Start([this, window, automation, slot, values = s_.targets.Values(number)](
-                                  const PauseCount& pause) {
-      WorkerEnvironment env{s_.controls,     s_.log,    s_.wait, pause,  s_.screenWidth,
-                            s_.screenHeight, s_.ending, slot,    values, s_.notices};
-      RunWorker(window, *automation, env);
-    });
+    int64_t window = 0;
+    if (StartRow(i, window) != RowStart::kDriven) continue;
+    s_.log.Append(AlreadyDrivenText(window), window);
+    ++stillRunning;
   }
   if (stillRunning > 0) s_.log.Append(StillRunningText(stillRunning));
   if (rows > WorkerThreadTable::kSize) s_.log.Append(TooManyRowsText(rows));
+}
+
+std::vector<int> RunControl::RunningWorkersOf(const std::vector<int>& rows) {
+  std::vector<int> slots;
+  for (int row : rows) {
+    if (row < 1 || row > s_.targets.RowCount()) continue;
+    int number = 0;
+    const std::optional<int64_t> window = RowWindow(row, number);
+    const int slot = window ? WorkerDriving(*window) : 0;
+    if (slot != 0 && std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+  }
+  return slots;
+}
+
+void RunControl::PauseRows(const std::vector<int>& rows) {
+  int paused = 0;
+  for (int slot : RunningWorkersOf(rows)) {
+    // A stopping worker is on its way out; a pause would hold it there.
+    if (s_.ending && s_.ending->Stopping(slot)) continue;
+    s_.threads.At(slot).SuspendAlone();
+    s_.log.Append(RowPausedText(slotWindows_[slot]), slotWindows_[slot]);
+    ++paused;
+  }
+  if (paused == 0) s_.log.Append(NoneRunningText(kPauseRowsCommand));
+}
+
+void RunControl::ResumeRows(const std::vector<int>& rows) {
+  const std::vector<int> slots = RunningWorkersOf(rows);
+  for (int slot : slots) {
+    s_.threads.At(slot).ResumeFully();
+    s_.log.Append(RowResumedText(slotWindows_[slot]), slotWindows_[slot]);
+  }
+  if (slots.empty()) s_.log.Append(NoneRunningText(kResumeRowsCommand));
+}
+
+void RunControl::StopRows(const std::vector<int>& rows) {
+  const std::vector<int> slots = s_.ending ? RunningWorkersOf(rows) : std::vector<int>();
+  for (int slot : slots) {
+    s_.log.Append(RowStoppingText(slotWindows_[slot]), slotWindows_[slot]);
+    s_.ending->StopSlot(slot);
+    // A paused worker is freed too: it must reach a pause point to end.
+    s_.threads.At(slot).ResumeFully();
+  }
+  if (slots.empty()) s_.log.Append(NoneRunningText(kStopRowsCommand));
+}
+
+void RunControl::RestartRows(const std::vector<int>& rows) {
+  if (!MayStart()) return;
+  std::vector<int64_t> started;
+  for (int row : rows) {
+    if (row < 1 || row > s_.targets.RowCount()) continue;
+    int number = 0;
+    const std::optional<int64_t> listed = RowWindow(row, number);
+    // The same window in two selected rows starts once.
+    if (listed && std::find(started.begin(), started.end(), *listed) != started.end()) continue;
+    if (listed) started.push_back(*listed);
+    int64_t window = 0;
+    if (StartRow(row, window) == RowStart::kDriven) s_.log.Append(RowStillRunningText(window), window);
+  }
 }
 
 void RunControl::StopRun() {

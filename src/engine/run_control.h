@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/answer_watch.h"
 #include "engine/automation_port.h"
 #include "engine/program_exit.h"
+#include "engine/row_state.h"
 #include "engine/run_check.h"
 #include "engine/run_log.h"
 #include "engine/run_notices.h"
@@ -50,6 +52,9 @@ class TargetList {
   virtual int RowCount() const = 0;
   virtual std::string IdText(int row) const = 0;      // column "ID"
   virtual std::string HandleText(int row) const = 0;  // column "窗口标识符"
+  // The row's window title, as the list shows it; what notices about the
+  // window name. None by default.
+  virtual std::string TitleText(int) const { return {}; }
   // The row's per-window values (column "参数"); none by default.
   virtual WindowValues Values(int) const { return {}; }
   // The automation object serving worker `number`; null when there is none.
@@ -64,6 +69,9 @@ class ScriptArea {
   virtual ~ScriptArea() = default;
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // The number the user finds each line of Text() at, where that is not
+  // its place (a script tidied from a file); empty: its place.
+  virtual std::vector<int32_t> LineNumbers() const { return {}; }
 };
 
 struct HotkeyIds {
@@ -94,6 +102,9 @@ struct RunServices {
   TemplateReadCheck readTemplate = nullptr;
   // Told of what workers could not do, beside their log lines.
   RunNotices* notices = nullptr;
+  // Whether the system judges a window hung (SystemWindowHung): rows of
+  // such windows show "未响应" (AnswerWatch). Null: nothing is watched.
+  HungCheck windowHung = nullptr;
 };
 
 // Log texts of the run commands.
@@ -122,7 +133,8 @@ std::string NoFreeWorkerText(int64_t window);
 // services refer to) must outlive every worker it starts.
 class RunControl {
  public:
-  explicit RunControl(RunServices services) : s_(std::move(services)) {}
+  explicit RunControl(RunServices services)
+      : s_(std::move(services)), watch_(states_, s_.windowHung, s_.log, s_.notices), watchThread_(watch_) {}
 
   // Cleans the script, writes it back, refuses an empty script or list,
   // checks the script (CheckBeforeStart): says so and starts nothing when
@@ -148,10 +160,40 @@ class RunControl {
   // of what it holds; a later start begins afresh.
   void StopRun();
   void PauseRun(const std::string& logText);
+  // Every worker takes one pause off, and its own ("暂停所选") too.
   void ResumeRun(const std::string& logText);
   void ReceiveHotkey(int id, const HotkeyIds& ids, const std::function<void()>& closeMainWindow);
 
+  // The per-row commands act on the workers of the windows of `rows`
+  // (places in the list, from 1) and on no other; each logs one line per
+  // window it acts on (row_words.h), or NoneRunningText when none of the
+  // rows has a running worker.
+  // "暂停所选": each holds at its next pause point, until "恢复所选" or "恢复".
+  void PauseRows(const std::vector<int>& rows);
+  // "恢复所选": each takes off every pause, its own and the global ones.
+  void ResumeRows(const std::vector<int>& rows);
+  // "停止所选": each stops as a stopped run's workers do (it finishes the
+  // operation in hand, lets go of what it holds, unbinds and logs that it
+  // stopped); a paused one is freed to do so.
+  void StopRows(const std::vector<int>& rows);
+  // "重新开始所选": a fresh worker from the first line for each row whose
+  // window has no running worker (it ended, was stopped, or never ran), as
+  // StartWorkers starts one; a row whose worker still runs keeps it
+  // (RowStillRunningText). Refused as StartWorkers is while the program
+  // ends or a stopped run's workers are still ending.
+  void RestartRows(const std::vector<int>& rows);
+
+  // What each window is doing, for the list's cells (RowCellsReader).
+  const RowStates& States() const { return states_; }
+
  private:
+  enum class RowStart { kStarted, kDriven, kOther };
+  // Starts a worker for row `row` (1 to RowCount) unless its window
+  // (`window`) is driven already (kDriven, nothing logged), gone, or no
+  // worker is free (logged).
+  RowStart StartRow(int row, int64_t& window);
+  // The running workers of `rows`' windows, each once.
+  std::vector<int> RunningWorkersOf(const std::vector<int>& rows);
   // Whether a start may begin now; when not, says why (log, message).
   bool MayStart();
   // The window of row `row` (`number` its ID); none when the ID names no row.
@@ -164,8 +206,13 @@ class RunControl {
 
   RunServices s_;
   bool asking_ = false;  // StartRun's question is open
-  // The window each worker was last started on, by worker number.
+  // The window each worker was last started on, by worker number, and the
+  // record it writes.
   std::array<int64_t, WorkerThreadTable::kSize + 1> slotWindows_{};
+  std::array<RowRecord*, WorkerThreadTable::kSize + 1> slotRecords_{};
+  RowStates states_;
+  AnswerWatch watch_;
+  AnswerWatchThread watchThread_;  // last: it ends before what it reads
 };
 
 }  // namespace vorrel

@@ -1,17 +1,38 @@
 #include "engine/run_log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace vorrel {
 
 std::string DroppedRowsText(uint64_t dropped) { return "较早的" + std::to_string(dropped) + "行日志已删除"; }
 
+namespace {
+
+constexpr size_t kWindowBytes = sizeof(int64_t);
+
+std::string TextKey(int64_t window, std::string_view message) {
+  std::string key(kWindowBytes + message.size(), '\0');
+  std::memcpy(key.data(), &window, kWindowBytes);
+  std::memcpy(key.data() + kWindowBytes, message.data(), message.size());
+  return key;
+}
+
+}  // namespace
+
+int64_t RunLog::Text::Window() const {
+  int64_t window = 0;
+  if (key.size() >= kWindowBytes) std::memcpy(&window, key.data(), kWindowBytes);
+  return window;
+}
+
 RunLog::RunLog(Clock clock, size_t maxRows, size_t dropRows, size_t maxTextBytes)
     : clock_(std::move(clock)), maxRows_(std::max<size_t>(maxRows, 2)),
       dropRows_(std::clamp<size_t>(dropRows, 1, std::max<size_t>(maxRows, 2) - 1)), maxTextBytes_(maxTextBytes) {}
 
-void RunLog::Append(std::string_view message) {
+void RunLog::Append(std::string_view message, int64_t window) {
+  const std::string key = TextKey(window, message);
   std::shared_ptr<const ChangeNotifier> notifier;
   size_t rows;
   {
@@ -22,11 +43,11 @@ void RunLog::Append(std::string_view message) {
     if (rowTexts_.size() + 2 > maxRows_) DropOldestRowsLocked(dropRows_, when);
     // A new text that would pass the byte limit: the oldest rows go until
     // their texts leave room (the newest text stays, however long).
-    if (textBytes_ + message.size() > maxTextBytes_ && textIds_.find(message) == textIds_.end()) {
+    if (textBytes_ + message.size() > maxTextBytes_ && textIds_.find(key) == textIds_.end()) {
       const size_t slack = std::min(kTextSlack, maxTextBytes_ / 4);
       while (!rowTexts_.empty() && textBytes_ + message.size() + slack > maxTextBytes_) DropOldestRowsLocked(1, when);
     }
-    rowTexts_.push_back(TextIdLocked(message));
+    rowTexts_.push_back(TextIdLocked(key));
     if (times_.empty() || times_.back().when != when) times_.push_back({when, appended_});
     ++appended_;
     rows = rowTexts_.size() + (dropped_ ? 1 : 0);
@@ -35,8 +56,8 @@ void RunLog::Append(std::string_view message) {
   if (notifier && *notifier) (*notifier)(rows);
 }
 
-uint32_t RunLog::TextIdLocked(std::string_view message) {
-  if (const auto it = textIds_.find(message); it != textIds_.end()) {
+uint32_t RunLog::TextIdLocked(std::string_view key) {
+  if (const auto it = textIds_.find(key); it != textIds_.end()) {
     ++texts_[it->second].rows;
     return it->second;
   }
@@ -49,10 +70,10 @@ uint32_t RunLog::TextIdLocked(std::string_view message) {
     texts_.emplace_back();
   }
   Text& text = texts_[id];
-  text.bytes.assign(message);
+  text.key.assign(key);
   text.rows = 1;
-  textIds_.emplace(text.bytes, id);
-  textBytes_ += text.bytes.size();
+  textIds_.emplace(text.key, id);
+  textBytes_ += text.Message().size();
   return id;
 }
 
@@ -62,9 +83,9 @@ void RunLog::DropOldestRowsLocked(size_t count, uint64_t when) {
     Text& text = texts_[rowTexts_[i]];
     if (--text.rows > 0) continue;
     // No row uses this text any more.
-    textIds_.erase(text.bytes);
-    textBytes_ -= text.bytes.size();
-    std::string().swap(text.bytes);
+    textIds_.erase(text.key);
+    textBytes_ -= text.Message().size();
+    std::string().swap(text.key);
     freeTexts_.push_back(rowTexts_[i]);
   }
   rowTexts_.erase(rowTexts_.begin(), rowTexts_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -120,8 +141,8 @@ RunLogRow RunLog::RowLocked(uint64_t sequence) const {
   const auto after = std::upper_bound(times_.begin(), times_.end(), sequence,
                                       [](uint64_t s, const TimeRun& run) { return s < run.firstSequence; });
   const uint64_t when = after == times_.begin() ? 0 : std::prev(after)->when;
-  return {DateTimeText(UnpackDateTime(when)),
-          texts_[rowTexts_[static_cast<size_t>(sequence - FirstSequenceLocked())]].bytes};
+  const Text& text = texts_[rowTexts_[static_cast<size_t>(sequence - FirstSequenceLocked())]];
+  return {DateTimeText(UnpackDateTime(when)), std::string(text.Message()), text.Window()};
 }
 
 bool RunLog::Row(size_t index, RunLogRow& row) const {
@@ -155,13 +176,33 @@ uint64_t RunLog::RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t
   return appended_;
 }
 
+uint64_t RunLog::SequencesOf(int64_t window, uint64_t next, std::vector<uint64_t>& sequences,
+                             uint64_t& firstSequence) const {
+  std::lock_guard lock(mutex_);
+  firstSequence = FirstSequenceLocked();
+  // One look at each new row's text: a million rows take a few milliseconds.
+  for (uint64_t sequence = std::max(next, firstSequence); sequence < appended_; ++sequence) {
+    if (texts_[rowTexts_[static_cast<size_t>(sequence - firstSequence)]].Window() == window) {
+      sequences.push_back(sequence);
+    }
+  }
+  return appended_;
+}
+
+bool RunLog::RowAt(uint64_t sequence, RunLogRow& row) const {
+  std::lock_guard lock(mutex_);
+  if (sequence < FirstSequenceLocked() || sequence >= appended_) return false;
+  row = RowLocked(sequence);
+  return true;
+}
+
 size_t RunLog::MemoryBytes() const {
   std::lock_guard lock(mutex_);
   // The containers' own sizes; the hash index's nodes and buckets as about
   // four words a text.
   size_t bytes = rowTexts_.size() * sizeof(uint32_t) + times_.size() * sizeof(TimeRun) +
                  texts_.size() * (sizeof(Text) + 4 * sizeof(void*)) + freeTexts_.capacity() * sizeof(uint32_t);
-  for (const Text& text : texts_) bytes += text.bytes.capacity() + 1;
+  for (const Text& text : texts_) bytes += text.key.capacity() + 1;
   return bytes;
 }
 

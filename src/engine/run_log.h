@@ -27,6 +27,7 @@ namespace vorrel {
 struct RunLogRow {
   std::string timeText;  // as DateTimeText writes it
   std::string message;
+  int64_t window = 0;  // the window the row is about; 0: the run as a whole
 };
 
 // "较早的N行日志已删除": the first row once older rows have been dropped.
@@ -58,7 +59,9 @@ class RunLog {
   explicit RunLog(Clock clock = NowLocal, size_t maxRows = kMaxRows, size_t dropRows = kDropRows,
                   size_t maxTextBytes = kMaxTextBytes);
 
-  void Append(std::string_view message);
+  // A row about `window` (0: about the run as a whole). The window is kept
+  // with the row's text, not per row: a worker's rows are few texts.
+  void Append(std::string_view message, int64_t window = 0);
   void Clear();
   void SetChangeNotifier(ChangeNotifier notifier);
   // For a reader that writes the log out as it grows (the runner): rows
@@ -86,11 +89,23 @@ class RunLog {
   // row once.
   uint64_t RowsSince(uint64_t next, std::vector<RunLogRow>& rows, uint64_t* firstSequence = nullptr) const;
 
+  // For a view of one window's rows (RunLogWindowView): adds to `sequences`
+  // the numbers of the rows about `window` still held whose number is
+  // `next` or later, in order; sets `firstSequence` to the number of the
+  // first row held, and returns the number the next append will get.
+  uint64_t SequencesOf(int64_t window, uint64_t next, std::vector<uint64_t>& sequences, uint64_t& firstSequence) const;
+  // The row numbered `sequence`; false when it is no longer held.
+  bool RowAt(uint64_t sequence, RunLogRow& row) const;
+
  private:
-  // A distinct message text and how many held rows use it.
+  // A distinct message text of a window and how many held rows use it.
+  // `key` is the window's eight bytes, then the message: the index finds a
+  // text of a window in one look.
   struct Text {
-    std::string bytes;
+    std::string key;
     uint32_t rows = 0;
+    int64_t Window() const;
+    std::string_view Message() const { return std::string_view(key).substr(sizeof(int64_t)); }
   };
   // The rows from `firstSequence` on, up to the next run's, share one time.
   struct TimeRun {
@@ -98,7 +113,7 @@ class RunLog {
     uint64_t firstSequence;
   };
   RunLogRow RowLocked(uint64_t sequence) const;
-  uint32_t TextIdLocked(std::string_view message);
+  uint32_t TextIdLocked(std::string_view key);
   void DropOldestRowsLocked(size_t count, uint64_t when);
   std::shared_ptr<const ChangeNotifier> NotifierLocked() const { return notifier_; }
   uint64_t FirstSequenceLocked() const { return appended_ - rowTexts_.size(); }

@@ -13,8 +13,9 @@
 #include "base/cancel_token.h"
 #include "base/integer_text.h"
 #include "base/real_text.h"
-#include "engine/random_draw.h"
 #include "engine/line_warnings.h"
+#include "engine/random_draw.h"
+#include "engine/row_words.h"
 #include "script/parsed_script.h"
 #include "script/window_values.h"
 
@@ -45,11 +46,15 @@ int64_t TruncatedProduct(int64_t value, int64_t factor) {
 // thread, between two automation operations.
 class WorkerWaits : public WaitPort {
  public:
-  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env)
-      : a_(automation), env_(env), cancel_(env.ending ? env.ending->EndingToken() : CancelToken()) {}
+  WorkerWaits(AutomationPort& automation, WorkerEnvironment& env, RowRecord& record)
+      : a_(automation),
+        env_(env),
+        record_(record),
+        cancel_(env.ending ? env.ending->EndingToken(env.slot) : CancelToken()) {}
 
   bool Exiting() const { return env_.ending && env_.ending->Exiting(); }
-  bool Stopping() const { return env_.ending && env_.ending->Stopping(); }
+  // The run was stopped, or this window alone ("停止所选").
+  bool Stopping() const { return env_.ending && env_.ending->Stopping(env_.slot); }
   // No further line runs: the program ends, or the user stopped the run.
   bool Ending() const { return Exiting() || Stopping(); }
   bool Finishing() const { return env_.ending && (env_.ending->FinishingPasses() || Ending()); }
@@ -80,6 +85,10 @@ class WorkerWaits : public WaitPort {
     a_.ReleaseKeyState();
     return env_.wait.WaitMessageOrInterval(milliseconds);
   }
+  void PauseHeld(bool held) override {
+    record_.SetPaused(held);
+    env_.wait.PauseHeld(held);
+  }
 
  private:
   class StoppableTimer : public Timer {
@@ -94,14 +103,32 @@ class WorkerWaits : public WaitPort {
 
   AutomationPort& a_;
   WorkerEnvironment& env_;
+  RowRecord& record_;
   const CancelToken cancel_;
   bool letGo_ = false;
 };
 
+// "等待中" while it lives, when `waits`; "运行中" again after.
+class PhaseFor {
+ public:
+  PhaseFor(RowRecord& record, bool waits) : record_(waits ? &record : nullptr) {
+    if (record_) record_->SetPhase(RowPhase::kWaiting);
+  }
+  ~PhaseFor() {
+    if (record_) record_->SetPhase(RowPhase::kRunning);
+  }
+  PhaseFor(const PhaseFor&) = delete;
+  PhaseFor& operator=(const PhaseFor&) = delete;
+
+ private:
+  RowRecord* record_;
+};
+
 class Interpreter {
  public:
-  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, bool endless)
-      : window_(window), a_(automation), env_(env), waits_(waits), endless_(endless) {}
+  Interpreter(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits, RowRecord& record,
+              bool endless)
+      : window_(window), a_(automation), env_(env), waits_(waits), record_(record), endless_(endless) {}
 
   void RunPass() {
     // Every pass reads the action area again; it is parsed again only when
@@ -136,7 +163,7 @@ class Interpreter {
     }
     if (toldUnrunnable_) return;
     toldUnrunnable_ = true;
-    env_.log.Append(UnrunnableScriptLogText(window_, changed->errors.front(), script_ != nullptr));
+    env_.log.Append(UnrunnableScriptLogText(window_, changed->errors.front(), script_ != nullptr), window_);
   }
 
   // One pass: a program counter over the lines, from the first until past
@@ -149,7 +176,9 @@ class Interpreter {
       PausePoint(waits_, env_.pause);
       if (waits_.Ending()) return;
       size_t next = at + 1;
-      RunLine(action, static_cast<int>(at) + 1, next);
+      const int line = script.LineNumber(at);
+      record_.SetLine(line, action.IsAction() ? action.kind : ActionKind::kNone);
+      RunLine(action, line, next);
       if (waits_.Ending()) return;
       // A label does nothing and costs nothing; every other line, even one
       // that did nothing, is followed by the pause. So a loop of jumps
@@ -157,7 +186,9 @@ class Interpreter {
       // in the pause after its line: one wake instead of two for each such
       // line, which is most of what a waiting worker costs.
       if (!(action.IsAction() && action.kind == ActionKind::kLabel)) {
-        Wait(kPauseAfterLineMs + std::exchange(delayBeforeNextWait_, 0));
+        const int64_t delay = std::exchange(delayBeforeNextWait_, 0);
+        const PhaseFor waiting(record_, delay > 0);
+        Wait(kPauseAfterLineMs + delay);
       }
       at = next;
     }
@@ -269,6 +300,7 @@ class Interpreter {
       delayBeforeNextWait_ = ms <= 0 ? 0 : ms < kLongestDelayMs ? ms : kLongestDelayMs;
       return;
     }
+    const PhaseFor waiting(record_, true);
     env_.controls.ShowCountdown("");
     if (perUnit == 1) {
       if (value < 1000) {
@@ -330,6 +362,7 @@ class Interpreter {
   // Whether it found; none when the run stopped or the program ends.
   template <class Look>
   std::optional<bool> LookUntilFound(int64_t waitMs, Look look) {
+    const PhaseFor waiting(record_, waitMs > 0);
     const int64_t start = waitMs > 0 ? env_.wait.Milliseconds() : 0;
     for (;;) {
       const bool found = look();
@@ -347,7 +380,7 @@ class Interpreter {
                  const std::string& logText) {
     Wait(kAroundImageMs);
     if (waits_.Ending()) return;  // a stopped run clicks nothing more
-    env_.log.Append(logText);
+    env_.log.Append(logText, window_);
     if (!found) {
       next = GoOnAt(then.notFound, next);
       return;
@@ -377,7 +410,7 @@ class Interpreter {
       std::string& told = told_[key];
       if (told == text) continue;
       told = text;
-      env_.log.Append(text);
+      env_.log.Append(text, window_);
       if (env_.notices) env_.notices->Notice(text);
     }
   }
@@ -404,7 +437,7 @@ class Interpreter {
       std::string& told = told_[key];
       if (told == text) continue;
       told = text;
-      env_.log.Append(text);
+      env_.log.Append(text, window_);
       if (env_.notices) env_.notices->Notice(text);
     }
     if (!captureFailed) told_.erase(lineKey);
@@ -419,7 +452,7 @@ class Interpreter {
     for (int field : missing) {
       if (std::find(reportedMissing_.begin(), reportedMissing_.end(), field) != reportedMissing_.end()) continue;
       reportedMissing_.push_back(field);
-      env_.log.Append(MissingValueLogText(window_, field));
+      env_.log.Append(MissingValueLogText(window_, field), window_);
     }
     return filled_;
   }
@@ -428,6 +461,7 @@ class Interpreter {
   AutomationPort& a_;
   WorkerEnvironment& env_;
   WorkerWaits& waits_;
+  RowRecord& record_;
   const bool endless_;
   std::string filled_;
   std::vector<int> reportedMissing_;
@@ -491,16 +525,26 @@ std::string SearchProblemLogText(int64_t window, int line, const SearchProblem& 
 
 namespace {
 
-void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits) {
+// The end of a window that its user must hear of without watching the log
+// (its window closed, a fault): the log line, and the notice naming its row.
+void EndTold(int64_t window, WorkerEnvironment& env, RowRecord& record, RowPhase phase, const std::string& text) {
+  record.SetPhase(phase);
+  env.log.Append(text, window);
+  if (env.notices) env.notices->Notice(RowNoticeText(env.identity, text));
+}
+
+void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits,
+               RowRecord& record) {
+  const bool endless = env.controls.Endless();
+  const int64_t passes = endless ? 0 : ReadInteger(env.controls.LoopCountText());
+  record.Begin(passes);
   if (automation.BindWindow(window, 3, 2, 1, 0, 0) != 1) {
     // Nothing is bound, so nothing would reach the window: the worker says
     // why in its one line and ends.
     if (!automation.WindowExists(window)) {
-      env.log.Append(ClosedLogText(window));
+      EndTold(window, env, record, RowPhase::kClosed, ClosedLogText(window));
     } else {
-      const std::string text = FaultLogText(window, kNotAnsweringText);
-      env.log.Append(text);
-      if (env.notices) env.notices->Notice(text);
+      EndTold(window, env, record, RowPhase::kFault, FaultLogText(window, kNotAnsweringText));
     }
     return;
   }
@@ -508,26 +552,31 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
   if (waits.Exiting()) return;  // bound, but nothing sent yet
   if (waits.Stopping()) {
     automation.UnbindWindow();
-    env.log.Append(StoppedLogText(window));
+    record.SetPhase(RowPhase::kStopped);
+    env.log.Append(StoppedLogText(window), window);
     return;
   }
-  env.log.Append(StartLogText(window));
+  env.log.Append(StartLogText(window), window);
   // A window that has closed takes nothing more: its worker says so and
   // ends, where an endless run would go on through its lines for nothing.
   bool closed = false;
   const auto goOn = [&] { return !waits.Finishing() && !(closed = !automation.WindowExists(window)); };
-  if (env.controls.Endless()) {
-    Interpreter interpreter(window, automation, env, waits, true);
-    while (env.controls.Endless() && goOn()) interpreter.RunPass();
+  Interpreter interpreter(window, automation, env, waits, record, endless);
+  if (endless) {
+    while (env.controls.Endless() && goOn()) {
+      interpreter.RunPass();
+      if (!waits.Ending()) record.PassDone();
+    }
   } else {
-    Interpreter interpreter(window, automation, env, waits, false);
-    const int64_t passes = ReadInteger(env.controls.LoopCountText());
-    for (int64_t pass = 1; pass <= passes && goOn(); ++pass) interpreter.RunPass();
+    for (int64_t pass = 1; pass <= passes && goOn(); ++pass) {
+      interpreter.RunPass();
+      if (!waits.Ending()) record.PassDone();
+    }
   }
   if (closed) {
     // The worker's last line: it finished nothing for the window.
     automation.UnbindWindow();
-    env.log.Append(ClosedLogText(window));
+    EndTold(window, env, record, RowPhase::kClosed, ClosedLogText(window));
     return;
   }
   if (waits.Exiting()) {
@@ -539,11 +588,13 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
   if (waits.Stopping()) {
     waits.LetGo();
     automation.UnbindWindow();
-    env.log.Append(StoppedLogText(window));
+    record.SetPhase(RowPhase::kStopped);
+    env.log.Append(StoppedLogText(window), window);
     return;
   }
   automation.UnbindWindow();
-  env.log.Append(EndLogText(window));
+  record.SetPhase(RowPhase::kDone);
+  env.log.Append(EndLogText(window), window);
 }
 
 // A worker that cannot go on (memory ran out parsing a huge script or
@@ -552,7 +603,8 @@ void RunPasses(int64_t window, AutomationPort& automation, WorkerEnvironment& en
 // and the program carry on. Each step may fail again for the same reason,
 // so each is tried on its own.
 void StopAfterFault(int64_t window, AutomationPort& automation, WorkerEnvironment& env, WorkerWaits& waits,
-                    const char* reason) {
+                    RowRecord& record, const char* reason) {
+  record.SetPhase(RowPhase::kFault);
   try {
     if (waits.Exiting()) {
       waits.LetGo();
@@ -563,7 +615,7 @@ void StopAfterFault(int64_t window, AutomationPort& automation, WorkerEnvironmen
   } catch (...) {
   }
   try {
-    env.log.Append(FaultLogText(window, reason));
+    EndTold(window, env, record, RowPhase::kFault, FaultLogText(window, reason));
   } catch (...) {
   }
 }
@@ -571,13 +623,16 @@ void StopAfterFault(int64_t window, AutomationPort& automation, WorkerEnvironmen
 }  // namespace
 
 void RunWorker(int64_t window, AutomationPort& automation, WorkerEnvironment& env) {
-  WorkerWaits waits(automation, env);
+  // A worker nobody watches writes into a record of its own.
+  RowRecord unwatched;
+  RowRecord& record = env.record ? *env.record : unwatched;
+  WorkerWaits waits(automation, env, record);
   try {
-    RunPasses(window, automation, env, waits);
+    RunPasses(window, automation, env, waits, record);
   } catch (const std::bad_alloc&) {
-    StopAfterFault(window, automation, env, waits, kOutOfMemoryText);
+    StopAfterFault(window, automation, env, waits, record, kOutOfMemoryText);
   } catch (...) {
-    StopAfterFault(window, automation, env, waits, kUnexpectedFaultText);
+    StopAfterFault(window, automation, env, waits, record, kUnexpectedFaultText);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/program_exit.h"
 #include "engine/run_log.h"
 #include "engine/run_notices.h"
+#include "engine/row_state.h"
 #include "engine/wait_routine.h"
 #include "engine/worker_controls.h"
 #include "script/parsed_script.h"
@@ -36,6 +37,11 @@ struct WorkerEnvironment {
   // Where the worker's random draws (random delays, the pause between two
   // looks) start; 0: somewhere new for each worker.
   uint64_t randomSeed = 0;
+  // Where the worker shows what it is doing (phase, passes, line); none:
+  // nowhere. Only this worker writes it while it runs.
+  RowRecord* record = nullptr;
+  // The row and title its notices name (a fault, its window closed).
+  RowIdentity identity = {};
 };
 
 // The pause after every line of a pass, whatever the line did.
@@ -87,7 +93,14 @@ std::string SearchProblemLogText(int64_t window, int line, const SearchProblem& 
 //
 // A window gone before the binding or during the run gets ClosedLogText as
 // its worker's last line; one that does not answer the binding gets
-// FaultLogText with kNotAnsweringText. What a line could not do (a template
+// FaultLogText with kNotAnsweringText. Both, and a fault (below), are also
+// told to `notices`, naming the row (RowNoticeText).
+//
+// The worker keeps its record (WorkerEnvironment::record) current: running
+// from its start, waiting inside a delay or a waiting find line, paused
+// while held at a pause point, the line in hand before each line and each
+// pass done, then how it ended (done, stopped, fault, closed; the program's
+// end leaves it as it was). Lines are numbered by ParsedScript::LineNumber. What a line could not do (a template
 // that cannot be read, a window that cannot be captured) is logged and told
 // to `notices` once per file, or per line, until it changes; the worker goes
 // on with the next line.

@@ -31,6 +31,9 @@ class WaitPort {
   // A clock in milliseconds that never goes back, for waits that end at a
   // deadline while other work happens between their parts.
   virtual int64_t Milliseconds() = 0;
+  // Told by PausePoint as it begins to hold the calling thread (true) and
+  // as it lets it go (false): a worker shows that it is paused.
+  virtual void PauseHeld(bool /*held*/) {}
 };
 
 // The port of the calling thread's system (Windows build only).

@@ -16,10 +16,13 @@ int64_t MillisecondsPerCount(int64_t unit) {
 }  // namespace
 
 void PausePoint(WaitPort& port, const PauseCount& pause) {
+  if (pause.load() <= 0) return;
+  port.PauseHeld(true);
   while (pause.load() > 0) {
     // Nothing to serve when the interval merely ran out.
     if (port.WaitMessageOrInterval(kPausePollMs)) port.PumpMessages();
   }
+  port.PauseHeld(false);
 }
 
 int64_t WaitMilliseconds(int64_t count, int64_t unit) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "script/parsed_script.h"
 
@@ -32,7 +33,9 @@ class WorkerControls {
 // A thread-safe snapshot the owner updates from its own thread.
 class ControlsSnapshot : public WorkerControls {
  public:
-  void SetScriptText(std::string text);
+  // `lineNumbers`: the numbers the user finds its lines at, where they are
+  // not their places (ParsedScript::lineNumbers).
+  void SetScriptText(std::string text, std::vector<int32_t> lineNumbers = {});
   void SetEndless(bool endless);
   void SetLoopCountText(std::string text);
 
@@ -48,6 +51,7 @@ class ControlsSnapshot : public WorkerControls {
   // Replaced whole, never changed in place, so a reader parses it outside
   // the lock while the owner sets the next text.
   std::shared_ptr<const std::string> script_ = std::make_shared<const std::string>();
+  std::shared_ptr<const std::vector<int32_t>> lineNumbers_ = std::make_shared<const std::vector<int32_t>>();
   std::atomic<uint64_t> scriptVersion_{1};
   // The last parse, held only while some worker holds it: the first worker
   // to ask for a new text parses it (one at a time), the others take it.

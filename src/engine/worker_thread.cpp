@@ -26,8 +26,16 @@ void WorkerThread::Suspend() {
 void WorkerThread::Resume() {
   if (!IsRunning()) return;
   int current = pause_.load();
-  while (current > 0 && !pause_.compare_exchange_weak(current, current - 1)) {
+  for (;;) {
+    const int counted = current & ~kOwnPause;
+    if (current == 0 || pause_.compare_exchange_weak(current, counted > 0 ? counted - 1 : 0)) break;
   }
+  thread_->Wake();
+}
+
+void WorkerThread::SuspendAlone() {
+  if (!IsRunning()) return;
+  pause_.fetch_or(kOwnPause);
   thread_->Wake();
 }
 

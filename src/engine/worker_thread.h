@@ -24,12 +24,20 @@ class WorkerThread {
   // A paused thread counts as running. An ended thread is forgotten here.
   bool IsRunning();
   void Suspend();  // one more pause, if running
-  void Resume();   // one pause less, never below 0, if running
+  // One pause less, never below 0, and the thread's own pause
+  // (SuspendAlone) off, if running: the global "恢复" lets every row go on.
+  void Resume();
   // Every pause taken off at once, and the thread woken from its wait (a
   // stopped run ends its workers this way), if running.
   void ResumeFully();
+  // "暂停所选": the thread's own pause, beside the counted ones; asking
+  // again adds nothing. Off with Resume or ResumeFully.
+  void SuspendAlone();
 
+  // The counted pauses, the own pause as kOwnPause added: above 0 while
+  // the thread is to hold.
   int PauseCountValue() const { return pause_.load(); }
+  static constexpr int kOwnPause = 1 << 30;
 
  private:
   ThreadPort* port_;

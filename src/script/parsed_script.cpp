@@ -7,6 +7,16 @@ namespace vorrel {
 
 ParsedScript ParseScript(std::string_view script) { return ParseScript(SplitScriptLines(script)); }
 
+ParsedScript ParseScript(std::string_view script, std::vector<int32_t> lineNumbers) {
+  ParsedScript parsed = ParseScript(script);
+  parsed.lineNumbers = std::move(lineNumbers);
+  for (ScriptError& e : parsed.errors) {
+    e.line = parsed.LineNumber(static_cast<size_t>(e.line - 1));
+    if (e.firstLine > 0) e.firstLine = parsed.LineNumber(static_cast<size_t>(e.firstLine - 1));
+  }
+  return parsed;
+}
+
 ParsedScript ParseScript(const std::vector<std::string_view>& lines) {
   ParsedScript parsed;
   parsed.actions.reserve(lines.size());

@@ -32,10 +32,20 @@ struct ParsedScript {
   std::vector<ParsedAction> actions;  // one per line, lines that do nothing included
   std::vector<ScriptError> errors;    // in line order; a script with any does not run
   int32_t countedJumps = 0;           // the counts a pass keeps (JumpAction::counter)
+  // The number the user finds each line at, where it is not its place: a
+  // script tidied of its blank lines keeps the numbers of the text it was
+  // tidied from (TidiedScript). Empty: line i is numbered i + 1.
+  std::vector<int32_t> lineNumbers;
   bool Runnable() const { return errors.empty(); }
+  int LineNumber(size_t index) const {
+    return index < lineNumbers.size() ? lineNumbers[index] : static_cast<int>(index) + 1;
+  }
 };
 
 ParsedScript ParseScript(std::string_view script);
+// The same with the numbers the user finds the lines at (one per line;
+// ParsedScript::lineNumbers): the errors name lines by them.
+ParsedScript ParseScript(std::string_view script, std::vector<int32_t> lineNumbers);
 // The same for a script already split into its lines (SplitScriptLines).
 ParsedScript ParseScript(const std::vector<std::string_view>& lines);
 

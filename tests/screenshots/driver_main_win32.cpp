@@ -10,11 +10,11 @@
 #include <string>
 
 #include "shell/browser_watch_win32.h"
-#include "shell/help_window_layout.h"
-#include "ui/app_messages.h"
-#include "ui/editor_layouts.h"
-#include "ui/main_window_layout.h"
-#include "ui/recorder_window_layout.h"
+#include "ui/help/help_window_layout.h"
+#include "ui/kit/app_messages_win32.h"
+#include "ui/editors/editor_layouts.h"
+#include "ui/main_window/main_window_layout.h"
+#include "ui/recorder/recorder_window_layout.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -133,7 +134,11 @@ TEST_F(Ledger, ACancelledWaitEndsAtOnceHoldingNothing) {
 
   stop.Raise();
   ASSERT_TRUE(Eventually([&] { return ServedCount() == 3; }));
-  EXPECT_EQ(Served(), (std::vector<std::string>{"holder", "waiting cancelled", "behind"}));
+  // The cancelled call and the one behind it wake together; which of the
+  // two threads notes itself first is theirs to decide.
+  std::vector<std::string> names = Served();
+  std::sort(names.begin() + 1, names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"holder", "behind", "waiting cancelled"}));
   EXPECT_EQ(waiting.HeldBytes(), 0u);
   EXPECT_EQ(ledger.Counted(), 95u);
   EXPECT_EQ(ledger.Waiting(), 0u);

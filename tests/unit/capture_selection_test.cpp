@@ -1,4 +1,4 @@
-#include "ui/capture_selection.h"
+#include "ui/editors/capture_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/layout.h"
+#include "ui/kit/layout.h"
 
 namespace vorrel {
 namespace {

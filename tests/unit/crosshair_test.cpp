@@ -1,11 +1,11 @@
-#include "ui/crosshair.h"
+#include "ui/kit/crosshair.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/editor_layouts.h"
-#include "ui/layout.h"
-#include "ui/main_window_layout.h"
-#include "ui/recorder_window_layout.h"
+#include "ui/editors/editor_layouts.h"
+#include "ui/kit/layout.h"
+#include "ui/main_window/main_window_layout.h"
+#include "ui/recorder/recorder_window_layout.h"
 
 namespace vorrel {
 namespace {

@@ -1,5 +1,5 @@
-#include "ui/editor_layouts.h"
-#include "ui/recorder_window_layout.h"
+#include "ui/editors/editor_layouts.h"
+#include "ui/recorder/recorder_window_layout.h"
 
 #include <gtest/gtest.h>
 

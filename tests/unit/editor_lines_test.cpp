@@ -1,4 +1,4 @@
-#include "ui/editor_lines.h"
+#include "ui/editors/editor_lines.h"
 
 #include <gtest/gtest.h>
 

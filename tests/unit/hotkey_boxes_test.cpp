@@ -1,4 +1,4 @@
-#include "ui/hotkey_boxes.h"
+#include "ui/hotkeys/hotkey_boxes.h"
 
 #include <gtest/gtest.h>
 

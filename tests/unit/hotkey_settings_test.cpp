@@ -1,4 +1,4 @@
-#include "ui/hotkey_settings.h"
+#include "ui/hotkeys/hotkey_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/kept_script.h"
+#include "ui/main_window/kept_script.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/layout.h"
+#include "ui/kit/layout.h"
 
 namespace vorrel {
 

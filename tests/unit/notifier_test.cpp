@@ -1,4 +1,4 @@
-#include "ui/notifier.h"
+#include "ui/kit/notifier.h"
 
 #include <gtest/gtest.h>
 

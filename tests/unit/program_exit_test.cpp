@@ -259,5 +259,54 @@ TEST_F(StopForExit, NoRunningWorkerMeansNoWait) {
   EXPECT_TRUE(ending.Exiting());
 }
 
+// "停止所选" stops one slot: its stop and its token, and no other's; the
+// run's stop and the program's end raise every slot's token. A slot's
+// next worker starts with neither raised, unless the program ends.
+TEST(RunEndingSlots, AStopOfOneSlotStopsThatSlotAlone) {
+  RunEnding ending;
+  const CancelToken three = ending.EndingToken(3);
+  ending.StopSlot(3);
+  EXPECT_TRUE(ending.Stopping(3));
+  EXPECT_FALSE(ending.Stopping(4));
+  EXPECT_FALSE(ending.Stopping());
+  EXPECT_FALSE(ending.Stopping(0));
+  EXPECT_TRUE(three.Raised());
+  EXPECT_FALSE(ending.EndingToken(4).Raised());
+  EXPECT_FALSE(ending.EndingToken().Raised());
+  ending.NoteReleased(3);
+  ending.ArmSlot(3);
+  EXPECT_FALSE(ending.Stopping(3));
+  EXPECT_FALSE(ending.Released(3));
+  EXPECT_FALSE(ending.EndingToken(3).Raised());
+  EXPECT_TRUE(three.Raised()) << "the stopped worker's token stays raised";
+
+  const CancelToken four = ending.EndingToken(4);
+  ending.BeginStop();
+  EXPECT_TRUE(four.Raised());
+  EXPECT_TRUE(ending.Stopping(4));
+  ending.EndStop();
+  EXPECT_FALSE(ending.EndingToken(4).Raised());
+  ending.StopSlot(5);
+  ending.EndStop();
+  EXPECT_FALSE(ending.Stopping(5));
+
+  ending.BeginExit();
+  ending.ArmSlot(6);
+  EXPECT_TRUE(ending.EndingToken(6).Raised()) << "nothing is armed again once the program ends";
+}
+
+// A worker stopped alone lets go of what it holds, as a stopped run's do.
+TEST_F(EndingWorker, AWorkerStoppedAloneLetsGoAndSaysItStopped) {
+  wait.At(500, [this] { ending.StopSlot(kSlot); });
+  Run("键盘按键按住,Ctrl键\r\n延时,10,秒", "1", false);
+  const std::vector<std::string> names = automation.Names();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[names.size() - 2], "ReleaseHeldInput");
+  EXPECT_EQ(names.back(), "UnbindWindow");
+  EXPECT_EQ(log.Rows().back().message, "窗口【77】已停止运行");
+  EXPECT_LT(wait.now, 2000) << "the delay ends at the stop";
+  EXPECT_TRUE(ending.Released(kSlot));
+}
+
 }  // namespace
 }  // namespace vorrel

@@ -1,4 +1,4 @@
-#include "ui/recorder_list.h"
+#include "ui/recorder/recorder_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/recorder_window_layout.h"
+#include "ui/recorder/recorder_window_layout.h"
 
 #include <gtest/gtest.h>
 

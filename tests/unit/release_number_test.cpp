@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/usage.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
 #include "vorrel_version.h"
 
 namespace vorrel {

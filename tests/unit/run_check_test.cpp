@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "script/script_cleanup.h"
+
 namespace vorrel {
 namespace {
 
@@ -46,6 +48,20 @@ TEST(RunCheck, LinesThatDoNothingAndWarningsAreFoundInLineOrderWithTheWordMeant)
                 "第7行：“Ctlr”不是Alt、Ctrl或Shift，不会按住它（是不是“Ctrl”？）",
             }));
   EXPECT_TRUE(CheckBeforeRun("鼠标中键上滚\r\n延时,1,分\r\n延时,1,时\r\n", {}, disk.Check()).empty());
+}
+
+// A script tidied from a file names its lines as the file numbers them,
+// its errors included.
+TEST(RunCheck, NamesLinesAsTheFileNumbersThem) {
+  Disk disk;
+  const TidiedScript tidied = TidyScript("鼠标中键上滚\r\n\r\n\r\n鼠标左建单击,10,20\r\n\r\n跳转,无,1");
+  const std::vector<RunFinding> findings = CheckBeforeRun(tidied.text, {}, disk.Check(), tidied.lineNumbers);
+  EXPECT_EQ(Texts(findings), (std::vector<std::string>{
+                                 "第4行：没有这种动作“鼠标左建单击”（是不是“鼠标左键单击”？），这一行不会执行",
+                                 "第6行：要去的标签“无”不存在",
+                             }));
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[1].line, 6);
 }
 
 TEST(RunCheck, TemplatesAreReadWithEachWindowsValuesAndNamedWithoutThem) {

@@ -1,4 +1,5 @@
 #include "engine/run_log.h"
+#include "engine/run_log_view.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,73 @@ TEST(RunLog, AListenerGetsEveryRowOnceInOrderFromManyThreads) {
   log.Append("after");
   EXPECT_EQ(written.back().second, "after");
   EXPECT_EQ(written.size(), size_t{kThreads} * kRows + 1);
+}
+
+// Rows carry the window they are about, kept with their text: the same
+// words about two windows are two texts, and rows cost what they did.
+TEST(RunLog, RowsCarryTheirWindow) {
+  RunLog log(Noon);
+  log.Append("窗口【5】执行开始了", 5);
+  log.Append("同一句", 5);
+  log.Append("同一句", 6);
+  log.Append("停止运行：没有正在运行的窗口");
+  const std::vector<RunLogRow> rows = log.Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].window, 5);
+  EXPECT_EQ(rows[1].window, 5);
+  EXPECT_EQ(rows[2].window, 6);
+  EXPECT_EQ(rows[2].message, "同一句");
+  EXPECT_EQ(rows[3].window, 0);
+  RunLogRow row;
+  ASSERT_TRUE(log.Row(2, row));
+  EXPECT_EQ(row.window, 6);
+
+  RunLog big(Noon);
+  constexpr int kRows = 250'000;
+  for (int i = 0; i < kRows; ++i) big.Append("窗口【" + std::to_string(1000 + i % 88) + "】执行开始了", 1000 + i % 88);
+  EXPECT_LT(big.MemoryBytes(), size_t{kRows} * 5) << "about 4 bytes a row";
+}
+
+// A view of one window shows its rows alone, takes in new ones at each
+// refresh, and lets go of those the log drops or clears.
+TEST(RunLogWindowView, ShowsOneWindowsRowsThroughAppendsDropsAndClears) {
+  RunLog log(Noon, 100, 10);
+  RunLogWindowView view(log, 7);
+  const auto append = [&log](int i) {
+    const int64_t window = i % 3 == 0 ? 7 : 8;
+    log.Append("窗口【" + std::to_string(window) + "】第" + std::to_string(i) + "行", window);
+  };
+  for (int i = 0; i < 30; ++i) append(i);
+  EXPECT_EQ(view.Size(), 0u) << "until its first refresh";
+  EXPECT_FALSE(view.Refresh());
+  ASSERT_EQ(view.Size(), 10u);
+  RunLogRow row;
+  ASSERT_TRUE(view.Row(1, row));
+  EXPECT_EQ(row.message, "窗口【7】第3行");
+  EXPECT_EQ(row.window, 7);
+  EXPECT_FALSE(view.Row(10, row));
+  for (int i = 30; i < 60; ++i) append(i);
+  EXPECT_FALSE(view.Refresh()) << "only grown";
+  EXPECT_EQ(view.Size(), 20u);
+  // The log keeps 100 rows, dropping 10 at a time: the window's oldest go.
+  for (int i = 60; i < 120; ++i) append(i);
+  EXPECT_TRUE(view.Refresh());
+  ASSERT_TRUE(view.Row(0, row));
+  const uint64_t kept = log.Size() - 1;  // less the dropped-rows row
+  EXPECT_EQ(view.Size(), (kept + 2) / 3);
+  EXPECT_EQ(row.message, "窗口【7】第" + std::to_string((120 - kept + 2) / 3 * 3) + "行");
+  ASSERT_TRUE(view.Row(view.Size() - 1, row));
+  EXPECT_EQ(row.message, "窗口【7】第117行");
+  log.Clear();
+  EXPECT_FALSE(view.Row(0, row)) << "cleared since the last refresh";
+  EXPECT_TRUE(view.Refresh());
+  EXPECT_EQ(view.Size(), 0u);
+  append(120);
+  append(121);
+  view.Refresh();
+  ASSERT_EQ(view.Size(), 1u);
+  ASSERT_TRUE(view.Row(0, row));
+  EXPECT_EQ(row.message, "窗口【7】第120行");
 }
 
 }  // namespace

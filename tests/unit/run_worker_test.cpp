@@ -188,10 +188,12 @@ TEST_F(Worker, AWindowThatCannotBeBoundGetsOneLineAndNothingElse) {
   struct Case {
     bool exists;
     std::string line;
-    bool told;
+    std::string told;  // naming the row and its title
+    RowPhase phase;
   } cases[] = {
-      {false, "窗口【4242】已关闭，不再执行", false},
-      {true, "窗口【4242】出错停止了：绑定窗口失败：窗口没有响应", true},
+      {false, "窗口【4242】已关闭，不再执行", "第3行“记事本”：窗口【4242】已关闭，不再执行", RowPhase::kClosed},
+      {true, "窗口【4242】出错停止了：绑定窗口失败：窗口没有响应",
+       "第3行“记事本”：窗口【4242】出错停止了：绑定窗口失败：窗口没有响应", RowPhase::kFault},
   };
   for (const Case& c : cases) {
     automation.calls.clear();
@@ -200,12 +202,16 @@ TEST_F(Worker, AWindowThatCannotBeBoundGetsOneLineAndNothingElse) {
     automation.windowExists = [&] { return c.exists; };
     RecordedNotices notices;
     controls.SetScriptText("鼠标中键上滚\r\n");
+    RowRecord record;
     WorkerEnvironment env{controls, log, wait, pause, 1920, 1080};
     env.notices = &notices;
+    env.record = &record;
+    env.identity = {3, "记事本"};
     RunWorker(kWindow, automation, env);
     EXPECT_EQ(automation.Names(), (std::vector<std::string>{"BindWindow(4242,3,2,1,0,0)"})) << c.line;
     EXPECT_EQ(Messages(), (std::vector<std::string>{c.line}));
-    EXPECT_EQ(notices.told, c.told ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(notices.told, std::vector<std::string>{c.told});
+    EXPECT_EQ(record.Read().phase, c.phase) << c.line;
   }
 }
 

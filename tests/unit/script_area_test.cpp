@@ -1,4 +1,4 @@
-#include "ui/script_area.h"
+#include "ui/main_window/script_area.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/capture_overlay.h"
+#include "ui/editors/capture_overlay_win32.h"
 
 namespace vorrel {
 namespace {

@@ -18,9 +18,9 @@
 #include "probe_process.h"
 #include "probe_picture.h"
 #include "probe_protocol.h"
-#include "ui/editor_lines.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/editors/editor_lines.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {
@@ -126,7 +126,7 @@ TEST_F(Editors, MouseEditorAppendsTheLineOfTheCheckedButtonAndRefusesAnEmptyPoin
     }
     EXPECT_TRUE(prompts_.empty());
     expected += c.line;
-    EXPECT_EQ(main_.ActionText(), expected);
+    EXPECT_EQ(main_.Script().ActionText(), expected);
     EXPECT_EQ(main_.Editors().Mouse(), nullptr) << "closed after appending";
   }
   EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：4");
@@ -148,7 +148,7 @@ TEST_F(Editors, CancelClosesWithoutAppendingAndASecondOpenBringsTheFirstBack) {
   EXPECT_TRUE(IsWindowEnabled(main_.Handle())) << "the editor is not modal";
   Click(*first, kDelayCancel);
   EXPECT_EQ(main_.Editors().Delay(), nullptr);
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
 }
 
 TEST_F(Editors, DelayEditorTakesTheCheckedUnitsOwnBox) {
@@ -166,24 +166,24 @@ TEST_F(Editors, DelayEditorTakesTheCheckedUnitsOwnBox) {
   EXPECT_EQ(editor->NoteBox(), editor->Control(kDelaySecondsEdit)) << "an empty amount is refused at its box";
   Type(*editor, kDelaySecondsEdit, "7");
   Click(*editor, kDelayOk);
-  EXPECT_EQ(main_.ActionText(), "延时,1000,毫秒\r\n延时,5,分钟\r\n延时,7,秒钟\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "延时,1000,毫秒\r\n延时,5,分钟\r\n延时,7,秒钟\r\n");
 }
 
 // A last line without its line break stays a line of its own: the editor's
 // line starts a new one, and the count goes up by one.
 TEST_F(Editors, AppendedLinesNeverJoinALastLineWithoutLineBreak) {
-  main_.SetActionText("延时,500,毫秒");
+  main_.Script().SetActionText("延时,500,毫秒");
   Press(kDelayEditorButton);
   Click(*main_.Editors().Delay(), kDelayOk);
-  EXPECT_EQ(main_.ActionText(), "延时,500,毫秒\r\n延时,1000,毫秒\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "延时,500,毫秒\r\n延时,1000,毫秒\r\n");
   EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：2");
 
-  main_.SetActionText("找图,a.bmp,左键单击,0,");
+  main_.Script().SetActionText("找图,a.bmp,左键单击,0,");
   Press(kMouseEditorButton);
   MouseEditor* mouse = main_.Editors().Mouse();
   Type(*mouse, kMousePointEdit, "146,95");
   Click(*mouse, kMouseOk);
-  EXPECT_EQ(main_.ActionText(), "找图,a.bmp,左键单击,0,\r\n鼠标左键单击,146,95\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "找图,a.bmp,左键单击,0,\r\n鼠标左键单击,146,95\r\n");
   EXPECT_EQ(WindowText(main_.Control(kActionCountLabel)), "数量：2");
 }
 
@@ -203,9 +203,9 @@ TEST_F(Editors, ValuesALineCannotCarryAreNamedNextToTheirBox) {
   Pump();
   EXPECT_EQ(delay->NoteText(), "") << "a changed box takes the note back";
   EXPECT_FALSE(IsWindowVisible(delay->NoteWindow()));
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
   Click(*delay, kDelayOk);
-  EXPECT_EQ(main_.ActionText(), "延时,250,毫秒\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "延时,250,毫秒\r\n");
 
   Press(kMouseEditorButton);
   MouseEditor* mouse = main_.Editors().Mouse();
@@ -229,7 +229,7 @@ TEST_F(Editors, ValuesALineCannotCarryAreNamedNextToTheirBox) {
   Click(*keyboard, kKeyOk);
   EXPECT_EQ(keyboard->NoteBox(), keyboard->Control(kKeyBox2)) << "Ctrl+S+退格: S is no modifier";
   EXPECT_TRUE(prompts_.empty());
-  EXPECT_EQ(main_.ActionText(), "延时,250,毫秒\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "延时,250,毫秒\r\n");
 }
 
 TEST_F(Editors, KeyBoxesEmptyOnBackspaceOrDeleteAndTakeThoseKeysFromTheirMenu) {
@@ -267,7 +267,7 @@ TEST_F(Editors, KeyBoxesEmptyOnBackspaceOrDeleteAndTakeThoseKeysFromTheirMenu) {
   choice = 0;
   SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(10, 10));
   Click(*editor, kKeyOk);
-  EXPECT_EQ(main_.ActionText(), "键盘单个按键,退格键,1\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "键盘单个按键,退格键,1\r\n");
 }
 
 TEST_F(Editors, EscapeClosesEachEditorWithoutAppending) {
@@ -295,7 +295,7 @@ TEST_F(Editors, EscapeClosesEachEditorWithoutAppending) {
     Pump();
     EXPECT_FALSE(editor->IsOpen()) << c.control;
   }
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
 }
 
 TEST_F(Editors, KeyBoxesNameTheLastKeyReleased) {
@@ -377,7 +377,7 @@ TEST_F(Editors, KeyboardEditorValidatesEachKindAndAppendsItsLine) {
   Type(*editor, kKeyBox5, "Alt键");
   Click(*editor, kKeyOk);
   EXPECT_TRUE(prompts_.empty()) << prompts_.front();
-  EXPECT_EQ(main_.ActionText(),
+  EXPECT_EQ(main_.Script().ActionText(),
             "键盘单个按键,F5键,2\r\n键盘组合按键,Ctrl键Shift键S键\r\n键盘输入文本,你好\r\n键盘按键松开,Alt键\r\n");
 }
 
@@ -487,7 +487,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(savePath_, bytes, error)) << error;
   EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
-  EXPECT_EQ(main_.ActionText(), "找图," + savePath_ + ",暂停任务,3,\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ",暂停任务,3,\r\n");
   EXPECT_EQ(main_.Editors().FindImage(), nullptr);
   DeleteFileW(Widen(savePath_).c_str());
 }
@@ -534,7 +534,7 @@ TEST_F(Editors, OverlayCollisionsRightClickAndATooSmallCapture) {
   EXPECT_EQ(prompts_.back(), kTemplateTooSmallMessage);
   EXPECT_TRUE(folders_.empty()) << "no dialog without a picture";
   EXPECT_NE(main_.Editors().FindImage(), nullptr);
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
 }
 
 TEST_F(Editors, ATemplateNamedWithoutExtensionIsSavedAsBmp) {
@@ -548,7 +548,7 @@ TEST_F(Editors, ATemplateNamedWithoutExtensionIsSavedAsBmp) {
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(savePath_ + ".bmp", bytes, error)) << error;
   EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_EQ(main_.ActionText(), "找图," + savePath_ + ".bmp,左键单击,0,\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ".bmp,左键单击,0,\r\n");
   EXPECT_EQ(GetFileAttributesW(Widen(savePath_).c_str()), INVALID_FILE_ATTRIBUTES) << "no file without the extension";
   DeleteFileW(Widen(savePath_ + ".bmp").c_str());
 }
@@ -634,13 +634,13 @@ TEST_F(Editors, ATemplateThatCannotBeWrittenAddsNoLine) {
   ASSERT_EQ(prompts_.size(), 1u);
   EXPECT_TRUE(prompts_[0].starts_with("图片没有保存成功")) << prompts_[0];
   EXPECT_NE(prompts_[0].find(savePath_), std::string::npos);
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
   EXPECT_NE(main_.Editors().FindImage(), nullptr) << "stays open for another name";
   // Cancelling the dialog closes without effect.
   savePath_.clear();
   Click(*editor, kFindSaveButton);
   EXPECT_EQ(main_.Editors().FindImage(), nullptr);
-  EXPECT_EQ(main_.ActionText(), "");
+  EXPECT_EQ(main_.Script().ActionText(), "");
 }
 
 }  // namespace
@@ -663,7 +663,7 @@ TEST_F(Editors, ATemplateCutWithTheOverlayIsFoundAndClickedByARun) {
   ASSERT_EQ(editor->TemplateFile(), WriteBitmap24(CutProbePicture(10, 80, 30, 8)));
   savePath_ = Narrow(TempFilePath(L"round-trip")) + ".bmp";
   Click(*editor, kFindSaveButton);
-  const std::string script = main_.ActionText();
+  const std::string script = main_.Script().ActionText();
   ASSERT_EQ(script, "找图," + savePath_ + ",左键单击,0,\r\n");
 
   const std::wstring scriptPath = TempFilePath(L"round-trip-script");

@@ -39,7 +39,7 @@ TEST_F(FaultRun, ATargetThatHangsOnlySlowsItsOwnWorker) {
   ASSERT_TRUE(stuck.Ready());
   Search(L"FaultHang");
   ASSERT_EQ(ListRows(kTargetList), 3);
-  window->SetActionText(kClickAndKey);
+  window->Script().SetActionText(kClickAndKey);
   SetLoops(4);
 
   Click(kStartButton);
@@ -75,7 +75,7 @@ TEST_F(FaultRun, ATargetThatClosesMidRunEndsItsWorkerWithALineSayingSo) {
   const HWND goneTop = gone.Hwnd("top");
   Search(L"FaultClose");
   ASSERT_EQ(ListRows(kTargetList), 3);
-  window->SetActionText(kClickAndKey);
+  window->Script().SetActionText(kClickAndKey);
   // Enough passes that the window closes long before its worker is done,
   // even when the probe's log is read late on a busy machine.
   SetLoops(30);
@@ -117,7 +117,7 @@ TEST_F(FaultRun, AListedWindowThatIsGoneAtTheStartIsReportedAndTheOthersRun) {
   std::set<std::string> listed;
   for (const auto& [id, handle] : TargetRowsShown()) listed.insert(handle);
   EXPECT_EQ(listed.count(Handle(goneTop)), 1u);
-  window->SetActionText(kClickAndKey);
+  window->Script().SetActionText(kClickAndKey);
   SetLoops(3);
 
   Click(kStartButton);
@@ -155,7 +155,7 @@ TEST_F(FaultRun, ATargetBusyAtTheStartIsBoundOnceItAnswers) {
   ASSERT_TRUE(busy.Ready());
   Search(L"FaultBusy");
   ASSERT_EQ(ListRows(kTargetList), 2);
-  window->SetActionText(kClickAndKey);
+  window->Script().SetActionText(kClickAndKey);
   SetLoops(2);
   busy.Hang(9000);
   // Five seconds without a look at its queue, and the system calls it hung.
@@ -183,7 +183,7 @@ TEST_F(FaultRun, TheListEditedWhileWorkersRunLeavesEachWorkerItsWindow) {
   ASSERT_EQ(ListRows(kTargetList), 3);
   const std::string row1 = ListCell(kTargetList, 0, 2), row2 = ListCell(kTargetList, 1, 2),
                     row3 = ListCell(kTargetList, 2, 2);
-  window->SetActionText(kClickAndKey);
+  window->Script().SetActionText(kClickAndKey);
   SetLoops(16);
 
   Click(kStartButton);
@@ -251,7 +251,7 @@ TEST_F(FaultRun, EightyEightWindowsRunAndTheEightyNinthRowIsReported) {
   ASSERT_EQ(ListRows(kTargetList), 89);
   EXPECT_EQ(WindowText(C(kTargetCountLabel)), "数据量：89");
   const HWND left = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 88, 2)));
-  window->SetActionText("鼠标左键单击,50,50");
+  window->Script().SetActionText("鼠标左键单击,50,50");
 
   Click(kStartButton);
   ASSERT_TRUE(WaitForRunEnd(240000)) << "the run never ended";
@@ -301,8 +301,8 @@ TEST_F(FaultRun, MissingAndCorruptTemplatesAreReportedAndTheRunGoesOn) {
   ASSERT_TRUE(WaitForProbePicture(probe.Hwnd("top"), good)) << "the picture never showed";
   Search(L"FaultImage");
   ASSERT_EQ(ListRows(kTargetList), 1);
-  window->SetActionText("找图," + missing + ",左键单击,0\r\n找图," + corrupt + ",左键单击,0\r\n找图," + good +
-                        ",暂停任务,0\r\n键盘单个按键,F5键,1\r\n延时,1,秒钟");
+  window->Script().SetActionText("找图," + missing + ",左键单击,0\r\n找图," + corrupt + ",左键单击,0\r\n找图," + good +
+                                 ",暂停任务,0\r\n键盘单个按键,F5键,1\r\n延时,1,秒钟");
   SetLoops(3);
 
   Click(kStartButton);
@@ -355,7 +355,7 @@ TEST_F(FaultRun, AMinimisedWindowIsToldOnceWithoutABoxAndTheRunGoesOn) {
   ASSERT_EQ(ListRows(kTargetList), 1);
   PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(PumpUntil([&] { return IsIconic(top) != FALSE; }));
-  window->SetActionText("找图," + image + ",左键单击,0\r\n鼠标左键单击,30,30");
+  window->Script().SetActionText("找图," + image + ",左键单击,0\r\n鼠标左键单击,30,30");
   SetLoops(3);
 
   Click(kStartButton);

@@ -10,8 +10,8 @@
 
 #include "base/wide_win32.h"
 #include "message_pump.h"
-#include "ui/hotkey_box_win32.h"
-#include "ui/hotkey_registration_win32.h"
+#include "ui/hotkeys/hotkey_box_win32.h"
+#include "ui/hotkeys/hotkey_registration_win32.h"
 
 namespace vorrel::testing {
 namespace {

@@ -73,8 +73,8 @@ struct InProcessRun {
   RunEnding ending;
   WatchedWaits waits;
   RunControl control{RunServices{threads, targets, targets, controls, log, boxes, waits,
-                                 [] { return NewSystemAutomation(); }, 1280, 1024, &ending, nullptr, nullptr,
-                                 &notices}};
+                                 [] { return NewSystemAutomation(); }, 1280, 1024, &ending, nullptr, nullptr, &notices,
+                                 SystemWindowHung}};
 
   bool WaitForWorkersToEnd(int ms) {
     for (int waited = 0; waited < ms && threads.AnyRunning(); waited += 50) Sleep(50);

@@ -14,9 +14,10 @@
 #include "probe_process.h"
 #include "scoped_environment.h"
 #include "shell/browser_watch_win32.h"
-#include "shell/help_window_layout.h"
-#include "shell/help_window_win32.h"
 #include "shell/info_document_win32.h"
+#include "ui/help/help_menu_win32.h"
+#include "ui/help/help_window_layout.h"
+#include "ui/help/help_window_win32.h"
 
 namespace vorrel {
 namespace {
@@ -145,7 +146,8 @@ TEST(InfoDocumentWindows, MenuItemsShowTheirSectionsInMessageBoxes) {
     MessageBoxReader::text.clear();
     SetTimer(nullptr, 0, 50, &MessageBoxReader::OnTimer);
     RecordingOpener opener;
-    OnHelpMenuItem(nullptr, c.item, document, opener);
+    HelpWindow help;
+    OnHelpMenuItem(nullptr, c.item, document, opener, help);
     EXPECT_TRUE(MessageBoxReader::found);
     // The static control of a message box may show CR LF as it was given.
     EXPECT_EQ(MessageBoxReader::text, c.text);
@@ -156,22 +158,22 @@ TEST(InfoDocumentWindows, MenuItemsShowTheirSectionsInMessageBoxes) {
 TEST(InfoDocumentWindows, VideoTutorialOpensTheTutorialPage) {
   ScopedEnvironment tutorial(L"VORREL_TUTORIAL_URL", "http://127.0.0.1:1/tutorial.html");
   RecordingOpener opener;
-  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener);
+  HelpWindow help;
+  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener, help);
   EXPECT_EQ(opener.opened, std::vector<std::string>{"http://127.0.0.1:1/tutorial.html"});
 }
 
 class HelpWindowTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (HWND w = FindHelpWindow()) DestroyWindow(w);
-  }
+  void TearDown() override { help_.Close(); }
   ScopedEnvironment tutorial_{L"VORREL_TUTORIAL_URL", "http://127.0.0.1:1/tutorial.html"};
   RecordingOpener opener_;
+  HelpWindow help_;
 };
 
 TEST_F(HelpWindowTest, OpensWithItsControlsAndTheHelpText) {
-  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions, InfoDocument{kDocument}, opener_);
-  HWND window = FindHelpWindow();
+  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions, InfoDocument{kDocument}, opener_, help_);
+  HWND window = help_.Handle();
   ASSERT_TRUE(window);
   EXPECT_EQ(WindowText(window), "Vorrel点击器帮助文档");
   RECT rect;
@@ -197,7 +199,7 @@ TEST_F(HelpWindowTest, OpensWithItsControlsAndTheHelpText) {
     GetClassNameW(control, className, 64);
     EXPECT_EQ(_wcsicmp(className, e.windowClass), 0) << e.id;
     EXPECT_EQ(WindowText(control), e.text);
-    const help_window::ControlRow& row = help_window::Layout()[e.id - help_window::kTitleLabel];
+    const LayoutRow& row = *FindRow(help_window::Layout(), e.id);
     RECT r;
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
@@ -205,21 +207,27 @@ TEST_F(HelpWindowTest, OpensWithItsControlsAndTheHelpText) {
     EXPECT_EQ(r.top, MulDiv(row.place.top, dpi, 96));
     EXPECT_EQ(r.right - r.left, MulDiv(row.place.width, dpi, 96));
   }
-  EXPECT_TRUE(GetWindowLongW(GetDlgItem(window, help_window::kHelpTextBox), GWL_STYLE) & ES_READONLY);
+  // A text to read: read-only, its lines wrap at the box's edge, and it
+  // scrolls up and down only.
+  const LONG textStyle = GetWindowLongW(GetDlgItem(window, help_window::kHelpTextBox), GWL_STYLE);
+  EXPECT_TRUE(textStyle & ES_READONLY);
+  EXPECT_TRUE(textStyle & ES_MULTILINE);
+  EXPECT_TRUE(textStyle & WS_VSCROLL);
+  EXPECT_FALSE(textStyle & (ES_AUTOHSCROLL | WS_HSCROLL));
   EXPECT_TRUE(opener_.opened.empty());
 }
 
 TEST_F(HelpWindowTest, ClickOnTheWindowClosesIt) {
-  HWND window = ShowHelpWindow(nullptr, "text", opener_, TutorialPageUrl());
+  HWND window = help_.Show(nullptr, "text", opener_, TutorialPageUrl());
   ASSERT_TRUE(IsWindow(window));
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(FindHelpWindow(), nullptr);
+  EXPECT_EQ(help_.Handle(), nullptr);
   EXPECT_TRUE(opener_.opened.empty());
 }
 
 TEST_F(HelpWindowTest, ClickOnTheTutorialLineOpensTheTutorialAndCloses) {
-  HWND window = ShowHelpWindow(nullptr, "text", opener_, TutorialPageUrl());
+  HWND window = help_.Show(nullptr, "text", opener_, TutorialPageUrl());
   HWND label = GetDlgItem(window, help_window::kTutorialLabel);
   SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -228,7 +236,7 @@ TEST_F(HelpWindowTest, ClickOnTheTutorialLineOpensTheTutorialAndCloses) {
 }
 
 TEST_F(HelpWindowTest, ShowsTheProgramsIcon) {
-  HWND window = ShowHelpWindow(nullptr, "text", opener_, TutorialPageUrl());
+  HWND window = help_.Show(nullptr, "text", opener_, TutorialPageUrl());
   ASSERT_TRUE(window);
   const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   ASSERT_NE(icon, nullptr) << "the test program carries the program's resources";
@@ -290,7 +298,7 @@ TEST_F(HelpWindowTest, ATutorialLinkThatOpensNothingSaysSoWithTheAddress) {
   HandingOnOpener opener;
   AddressBoxes boxes;
   OwnerWindow owner;
-  HWND window = ShowHelpWindow(owner.hwnd, "text", opener, TutorialPageUrl());
+  HWND window = help_.Show(owner.hwnd, "text", opener, TutorialPageUrl());
   ClickTheTutorialLine(window);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(opener.opened, std::vector<std::string>{"http://127.0.0.1:1/tutorial.html"});
@@ -307,7 +315,7 @@ TEST_F(HelpWindowTest, ABrowserThatComesUpEndsTheWatch) {
   opener.browser = [&] { SetForegroundWindow(browser.Hwnd("top")); };
   AddressBoxes boxes;
   OwnerWindow owner;
-  HWND window = ShowHelpWindow(owner.hwnd, "text", opener, TutorialPageUrl());
+  HWND window = help_.Show(owner.hwnd, "text", opener, TutorialPageUrl());
   ClickTheTutorialLine(window);
   testing::PumpFor(kBrowserWaitMs + 1500);
   EXPECT_EQ(opener.opened.size(), 1u);
@@ -315,8 +323,8 @@ TEST_F(HelpWindowTest, ABrowserThatComesUpEndsTheWatch) {
 }
 
 TEST_F(HelpWindowTest, AskingAgainReusesTheOpenWindowWithTheNewText) {
-  HWND first = ShowHelpWindow(nullptr, "one", opener_, TutorialPageUrl());
-  HWND second = ShowHelpWindow(nullptr, "two", opener_, TutorialPageUrl());
+  HWND first = help_.Show(nullptr, "one", opener_, TutorialPageUrl());
+  HWND second = help_.Show(nullptr, "two", opener_, TutorialPageUrl());
   EXPECT_EQ(first, second);
   EXPECT_EQ(WindowText(GetDlgItem(second, help_window::kHelpTextBox)), "two");
 }
@@ -325,8 +333,8 @@ TEST_F(HelpWindowTest, AskingAgainReusesTheOpenWindowWithTheNewText) {
 // tutorial (its line, and the address in the text).
 TEST_F(HelpWindowTest, NoServerSaysWhyInTheTextBox) {
   ScopedEnvironment url(L"VORREL_INFO_URL", ClosedPortUrl());
-  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions, opener_);
-  HWND window = FindHelpWindow();
+  OnHelpMenuItem(nullptr, HelpMenuItem::kInstructions, opener_, help_);
+  HWND window = help_.Handle();
   ASSERT_TRUE(window);
   EXPECT_EQ(WindowText(GetDlgItem(window, help_window::kHelpTextBox)),
             "无法获取说明文档：连不上服务器（没有网络连接，或服务器没有开）。\r\n请检查网络连接，稍后再试。"
@@ -356,7 +364,8 @@ TEST(InfoDocumentWindows, MenuItemsWithoutADocumentSayWhy) {
     MessageBoxReader::text.clear();
     SetTimer(nullptr, 0, 50, &MessageBoxReader::OnTimer);
     RecordingOpener opener;
-    OnHelpMenuItem(nullptr, HelpMenuItem::kUpdateLog, opener);
+    HelpWindow help;
+    OnHelpMenuItem(nullptr, HelpMenuItem::kUpdateLog, opener, help);
     EXPECT_TRUE(MessageBoxReader::found) << c.why;
     EXPECT_EQ(MessageBoxReader::text, "无法获取说明文档：" + c.why + "。\r\n请检查网络连接，稍后再试。");
   }

@@ -12,7 +12,7 @@
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "program_process.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

@@ -18,8 +18,8 @@
 #include "automation/plugin_library.h"
 #include "base/wide_win32.h"
 #include "message_pump.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "wine_program.h"
 
 namespace vorrel::testing {
@@ -178,9 +178,9 @@ TEST(KeyboardReceiverNotepad, NotepadListedByItsTitleReceivesTypedTextAndCtrlA) 
   SetWindowTextW(window->Control(kLoopCountEdit), L"1");
   SetWindowTextW(window->Control(kKeywordEdit), title.c_str());
   SendMessageW(window->Control(kFindWindowsButton), BM_CLICK, 0, 0);
-  ASSERT_EQ(window->TargetRows().size(), 1u);
-  ASSERT_EQ(window->TargetRows()[0].handle, std::to_string(Arg(notepad.Top())));  // the main window itself
-  window->SetActionText("键盘输入字符,hello42\r\n键盘组合按键,Ctrl键A键\r\n");
+  ASSERT_EQ(window->Targets().Rows().size(), 1u);
+  ASSERT_EQ(window->Targets().Rows()[0].handle, std::to_string(Arg(notepad.Top())));  // the main window itself
+  window->Script().SetActionText("键盘输入字符,hello42\r\n键盘组合按键,Ctrl键A键\r\n");
   SendMessageW(window->Control(kStartButton), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !window->AnyWorkerRunning(); }, 60000));
   // Letters and digits only: they travel as posted key presses, and other

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "message_pump.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {

@@ -20,8 +20,8 @@
 #include "probe_process.h"
 #include "program_process.h"
 #include "script/script_cleanup.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -82,7 +82,7 @@ class MainWindowHotkeys : public ::testing::Test {
     return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const RunLogRow& r) { return r.message == message; }));
   }
   void FireHotkey(HotkeyBox box) {
-    PostMessageW(window->Handle(), WM_HOTKEY, window->Hotkeys().IdOf(box), 0);
+    PostMessageW(window->Handle(), WM_HOTKEY, window->Hotkeys().Boxes().IdOf(box), 0);
     PumpPending();
   }
 
@@ -161,14 +161,14 @@ TEST_F(MainWindowHotkeys, FiredHotkeysStartPauseResumeAndQuitARun) {
   Open();
   SetWindowTextW(C(kKeywordEdit), L"Hotkey run probe");
   Click(kFindWindowsButton);
-  ASSERT_EQ(window->TargetRows().size(), 2u);
+  ASSERT_EQ(window->Targets().Rows().size(), 2u);
   const std::string script = "\r\n鼠标左键单击,50,50\r\n\r\n";
-  window->SetActionText(script);
+  window->Script().SetActionText(script);
   Click(kEndlessCheck);
 
   FireHotkey(HotkeyBox::kStart);
-  EXPECT_EQ(window->ActionText(), ScriptCleanup(script));  // tidied as the button does
-  EXPECT_NE(window->ActionText(), script);
+  EXPECT_EQ(window->Script().ActionText(), ScriptCleanup(script));  // tidied as the button does
+  EXPECT_NE(window->Script().ActionText(), script);
   ASSERT_TRUE(PumpUntil([&] { return Clicks(probe) >= 6; }, 10000));
   FireHotkey(HotkeyBox::kPause);
   EXPECT_EQ(Count("执行暂停了"), 1);
@@ -219,8 +219,8 @@ TEST_F(MainWindowHotkeys, TheScheduleArmedAheadStartsARealRunAtThatSecondOnce) {
   Open();
   SetWindowTextW(C(kKeywordEdit), L"Schedule probe");
   Click(kFindWindowsButton);
-  ASSERT_EQ(window->TargetRows().size(), 1u);
-  window->SetActionText("鼠标左键单击,50,50\r\n");
+  ASSERT_EQ(window->Targets().Rows().size(), 1u);
+  window->Script().SetActionText("鼠标左键单击,50,50\r\n");
   LocalDateTime now = NowLocal();
   while (now.hour == 23 && now.minute == 59 && now.second >= 55) {
     PumpFor(1000);
@@ -235,7 +235,7 @@ TEST_F(MainWindowHotkeys, TheScheduleArmedAheadStartsARealRunAtThatSecondOnce) {
   const std::string started = "窗口【" + Handle(probe.Hwnd("top")) + "】执行开始了";
   ASSERT_TRUE(PumpUntil([&] { return Count(started) == 1; }, 8000))
       << Text(kScheduleCountdownLabel) << " shown " << shown.size() << " log " << log.Size() << " target " << target
-      << " rows " << window->TargetRows().size() << " ticking " << window->ScheduleTicking();
+      << " rows " << window->Targets().Rows().size() << " ticking " << window->ScheduleTicking();
   const LocalDateTime at = NowLocal();
   const int startedSecond = at.hour * 3600 + at.minute * 60 + at.second;
   EXPECT_GE(startedSecond, target);
@@ -297,15 +297,15 @@ TEST_F(MainWindowHotkeys, AStartHotkeyPostedDuringTheExitWaitStartsNothing) {
   Open();
   SetWindowTextW(C(kKeywordEdit), L"ExitWait running");
   Click(kFindWindowsButton);
-  window->SetActionText("鼠标左键单击,50,50\r\n延时,200,毫秒\r\n");
+  window->Script().SetActionText("鼠标左键单击,50,50\r\n延时,200,毫秒\r\n");
   Click(kEndlessCheck);
   Click(kStartButton);
   ASSERT_TRUE(PumpUntil([&] { return Clicks(running) >= 1; }));
   // A second row whose worker has not started.
   SetWindowTextW(C(kKeywordEdit), L"ExitWait idle");
   Click(kFindWindowsButton);
-  ASSERT_EQ(window->TargetRows().size(), 2u);
-  const int startId = window->Hotkeys().IdOf(HotkeyBox::kStart);
+  ASSERT_EQ(window->Targets().Rows().size(), 2u);
+  const int startId = window->Hotkeys().Boxes().IdOf(HotkeyBox::kStart);
   ASSERT_NE(startId, 0);
   // Queued before the exit begins: the exit's wait serves it.
   PostMessageW(window->Handle(), WM_HOTKEY, startId, 0);
@@ -426,7 +426,7 @@ TEST_F(MainWindowHotkeys, EveryBoxShowsItsTextWithoutCuttingAWord) {
                {kResumeHotkeyBox, HotkeyBox::kResume, "Ctrl + Shift + Alt + ScrollLock"},
                {kExitHotkeyBox, HotkeyBox::kExit, "Alt + X"}};
   for (const auto& b : boxes) {
-    EXPECT_EQ(window->Hotkeys().Text(b.which), b.holds);
+    EXPECT_EQ(window->Hotkeys().Boxes().Text(b.which), b.holds);
     const std::vector<std::string> forms = HotkeyTextForms(b.holds);
     const std::string shown = Text(b.box);
     EXPECT_TRUE(ShowsWhole(C(b.box))) << shown;
@@ -471,20 +471,20 @@ TEST_F(MainWindowHotkeys, TwoBoxesCannotShareAHotkey) {
   PostMessageW(box, WM_SYSKEYDOWN, 'S', 1);
   PumpPending();
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
-  EXPECT_EQ(window->HotkeyNoteText(), "Alt + S 已用于开始");
-  EXPECT_EQ(window->HotkeyNoteBox(), box);
+  EXPECT_EQ(window->Hotkeys().NoteText(), "Alt + S 已用于开始");
+  EXPECT_EQ(window->Hotkeys().NoteBox(), box);
   EXPECT_EQ(GetFocus(), box);  // the box waits for another combination
   PostMessageW(box, WM_SYSKEYUP, 'S', 0xC0000001);
   PostMessageW(box, WM_SYSKEYUP, VK_MENU, 0xC0000001);
   PumpPending();
   SetFocus(C(kLoopCountEdit));
   PumpPending();
-  EXPECT_EQ(window->HotkeyNoteText(), "");  // gone with the focus
+  EXPECT_EQ(window->Hotkeys().NoteText(), "");  // gone with the focus
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'S'));
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
-  EXPECT_EQ(window->Hotkeys().Record(HotkeyBox::kPause)->text, "Alt + D");
+  EXPECT_EQ(window->Hotkeys().Boxes().Record(HotkeyBox::kPause)->text, "Alt + D");
   Close();
   EXPECT_NE(FileText().find("暂停热键=Alt + D\r\n"), std::string::npos) << FileText();
 }
@@ -514,19 +514,19 @@ TEST_F(MainWindowHotkeys, TabWalksThroughTheBoxesAndATypingKeyAloneIsRefused) {
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C(kStartHotkeyBox); }, 5000)) << GetFocus();
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   EXPECT_EQ(Text(kPauseHotkeyBox), "Alt + D");
-  EXPECT_EQ(window->HotkeyNoteText(), "");
+  EXPECT_EQ(window->Hotkeys().NoteText(), "");
 
   Xdo("key a");
-  ASSERT_TRUE(PumpUntil([&] { return !window->HotkeyNoteText().empty(); }, 5000));
-  EXPECT_EQ(window->HotkeyNoteText(), NeedsModifierNote("A"));
-  EXPECT_EQ(window->HotkeyNoteBox(), C(kStartHotkeyBox));
+  ASSERT_TRUE(PumpUntil([&] { return !window->Hotkeys().NoteText().empty(); }, 5000));
+  EXPECT_EQ(window->Hotkeys().NoteText(), NeedsModifierNote("A"));
+  EXPECT_EQ(window->Hotkeys().NoteBox(), C(kStartHotkeyBox));
   EXPECT_EQ(Text(kStartHotkeyBox), "Alt + S");
   EXPECT_EQ(GetFocus(), C(kStartHotkeyBox));
 
   Xdo("key F5");
   ASSERT_TRUE(PumpUntil([&] { return Text(kStartHotkeyBox) == "F5"; }, 5000)) << Text(kStartHotkeyBox);
   EXPECT_NE(GetFocus(), C(kStartHotkeyBox));
-  EXPECT_EQ(window->HotkeyNoteText(), "");
+  EXPECT_EQ(window->Hotkeys().NoteText(), "");
   // Every hotkey registered again, the new one among them; Tab and A never.
   EXPECT_FALSE(FreeForOthers(0, VK_F5));
   EXPECT_FALSE(FreeForOthers(MOD_ALT, 'D'));
@@ -552,7 +552,7 @@ TEST_F(MainWindowHotkeys, EveryEndingKeepsTheActionAreaForTheNextStart) {
       {"退出", [](MainWindow& w) { SendMessageW(w.Control(kExitButton), BM_CLICK, 0, 0); }},
       {"exit hotkey",
        [](MainWindow& w) {
-         PostMessageW(w.Handle(), WM_HOTKEY, w.Hotkeys().IdOf(HotkeyBox::kExit), 0);
+         PostMessageW(w.Handle(), WM_HOTKEY, w.Hotkeys().Boxes().IdOf(HotkeyBox::kExit), 0);
          PumpPending();
        }},
       {"end of the session", [](MainWindow& w) { SendMessageW(w.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }},
@@ -562,22 +562,22 @@ TEST_F(MainWindowHotkeys, EveryEndingKeepsTheActionAreaForTheNextStart) {
     SCOPED_TRACE(e.name);
     Open();
     const std::string script = "键盘输入文字,第" + std::to_string(++n) + "次\r\n延时,1,秒钟";
-    window->SetActionText(script);
+    window->Script().SetActionText(script);
     e.end(*window);
     EXPECT_EQ(exits, n);
     window.reset();
     Open();
-    EXPECT_EQ(window->ActionText(), script);
+    EXPECT_EQ(window->Script().ActionText(), script);
     EXPECT_EQ(Text(kActionCountLabel), "数量：2");
     window.reset();
   }
   // An empty area leaves nothing to restore.
   Open();
-  window->SetActionText("");
+  window->Script().SetActionText("");
   Close();
   EXPECT_EQ(GetFileAttributesW(keptScriptPath.c_str()), INVALID_FILE_ATTRIBUTES);
   Open();
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
 }
 
 // The wheel reaches the time box that has the focus (or is under the

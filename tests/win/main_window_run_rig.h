@@ -21,8 +21,8 @@
 #include "list_view_text.h"
 #include "message_pump.h"
 #include "probe_process.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 

@@ -23,12 +23,12 @@
 #include "probe_process.h"
 #include "program_process.h"
 #include "shell/admin_rights.h"
-#include "shell/help_window_layout.h"
-#include "shell/help_window_win32.h"
+#include "ui/help/help_window_layout.h"
+#include "ui/help/help_window_win32.h"
 #include "shell/info_document_win32.h"
-#include "ui/app_messages.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/kit/app_messages_win32.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "vorrel_version.h"
 
 namespace vorrel::testing {
@@ -211,6 +211,25 @@ TEST_F(MainWindowTest, TheTabsShowOnePageAtATimeAndNeverTheTestPage) {
   EXPECT_TRUE(pageHidden(kPageTest));
 }
 
+// Every button and check box the user can reach, every item of the menu
+// bar and of the tray menu, and the target list's menu do something: each
+// has a row in the window's commands table.
+TEST(MainWindowCommands, EveryButtonCheckBoxAndMenuItemHasACommand) {
+  for (const LayoutRow& row : MainLayout()) {
+    const bool clickable = row.kind == ControlKind::kButton || row.kind == ControlKind::kCheckBox;
+    if (!clickable || PageOf(MainLayout(), row) == kPageTest) continue;  // "测试" is never shown
+    EXPECT_TRUE(MainWindow::HasCommand(row.id)) << row.name;
+  }
+  for (const MenuRow& item : MainMenus()) {
+    if (item.parent != 0) EXPECT_TRUE(MainWindow::HasCommand(item.id)) << item.text;
+  }
+  for (const MenuRow& item : TrayMenu()) EXPECT_TRUE(MainWindow::HasCommand(item.id)) << item.text;
+  for (const int item : {kEditValuesItem, kImportValuesItem, kExportValuesItem}) {
+    EXPECT_TRUE(MainWindow::HasCommand(item)) << item;
+  }
+  EXPECT_FALSE(MainWindow::HasCommand(kMainNone));
+}
+
 TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   RECT suggested{100, 100, 100 + 900, 100 + 900};
   SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
@@ -261,24 +280,24 @@ TEST_F(MainWindowTest, TheCrosshairIsDrawnForTheScale) {
 TEST_F(MainWindowTest, TheCountFollowsTypingClearingAndAppending) {
   Type(kActionArea, L"鼠标左键单击,1,2\r\r延时,5,毫秒");
   // WM_CHAR '\r' inserts a line break in a multi-line edit box.
-  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,2\r\n\r\n延时,5,毫秒");
+  EXPECT_EQ(window->Script().ActionText(), "鼠标左键单击,1,2\r\n\r\n延时,5,毫秒");
   EXPECT_EQ(Text(kActionCountLabel), "数量：3");
-  EXPECT_EQ(window->Snapshot().ScriptText(), window->ActionText());
+  EXPECT_EQ(window->Snapshot().ScriptText(), window->Script().ActionText());
   yes = true;  // typed, never saved: the clear asks first
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 1u);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
   EXPECT_EQ(Text(kActionCountLabel), "数量：0");
-  window->AppendActionLine("键盘单个按键,F5键,1\r\n");
-  window->AppendActionLine("延时,10,毫秒\r\n");
-  EXPECT_EQ(window->ActionText(), "键盘单个按键,F5键,1\r\n延时,10,毫秒\r\n");
+  window->Script().AppendActionLine("键盘单个按键,F5键,1\r\n");
+  window->Script().AppendActionLine("延时,10,毫秒\r\n");
+  EXPECT_EQ(window->Script().ActionText(), "键盘单个按键,F5键,1\r\n延时,10,毫秒\r\n");
   EXPECT_EQ(Text(kActionCountLabel), "数量：2");
 }
 
 TEST_F(MainWindowTest, SaveThenOpenGivesBackTheSameBytes) {
   const std::string stem = Narrow(TempFilePath(L"gui-script"));
   const std::string script = "键盘输入文本,中文与Latin\r\n鼠标左键单击,10,20\r\n\r\n延时,1,秒";
-  window->SetActionText(script);
+  window->Script().SetActionText(script);
   answers = {stem};
   Click(kSaveScriptButton);
   std::string bytes, error;
@@ -289,14 +308,14 @@ TEST_F(MainWindowTest, SaveThenOpenGivesBackTheSameBytes) {
   Click(kClearScriptButton);
   answers = {stem + ".txt"};
   Command(kOpenScriptItem);  // the menu item does what the button does
-  EXPECT_EQ(window->ActionText(), script);
+  EXPECT_EQ(window->Script().ActionText(), script);
   EXPECT_EQ(Text(kActionCountLabel), "数量：4");
   // The dialog started from the name the save wrote.
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "open:" + stem + ".txt");
 
   // Saving again overwrites the same file without adding ".txt" twice.
-  window->SetActionText("延时,2,秒");
+  window->Script().SetActionText("延时,2,秒");
   answers = {stem + ".txt"};
   Command(kSaveScriptItem);
   ASSERT_TRUE(ReadWholeFile(stem + ".txt", bytes, error));
@@ -305,15 +324,15 @@ TEST_F(MainWindowTest, SaveThenOpenGivesBackTheSameBytes) {
 }
 
 TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheScriptAsItWas) {
-  window->SetActionText("鼠标左键单击,1,1\r\n");
+  window->Script().SetActionText("鼠标左键单击,1,1\r\n");
   answers = {"C:\\no\\such\\folder\\script.txt"};
   Click(kOpenScriptButton);
-  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n");
+  EXPECT_EQ(window->Script().ActionText(), "鼠标左键单击,1,1\r\n");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].text.find("无法读取脚本文件"), std::string::npos);
   // A cancelled dialog changes nothing and says nothing.
   Click(kOpenScriptButton);
-  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n");
+  EXPECT_EQ(window->Script().ActionText(), "鼠标左键单击,1,1\r\n");
   EXPECT_EQ(shown.size(), 1u);
 }
 
@@ -323,7 +342,7 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   ASSERT_TRUE(WriteWholeFile(path, "old", error));
   // A character code page 936 cannot hold: the save asks whether to use
   // UTF-8 instead, and "否" writes nothing.
-  window->SetActionText("键盘输入文本,\xF0\x9F\x98\x80");
+  window->Script().SetActionText("键盘输入文本,\xF0\x9F\x98\x80");
   answers = {path};
   Click(kSaveScriptButton);
   EXPECT_EQ(questions.size(), 1u);
@@ -332,7 +351,7 @@ TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
   ASSERT_TRUE(ReadWholeFile(path, bytes, error));
   EXPECT_EQ(bytes, "old");
   // A folder that does not exist.
-  window->SetActionText("延时,1,秒");
+  window->Script().SetActionText("延时,1,秒");
   answers = {"C:\\no\\such\\folder\\x.txt"};
   Click(kSaveScriptButton);
   ASSERT_EQ(shown.size(), 1u);
@@ -367,13 +386,13 @@ TEST_F(MainWindowTest, KeywordSearchListsProbeWindowsOnceAndRowsRenumber) {
   EXPECT_EQ(ListCell(kTargetList, 1, 2), third);
   EXPECT_EQ(Text(kTargetCountLabel), "数据量：2");
   // A pick of a listed window is a duplicate and goes.
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#1")));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#1")));
   EXPECT_EQ(ListRows(kTargetList), 2);
   Click(kClearTargetsButton);
   EXPECT_EQ(ListRows(kTargetList), 0);
   EXPECT_EQ(Text(kTargetCountLabel), "数据量：0");
   // A later pick starts again at 1.
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#2")));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("top#2")));
   EXPECT_EQ(ListCell(kTargetList, 0, 0), "1");
   EXPECT_EQ(ListCell(kTargetList, 0, 1), WindowText(probe.Hwnd("top#2")));
 }
@@ -418,17 +437,17 @@ TEST_F(MainWindowTest, HideAndShowMoveTheListedWindows) {
 }
 
 TEST_F(MainWindowTest, StartRefusesAnEmptyScriptOrListAfterTidyingTheScript) {
-  window->SetActionText("\r\n\r\n  \r\n");
+  window->Script().SetActionText("\r\n\r\n  \r\n");
   Click(kStartButton);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "请先在动作区添加相应的动作，再点击开始");
   EXPECT_EQ(shown[0].caption, "警告");
   EXPECT_EQ(shown[0].icon, static_cast<UINT>(MB_ICONERROR));
 
-  window->SetActionText("\r\n鼠标左键单击,1,1\r\n\r\n\r\n延时,1,毫秒\r\n");
+  window->Script().SetActionText("\r\n鼠标左键单击,1,1\r\n\r\n\r\n延时,1,毫秒\r\n");
   Click(kStartButton);
-  EXPECT_EQ(window->ActionText(), "鼠标左键单击,1,1\r\n延时,1,毫秒");
+  EXPECT_EQ(window->Script().ActionText(), "鼠标左键单击,1,1\r\n延时,1,毫秒");
   EXPECT_EQ(Text(kActionCountLabel), "数量：2");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].text, "请先在多线程窗口查找窗口，再点击开始");
@@ -443,7 +462,7 @@ TEST_F(MainWindowTest, StartPauseAndResumeDriveRealWorkersAndTheLogShowsThem) {
   SetWindowTextW(C(kKeywordEdit), L"GuiRun probe");
   Click(kFindWindowsButton);
   ASSERT_EQ(ListRows(kTargetList), 2);
-  window->SetActionText("鼠标左键单击,50,50\r\n");
+  window->Script().SetActionText("鼠标左键单击,50,50\r\n");
   SendMessageW(C(kEndlessCheck), BM_CLICK, 0, 0);
   ASSERT_TRUE(window->Snapshot().Endless());
 
@@ -605,7 +624,7 @@ TEST(MainWindowInfoDocument, CaptionAdvertisementAndHelpComeFromTheDocument) {
   EXPECT_EQ(server.Requests().size(), 1u);
 
   SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kInstructionsItem, 0), 0);
-  HWND help = FindHelpWindow();
+  HWND help = window->Help().Handle();
   ASSERT_TRUE(help);
   EXPECT_EQ(GetWindow(help, GW_OWNER), window->Handle());
   EXPECT_EQ(WindowText(GetDlgItem(help, help_window::kHelpTextBox)), "第一步\r\n第二步");
@@ -644,10 +663,10 @@ TEST_F(MainWindowTest, TrayRoundTripAClickOrADoubleClickRestoresCentred) {
     SCOPED_TRACE(click.what);
     Command(kMinimiseToTrayItem);
     PumpFor(50);
-    ASSERT_TRUE(window->TrayIconShown());
+    ASSERT_TRUE(window->Tray().IconShown());
     ASSERT_FALSE(IsWindowVisible(window->Handle()));
     EXPECT_TRUE(IsIconic(window->Handle()));
-    window->RestoreFromTray(3);  // the right button opens the menu only
+    window->Tray().RestoreFromTray(3);  // the right button opens the menu only
     EXPECT_FALSE(IsWindowVisible(window->Handle()));
 
     for (UINT message : click.messages) SendMessageW(window->Handle(), kAppTray, 1, message);
@@ -658,7 +677,7 @@ TEST_F(MainWindowTest, TrayRoundTripAClickOrADoubleClickRestoresCentred) {
     GetWindowRect(window->Handle(), &r);
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
     EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
-    EXPECT_TRUE(window->TrayIconShown());  // the icon stays after the restore
+    EXPECT_TRUE(window->Tray().IconShown());  // the icon stays after the restore
   }
 }
 
@@ -785,33 +804,33 @@ namespace {
 TEST_F(MainWindowTest, ClearingAsksOnlyAboutUnsavedWork) {
   Click(kClearScriptButton);  // an empty area: nothing to ask
   EXPECT_TRUE(questions.empty());
-  window->SetActionText("延时,1,秒钟\r\n");
+  window->Script().SetActionText("延时,1,秒钟\r\n");
   yes = false;
   Click(kClearScriptButton);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "动作区的脚本还没有保存，确定要清空吗？");
-  EXPECT_EQ(window->ActionText(), "延时,1,秒钟\r\n");  // "否" keeps it
+  EXPECT_EQ(window->Script().ActionText(), "延时,1,秒钟\r\n");  // "否" keeps it
   yes = true;
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
 
   // Saved, it clears without a question; changed after the save, it asks.
-  window->SetActionText("延时,2,秒钟");
+  window->Script().SetActionText("延时,2,秒钟");
   const std::wstring file = TempFilePath(L"clear") + L".txt";
   answers.push_back(Narrow(file));
   Click(kSaveScriptButton);
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
   answers.push_back(Narrow(file));
   Click(kOpenScriptButton);
-  EXPECT_EQ(window->ActionText(), "延时,2,秒钟");
-  window->AppendActionLine("延时,3,秒钟\r\n");
+  EXPECT_EQ(window->Script().ActionText(), "延时,2,秒钟");
+  window->Script().AppendActionLine("延时,3,秒钟\r\n");
   yes = false;
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 3u);
-  EXPECT_NE(window->ActionText(), "");
+  EXPECT_NE(window->Script().ActionText(), "");
   DeleteFileW(file.c_str());
 }
 
@@ -820,7 +839,7 @@ TEST_F(MainWindowTest, ALoopCountThatIsNoWholeNumberIsRefusedWithAMessage) {
   ASSERT_TRUE(probe.Ready());
   SetWindowTextW(C(kKeywordEdit), L"LoopCount probe");
   Click(kFindWindowsButton);
-  window->SetActionText("鼠标左键单击,50,50");
+  window->Script().SetActionText("鼠标左键单击,50,50");
   for (const wchar_t* bad : {L"abc", L"0", L"abc-5"}) {
     SetWindowTextW(C(kLoopCountEdit), bad);
     Click(kStartButton);
@@ -844,7 +863,7 @@ TEST_F(MainWindowTest, StopRunEndsEveryWorkerAndAStartBeginsAfresh) {
   SetWindowTextW(C(kKeywordEdit), L"StopRun probe");
   Click(kFindWindowsButton);
   ASSERT_EQ(ListRows(kTargetList), 2);
-  window->SetActionText("键盘按键按住,Shift键\r\n鼠标左键单击,50,50\r\n延时,1,小时");
+  window->Script().SetActionText("键盘按键按住,Shift键\r\n鼠标左键单击,50,50\r\n延时,1,小时");
   Click(kEndlessCheck);
   Click(kStartButton);
   ASSERT_TRUE(PumpUntil([&] { return Clicks(probe) >= 2; }));

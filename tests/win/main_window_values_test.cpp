@@ -16,8 +16,8 @@
 #include "list_view_text.h"
 #include "message_pump.h"
 #include "probe_process.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "values_file_cases.h"
 
 namespace vorrel::testing {
@@ -69,7 +69,7 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
   ProbeProcess probe(L"Values GUI probe", 3);
   ASSERT_TRUE(probe.Ready());
   for (const char* edit : {"edit#1", "edit#2", "edit#3"}) {
-    window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
+    window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
   }
   // Four lines for three rows: the last is left out, and the user is told.
   files = {TempFile(L"values-in", Utf8ToCp936("甲\tone\r\n乙\ttwo\r\n丙\tthree\r\n丁\r\n"))};
@@ -80,23 +80,23 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
   EXPECT_NE(shown[0].find("多 1 行"), std::string::npos) << shown[0];
 
   // Edited in place: Tab separates the fields, Enter keeps them.
-  window->EditRowValues(1);
-  HWND editor = window->ValuesEditor();
+  window->Targets().EditRowValues(1);
+  HWND editor = window->Targets().ValuesEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(WindowText(editor), "乙\ttwo");
   SetWindowTextW(editor, L"戊");
   SendMessageW(editor, EM_SETSEL, 1, 1);
   for (wchar_t c : std::wstring(L"\tfive")) SendMessageW(editor, WM_CHAR, c, 0);
   SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_EQ(window->ValuesEditor(), nullptr);
+  EXPECT_EQ(window->Targets().ValuesEditor(), nullptr);
   EXPECT_EQ(Cell(1, kColumnValues), "戊 | five");
   // Escape leaves them as they were.
-  window->EditRowValues(2);
-  SetWindowTextW(window->ValuesEditor(), L"nothing");
-  SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_ESCAPE, 0);
+  window->Targets().EditRowValues(2);
+  SetWindowTextW(window->Targets().ValuesEditor(), L"nothing");
+  SendMessageW(window->Targets().ValuesEditor(), WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(Cell(2, kColumnValues), "丙 | three");
 
-  window->SetActionText("键盘输入字符,{参数}-{参数2}\r\n");
+  window->Script().SetActionText("键盘输入字符,{参数}-{参数2}\r\n");
   SendMessageW(window->Control(kStartButton), BM_CLICK, 0, 0);
   const auto typed = [&] {
     return probe.EditText("top#1") == "甲-one" && probe.EditText("top#2") == "戊-five" &&
@@ -135,11 +135,12 @@ TEST_F(MainWindowValues, ImportedAndEditedValuesAreTypedIntoEachWindowAndExporte
 TEST_F(MainWindowValues, ImportReadsEveryEncodingAndRefusesWhatIsNoText) {
   ProbeProcess probe(L"Values import probe", 2);
   ASSERT_TRUE(probe.Ready());
-  for (const char* edit : {"edit#1", "edit#2"}) window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
+  for (const char* edit : {"edit#1", "edit#2"})
+    window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd(edit)));
   for (const testcases::ValuesFileCase& c : testcases::AccountValuesFiles()) {
-    window->EditRowValues(0);
-    SetWindowTextW(window->ValuesEditor(), L"old");
-    SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
+    window->Targets().EditRowValues(0);
+    SetWindowTextW(window->Targets().ValuesEditor(), L"old");
+    SendMessageW(window->Targets().ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
     files = {TempFile(L"values-import", c.bytes)};
     const std::string path = files.front();
     Command(kImportValuesItem);

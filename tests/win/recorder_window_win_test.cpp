@@ -17,9 +17,9 @@
 #include "probe_process.h"
 #include "script/script_file.h"
 #include "program_process.h"
-#include "ui/main_window_layout.h"
 #include "cli_process.h"
-#include "ui/recorder_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
+#include "ui/recorder/recorder_window_layout.h"
 #include "wine_program.h"
 #include "xdo_input.h"
 

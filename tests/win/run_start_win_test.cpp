@@ -56,10 +56,11 @@ TEST_F(RunStart, AMissingTemplateIsNamedInOneQuestionWithTheFieldNeverTheValue) 
   Search(L"RunStart values");
   ASSERT_EQ(ListRows(kTargetList), 2);
   filesToOpen = {files[1]};
-  window->ImportValues();
+  window->Targets().ImportValues();
   const std::string second = ListCell(kTargetList, 1, 2);
   const std::string written = folder + "{参数}.bmp";
-  window->SetActionText("找图," + written + ",左键单击,0\r\n找图," + plainMissing + ",左键单击,0\r\n鼠标左键单击,30,30");
+  window->Script().SetActionText("找图," + written + ",左键单击,0\r\n找图," + plainMissing +
+                                 ",左键单击,0\r\n鼠标左键单击,30,30");
   SetLoops(2);
 
   startAnyway = false;
@@ -115,7 +116,7 @@ TEST_F(RunStart, LinesThatWouldDoNothingAreAskedAboutBeforeTheStart) {
   ASSERT_TRUE(probe.Ready());
   Search(L"RunStart warnings");
   ASSERT_EQ(ListRows(kTargetList), 1);
-  window->SetActionText("鼠标左建单击,10,10\r\n键盘单个按键,Enter键,1\r\n延时,1,秒\r\n鼠标中键上滚");
+  window->Script().SetActionText("鼠标左建单击,10,10\r\n键盘单个按键,Enter键,1\r\n延时,1,秒\r\n鼠标中键上滚");
   startAnyway = false;
   Click(kStartButton);
   EXPECT_EQ(questions, std::vector<std::string>{
@@ -127,7 +128,7 @@ TEST_F(RunStart, LinesThatWouldDoNothingAreAskedAboutBeforeTheStart) {
   EXPECT_FALSE(window->AnyWorkerRunning());
   EXPECT_TRUE(log.Rows().empty());
   // Once the lines are mended, nothing is asked.
-  window->SetActionText("鼠标左键单击,10,10\r\n键盘单个按键,回车键,1\r\n延时,1,秒\r\n鼠标中键上滚");
+  window->Script().SetActionText("鼠标左键单击,10,10\r\n键盘单个按键,回车键,1\r\n延时,1,秒\r\n鼠标中键上滚");
   Click(kStartButton);
   EXPECT_EQ(questions.size(), 1u);
   ASSERT_TRUE(WaitForRunEnd()) << "the run never ended";
@@ -141,7 +142,7 @@ TEST_F(RunStart, AScriptWithErrorsIsShownInABoxAndNothingStarts) {
   ASSERT_TRUE(probe.Ready());
   Search(L"RunStart errors");
   ASSERT_EQ(ListRows(kTargetList), 1);
-  window->SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
+  window->Script().SetActionText("标签,开始\r\n鼠标左键单击,10,10\r\n跳转,开头,2\r\n标签,开始");
   Click(kStartButton);
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(shown, std::vector<std::string>{"脚本有错误，没有开始运行：\r\n第3行：要去的标签“开头”不存在\r\n"
@@ -160,7 +161,7 @@ TEST_F(RunStart, AScheduledStartLogsWhatTheCheckFoundAndRuns) {
   Search(L"RunStart schedule");
   ASSERT_EQ(ListRows(kTargetList), 1);
   const std::string missing = Narrow(TempFilePath(L"runstart-scheduled")) + ".bmp";
-  window->SetActionText("找图," + missing + ",左键单击,0\r\n鼠标左键单击,30,30");
+  window->Script().SetActionText("找图," + missing + ",左键单击,0\r\n鼠标左键单击,30,30");
   LocalDateTime now = NowLocal();
   while (now.hour == 23 && now.minute == 59 && now.second >= 55) {
     PumpFor(1000);

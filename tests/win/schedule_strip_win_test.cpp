@@ -10,7 +10,7 @@
 
 #include "base/wide_win32.h"
 #include "message_pump.h"
-#include "ui/schedule_strip_win32.h"
+#include "ui/main_window/schedule_strip_win32.h"
 
 namespace vorrel::testing {
 namespace {

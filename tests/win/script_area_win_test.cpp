@@ -20,9 +20,9 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "program_process.h"
-#include "ui/main_window.h"
-#include "ui/kept_script.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/kept_script.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -117,39 +117,40 @@ TEST_F(ScriptAreaWin, OpeningAndClearingAskExactlyWhenTheAreaChangedSinceItWasOp
   const std::string first = ScriptFile(L"area-first", kFirst);
   const std::string second = ScriptFile(L"area-second", kSecond);
   OpenFile(first);
-  EXPECT_EQ(window->ActionText(), kFirst);
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
   Click(kClearScriptButton);  // just opened: nothing to lose
   EXPECT_TRUE(questions.empty());
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
 
   // Three lines from the editors, then "打开脚本": asked, and "否" keeps them.
   OpenFile(first);
-  for (const char* line : {"延时,2,秒钟\r\n", "延时,3,秒钟\r\n", "延时,4,秒钟\r\n"}) window->AppendActionLine(line);
+  for (const char* line : {"延时,2,秒钟\r\n", "延时,3,秒钟\r\n", "延时,4,秒钟\r\n"})
+    window->Script().AppendActionLine(line);
   const std::string edited = kFirst + "延时,2,秒钟\r\n延时,3,秒钟\r\n延时,4,秒钟\r\n";
   OpenFile(second);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].rfind(kOpenQuestion, 0), 0u) << questions[0];
   EXPECT_NE(questions[0].find(second), std::string::npos) << questions[0];
-  EXPECT_EQ(window->ActionText(), edited);
+  EXPECT_EQ(window->Script().ActionText(), edited);
   yes = true;
   OpenFile(second);
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(window->ActionText(), kSecond);
+  EXPECT_EQ(window->Script().ActionText(), kSecond);
 
   // Typed, then undone back to the opened text: nothing to ask.
   SendMessageW(C(kActionArea), EM_SETSEL, 0, 0);
   Type(L"x");
-  EXPECT_EQ(window->ActionText(), "x" + kSecond);
+  EXPECT_EQ(window->Script().ActionText(), "x" + kSecond);
   SendMessageW(C(kActionArea), EM_UNDO, 0, 0);
-  EXPECT_EQ(window->ActionText(), kSecond);
+  EXPECT_EQ(window->Script().ActionText(), kSecond);
   OpenFile(first);
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(window->ActionText(), kFirst);
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
 
   // An editor's line undone is no change either.
-  window->AppendActionLine("延时,5,秒钟\r\n");
+  window->Script().AppendActionLine("延时,5,秒钟\r\n");
   SendMessageW(C(kActionArea), EM_UNDO, 0, 0);
-  EXPECT_EQ(window->ActionText(), kFirst);
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
   OpenFile(second);
   EXPECT_EQ(questions.size(), 2u);
 
@@ -157,17 +158,17 @@ TEST_F(ScriptAreaWin, OpeningAndClearingAskExactlyWhenTheAreaChangedSinceItWasOp
   const std::string blanks = ScriptFile(L"area-blanks", "\r\n延时,1,秒钟\r\n\r\n\r\n延时,2,秒钟\r\n");
   OpenFile(blanks);
   Click(kStartButton);  // refused for the empty list, after tidying
-  EXPECT_EQ(window->ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
+  EXPECT_EQ(window->Script().ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
 
   // Typed and never saved: clearing asks.
   Type(L"延时");
   yes = false;
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 3u);
-  EXPECT_EQ(window->ActionText(), "延时");
+  EXPECT_EQ(window->Script().ActionText(), "延时");
 }
 
 // "保存脚本" never writes "?" for a character code page 936 lacks: it names
@@ -177,7 +178,7 @@ TEST_F(ScriptAreaWin, AScriptCodePage936CannotHoldIsSavedAsUtf8WhenTheUserAgrees
   const std::string script = "键盘输入文本,笑😀\r\n键盘输入文本,Ä好😀\r\n延时,1,秒钟";
   const std::string path = Narrow(TempFilePath(L"area-utf8")) + ".txt";
   files.push_back(path);
-  window->SetActionText(script);
+  window->Script().SetActionText(script);
   answers = {path};
   Click(kSaveScriptButton);  // "否": nothing written
   ASSERT_EQ(questions.size(), 1u);
@@ -199,7 +200,7 @@ TEST_F(ScriptAreaWin, AScriptCodePage936CannotHoldIsSavedAsUtf8WhenTheUserAgrees
   Click(kClearScriptButton);
   EXPECT_EQ(questions.size(), 2u);
   OpenFile(path);
-  EXPECT_EQ(window->ActionText(), script);
+  EXPECT_EQ(window->Script().ActionText(), script);
   const CliResult check = RunCli(L"check \"" + Widen(path) + L"\"");
   EXPECT_EQ(check.exitCode, 0u) << check.err;
   EXPECT_NE(check.out.find("1\t键盘输入文本\ttext=笑😀\n"), std::string::npos) << check.out;
@@ -229,16 +230,16 @@ TEST_F(ScriptAreaWin, AFileDroppedOnTheWindowOpensAsOpenScriptDoesAskingFirstAbo
     SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(names)), 0);
   };
   drop({Widen(first)});
-  EXPECT_EQ(window->ActionText(), kFirst);
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
   EXPECT_TRUE(questions.empty());
-  window->AppendActionLine("延时,9,秒钟\r\n");
+  window->Script().AppendActionLine("延时,9,秒钟\r\n");
   drop({Widen(second)});
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].rfind(kOpenQuestion, 0), 0u) << questions[0];
-  EXPECT_EQ(window->ActionText(), kFirst + "延时,9,秒钟\r\n");
+  EXPECT_EQ(window->Script().ActionText(), kFirst + "延时,9,秒钟\r\n");
   yes = true;
   drop({Widen(second)});
-  EXPECT_EQ(window->ActionText(), kSecond);
+  EXPECT_EQ(window->Script().ActionText(), kSecond);
   // The next dialog starts from the dropped file.
   Click(kOpenScriptButton);
   ASSERT_EQ(asked.size(), 1u);
@@ -251,7 +252,7 @@ TEST_F(ScriptAreaWin, AFileDroppedOnTheWindowOpensAsOpenScriptDoesAskingFirstAbo
   drop({L"C:\\no\\such\\folder\\script.txt"});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].rfind("无法读取脚本文件：C:\\no\\such\\folder\\script.txt", 0), 0u) << shown[1];
-  EXPECT_EQ(window->ActionText(), kSecond);
+  EXPECT_EQ(window->Script().ActionText(), kSecond);
   EXPECT_EQ(questions.size(), 2u);
 }
 
@@ -332,26 +333,26 @@ TEST_F(ScriptAreaWin, TheRightClickMenuKeepsTheScriptItemsAndAddsTheEditCommands
                                              "(剪切)",   "(复制)",   "(粘贴)",   "(删除)",   "(全选)"};
   EXPECT_EQ(menuItems, expected);
 
-  window->SetActionText("延时,1,秒钟\r\n延时,2,秒钟");
+  window->Script().SetActionText("延时,1,秒钟\r\n延时,2,秒钟");
   SendMessageW(C(kActionArea), EM_SETSEL, 0, 5);  // "延时,1,"
   rightClick(kCut);
   EXPECT_EQ(editStates(), "011011");  // cut, copy, delete, select all
-  EXPECT_EQ(window->ActionText(), "秒钟\r\n延时,2,秒钟");
+  EXPECT_EQ(window->Script().ActionText(), "秒钟\r\n延时,2,秒钟");
   EXPECT_EQ(ClipboardText(), "延时,1,");
 
   rightClick(kPaste);
   EXPECT_EQ(editStates(), "100101");  // undo, paste, select all
-  EXPECT_EQ(window->ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
+  EXPECT_EQ(window->Script().ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
   EXPECT_EQ(WindowText(C(kActionCountLabel)), "数量：2");
 
   rightClick(kSelectAll);
   rightClick(kDelete);
   EXPECT_EQ(editStates(), "111110");  // all selected: no select all
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
   EXPECT_EQ(WindowText(C(kActionCountLabel)), "数量：0");
 
   rightClick(kUndo);
-  EXPECT_EQ(window->ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
+  EXPECT_EQ(window->Script().ActionText(), "延时,1,秒钟\r\n延时,2,秒钟");
   EXPECT_EQ(WindowText(C(kActionCountLabel)), "数量：2");
   // The script items still do what they did: the first opens a script.
   rightClick(0);
@@ -364,7 +365,7 @@ constexpr DWORD kWithinTheDelay = 15000;  // kKeepDelayMs and the time a loaded 
 // A change reaches the backup a few seconds later, not only at the end; a
 // text that code page 936 cannot hold is kept as UTF-8, every character.
 TEST_F(ScriptAreaWin, AChangeReachesTheKeptFilesWithinSecondsWithEveryCharacter) {
-  window->SetActionText("键盘输入文本,笑😀\r\n");
+  window->Script().SetActionText("键盘输入文本,笑😀\r\n");
   SendMessageW(C(kActionArea), EM_SETSEL, 100, 100);  // typed at the end
   Type(L"延时");
   const std::string text = "键盘输入文本,笑😀\r\n延时";
@@ -377,7 +378,7 @@ TEST_F(ScriptAreaWin, AChangeReachesTheKeptFilesWithinSecondsWithEveryCharacter)
   ASSERT_TRUE(PumpUntil([&] { return FileBytes(KeptControlsFile()) == controls; }, kWithinTheDelay))
       << FileBytes(KeptControlsFile());
   // Undone to an empty area: no backup is left behind.
-  window->SetActionText("");
+  window->Script().SetActionText("");
   EXPECT_TRUE(PumpUntil([&] { return GetFileAttributesW(keptScriptPath.c_str()) == INVALID_FILE_ATTRIBUTES; },
                         kWithinTheDelay));
   EXPECT_TRUE(shown.empty());
@@ -389,19 +390,19 @@ TEST_F(ScriptAreaWin, AChangeReachesTheKeptFilesWithinSecondsWithEveryCharacter)
 TEST_F(ScriptAreaWin, WhatWasKeptComesBackAtTheNextStart) {
   const std::string path = ScriptFile(L"kept-opened", kFirst);
   OpenFile(path);
-  window->AppendActionLine("延时,5,秒钟\r\n");
+  window->Script().AppendActionLine("延时,5,秒钟\r\n");
   SetWindowTextW(C(kKeywordEdit), L"记事本😀");
   SetWindowTextW(C(kLoopCountEdit), L"12");
   Click(kEndlessCheck);
   Restart();
-  EXPECT_EQ(window->ActionText(), kFirst + "延时,5,秒钟\r\n");
+  EXPECT_EQ(window->Script().ActionText(), kFirst + "延时,5,秒钟\r\n");
   EXPECT_EQ(WindowText(C(kKeywordEdit)), "记事本😀");
   EXPECT_EQ(WindowText(C(kLoopCountEdit)), "12");
   EXPECT_EQ(SendMessageW(C(kEndlessCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(window->Snapshot().Endless());
   EXPECT_EQ(window->Snapshot().LoopCountText(), "12");
   // Changed before the end and never saved: still work to ask about.
-  EXPECT_TRUE(window->ActionAreaChanged());
+  EXPECT_TRUE(window->Script().Changed());
   asked.clear();
   Click(kOpenScriptButton);  // the dialog starts from the file opened last time
   ASSERT_EQ(asked.size(), 1u);
@@ -412,14 +413,14 @@ TEST_F(ScriptAreaWin, WhatWasKeptComesBackAtTheNextStart) {
   yes = true;
   OpenFile(path);
   Restart();
-  EXPECT_EQ(window->ActionText(), kFirst);
-  EXPECT_FALSE(window->ActionAreaChanged());
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
+  EXPECT_FALSE(window->Script().Changed());
   // The file changed meanwhile: the area is the only copy of its text.
   std::string error;
   ASSERT_TRUE(WriteWholeFile(path, Utf8ToCp936(kSecond), error)) << error;
   Restart();
-  EXPECT_EQ(window->ActionText(), kFirst);
-  EXPECT_TRUE(window->ActionAreaChanged());
+  EXPECT_EQ(window->Script().ActionText(), kFirst);
+  EXPECT_TRUE(window->Script().Changed());
   EXPECT_TRUE(shown.empty());
 }
 
@@ -466,7 +467,7 @@ TEST_F(ScriptAreaWin, ABackupThatCannotBeReadIsKeptAsideAndTheUserIsTold) {
     }
     Open();
     PumpFor(100);
-    const std::string text = window->ActionText();
+    const std::string text = window->Script().ActionText();
     EXPECT_EQ(text.rfind(c.shownStart, 0), 0u) << c.name << ": " << text;
     const std::vector<std::wstring> aside = SetAside(keptScriptPath);
     ASSERT_EQ(aside.size(), 1u) << c.name;
@@ -480,7 +481,7 @@ TEST_F(ScriptAreaWin, ABackupThatCannotBeReadIsKeptAsideAndTheUserIsTold) {
     // without a word, and the file set aside stays as it was.
     Restart();
     PumpFor(100);
-    EXPECT_EQ(window->ActionText(), text) << c.name;
+    EXPECT_EQ(window->Script().ActionText(), text) << c.name;
     EXPECT_EQ(shown.size(), 1u) << c.name;
     if (!c.bytes.empty()) {
       EXPECT_EQ(FileBytes(aside[0]), c.bytes) << c.name;
@@ -501,10 +502,10 @@ TEST_F(ScriptAreaWin, ABackupThatCannotBeSetAsideIsNeverWrittenOver) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Open();
   PumpFor(100);
-  EXPECT_EQ(window->ActionText(), "");
+  EXPECT_EQ(window->Script().ActionText(), "");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("它也无法改名保留"), std::string::npos) << shown[0];
-  window->SetActionText(kSecond);
+  window->Script().SetActionText(kSecond);
   PumpFor(kKeepDelayMs + 1000);
   window->CloseForExit();
   CloseHandle(held);
@@ -517,21 +518,21 @@ TEST_F(ScriptAreaWin, ABackupThatCannotBeSetAsideIsNeverWrittenOver) {
 // again only after writing worked once more.
 TEST_F(ScriptAreaWin, ABackupThatCannotBeWrittenIsToldOnce) {
   ASSERT_TRUE(CreateDirectoryW(keptScriptPath.c_str(), nullptr));  // in the way of the backup
-  window->SetActionText(kFirst);
+  window->Script().SetActionText(kFirst);
   ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }, kWithinTheDelay));
   EXPECT_EQ(shown[0].rfind("动作区备份无法写入：" + Narrow(keptScriptPath), 0), 0u) << shown[0];
-  window->AppendActionLine(kSecond);
+  window->Script().AppendActionLine(kSecond);
   PumpFor(kKeepDelayMs + 1000);
-  window->AppendActionLine(kSecond);
+  window->Script().AppendActionLine(kSecond);
   PumpFor(kKeepDelayMs + 1000);
   EXPECT_EQ(shown.size(), 1u);
 
   ASSERT_TRUE(RemoveDirectoryW(keptScriptPath.c_str()));
-  window->SetActionText(kSecond);
+  window->Script().SetActionText(kSecond);
   ASSERT_TRUE(PumpUntil([&] { return Kept() == Utf8ToCp936(kSecond); }, kWithinTheDelay));
   ASSERT_TRUE(DeleteFileW(keptScriptPath.c_str()));
   ASSERT_TRUE(CreateDirectoryW(keptScriptPath.c_str(), nullptr));
-  window->SetActionText(kFirst);
+  window->Script().SetActionText(kFirst);
   EXPECT_TRUE(PumpUntil([&] { return shown.size() == 2; }, kWithinTheDelay));
   window.reset();
   RemoveDirectoryW(keptScriptPath.c_str());

@@ -13,8 +13,8 @@
 #include "base/wide_win32.h"
 #include "message_pump.h"
 #include "probe_process.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(ScriptSave, ANameThatGetsTxtAfterTheDialogAsksBeforeReplacingThatFile) {
   const std::string stem = Narrow(TempFilePath(L"gui-final-name"));
   std::string error;
   ASSERT_TRUE(WriteWholeFile(stem + ".txt", "old", error));
-  window_->SetActionText("延时,1,秒钟");
+  window_->Script().SetActionText("延时,1,秒钟");
   Save(stem);
   EXPECT_EQ(questions_, std::vector<std::string>{stem + ".txt"});
   EXPECT_EQ(Read(stem + ".txt"), "old") << "answered no: the file stays";

@@ -9,7 +9,7 @@
 
 #include "probe_process.h"
 #include "program_process.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
-#include "ui/settings_file_win32.h"
+#include "ui/hotkeys/settings_file_win32.h"
 
 namespace vorrel::testing {
 namespace {

@@ -18,8 +18,8 @@
 #include "message_pump.h"
 #include "probe_process.h"
 #include "targets/window_locating.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "xdo_input.h"
 
 namespace vorrel::testing {
@@ -72,7 +72,7 @@ class TargetList : public ::testing::Test {
   HWND C(int id) const { return window->Control(id); }
   HWND List() const { return C(kTargetList); }
   int Rows() const { return ListView_GetItemCount(List()); }
-  void Pick(HWND target) { window->AddPickedWindow(reinterpret_cast<intptr_t>(target)); }
+  void Pick(HWND target) { window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(target)); }
   RECT Cell(int row, int column) const {
     RECT r{};
     EXPECT_TRUE(ListView_GetSubItemRect(List(), row, column, LVIR_BOUNDS, &r));
@@ -104,9 +104,9 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
   ASSERT_TRUE(probe.Ready());
   for (int i = 1; i <= kWindows; ++i) Pick(probe.Hwnd("top#" + std::to_string(i)));
   ASSERT_EQ(Rows(), kWindows);
-  window->EditRowValues(0);
-  SetWindowTextW(window->ValuesEditor(), L"甲账号\tsecret");
-  SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
+  window->Targets().EditRowValues(0);
+  SetWindowTextW(window->Targets().ValuesEditor(), L"甲账号\tsecret");
+  SendMessageW(window->Targets().ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
 
   for (int dpi : {96, 144}) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " DPI");
@@ -144,7 +144,7 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
 
   // The editor opens in the cell double-clicked...
   const auto editorInItsCell = [&](int row) {
-    HWND editor = window->ValuesEditor();
+    HWND editor = window->Targets().ValuesEditor();
     if (!editor) return ::testing::AssertionFailure() << "no editor";
     const RECT place = PlaceIn(editor, List());
     const RECT cell = Cell(row, kColumnValues);
@@ -160,19 +160,19 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
     return ::testing::AssertionSuccess();
   };
   Xdo("mousemove " + CellPoint(3, kColumnValues) + " click --repeat 2 --delay 80 1");
-  ASSERT_TRUE(PumpUntil([&] { return window->ValuesEditor() != nullptr; }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return window->Targets().ValuesEditor() != nullptr; }, 3000));
   EXPECT_TRUE(editorInItsCell(3));
-  EXPECT_FALSE(window->Locating().Flashing()) << "a double click on the values cell locates nothing";
+  EXPECT_FALSE(window->Targets().Locating().Flashing()) << "a double click on the values cell locates nothing";
   // A column's edge dragged meanwhile: the editor closes, keeping what was
   // typed, rather than stay where the cell was.
-  SetWindowTextW(window->ValuesEditor(), L"乙");
+  SetWindowTextW(window->Targets().ValuesEditor(), L"乙");
   HWND heading = ListView_GetHeader(List());
   RECT titleItem{};
   ASSERT_TRUE(Header_GetItemRect(heading, kColumnTitle, &titleItem));
   const int edgeY = (titleItem.top + titleItem.bottom) / 2;
   Xdo("mousemove " + ScreenPointOf(heading, titleItem.right - 1, edgeY) + " mousedown 1 sleep 0.2 mousemove " +
       ScreenPointOf(heading, titleItem.right + 20, edgeY) + " sleep 0.2 mouseup 1");
-  EXPECT_EQ(window->ValuesEditor(), nullptr);
+  EXPECT_EQ(window->Targets().ValuesEditor(), nullptr);
   EXPECT_EQ(ListViewCell(List(), 3, kColumnValues), "乙");
 
   // ...also when the user widened the columns before it: the list scrolls
@@ -181,14 +181,14 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
   RECT inside{};
   GetClientRect(List(), &inside);
   ASSERT_GT(Cell(1, kColumnValues).left, inside.right) << "the widened column did not push the cell out";
-  window->EditRowValues(1);
+  window->Targets().EditRowValues(1);
   EXPECT_TRUE(editorInItsCell(1));
-  SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageW(window->Targets().ValuesEditor(), WM_KEYDOWN, VK_ESCAPE, 0);
   // ...and when it was scrolled sideways past the cell's start.
   ListView_SetColumnWidth(List(), kColumnValues, 800);
   ListView_Scroll(List(), 2000, 0);
-  window->EditRowValues(2);
-  HWND editor = window->ValuesEditor();
+  window->Targets().EditRowValues(2);
+  HWND editor = window->Targets().ValuesEditor();
   ASSERT_NE(editor, nullptr);
   const RECT place = PlaceIn(editor, List());
   const RECT cell = Cell(2, kColumnValues);
@@ -218,10 +218,10 @@ TEST_F(TargetList, ShiftAndCtrlClicksSelectSeveralRowsAndEachButtonActsOnAllOfTh
   ASSERT_EQ(Rows(), 4);
   ClickCell(0, kColumnTitle);
   ClickCell(2, kColumnTitle, "shift");
-  EXPECT_EQ(window->SelectedRows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(window->Targets().SelectedRows(), (std::vector<int>{0, 1, 2}));
   ClickCell(3, kColumnHandle, "ctrl");
   ClickCell(1, kColumnId, "ctrl");
-  ASSERT_EQ(window->SelectedRows(), (std::vector<int>{0, 2, 3}));
+  ASSERT_EQ(window->Targets().SelectedRows(), (std::vector<int>{0, 2, 3}));
 
   ClickButton(kHideSelectedButton);
   ASSERT_TRUE(PumpUntil([&] {
@@ -229,7 +229,8 @@ TEST_F(TargetList, ShiftAndCtrlClicksSelectSeveralRowsAndEachButtonActsOnAllOfTh
            At(tops[3], kHiddenPosition, kHiddenPosition);
   }));
   EXPECT_TRUE(At(tops[1], places[1].left, places[1].top));
-  ASSERT_EQ(window->SelectedRows(), (std::vector<int>{0, 2, 3})) << "the click on the button kept the selection";
+  ASSERT_EQ(window->Targets().SelectedRows(), (std::vector<int>{0, 2, 3}))
+      << "the click on the button kept the selection";
   ClickButton(kShowSelectedButton);
   EXPECT_TRUE(PumpUntil([&] {
     for (int i : {0, 2, 3}) {
@@ -284,26 +285,28 @@ TEST_F(TargetList, LocateFlashesAFrameOverEachSelectedWindowAndBringsNoneForward
     Watch w;
     HDC screen = GetDC(nullptr);
     const int inset = Scale(kLocateFrameThickness, window->Dpi()) / 2;
-    EXPECT_TRUE(PumpUntil([&] {
-      const std::vector<HWND> frames = window->Locating().Windows();
-      const bool shown = !frames.empty() && IsWindowVisible(frames.front());
-      if (shown && !w.wasShown) {
-        ++w.flashes;
-        PumpFor(60);  // painted
-        w.redBorder = w.redBorder || Red(GetPixel(screen, box.left + inset, (box.top + box.bottom) / 2));
-        w.clearMiddle = w.clearMiddle && !Red(GetPixel(screen, (box.left + box.right) / 2, box.top + 40));
-      }
-      w.wasShown = shown;
-      return !window->Locating().Flashing();
-    }, 10000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          const std::vector<HWND> frames = window->Targets().Locating().Windows();
+          const bool shown = !frames.empty() && IsWindowVisible(frames.front());
+          if (shown && !w.wasShown) {
+            ++w.flashes;
+            PumpFor(60);  // painted
+            w.redBorder = w.redBorder || Red(GetPixel(screen, box.left + inset, (box.top + box.bottom) / 2));
+            w.clearMiddle = w.clearMiddle && !Red(GetPixel(screen, (box.left + box.right) / 2, box.top + 40));
+          }
+          w.wasShown = shown;
+          return !window->Targets().Locating().Flashing();
+        },
+        10000));
     ReleaseDC(nullptr, screen);
     return w;
   };
 
   ClickCell(0, kColumnTitle);
   ClickButton(kLocateButton);
-  ASSERT_EQ(window->Locating().Windows().size(), 1u);
-  HWND frame = window->Locating().Windows().front();
+  ASSERT_EQ(window->Targets().Locating().Windows().size(), 1u);
+  HWND frame = window->Targets().Locating().Windows().front();
   const RECT box = RectOf(first);
   EXPECT_TRUE(SameRect(RectOf(frame), box)) << Describe(RectOf(frame)) << " around " << Describe(box);
   EXPECT_TRUE(GetWindowLongPtrW(frame, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -320,22 +323,22 @@ TEST_F(TargetList, LocateFlashesAFrameOverEachSelectedWindowAndBringsNoneForward
 
   // A double click on a row's handle locates its window, and no editor opens.
   Xdo("mousemove " + CellPoint(1, kColumnHandle) + " click --repeat 2 --delay 80 1");
-  ASSERT_EQ(window->Locating().Windows().size(), 1u);
-  EXPECT_TRUE(SameRect(RectOf(window->Locating().Windows().front()), RectOf(second)));
-  EXPECT_EQ(window->ValuesEditor(), nullptr);
+  ASSERT_EQ(window->Targets().Locating().Windows().size(), 1u);
+  EXPECT_TRUE(SameRect(RectOf(window->Targets().Locating().Windows().front()), RectOf(second)));
+  EXPECT_EQ(window->Targets().ValuesEditor(), nullptr);
   EXPECT_EQ(watch(RectOf(second)).flashes, kLocateFlashes);
 
   // Both rows selected: a frame over each; a window closed since is named.
   ClickCell(0, kColumnTitle);
   ClickCell(1, kColumnTitle, "shift");
   ClickButton(kLocateButton);
-  EXPECT_EQ(window->Locating().Windows().size(), 2u);
+  EXPECT_EQ(window->Targets().Locating().Windows().size(), 2u);
   EXPECT_TRUE(shown.empty());
   one.Quit();
   other.Quit();
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first) && !IsWindow(second); }));
   ClickButton(kLocateButton);
-  EXPECT_TRUE(window->Locating().Windows().empty());
+  EXPECT_TRUE(window->Targets().Locating().Windows().empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "窗口【" + std::to_string(reinterpret_cast<intptr_t>(first)) + "】已经关闭，无法定位\r\n窗口【" +
                           std::to_string(reinterpret_cast<intptr_t>(second)) + "】已经关闭，无法定位");
@@ -354,9 +357,9 @@ TEST_F(TargetList, ClearingAsksFirstWhenAnyRowHoldsValues) {
   EXPECT_EQ(Rows(), 0);
 
   fill();
-  window->EditRowValues(1);
-  SetWindowTextW(window->ValuesEditor(), L"\tpassword");
-  SendMessageW(window->ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
+  window->Targets().EditRowValues(1);
+  SetWindowTextW(window->Targets().ValuesEditor(), L"\tpassword");
+  SendMessageW(window->Targets().ValuesEditor(), WM_KEYDOWN, VK_RETURN, 0);
   yes = false;
   Click(kClearTargetsButton);
   ASSERT_EQ(questions.size(), 1u);

@@ -19,8 +19,8 @@
 #include "list_view_text.h"
 #include "message_pump.h"
 #include "probe_process.h"
-#include "ui/main_window.h"
-#include "ui/main_window_layout.h"
+#include "ui/main_window/main_window_win32.h"
+#include "ui/main_window/main_window_layout.h"
 
 namespace vorrel::testing {
 namespace {
@@ -150,8 +150,8 @@ TEST_F(TargetWindows, HideAndShowMoveWholeProgramsAndBringThemBackWhereTheyWere)
   const RECT firstBefore = RectOf(first);
   const RECT secondBefore = RectOf(second);
   // A control of the first program, picked, and the second program itself.
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("nested#1")));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(second));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(probe.Hwnd("nested#1")));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(second));
   ASSERT_EQ(Rows(), 2);
   EXPECT_EQ(Cell(0, 1), WindowText(first));  // a control row shows its program's title
   EXPECT_EQ(Cell(0, 2), Handle(probe.Hwnd("nested#1")));
@@ -188,7 +188,7 @@ TEST_F(TargetWindows, HideAndShowMoveWholeProgramsAndBringThemBackWhereTheyWere)
   Click(kHideAllButton);
   ASSERT_TRUE(PumpUntil([&] { return At(first, -9999, -9999); }));
   Click(kClearTargetsButton);
-  window->ShowHiddenWindows();
+  window->Targets().ShowHiddenWindows();
   EXPECT_TRUE(PumpUntil([&] { return At(first, firstBefore.left, firstBefore.top); }));
 }
 
@@ -207,9 +207,9 @@ TEST_F(TargetWindows, NeitherTheSearchNorTheCrosshairListsTheProgramsOwnWindows)
   Search(L"Own probe");
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 2), Handle(probe.Hwnd("top")));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(window->Handle()));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(C(kStartButton)));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(other));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(window->Handle()));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(C(kStartButton)));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(other));
   EXPECT_EQ(Rows(), 1);
   DestroyWindow(other);
 }
@@ -239,13 +239,13 @@ TEST_F(TargetWindows, TheWindowComesBackFromTheTrayInFront) {
   PumpFor(50);
   SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(kMinimiseToTrayItem, 0), 0);
   PumpFor(50);
-  ASSERT_TRUE(window->TrayIconShown());
+  ASSERT_TRUE(window->Tray().IconShown());
   HWND other = CreateWindowExW(0, L"STATIC", L"Tray rival", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(other);
   PumpFor(50);
   ASSERT_EQ(GetForegroundWindow(), other);
-  window->RestoreFromTray(1);
+  window->Tray().RestoreFromTray(1);
   PumpFor(50);
   EXPECT_EQ(GetForegroundWindow(), window->Handle());
   EXPECT_EQ(GetActiveWindow(), window->Handle());
@@ -266,13 +266,13 @@ TEST_F(TargetWindows, AWindowNeverGetsTwoWorkersWhenRowsAreDeletedDuringARun) {
   ASSERT_TRUE(a.Ready() && bc.Ready());
   HWND b = bc.Hwnd("top#1");
   HWND c = bc.Hwnd("top#2");
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(a.Hwnd("top")));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(b));
-  window->AddPickedWindow(reinterpret_cast<intptr_t>(c));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(a.Hwnd("top")));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(b));
+  window->Targets().AddPickedWindow(reinterpret_cast<intptr_t>(c));
   ASSERT_EQ(Rows(), 3);
   constexpr size_t kLoops = 100;
   SetWindowTextW(C(kLoopCountEdit), std::to_wstring(kLoops).c_str());
-  window->SetActionText("鼠标左键单击,50,50\r\n");
+  window->Script().SetActionText("鼠标左键单击,50,50\r\n");
   Click(kStartButton);
   ASSERT_TRUE(PumpUntil([&] { return ClicksIn(bc, "#1") >= 2; }));
   // Row A goes while its worker drives on; then A's window closes and its

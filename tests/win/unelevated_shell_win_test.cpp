@@ -21,7 +21,8 @@
 #include "scoped_environment.h"
 #include "shell/info_document_win32.h"
 #include "shell/unelevated_shell_win32.h"
-#include "ui/main_window.h"
+#include "ui/help/help_menu_win32.h"
+#include "ui/main_window/main_window_win32.h"
 
 // The shell's automation method, not the function of <shellapi.h> whose
 // macro would rename it.
@@ -277,7 +278,8 @@ TEST(UnelevatedShell, ATutorialThatCannotBeOpenedShowsItsAddress) {
   ScopedEnvironment tutorial(L"VORREL_TUTORIAL_URL", "http://t.example/tutorial.html");
   AddressBoxReader::text.clear();
   SetTimer(nullptr, 0, 50, &AddressBoxReader::OnTimer);
-  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener);
+  HelpWindow help;
+  OnHelpMenuItem(nullptr, HelpMenuItem::kVideoTutorial, InfoDocument{}, opener, help);
   EXPECT_EQ(AddressBoxReader::text, LinkNotOpenedText("http://t.example/tutorial.html"));
 }
 

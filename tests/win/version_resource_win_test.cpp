@@ -12,8 +12,8 @@
 
 #include "base/wide_win32.h"
 #include "probe_process.h"
-#include "ui/crosshair_win32.h"
-#include "ui/main_window_layout.h"
+#include "ui/kit/crosshair_win32.h"
+#include "ui/main_window/main_window_layout.h"
 #include "vorrel_version.h"
 
 namespace vorrel {
