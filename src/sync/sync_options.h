@@ -8,7 +8,7 @@ namespace vorrel {
 
 // A key with the modifiers held for it, as hotkeys are registered:
 // `modifiers` 1 Alt, 2 Ctrl, 4 Shift, 8 Windows.
-struct KeyCombination {
+struct SyncHotkey {
   int virtualKey = 0;
   unsigned modifiers = 0;
 };
@@ -25,7 +25,7 @@ struct SyncOptions {
   bool charactersAsKeys = false;
   // The program's own hotkeys: the key of one of these, pressed with
   // exactly its modifiers, is never passed on (nor its release).
-  std::vector<KeyCombination> leftOut;
+  std::vector<SyncHotkey> leftOut;
 };
 
 // The system's pointer settings the passing-on follows.

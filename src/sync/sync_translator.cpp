@@ -162,7 +162,7 @@ unsigned SyncTranslator::HeldModifiers() const {
 
 bool SyncTranslator::IsLeftOut(int virtualKey) const {
   const unsigned held = HeldModifiers();
-  for (const KeyCombination& c : options_.leftOut) {
+  for (const SyncHotkey& c : options_.leftOut) {
     if (c.virtualKey == virtualKey && c.modifiers == held) return true;
   }
   return false;

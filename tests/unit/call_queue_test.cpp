@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace vorrel::testing {
@@ -16,20 +17,29 @@ FollowerCall Numbered(int n) {
 
 TEST(CallQueue, HandsOverEveryCallInOrderWhileTheDeliveryAppends) {
   CallQueue queue;
-  constexpr int kCalls = 20000;
+  // Fewer than a whole queue: however far the taker falls behind, every
+  // call is taken, and the loop below ends once the producer is done.
+  constexpr int kCalls = static_cast<int>(CallQueue::kLimit) - 1;
+  std::atomic<bool> done{false};
+  std::atomic<int> refused{0};
   std::thread producer([&] {
     for (int i = 1; i <= kCalls; ++i) {
-      while (!queue.Append(Numbered(i))) std::this_thread::yield();
+      if (!queue.Append(Numbered(i))) ++refused;
     }
+    done = true;
   });
   FollowerCalls taken;
   int next = 1;
-  while (next <= kCalls) {
+  for (;;) {
+    const bool last = done.load();
     queue.TakeAll(taken);
     for (const FollowerCall& c : taken) ASSERT_EQ(c.character, static_cast<char32_t>(next++));
     taken.clear();
+    if (last) break;
   }
   producer.join();
+  EXPECT_EQ(next, kCalls + 1);
+  EXPECT_EQ(refused.load(), 0);
   EXPECT_FALSE(queue.FellBehind());
 }
 

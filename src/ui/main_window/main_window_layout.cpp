@@ -48,7 +48,10 @@ constexpr LayoutRow kRows[] = {
     {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {463, 340, 64, 24},     "清空日志"},
     {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {464, 285, 64, 21},     ""},
 
-    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 455},      "",  kFullRowSelect | kManyRows},
+    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 419},      "",  kFullRowSelect | kManyRows},
+    // Below the list it acts on: the selected row leads, the others follow.
+    {kSyncButton,              "按钮_同步操作",           K::kButton,    kPageTargets,     {8, 459, 96, 30},       "同步操作"},
+    {kProportionalCheck,       "选择框_按比例点击",       K::kCheckBox,  kPageTargets,     {114, 462, 120, 24},    "按比例点击"},
     {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {301, 34, 230, 455},    "获取窗口标识符"},
     {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
@@ -127,6 +130,7 @@ constexpr MenuRow kMenus[] = {
 };
 
 constexpr MenuRow kTrayMenuRows[] = {
+    {kSyncItem, kTrayMenu, "同步操作"},
     {kStopRunItem, kTrayMenu, "停止运行"},
     {kTrayExitItem, kTrayMenu, "退出"},
 };

@@ -67,6 +67,8 @@ enum MainId : int {
   kPickerLabel,
   kValuesButton,
   kLocateButton,
+  kSyncButton,
+  kProportionalCheck,
 
   // Page "测试", never shown.
   kClassNameLabel,
@@ -114,6 +116,7 @@ enum MainId : int {
   // The tray icon's menu.
   kTrayMenu,
   kTrayExitItem,
+  kSyncItem,  // "同步操作" in the tray menu
 };
 
 // The main window's timers, one id each, whichever part starts them.

@@ -291,6 +291,7 @@ void MainWindow::TakeNotifications() {
   const uint32_t topics = notifier_.Take();
   if (topics & kTopicRunLog) logView_.RequestRows();
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
+  if (topics & kTopicSyncEnded) sync_.OnEndedByItself();
   if (topics & kTopicRunNotice) {
     const std::string notice = notices_.Take();
     if (!notice.empty() && !closing_) hooks_.showRunNotice(notice);
