@@ -90,15 +90,9 @@ void AutomationObject::SendMouseAction(WindowHandle window, int x, int y, int bu
       pause();
       deliver(msg::kLButtonUp, all);
       break;
-    case kButtonLeft * 10 + kMouseDoubleDown:
-      deliver(msg::kLButtonDblClk, noLeft | msg::kMkLButton);
-      break;
-    case kButtonRight * 10 + kMouseDoubleDown:
-      deliver(msg::kRButtonDblClk, noRight | msg::kMkRButton);
-      break;
-    case kButtonMiddle * 10 + kMouseDoubleDown:
-      deliver(msg::kMButtonDblClk, msg::kMkMButton);
-      break;
+    case kButtonLeft * 10 + kMouseDoubleDown: deliver(msg::kLButtonDblClk, noLeft | msg::kMkLButton); break;
+    case kButtonRight * 10 + kMouseDoubleDown: deliver(msg::kRButtonDblClk, noRight | msg::kMkRButton); break;
+    case kButtonMiddle * 10 + kMouseDoubleDown: deliver(msg::kMButtonDblClk, msg::kMkMButton); break;
     case kButtonLeft * 10 + kMouseDoubleClick:
       deliver(msg::kMouseMove, noLeft, kDefaultSendTimeoutMs);
       pause();

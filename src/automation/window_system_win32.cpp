@@ -135,7 +135,8 @@ class Win32WindowSystem final : public WindowSystem {
     static std::atomic<std::uint32_t> known[256];
     std::atomic<std::uint32_t>* slot = virtualKey >= 0 && virtualKey < 256 ? &known[virtualKey] : nullptr;
     if (slot) {
-      if (const std::uint32_t kept = slot->load(std::memory_order_relaxed); kept != 0) return static_cast<int>(kept - 1);
+      if (const std::uint32_t kept = slot->load(std::memory_order_relaxed); kept != 0)
+        return static_cast<int>(kept - 1);
     }
     UINT scan = 0;
     RunOnDriverCallThread([&] { scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC); });

@@ -12,8 +12,7 @@ std::string SyncEndedText(SyncEnd end, size_t followers) {
     case SyncEnd::kNone:
     case SyncEnd::kStopped: return done;
     case SyncEnd::kLeaderClosed: return done + "（主窗口已关闭）";
-    case SyncEnd::kHookThreadHung:
-      return done + "（同步线程没有及时响应，系统会停用键盘鼠标钩子，之后的操作不再同步）";
+    case SyncEnd::kHookThreadHung: return done + "（同步线程没有及时响应，系统会停用键盘鼠标钩子，之后的操作不再同步）";
     case SyncEnd::kHooksRemoved: return done + "（系统停用了键盘鼠标钩子，之后的操作不再同步）";
     case SyncEnd::kDesktopLocked: return done + "（工作站已锁定或切换到了安全桌面）";
   }

@@ -184,8 +184,7 @@ void SyncTranslator::KeyDown(const LeaderEvent& e, FollowerCalls& out) {
   FollowerCall call;
   call.virtualKey = GenericKey(vk);
   const bool command = (held & (1 | 2 | 8)) != 0;
-  const bool asCharacter =
-      vk == kPacket || (IsTyped(e.character) && !command && !options_.charactersAsKeys);
+  const bool asCharacter = vk == kPacket || (IsTyped(e.character) && !command && !options_.charactersAsKeys);
   if (asCharacter) {
     if (e.character == 0) return;
     call.action = FollowerAction::kCharacter;

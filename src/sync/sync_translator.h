@@ -67,8 +67,8 @@ class SyncTranslator {
   uint32_t lastMoveMs_ = 0;
   bool movePending_ = false;
   FollowerCall pendingMove_{};
-  std::array<bool, 256> held_{};    // every key down, as the leader's input shows it
-  std::array<Sent, 256> sent_{};    // what each key's down gave the followers
+  std::array<bool, 256> held_{};  // every key down, as the leader's input shows it
+  std::array<Sent, 256> sent_{};  // what each key's down gave the followers
 };
 
 }  // namespace vorrel

@@ -47,8 +47,7 @@ TEST(AutomationMouse, EveryOperationSendsItsSequenceWithPausesOfTheButtonDelay) 
       // its top bit the sign bit of the trace's pointer-wide number in the
       // 32-bit one.
       {"WheelDown", [](auto& o) { o.WheelDown(); },
-       Notified({"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) +
-                 " @button"})},
+       Notified({"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) + " @button"})},
       {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, Notified({"P move 0 @button"})},
   };
   for (const Case& c : cases) {
@@ -82,9 +81,15 @@ TEST(AutomationMouse, WithoutHitTestQuestionsOnlyTheMessagesGoOut) {
     Steps expected;
   } cases[] = {
       {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, {"P move 0 @button"}},
-      {"LeftDown then LeftUp", [](auto& o) { o.LeftDown(); o.LeftUp(); }, {"P ldown 1 @button", "P lup 0 @button"}},
+      {"LeftDown then LeftUp",
+       [](auto& o) {
+         o.LeftDown();
+         o.LeftUp();
+       },
+       {"P ldown 1 @button", "P lup 0 @button"}},
       {"DoubleClickDown", [](auto& o) { o.DoubleClickDown(kButtonLeft); }, {"P ldbl 1 @button"}},
-      {"WheelDown", [](auto& o) { o.WheelDown(); },
+      {"WheelDown",
+       [](auto& o) { o.WheelDown(); },
        {"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) + " @button"}},
       {"MoveTo the nested child", [](auto& o) { o.MoveTo(40, 40); }, {"P move 0 @inner"}},
   };

@@ -70,12 +70,16 @@ TEST(FollowerDriver, EveryCallPostsItsMessagesAtOnceToTheChildUnderThePoint) {
     Steps expected;
   } cases[] = {
       {"a click on the child, in the child's own coordinates: the pointer moves there first",
-       {Press(down, 20, 30), Press(up, 20, 30)}, {"P move 0 @button", "P ldown 1 @button", "P lup 0 @button"}},
-      {"a click on the nested child", {Press(down, 40, 40), Press(up, 40, 40)},
+       {Press(down, 20, 30), Press(up, 20, 30)},
+       {"P move 0 @button", "P ldown 1 @button", "P lup 0 @button"}},
+      {"a click on the nested child",
+       {Press(down, 40, 40), Press(up, 40, 40)},
        {"P move 0 @inner", "P ldown 1 @inner", "P lup 0 @inner"}},
-      {"a press where the pointer already is needs no move", {Call(FollowerAction::kMove, 20, 30), Press(down, 20, 30)},
+      {"a press where the pointer already is needs no move",
+       {Call(FollowerAction::kMove, 20, 30), Press(down, 20, 30)},
        {"P move 0 @button", "P ldown 1 @button"}},
-      {"a double click's second press", {Press(down, 20, 30), Press(up, 20, 30), DoublePress(20, 30), Press(up, 20, 30)},
+      {"a double click's second press",
+       {Press(down, 20, 30), Press(up, 20, 30), DoublePress(20, 30), Press(up, 20, 30)},
        {"P move 0 @button", "P ldown 1 @button", "P lup 0 @button", "P ldbl 1 @button", "P lup 0 @button"}},
       {"a drag: the moves carry the held button",
        {Press(down, 20, 30), Call(FollowerAction::kMove, 40, 40), Press(up, 45, 45)},
@@ -118,7 +122,8 @@ TEST(FollowerDriver, AModifierGoesUpOnlyOnceTheKeySentUnderItHasHadItsTime) {
   } cases[] = {{"released at once", 0, 25}, {"released 10 ms later", 10000, 15}, {"released 40 ms later", 40000, -1}};
   for (const Case& c : cases) {
     Follower f;
-    f.Apply({Key(FollowerAction::kKeyDown, 0x11), Key(FollowerAction::kKeyDown, 'C'), Key(FollowerAction::kKeyUp, 'C')});
+    f.Apply(
+        {Key(FollowerAction::kKeyDown, 0x11), Key(FollowerAction::kKeyDown, 'C'), Key(FollowerAction::kKeyUp, 'C')});
     f.rig.fake.nowUs += c.betweenUs;
     f.driver.Apply(Key(FollowerAction::kKeyUp, 0x11), {400, 300});
     const std::vector<int> sleeps = Sleeps(f.rig.fake.trace);
@@ -166,14 +171,14 @@ TEST(FollowerDriver, MapsPointsToTheSameFractionOnlyWhenAsked) {
 
 TEST(FollowerDriver, ReleasesEveryKeyAndButtonTheFollowerStillHolds) {
   Follower f;
-  f.Apply({Press(FollowerAction::kButtonDown, 20, 30), Press(FollowerAction::kButtonDown, 20, 30, PressedButton::kMiddle),
-           Key(FollowerAction::kKeyDown, 0x10), Key(FollowerAction::kKeyDown, 0x41)});
+  f.Apply({Press(FollowerAction::kButtonDown, 20, 30),
+           Press(FollowerAction::kButtonDown, 20, 30, PressedButton::kMiddle), Key(FollowerAction::kKeyDown, 0x10),
+           Key(FollowerAction::kKeyDown, 0x41)});
   f.rig.fake.nowUs += 100000;
   EXPECT_EQ(f.driver.ReleaseAll(), 4);
   // The keys go up where they went down: into the clicked child, a control
   // of the program's own that does not refuse typing.
-  EXPECT_EQ(f.rig.Take(),
-            (Steps{"P lup 20 @button", "P mup 0 @button", "P keyup 16 @button", "P keyup 65 @button"}));
+  EXPECT_EQ(f.rig.Take(), (Steps{"P lup 20 @button", "P mup 0 @button", "P keyup 16 @button", "P keyup 65 @button"}));
   EXPECT_EQ(f.driver.ReleaseAll(), 0);
 }
 

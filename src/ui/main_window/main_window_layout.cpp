@@ -9,6 +9,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 constexpr LayoutRow kRows[] = {
     // id                      name                       kind           parent            place                   text                         flags
     {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 542, 495},       ""},
@@ -96,6 +97,7 @@ constexpr LayoutRow kRows[] = {
     {kSecondLabel,             "透明标签_秒",             K::kLabel,     0,                {242, 514, 16, 21},     "秒",  kLevel},
     {kScheduleCountdownLabel,  "透明标签3",               K::kLabel,     0,                {266, 512, 270, 24},    ""},
 };
+// clang-format on
 
 constexpr LayoutColumn kColumns[] = {
     // The time column is 20 pixels wider than designed, so a full time

@@ -40,7 +40,8 @@ void MainWindow::ToggleSync() {
       hotkeys.push_back({record->keyCode, static_cast<unsigned>(record->modifiers)});
     }
   }
-  sync_.Toggle(threads_.AnyRunning(), [this] { run_.StopRun(); }, hotkeys);
+  sync_.Toggle(
+      threads_.AnyRunning(), [this] { run_.StopRun(); }, hotkeys);
 }
 
 void MainWindow::StartScheduledRun() {
