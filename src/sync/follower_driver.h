@@ -31,6 +31,9 @@ class FollowerDriver {
 
   // `followerSize`: the follower's client size now.
   void Apply(const FollowerCall& call, Point followerSize);
+  // Clicks from now on at the same point (false) or the same fraction of
+  // the client area (true).
+  void SetProportional(bool proportional) { proportional_ = proportional; }
   // Sends the up of every key and button the follower still holds from
   // synchronising; how many.
   int ReleaseAll();

@@ -117,6 +117,7 @@ bool SyncSession::Start(HWND leader, const std::vector<HWND>& followers, const S
   followers_.clear();
   leader_ = leader;
   options_ = options;
+  proportional_ = options.proportional;
   ended_ = std::move(ended);
   stopAsked_ = false;
   followersStop_ = false;
@@ -175,7 +176,9 @@ DWORD WINAPI SyncSession::DeliveryMain(void* self) {
 void SyncSession::Deliver() {
   HookWatch watch(hooks_);
   watch.Begin();
-  LeaderInputs inputs(leader_, options_.proportional);
+  // With the leader's size always: proportional clicks can be turned on
+  // at any time.
+  LeaderInputs inputs(leader_, true);
   SyncTranslator translator(options_, SystemPointerSettings());
   HeldInputs held;
   HookRecords records;
@@ -313,7 +316,7 @@ void SyncSession::Follow(Follower& f) {
     f.notBound = true;
     return;
   }
-  FollowerDriver driver(f.object, options_.proportional);
+  FollowerDriver driver(f.object, proportional_.load());
   f.ready.store(true, std::memory_order_release);
   FollowerCalls calls;
   uint32_t seen = generation_.load(std::memory_order_acquire);
@@ -327,6 +330,7 @@ void SyncSession::Follow(Follower& f) {
     if (left > 0) WaitOnAddress(&generation_, &seen, sizeof seen, static_cast<DWORD>(left));
     seen = generation_.load(std::memory_order_acquire);
     f.queue.TakeAll(calls);
+    driver.SetProportional(proportional_.load());
     for (const FollowerCall& c : calls) {
       driver.Apply(c, f.snapshot.RootClientSize());
       if (TouchesWindows(c) && !lookSoon) {

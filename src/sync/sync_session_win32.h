@@ -72,6 +72,9 @@ class SyncSession {
   // again, and after it ended by itself.
   void Stop();
   bool IsOn() const { return on_.load(); }
+  // The options' `proportional`, changed while synchronising: the clicks
+  // from now on follow it.
+  void SetProportional(bool proportional) { proportional_ = proportional; }
   // Why it ended; kNone while on.
   SyncEnd End() const { return end_.load(); }
   SyncCounts Counts() const;
@@ -99,6 +102,7 @@ class SyncSession {
   // their threads wait on it.
   std::atomic<uint32_t> generation_{0};
   std::atomic<uint64_t> inputs_{0};
+  std::atomic<bool> proportional_{false};
   std::mutex lookTurn_;  // held by the follower that looks at its windows
   bool leaked_ = false;  // a follower thread did not end: its state is left to it
 };

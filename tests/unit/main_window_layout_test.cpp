@@ -250,7 +250,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
                                              "联系|联系方式|更新记录|免责声明", "最小化|最小化到右下角"}));
   std::vector<std::string> tray;
   for (const MenuRow& item : TrayMenu()) tray.emplace_back(item.text);
-  EXPECT_EQ(tray, (std::vector<std::string>{"同步操作", "停止运行", "退出"}));
+  EXPECT_EQ(tray, (std::vector<std::string>{"停止运行", "同步操作", "退出"}));
   EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V" VORREL_VERSION "版");
 }
 

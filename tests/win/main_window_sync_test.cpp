@@ -158,5 +158,46 @@ TEST_F(MainWindowSync, ARunAndSynchronisingAreNeverOnTogether) {
   EXPECT_TRUE(window->Sync().IsOn());
 }
 
+// A follower of another size: a click at the same point until
+// "按比例点击" is ticked, at the same fraction of the client area after,
+// while synchronising goes on.
+TEST_F(MainWindowSync, ProportionalClicksFollowTheTickAtOnce) {
+  RECT client{};
+  GetClientRect(leader.Hwnd("top"), &client);
+  RECT frame{};
+  GetWindowRect(first.Hwnd("top"), &frame);
+  // The first follower's client area 1.5 times the leader's each way.
+  SetWindowPos(first.Hwnd("top"), nullptr, 0, 0, frame.right - frame.left + client.right / 2,
+               frame.bottom - frame.top + client.bottom / 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT bigger{};
+  GetClientRect(first.Hwnd("top"), &bigger);
+  ASSERT_GT(bigger.right, client.right);
+  PumpFor(300);
+  TurnOn();
+  // Where the follower's button-down messages landed, in its top-level
+  // window's client coordinates.
+  const auto downs = [&] {
+    std::vector<POINT> points;
+    for (const ProbeRecord& r : first.Records()) {
+      // (The second click comes soon enough to be a double click.)
+      if (r.sent || (r.msg != WM_RBUTTONDOWN && r.msg != WM_RBUTTONDBLCLK)) continue;
+      POINT p{static_cast<short>(LOWORD(r.lParam)), static_cast<short>(HIWORD(r.lParam))};
+      MapWindowPoints(r.hwnd, first.Hwnd("top"), &p, 1);
+      points.push_back(p);
+    }
+    return points;
+  };
+  Xdo("mousemove " + ScreenPoint(leader.Window("top"), 100, 120) + " click 3");
+  ASSERT_TRUE(PumpUntil([&] { return downs().size() == 1; }, 10000));
+  Click(kProportionalCheck);
+  Xdo("click 3");
+  ASSERT_TRUE(PumpUntil([&] { return downs().size() == 2; }, 10000));
+  const std::vector<POINT> at = downs();
+  EXPECT_EQ(at[0].x, 100);
+  EXPECT_EQ(at[0].y, 120);
+  EXPECT_NEAR(at[1].x, 100.0 * bigger.right / client.right, 1);
+  EXPECT_NEAR(at[1].y, 120.0 * bigger.bottom / client.bottom, 1);
+}
+
 }  // namespace
 }  // namespace vorrel::testing

@@ -52,6 +52,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kLocateButton,          CommandEvent::kChosen,  [](W& w) { w.targets_.LocateSelectedWindows(); }},
     {kSyncButton,            CommandEvent::kChosen,  [](W& w) { w.ToggleSync(); }},
     {kSyncItem,              CommandEvent::kChosen,  [](W& w) { w.ToggleSync(); }},
+    {kProportionalCheck,     CommandEvent::kChosen,  [](W& w) { w.sync_.OnProportionalChanged(); }},
     {kValuesButton,          CommandEvent::kChosen,  [](W& w) { w.targets_.PopUpValuesMenuBelowButton(); }},
     {kEditValuesItem,        CommandEvent::kChosen,  [](W& w) { w.targets_.EditSelectedRowValues(); }},
     {kImportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ImportValues(); }},

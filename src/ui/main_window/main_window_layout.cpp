@@ -132,8 +132,8 @@ constexpr MenuRow kMenus[] = {
 };
 
 constexpr MenuRow kTrayMenuRows[] = {
-    {kSyncItem, kTrayMenu, "同步操作"},
     {kStopRunItem, kTrayMenu, "停止运行"},
+    {kSyncItem, kTrayMenu, "同步操作"},
     {kTrayExitItem, kTrayMenu, "退出"},
 };
 

@@ -60,6 +60,11 @@ void SyncPanel::Stop() {
   ShowState();
 }
 
+void SyncPanel::OnProportionalChanged() {
+  if (session_)
+    session_->SetProportional(SendMessageW(controls_[kProportionalCheck], BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
 void SyncPanel::OnEndedByItself() {
   if (session_ && !session_->IsOn()) Stop();
 }

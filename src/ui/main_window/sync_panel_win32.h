@@ -42,6 +42,9 @@ class SyncPanel {
   // Turns it off: every follower gets the release of what it still holds;
   // the log says so. Nothing when it is off.
   void Stop();
+  // "按比例点击" ticked or cleared: while synchronising, the clicks from
+  // now on follow it; otherwise it counts from the next start.
+  void OnProportionalChanged();
   // kTopicSyncEnded: it ended by itself (the leader closed, the hooks
   // stopped working).
   void OnEndedByItself();
