@@ -366,6 +366,9 @@ TEST(SyncNotepad, DISABLED_TypingIntoALeadingNotepadAppearsInTwoOthers) {
                        L" --hwnd " + Handle(notepads[2]->Top()) + L" --seconds 15");
   ASSERT_TRUE(runner.WaitForErr("同步操作已开始")) << runner.Err();
   Xdo("mousemove " + ScreenPointOf(edits[0], 100, 60) + " click 1");
+  // The click brings the leading Notepad to the front, where typing goes
+  // (a desktop process that Notepad started anew can take a moment).
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == notepads[0]->Top(); }, 10000)) << GetForegroundWindow();
   Xdo("type --delay 40 'hello 中文 123'");
   Xdo("key Return");
   Xdo("type --delay 40 'Vorrel!'");
