@@ -338,6 +338,39 @@ BENCHMARK(BM_SparseMark)->Apply(Repeated);
 void BM_Adversarial(benchmark::State& state) { Plain(state, Adversarial(), 0); }
 BENCHMARK(BM_Adversarial)->Apply(Repeated);
 
+// One look of a find-image's time-out: a window of 120 x 100 client pixels
+// (and one of 640 x 480) searched in place (4 bytes a pixel), a template of
+// 32 x 32 (of 100 x 100) cut from the frame with its colours turned over,
+// so absent. Argument 1: the template prepared at every look (PlainSearch),
+// as before a call kept it prepared; 1: prepared once (SearchPrepared).
+void BM_LookOfATimeOut(benchmark::State& state) {
+  const bool small = state.range(0) == 120;
+  const Scene scene = UiScene(small ? 120 : 640, small ? 100 : 480);
+  const int side = small ? 32 : 100;
+  Image absent = MakeImage(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      for (int c = 0; c < 3; ++c) absent.At(x, y)[c] = static_cast<std::uint8_t>(255 - scene.frame.At(x, y)[c]);
+  std::vector<std::uint8_t> bytes(scene.frame.pixels.size() / 3 * 4);
+  for (std::size_t i = 0; i * 3 < scene.frame.pixels.size(); ++i)
+    std::copy_n(&scene.frame.pixels[i * 3], 3, &bytes[i * 4]);
+  const PixelView frame{bytes.data(), scene.frame.width, scene.frame.height, std::ptrdiff_t{scene.frame.width} * 4, 4};
+  const SearchPattern once = PreparePlainPattern(absent, {12, 12, 12});
+  int found = 0;
+  for (auto _ : state) {
+    int x, y;
+    found += state.range(1) ? SearchPrepared(frame, once, 0, x, y) : PlainSearch(frame, absent, {12, 12, 12}, 0, x, y);
+  }
+  if (found != 0) state.SkipWithError("the search gave the wrong answer");
+}
+BENCHMARK(BM_LookOfATimeOut)
+    ->ArgNames({"width", "prepared_once"})
+    ->Args({120, 0})
+    ->Args({120, 1})
+    ->Args({640, 0})
+    ->Args({640, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 // The vector row matcher alone over the whole frame, per instruction set.
 void BM_RowMatcher(benchmark::State& state) {
   const RowMatcher match = state.range(0) == 2 ? MatchRowAvx2 : state.range(0) == 1 ? MatchRowSse2 : MatchRowScalar;

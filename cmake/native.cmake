@@ -82,4 +82,5 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME Tools.FormatCheckNamesEachChangedLineOutOfStyle
            COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/format_check_test.sh)
   set_tests_properties(Tools.FormatCheckNamesEachChangedLineOutOfStyle PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME Tools.GuideTermsNameWhatOnlyOneGuideHas COMMAND sh ${PROJECT_SOURCE_DIR}/tests/tools/guide_terms_test.sh)
 endif()

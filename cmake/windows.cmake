@@ -131,7 +131,8 @@ endif()
 # drive the probe, run under Wine by ./x bench.
 function(add_wine_benchmark name source)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/win/${source}
-                         ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp)
+                         ${PROJECT_SOURCE_DIR}/tests/win/probe_process.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/win/cli_process.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/win ${PROJECT_SOURCE_DIR}/tests/probe
                                              ${PROJECT_SOURCE_DIR}/tests/shared)
   target_link_libraries(${name} PRIVATE vorrel_layers)
@@ -148,6 +149,8 @@ add_wine_benchmark(ui-latency ui_latency_main_win32.cpp)
 add_wine_benchmark(find-image find_image_main_win32.cpp)
 # Many workers in a find-image time-out loop (template absent): processor time.
 add_wine_benchmark(find-image-loop find_image_loop_main_win32.cpp)
+# Waiting workers reacting to a mark in 88 windows: from its showing to the click.
+add_wine_benchmark(reaction reaction_main_win32.cpp)
 # Peak memory of the runner with a 2 MiB script into 1 and into 8 windows,
 # and (--scale) its private bytes with 88 workers running find-image.
 add_wine_benchmark(run-memory run_memory_main_win32.cpp)

@@ -38,49 +38,11 @@ int g_width = 120;
 int g_height = 100;
 HDC g_picture = nullptr;
 
+using vorrel::bench::LoadAverage;
 using vorrel::bench::ProcessCpuSeconds;
+using vorrel::bench::WineServerCpuSeconds;
 
 double NowSeconds() { return static_cast<double>(vorrel::SystemClock().Microseconds()) / 1e6; }
-
-// The Wine server's processor time (user + system), read from the Unix
-// host's /proc, which Wine shows as drive Z:; -1 where there is none. Of
-// the servers running (other Wine sessions may share the machine), the one
-// started for this program's prefix.
-double WineServerCpuSeconds() {
-  wchar_t prefix[MAX_PATH] = {};
-  GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
-  const std::string mine = "WINEPREFIX=" + vorrel::Narrow(prefix);
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return -1;
-  double total = -1;
-  do {
-    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
-    std::string stat, error;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\stat", stat, error)) continue;
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
-    // wineserver, or wineserver64
-    if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, 10, "wineserver") != 0)
-      continue;
-    std::string environment;
-    if (!vorrel::ReadWholeFile("Z:\\proc\\" + vorrel::Narrow(found.cFileName) + "\\environ", environment, error) ||
-        environment.find(mine + '\0') == std::string::npos)
-      continue;
-    // Fields after the name: state is field 3; utime and stime are 14 and 15.
-    const char* p = stat.c_str() + close + 2;
-    unsigned long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15 && *p; ++field) {
-      if (field == 14) utime = std::strtoull(p, nullptr, 10);
-      if (field == 15) stime = std::strtoull(p, nullptr, 10);
-      p = std::strchr(p, ' ');
-      if (!p) break;
-      ++p;
-    }
-    total = std::max(total, 0.0) + static_cast<double>(utime + stime) / 100.0;  // clock ticks, 100 a second
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return total;
-}
 
 void DrawPicture() {
   const HDC screen = GetDC(nullptr);
@@ -149,37 +111,36 @@ struct Worker {
   double seconds = 0;
   bool bare = false;  // only the bare capture, at the same pace
   std::atomic<int> calls{0};
-  double describeUs = 0, captureUs = 0;  // wall time in the port's calls
   int found = 0;
   HANDLE thread = nullptr;
 };
 
-// Counts the captures of the find-image calls (each asks where the window
-// is first) and times the port's calls, passing everything on to the
-// system's port.
+// Counts the copies of the find-image calls and times the port's calls
+// (wall time), passing everything on to the system's port. One for all
+// workers, as the system's port is: what it lists of the windows above
+// serves them all.
 class CountingGraphics final : public vorrel::GraphicsPort {
  public:
-  explicit CountingGraphics(Worker& worker) : worker_(worker), system_(vorrel::SystemGraphics()) {}
+  CountingGraphics() : system_(vorrel::SystemGraphics()) {}
+  std::atomic<int> copies{0};
+  std::atomic<long long> describeNs{0}, copyNs{0};
+
   bool DescribeClient(vorrel::WindowHandle window, vorrel::ClientView& view) override {
-    ++worker_.calls;
-    const double start = NowSeconds();
-    const bool ok = system_.DescribeClient(window, view);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    const Timed timed(describeNs);
+    return system_.DescribeClient(window, view);
   }
   bool DescribePlace(vorrel::WindowHandle window, vorrel::ClientView& view, vorrel::Rect& onScreen,
                      bool& lookedAbove) override {
-    ++worker_.calls;
-    const double start = NowSeconds();
-    const bool ok = system_.DescribePlace(window, view, onScreen, lookedAbove);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    const Timed timed(describeNs);
+    return system_.DescribePlace(window, view, onScreen, lookedAbove);
   }
   bool SomethingAbove(vorrel::WindowHandle window, const vorrel::Rect& onScreen) override {
-    const double start = NowSeconds();
-    const bool above = system_.SomethingAbove(window, onScreen);
-    worker_.describeUs += 1e6 * (NowSeconds() - start);
-    return above;
+    const Timed timed(describeNs);
+    return system_.SomethingAbove(window, onScreen);
+  }
+  bool ListTopLevel(std::vector<vorrel::TopLevelWindow>& windows) override {
+    const Timed timed(describeNs);
+    return system_.ListTopLevel(windows);
   }
   bool CopyShown(vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::Image& i, vorrel::SurfaceSlot* s) override {
     return system_.CopyShown(w, a, i, s);
@@ -192,19 +153,28 @@ class CountingGraphics final : public vorrel::GraphicsPort {
   }
   bool CaptureInPlace(vorrel::CaptureWay way, vorrel::WindowHandle w, const vorrel::Rect& a, vorrel::SurfaceSlot& s,
                       vorrel::PixelView& v) override {
-    const double start = NowSeconds();
-    const bool ok = system_.CaptureInPlace(way, w, a, s, v);
-    worker_.captureUs += 1e6 * (NowSeconds() - start);
-    return ok;
+    ++copies;
+    const Timed timed(copyNs);
+    return system_.CaptureInPlace(way, w, a, s, v);
   }
   std::optional<vorrel::Image> Decode(std::span<const std::uint8_t> bytes, vorrel::ImageSize largest) override {
     return system_.Decode(bytes, largest);
   }
 
  private:
-  Worker& worker_;
+  class Timed {
+   public:
+    explicit Timed(std::atomic<long long>& total) : total_(total), start_(NowSeconds()) {}
+    ~Timed() { total_ += static_cast<long long>(1e9 * (NowSeconds() - start_)); }
+
+   private:
+    std::atomic<long long>& total_;
+    double start_;
+  };
   vorrel::GraphicsPort& system_;
 };
+
+CountingGraphics* g_graphics = nullptr;
 
 DWORD WINAPI WorkerThread(void* arg) {
   auto* worker = static_cast<Worker*>(arg);
@@ -238,14 +208,13 @@ DWORD WINAPI WorkerThread(void* arg) {
   vorrel::AutomationObject object(vorrel::SystemWindowSystem(), vorrel::SystemClock(), vorrel::SystemPluginLibrary());
   object.silent = 1;
   if (object.BindWindow(hwnd, 3, 2, 1) != 1) return 1;
-  CountingGraphics graphics(*worker);
   vorrel::FindImageCall call;
   call.right = g_width - 1;
   call.bottom = g_height - 1;
   call.paths = worker->path;
   call.colour = "000000";
   call.timeoutMs = static_cast<int>(worker->seconds * 1000);
-  worker->found = vorrel::FindImage(object, graphics, call);
+  worker->found = vorrel::FindImage(object, *g_graphics, call);
   return 0;
 }
 
@@ -265,6 +234,8 @@ Result RunWorkers(const std::vector<HWND>& windows, const std::string& path, dou
     worker->bare = bare;
     workers.push_back(std::move(worker));
   }
+  CountingGraphics graphics;
+  g_graphics = &graphics;
   const double cpu0 = ProcessCpuSeconds(), server0 = WineServerCpuSeconds(), wall0 = NowSeconds();
   for (auto& w : workers) w->thread = CreateThread(nullptr, 0, WorkerThread, w.get(), 0, nullptr);
   for (auto& w : workers) {
@@ -279,16 +250,13 @@ Result RunWorkers(const std::vector<HWND>& windows, const std::string& path, dou
   for (auto& w : workers) {
     r.calls += w->calls;
     r.found += w->found;
-    r.describeUs += w->describeUs;
-    r.captureUs += w->captureUs;
+  }
+  if (!bare) {
+    r.calls = graphics.copies;
+    r.describeUs = graphics.describeNs / 1e3;
+    r.captureUs = graphics.copyNs / 1e3;
   }
   return r;
-}
-
-std::string LoadAverage() {
-  std::string text, error;
-  if (!vorrel::ReadWholeFile("Z:\\proc\\loadavg", text, error)) return "?";
-  return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
 }
 
 }  // namespace
@@ -340,9 +308,10 @@ int wmain(int argc, wchar_t** argv) {
   row("bare capture (GetDC, BitBlt into a kept 32-bit DIB section, ReleaseDC)", bare);
   const Result loop = RunWorkers(windows.hwnds, path, seconds, false);
   row("find-image time-out loop", loop);
-  std::printf("\nfind-image loop, wall time per capture in the port's calls: is the window covered "
-              "(DescribePlace, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
-              loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
+  std::printf(
+      "\nfind-image loop, wall time per capture in the port's calls: where the window is and whether it "
+      "is covered (DescribePlace, ListTopLevel, SomethingAbove) %.0f us, the copy (CaptureInPlace) %.0f us\n",
+      loop.calls ? loop.describeUs / loop.calls : 0.0, loop.calls ? loop.captureUs / loop.calls : 0.0);
   std::printf("find-image loop: process CPU %.1f %% of one core (goal < 25 %%), %.2fx the bare capture loop's; "
               "found %d (expected 0)\n",
               100 * loop.cpu / loop.wall, bare.cpu > 0 ? (loop.cpu / loop.wall) / (bare.cpu / bare.wall) : 0.0,

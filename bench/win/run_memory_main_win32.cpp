@@ -33,6 +33,7 @@
 #include "base/file_io.h"
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
+#include "cli_process.h"
 #include "probe_picture.h"
 #include "probe_process.h"
 #include "soak_process.h"
@@ -75,7 +76,7 @@ Peak MeasureRun(const std::wstring& scriptPath, int windows) {
   }
   std::vector<std::string> suffixes;  // of the names of each top-level window's children
   // Endless, so a short script is still running when it is measured.
-  std::wstring cmd = L"\"" + vorrel::testing::ExeDir() + L"\\vorrel-cli.exe\" run \"" + scriptPath + L"\" --endless";
+  std::wstring cmd = L"run \"" + scriptPath + L"\" --endless";
   for (int i = 1; i <= windows; ++i) {
     suffixes.push_back(windows == 1 ? "" : "#" + std::to_string(i));
     cmd += L" --hwnd " + std::to_wstring(reinterpret_cast<uintptr_t>(probe.Hwnd("top" + suffixes.back())));
@@ -83,15 +84,9 @@ Peak MeasureRun(const std::wstring& scriptPath, int windows) {
   // Output goes nowhere: the log of a run is not what is measured here.
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = nul;
-  si.hStdError = nul;
   PROCESS_INFORMATION pi{};
   const DWORD started = GetTickCount();
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+  if (!vorrel::testing::StartCli(cmd, nul, nul, pi)) {
     std::printf("run-memory: vorrel-cli.exe did not start (%lu)\n", GetLastError());
     CloseHandle(nul);
     return peak;
@@ -207,6 +202,7 @@ struct ScaleResult {
   bool ok = false;
   double firstClicksSeconds = 0;  // from the runner's start
   double peakPrivateMb = 0;
+  double peakSeconds = 0;  // when the private bytes peaked, as Sample::seconds
   double peakWorkingSetMb = 0;
   double settledPrivateMb = 0;
   double settledWorkingSetMb = 0;
@@ -239,7 +235,7 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
                 first.clientSize.cy, kScaleClientWidth, kScaleClientHeight);
   }
   std::vector<std::string> suffixes;
-  std::wstring cmd = L"\"" + vorrel::testing::ExeDir() + L"\\vorrel-cli.exe\" run \"" + scriptPath + L"\" --endless";
+  std::wstring cmd = L"run \"" + scriptPath + L"\" --endless";
   for (int i = 1; i <= windows; ++i) {
     suffixes.push_back(windows == 1 ? "" : "#" + std::to_string(i));
     cmd += L" --hwnd " + std::to_wstring(reinterpret_cast<uintptr_t>(probe.Hwnd("top" + suffixes.back())));
@@ -250,15 +246,9 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = out;
   PROCESS_INFORMATION pi{};
   const DWORD started = GetTickCount();
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+  if (!vorrel::testing::StartCli(cmd, out, out, pi)) {
     std::printf("run-memory: vorrel-cli.exe did not start (%lu)\n", GetLastError());
     CloseHandle(out);
     DeleteFileW(outPath.c_str());
@@ -292,6 +282,7 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
     Sample s{allClicked ? (now - allClicked) / 1000.0 : -static_cast<double>(now - started) / 1000.0, 0, 0};
     if (memory.Read(s.privateMb, s.workingSetMb)) {
       result.samples.push_back(s);
+      if (s.privateMb > result.peakPrivateMb) result.peakSeconds = s.seconds;
       result.peakPrivateMb = std::max(result.peakPrivateMb, s.privateMb);
       result.peakWorkingSetMb = std::max(result.peakWorkingSetMb, s.workingSetMb);
     }
@@ -336,6 +327,10 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
     };
     result.foundLines = count("【找图成功】");
     result.notFoundLines = count("【找图失败】");
+    // A run that ended early says why at the end of its output.
+    if (!result.ok && !log.empty())
+      std::printf("  the runner's last words: %s\n",
+                  Cp936ToUtf8(log.substr(log.size() - std::min<size_t>(log.size(), 600))).c_str());
   }
   DeleteFileW(outPath.c_str());
   DeleteFileW(scriptPath.c_str());
@@ -343,10 +338,11 @@ ScaleResult MeasureAtScale(const std::string& script, int windows, double second
 }
 
 void PrintScaleResult(const char* what, int windows, const ScaleResult& r) {
-  std::printf("  %-10s %2d window(s): private peak %7.1f MB, settled %7.1f MB; working set peak %7.1f MB, "
-              "settled %7.1f MB (first clicks in every window after %.1f s)\n",
-              what, windows, r.peakPrivateMb, r.settledPrivateMb, r.peakWorkingSetMb, r.settledWorkingSetMb,
-              r.firstClicksSeconds);
+  std::printf(
+      "  %-10s %2d window(s): private peak %7.1f MB (at %+.1f s), settled %7.1f MB; working set peak %7.1f "
+      "MB, settled %7.1f MB (first clicks in every window after %.1f s)\n",
+      what, windows, r.peakPrivateMb, r.peakSeconds, r.settledPrivateMb, r.peakWorkingSetMb, r.settledWorkingSetMb,
+      r.firstClicksSeconds);
 }
 
 // The private bytes every 10 s from the first clicks on.

@@ -100,7 +100,7 @@ constexpr Decoy kDecoys[] = {
 // system shows the program's message boxes (a worker's box has no owner).
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kCellWidth = 98, kCellHeight = 93;
-constexpr RECT kMainWindowPlace{kScreenWidth - 552, kScreenHeight - 552, kScreenWidth, kScreenHeight};
+constexpr RECT kMainWindowPlace{kScreenWidth - 732, kScreenHeight - 552, kScreenWidth, kScreenHeight};
 constexpr RECT kMessageBoxPlace{kScreenWidth / 2 - 220, kScreenHeight / 2 - 70, kScreenWidth / 2 + 220,
                                 kScreenHeight / 2 + 70};
 // The outer top-left of window `number` (from 1); false when the grid is full.

@@ -1,15 +1,21 @@
 // How quickly the main window answers while 88 workers run an endless
 // script into 88 probe windows: a second thread sends WM_NULL to the window
 // every 10 ms and times each answer. Goal: every answer within 50 ms.
+// The target page is shown, so the list's "状态", "次数" and "当前行" cells
+// are redrawn as the workers go; with --main-page the main page is shown
+// instead (the list's cells are still set, but nothing of it is drawn).
 // Run under Wine by `./x bench`; prints the percentiles.
 //
-//   ui-latency.exe [SECONDS]   (default 10)
+//   ui-latency.exe [SECONDS] [--main-page]   (default 10)
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,6 +48,7 @@ void Pump(int ms) {
 
 int wmain(int argc, wchar_t** argv) {
   const int seconds = argc > 1 ? _wtoi(argv[1]) : 10;
+  const bool mainPage = argc > 2 && std::wstring(argv[2]) == L"--main-page";
   vorrel::testing::ProbeProcess probes(L"UI latency probe", 88);
   if (!probes.Ready()) {
     std::printf("probe windows did not start\n");
@@ -71,8 +78,20 @@ int wmain(int argc, wchar_t** argv) {
   // Clicks, keys and a short delay: every line sends messages and logs
   // nothing, the delay gives the countdown label work in counted mode too.
   window.Script().SetActionText("鼠标左键单击,50,50\r\n键盘单个按键,F5键,1\r\n延时,100,毫秒\r\n");
-  SendMessageW(window.Control(kEndlessCheck), BM_CLICK, 0, 0);
+  // Under Wine a click sent to the check box now and then does not take
+  // (the run then ends after one pass and the rest measures an idle
+  // window): it is clicked until it shows ticked.
+  for (int tries = 0; tries < 20; ++tries) {
+    if (SendMessageW(window.Control(kEndlessCheck), BM_GETCHECK, 0, 0) == BST_CHECKED) break;
+    SendMessageW(window.Control(kEndlessCheck), BM_CLICK, 0, 0);
+    Pump(50);
+  }
+  if (SendMessageW(window.Control(kEndlessCheck), BM_GETCHECK, 0, 0) != BST_CHECKED) {
+    std::printf("the run could not be made endless\n");
+    return 1;
+  }
   SendMessageW(window.Control(kStartButton), BM_CLICK, 0, 0);
+  if (!mainPage) window.ShowPage(kPageTargets);
   Pump(2000);  // the workers bind and begin
 
   std::atomic<bool> done{false};
@@ -99,6 +118,17 @@ int wmain(int argc, wchar_t** argv) {
               "%zu over 50 ms\n",
               answers.size(), at(0.5), at(0.99), answers.back(), late);
   std::printf("log rows: %zu\n", log.Size());
+  if (std::getenv("UI_LATENCY_LOG")) {
+    for (const RunLogRow& row : log.Rows()) std::printf("  %s\n", row.message.c_str());
+  }
+  // What the list shows at the end: every row's cells were kept current.
+  int live = 0;
+  for (int row = 0; row < ListView_GetItemCount(window.Control(kTargetList)); ++row) {
+    wchar_t state[32] = {};
+    ListView_GetItemText(window.Control(kTargetList), row, kColumnState, state, 32);
+    live += std::wstring(state) == L"运行中" || std::wstring(state) == L"等待中";
+  }
+  std::printf("%s page shown; rows shown running or waiting: %d\n", mainPage ? "main" : "target", live);
   // The workers use the window's services: end the process without
   // unwinding, as the program does.
   std::fflush(stdout);

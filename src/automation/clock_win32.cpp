@@ -62,14 +62,6 @@ class ThreadTimer {
     }
   }
 
-  // Suspends the thread for `ms` on the timer alone: it may end a fraction
-  // of a millisecond late, never early by more than the timer is.
-  void WaitRelaxed(double ms) {
-    if (!made_) Make();
-    if (ms <= 0) return;
-    if (!SleepOnTimer(ms)) Sleep(static_cast<DWORD>(ms < 2.0e9 ? ms : 2.0e9));
-  }
-
   static double NowMs() {
     static const double ticksPerMs = [] {
       LARGE_INTEGER f;
@@ -129,12 +121,20 @@ class Win32Clock final : public Clock {
     Timer().WaitUntil(ThreadTimer::NowMs() + ms);
   }
 
+  // The system's plain sleep, with the timer resolution raised to 1 ms for
+  // the process once, so that it ends within about a millisecond of its
+  // time: under Wine the waitable timer costs two round trips to its
+  // server a wait (33 us of processor time; 88 workers in a find-image's
+  // time-out wait 1,300 times a second), the plain sleep none.
   void RelaxedSleep(int ms) override {
-    if (ms == -1 || ms >= 500) {
-      PreciseSleep(ms);
+    if (ms == -1) {
+      Sleep(INFINITE);
       return;
     }
-    Timer().WaitRelaxed(ms);
+    if (ms <= 0) return;
+    static const bool fineTicks = timeBeginPeriod(1) == TIMERR_NOERROR;
+    (void)fineTicks;
+    Sleep(static_cast<DWORD>(ms));
   }
 
   std::int64_t Microseconds() override { return static_cast<std::int64_t>(ThreadTimer::NowMs() * 1000.0); }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "automation/automation_object.h"
 #include "automation/image/capture_budget.h"
+#include "automation/image/capture_threads.h"
 #include "automation/image/find_colour.h"
 #include "automation/image/find_image.h"
 #include "automation/image/window_capture.h"
@@ -30,16 +32,24 @@ class ObjectHost final : public FindImageHost {
   WindowHandle Window() override { return object_.boundWindow; }
   bool Silent() override { return !report_ && !problems_ && object_.silent != 0; }
   int Capture(Rect& rect, Image& image) override {
-    if (!HoldCaptureMemory(rect, image, true)) return kCaptureCancelled;
+    if (cancel_.Raised()) return kCaptureCancelled;
+    ClientView view;
+    // Nothing is captured of a window that is not there or minimised.
+    const bool captures = graphics_.DescribeClient(object_.boundWindow, view) && !view.minimised;
+    if (captures && !HoldCaptureMemory(view, rect, image, true)) return kCaptureCancelled;
     return CaptureWindow(graphics_, object_.boundWindow, rect, object_.displayMode, 0, image, &Memory().surface);
   }
   // Searched where the system put the pixels: no pass turns them into an
-  // Image, and the object keeps no frame beside its surface.
+  // Image, and the object keeps no frame beside its surface. The window is
+  // described once: its memory is counted from that description, and a
+  // large window's pixels are copied on the capture threads
+  // (capture_threads.h).
   int CaptureView(Rect& rect, Image& image, PixelView& view) override {
-    if (!HoldCaptureMemory(rect, image, false)) return kCaptureCancelled;
     FindImageMemory& memory = Memory();
-    return CaptureWindowInPlace(graphics_, object_.boundWindow, rect, memory.surface, view, &memory.cover,
-                                object_.clock().Milliseconds());
+    Steps steps(*this, rect, image);
+    const int code = CaptureWindowInPlace(graphics_, object_.boundWindow, rect, memory.surface, view, &memory.cover,
+                                          object_.clock().Milliseconds(), &steps);
+    return code != kCaptured && cancel_.Raised() ? kCaptureCancelled : code;
   }
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) override {
     return ReadWholeFile(path, bytes, error);
@@ -78,11 +88,41 @@ class ObjectHost final : public FindImageHost {
   void LeftClickAt(int x, int y) override { object_.LeftClickAt(x, y); }
 
  private:
-  // Counts what the capture of `rect` will take against the process's
-  // budget before it is made (with a frame beside the surface, or the
-  // surface alone), waiting for room when there is none; false when the
-  // call was cancelled meanwhile.
-  bool HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame);
+  class Steps final : public CaptureSteps {
+   public:
+    Steps(ObjectHost& host, const Rect& rect, Image& image) : host_(host), rect_(rect), image_(image) {}
+    bool Reserve(const ClientView& view) override {
+      view_ = view;
+      return host_.HoldCaptureMemory(view, rect_, image_, false);
+    }
+    bool Take(GraphicsPort& graphics, CaptureWay way, WindowHandle window, const Rect& area, SurfaceSlot& surface,
+              PixelView& view) override {
+      // The system draws a window whole: its whole client area is copied.
+      const std::uint64_t pixels = way == CaptureWay::kRender
+                                       ? std::uint64_t(view_.width) * std::uint64_t(view_.height)
+                                       : std::uint64_t(area.right - area.left) * std::uint64_t(area.bottom - area.top);
+      if (pixels * 4 < kSharedCopyBytes) return graphics.CaptureInPlace(way, window, area, surface, view);
+      const std::optional<bool> copied = ProcessCaptureThreads().Run(
+          surface, view,
+          [&graphics, way, window, area](SurfaceSlot& s, PixelView& v) {
+            return graphics.CaptureInPlace(way, window, area, s, v);
+          },
+          host_.cancel_);
+      return copied.value_or(false);
+    }
+
+   private:
+    ObjectHost& host_;
+    const Rect& rect_;
+    Image& image_;
+    ClientView view_;
+  };
+
+  // Counts what the capture of `rect` of the window `view` describes will
+  // take against the process's budget before it is made (with a frame
+  // beside the surface, or the surface alone), waiting for room when there
+  // is none; false when the call was cancelled meanwhile.
+  bool HoldCaptureMemory(const ClientView& view, const Rect& rect, Image& image, bool withFrame);
 
   FindImageMemory& Memory() {
     if (!object_.findImageMemory) object_.findImageMemory = std::make_unique<FindImageMemory>();
@@ -115,10 +155,8 @@ Image ObjectHost::TakeFrameMemory() {
   return std::move(memory.frame);
 }
 
-bool ObjectHost::HoldCaptureMemory(const Rect& rect, Image& image, bool withFrame) {
+bool ObjectHost::HoldCaptureMemory(const ClientView& view, const Rect& rect, Image& image, bool withFrame) {
   if (cancel_.Raised()) return false;
-  ClientView view;
-  if (!graphics_.DescribeClient(object_.boundWindow, view) || view.minimised) return true;  // nothing is captured
   FindImageMemory& memory = Memory();
   return ProcessCaptureLedger().Hold(memory.share, CaptureBytes(view, rect, withFrame), cancel_, [&] {
     image = Image{};

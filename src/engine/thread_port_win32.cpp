@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "automation/clock.h"
+#include "automation/image/graphics_port.h"
 #include "base/trace_win32.h"
 #include "engine/thread_port.h"
 #include "engine/wait_port.h"
@@ -75,6 +76,7 @@ class Win32ThreadPort : public ThreadPort {
         }
         ReleaseThreadWaitResources();
         ReleaseThreadClockResources();
+        ReleaseThreadCaptureResources();
       });
       // A handle of our own, valid after the thread object lets go of it,
       // and the object that keeps it, both made before the thread may go.

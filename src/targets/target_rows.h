@@ -15,8 +15,18 @@ struct TargetRow {
   WindowValues values{};  // column "参数": this window's {参数N}
 };
 
-// Column numbers as the list has them.
-enum TargetColumn { kColumnId = 0, kColumnTitle = 1, kColumnHandle = 2, kColumnValues = 3 };
+// Column numbers as the list has them; the last three show what each
+// window of a run is doing ("状态", "次数", "当前行"), which a row does not
+// hold.
+enum TargetColumn {
+  kColumnId = 0,
+  kColumnTitle = 1,
+  kColumnHandle = 2,
+  kColumnValues = 3,
+  kColumnState = 4,
+  kColumnPasses = 5,
+  kColumnLine = 6,
+};
 
 const std::string& Cell(const TargetRow& row, int column);
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -19,6 +20,8 @@ std::map<HWND, std::string> g_names;
 // The picture variant each picture window paints.
 std::map<HWND, int> g_pictureVariants;
 std::vector<HWND> g_edits;
+// Each top-level window's mark (--mark).
+std::map<HWND, HWND> g_marks;
 // Whether each picture window shows its picture, the picture window of
 // each top-level window, and the left button downs on each "plain" child.
 std::map<HWND, bool> g_pictureShown;
@@ -68,6 +71,43 @@ long long NowMicroseconds() {
                      now.QuadPart % g_frequency.QuadPart * 1000000 / g_frequency.QuadPart);
 }
 
+void PaintMark(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  constexpr int kSide = probe::kMarkSize;
+  static const std::vector<DWORD> bits = [] {
+    std::vector<DWORD> b(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const COLORREF c = probe::MarkColour(x, y);
+        b[y * kSide + x] = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+      }
+    return b;
+  }();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -kSide;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, kSide, kSide, 0, 0, 0, kSide, bits.data(), &info, DIB_RGB_COLORS);
+  EndPaint(hwnd, &ps);
+}
+
+// The mark of top-level window `top` shows, painted before this returns.
+void ShowMark(HWND top) {
+  const auto it = g_marks.find(top);
+  if (it == g_marks.end()) return;
+  const HWND mark = it->second;
+  SetWindowPos(mark, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  UpdateWindow(mark);
+  GdiFlush();
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "shown %s %lld", g_names[mark].c_str(), NowMicroseconds());
+  WriteLine(buf);
+}
+
 void PaintPicture(HWND hwnd) {
   const int variant = g_pictureVariants[hwnd];
   PAINTSTRUCT ps;
@@ -99,6 +139,8 @@ void ShowPicture(HWND picture, bool shown) {
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Record(hwnd, msg, wp, lp);
+  // A mark hides at its click, recorded first.
+  if (msg == WM_LBUTTONDOWN && g_names[hwnd].rfind("mark", 0) == 0) ShowWindow(hwnd, SW_HIDE);
   switch (msg) {
     case probe::kDumpText:
       for (HWND edit : g_edits) {
@@ -136,11 +178,16 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ShowPicture(hwnd, false);
       }
       break;
+    case probe::kShowMark: ShowMark(hwnd); return 0;
     case probe::kQuit:
       ExitProcess(0);
     case WM_PAINT:
       if (g_names[hwnd].rfind("picture", 0) == 0) {
         PaintPicture(hwnd);
+        return 0;
+      }
+      if (g_names[hwnd].rfind("mark", 0) == 0) {
+        PaintMark(hwnd);
         return 0;
       }
       break;
@@ -187,8 +234,11 @@ void LogWindow(HWND hwnd, const std::string& name) {
 }
 
 // The top-level windows' client size from --client, or 0 x 0 for the usual
-// framed windows.
+// framed windows; with --grid they lie side by side; with --mark each has
+// a mark.
 SIZE g_client{0, 0};
+bool g_grid = false;
+bool g_withMarks = false;
 
 void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::string& suffix, int index,
                        int pictureVariant) {
@@ -198,8 +248,13 @@ void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::str
   // be cut to the largest size the system lets a framed window have.
   const DWORD style = sized ? WS_POPUP | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   AdjustWindowRect(&outer, style, FALSE);
-  const int x = sized ? 0 : probe::kTopScreenX + (index % 8) * 20;
-  const int y = sized ? 0 : probe::kTopScreenY + (index % 8) * 20;
+  int x = sized ? 0 : probe::kTopScreenX + (index % 8) * 20;
+  int y = sized ? 0 : probe::kTopScreenY + (index % 8) * 20;
+  if (sized && g_grid) {
+    const int columns = std::max(1, static_cast<int>(GetSystemMetrics(SM_CXSCREEN) / (g_client.cx + probe::kGridGap)));
+    x = (index % columns) * (g_client.cx + probe::kGridGap);
+    y = (index / columns) * (g_client.cy + probe::kGridGap);
+  }
   HWND top = CreateWindowExW(0, L"VorrelProbe", title.c_str(), style, x, y, outer.right - outer.left,
                              outer.bottom - outer.top, nullptr, nullptr, inst, nullptr);
   std::map<std::string, HWND> byName{{"top", top}};
@@ -227,6 +282,13 @@ void CreateProbeWindow(HINSTANCE inst, const std::wstring& title, const std::str
     }
     created.push_back({child, name + suffix});
   }
+  if (g_withMarks) {
+    HWND mark = CreateWindowExW(0, L"VorrelProbeChild", L"", WS_CHILD | WS_CLIPSIBLINGS, probe::kMarkX, probe::kMarkY,
+                                probe::kMarkSize, probe::kMarkSize, top, nullptr, inst, nullptr);
+    g_names[mark] = "mark" + suffix;
+    g_marks[top] = mark;
+    created.push_back({mark, "mark" + suffix});
+  }
   ShowWindow(top, SW_SHOWNOACTIVATE);
   UpdateWindow(top);
   for (const auto& [hwnd, name] : created) LogWindow(hwnd, name);
@@ -247,7 +309,12 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
   const std::wstring client = Arg(argc, argv, L"--client", L"");
   if (swscanf(client.c_str(), L"%ldx%ld", &g_client.cx, &g_client.cy) != 2) g_client = {0, 0};
   bool variedPictures = false;
-  for (int i = 1; i < argc; ++i) variedPictures = variedPictures || std::wstring(argv[i]) == L"--varied-pictures";
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring flag = argv[i];
+    variedPictures = variedPictures || flag == L"--varied-pictures";
+    g_grid = g_grid || flag == L"--grid";
+    g_withMarks = g_withMarks || flag == L"--mark";
+  }
   QueryPerformanceFrequency(&g_frequency);
   g_log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -2,7 +2,7 @@
 //
 // Command line: probe.exe --title TITLE --log FILE [--windows N] [--varied-pictures]
 //                          [--slow-keys MS] [--client WIDTHxHEIGHT]
-//                          [--picture-after MS] [--popup-every N]
+//                          [--grid] [--mark] [--picture-after MS] [--popup-every N]
 // With --slow-keys the edit's thread sleeps MS ms on each WM_KEYDOWN, as a
 // busy program that reads its queue late.
 // With --client the top-level windows are borderless, of that client size,
@@ -10,6 +10,15 @@
 // children in their usual places.
 // With --varied-pictures the i-th top-level window (from 0) paints variant i
 // of the picture (see PictureColour); without, every window paints variant 0.
+// With --grid (and --client) the top-level windows lie in a grid on the
+// screen, left to right and then down, kGridGap pixels apart, instead of
+// on each other.
+// With --mark each top-level window has one more child, "mark", of
+// kMarkSize x kMarkSize at (kMarkX, kMarkY) of its client area, hidden until
+// kShowMark is posted to the top-level window: it then shows above the
+// other children painted with MarkColour, and once it is painted the log
+// gets "shown NAME MICROSECONDS" (the clock of the "msg" lines). A left
+// button down on it (recorded first) hides it again.
 // With --picture-after the picture children show a plain face (kPlainFace)
 // until MS ms after the start, then their picture. With --popup-every the
 // picture is a pop-up: plain at first, shown at every N-th left button down
@@ -42,6 +51,17 @@ constexpr UINT kQuit = WM_APP + 3;      // the probe exits at once
 constexpr UINT kDumpKeys = WM_APP + 4;
 // Shows (wParam 1) or hides (0) the picture of the top-level window.
 constexpr UINT kShowPicture = WM_APP + 5;
+constexpr UINT kShowMark = WM_APP + 6;  // with --mark: show the window's mark (see above)
+
+constexpr int kGridGap = 4;
+constexpr int kMarkX = 40;
+constexpr int kMarkY = 30;
+constexpr int kMarkSize = 24;
+
+// The mark's picture: squares of 4 pixels in two colours the rest of the
+// probe's windows never show, so a template of it is found at its place
+// only, and only while it shows.
+inline COLORREF MarkColour(int x, int y) { return ((x / 4 + y / 4) % 2) ? RGB(250, 10, 200) : RGB(5, 90, 80); }
 
 // Client rectangles of the children (client coordinates of their parents).
 struct ChildPlace {

@@ -4,11 +4,13 @@
 // safely are used (characters, clicks, keys, WM_COMMAND).
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
 //                     delaynote | hotkeynote | capture | help | helplink | recorder | recording |
-//                     sync | syncoff
+//                     findwait | colour | flow | sync | syncoff
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/browser_watch_win32.h"
 #include "ui/help/help_window_layout.h"
@@ -96,6 +98,48 @@ void TypeLetters(const char* letters) {
   }
 }
 
+// Keys pressed and let go through the system, the first held over the others.
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD key : keys) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = key;
+    in.push_back(i);
+  }
+  for (auto key = keys.end(); key != keys.begin();) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *--key;
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(i);
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof in[0]);
+  Sleep(150);
+}
+
+// The target list while the script of "fill" runs endlessly into the two
+// demo windows, the second row paused from the keyboard (Ctrl+P).
+void Running(HWND main) {
+  Press(main, vorrel::kEndlessCheck);
+  Press(main, vorrel::kStartButton);
+  HWND tabs = GetDlgItem(main, vorrel::kTabs);
+  SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageW(tabs, WM_KEYUP, VK_RIGHT, 0);
+  Sleep(500);
+  HWND list = GetDlgItem(main, vorrel::kTargetList);
+  // Below the rows: focuses the list and selects nothing; the keys then
+  // select the first row and the second.
+  RECT r;
+  GetClientRect(list, &r);
+  ClickAt(ScreenPoint(list, r.right / 2, r.bottom - 20));
+  PressKeys({VK_DOWN});
+  PressKeys({VK_DOWN});
+  Sleep(2500);
+  PressKeys({VK_CONTROL, 'P'});
+  Sleep(1500);
+}
+
 // The recorder window recording into a demo target window: the crosshair
 // dragged onto it, "开始录制" pressed, two buttons clicked and a word typed.
 bool Recording(HWND main) {
@@ -122,6 +166,56 @@ bool Recording(HWND main) {
   // The recorder in front again: a click outside the target is not recorded.
   ClickAt(Middle(GetDlgItem(recorder, vorrel::kRecorderHint)));
   Sleep(500);
+  return true;
+}
+
+void OpenEditor(HWND main, int button) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, button)));
+}
+
+void SetText(HWND editor, int id, const wchar_t* text) { SetWindowTextW(GetDlgItem(editor, id), text); }
+
+// The overlay's window once the screen is frozen under it.
+HWND FindOverlay() {
+  for (int i = 0; i < 100; ++i) {
+    HWND h = FindWindowW(L"VorrelCaptureOverlay", nullptr);
+    if (h && IsWindowVisible(h)) return h;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// The find-colour editor after picking on a demo target window: three
+// points on its colour squares and the area around them.
+bool PickColours(HWND main) {
+  HWND target = FindWindowW(L"VorrelDemoTarget", L"Vorrel 演示 1");
+  if (!target) return false;
+  Place(target, 0, 330);
+  OpenEditor(main, vorrel::kFindColourEditorButton);
+  HWND editor = FindEditor(L"编辑找色动作");
+  if (!editor) return false;
+  Sleep(500);
+  SetText(editor, vorrel::kColourToleranceEdit, L"101010");
+  PostMessageW(GetDlgItem(editor, vorrel::kColourPickButton), BM_CLICK, 0, 0);
+  HWND overlay = FindOverlay();
+  if (!overlay) return false;
+  Sleep(500);
+  for (const POINT& at : {ScreenPoint(target, 20, 140), ScreenPoint(target, 40, 140), ScreenPoint(target, 20, 160)}) {
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Sleep(200);
+  }
+  const POINT from = ScreenPoint(target, 5, 120), to = ScreenPoint(target, 80, 200);
+  SetCursorPos(from.x, from.y);
+  PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  Sleep(200);
+  SetCursorPos(to.x, to.y);
+  Sleep(400);
+  PostMessageW(overlay, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Sleep(300);
+  PostMessageW(overlay, WM_RBUTTONUP, 0, 0);
+  Sleep(800);
+  SetText(editor, vorrel::kColourNotFoundEdit, L"空了");
   return true;
 }
 
@@ -185,6 +279,8 @@ int wmain(int argc, wchar_t** argv) {
   } else if (what == L"recorder") {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kRecordItem, 0), 0);
     Sleep(1500);
+  } else if (what == L"running") {
+    Running(main);
   } else if (what == L"recording") {
     if (!Recording(main)) return 1;
   } else if (what == L"sync") {
@@ -221,6 +317,29 @@ int wmain(int argc, wchar_t** argv) {
     if (!editor) return 1;
     PostMessageW(GetDlgItem(editor, vorrel::kFindCaptureButton), BM_CLICK, 0, 0);
     Sleep(1500);
+  } else if (what == L"findwait") {
+    // The find-image editor with a wait and the label to go on at when it
+    // runs out (the guide's login example).
+    OpenEditor(main, vorrel::kFindImageEditorButton);
+    HWND editor = FindEditor(L"编辑找图动作");
+    if (!editor) return 1;
+    Sleep(500);
+    SetText(editor, vorrel::kFindWaitEdit, L"20000");
+    SetText(editor, vorrel::kFindNotFoundEdit, L"超时");
+    Sleep(800);
+  } else if (what == L"colour") {
+    if (!PickColours(main)) return 1;
+    Sleep(800);
+  } else if (what == L"flow") {
+    // A counted jump back to a label (the guide's list example).
+    OpenEditor(main, vorrel::kFlowEditorButton);
+    HWND editor = FindEditor(L"编辑流程动作");
+    if (!editor) return 1;
+    Sleep(500);
+    PostMessageW(GetDlgItem(editor, vorrel::kFlowJumpRadio), BM_CLICK, 0, 0);
+    SetText(editor, vorrel::kFlowJumpEdit, L"再按");
+    SetText(editor, vorrel::kFlowTimesEdit, L"500");
+    Sleep(800);
   } else if (what == L"hotkeynote") {
     // A letter alone pressed in the start box: refused, said beside it.
     ClickAt(Middle(GetDlgItem(main, vorrel::kStartHotkeyBox)));

@@ -271,6 +271,60 @@ inline void ExpectSearchesAgreeWithReference() {
   EXPECT_LT(found, 1200);
 }
 
+// A template prepared once, as a find-image prepares it for its time-out
+// and its later calls, serves frame after frame: in each, plain and point
+// form, 3- and 4-byte pixels, it finds what the reference finds there, so
+// nothing one frame's search works out about its colours stays for the
+// next.
+inline void ExpectAPreparedTemplateServesEveryFrame() {
+  std::mt19937 random(77);
+  int found = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int levels = 1 + static_cast<int>(random() % 3);
+    Image pattern =
+        RandomImage(random, 3 + static_cast<int>(random() % 30), 3 + static_cast<int>(random() % 12), levels);
+    if (round % 2) {  // a transparent colour in the corners
+      for (auto [x, y] : {std::pair{0, 0},
+                          {pattern.width - 1, 0},
+                          {0, pattern.height - 1},
+                          {pattern.width - 1, pattern.height - 1}}) {
+        std::uint8_t* p = pattern.At(x, y);
+        p[0] = 1, p[1] = 2, p[2] = 3;
+      }
+    }
+    const int tolerance = static_cast<int>(random() % 3) * 4;
+    const Tolerances t{tolerance, tolerance, tolerance};
+    const int direction = static_cast<int>(random() % 4);
+    const PreparedTemplate points = PrepareTemplate(pattern, "000000", 1.0f - tolerance / 255.0f, 1 + round % 3);
+    const SearchPattern plainOnce = PreparePlainPattern(pattern, t);
+    const SearchPattern pointsOnce = PreparePointPattern(points.anchor, points.points);
+    for (int look = 0; look < 12; ++look) {
+      const int width = 1 + static_cast<int>(random() % 120), height = 1 + static_cast<int>(random() % 40);
+      Image frame = RandomImage(random, width, height, levels);
+      if (random() % 2 && width >= pattern.width && height >= pattern.height) {
+        const int x = static_cast<int>(random() % (width - pattern.width + 1));
+        const int y = static_cast<int>(random() % (height - pattern.height + 1));
+        for (int row = 0; row < pattern.height; ++row)
+          std::copy_n(pattern.At(0, row), pattern.Stride(), frame.At(x, y + row));
+      }
+      const SurfacePixels surface = AsSurface(frame);
+      const Found plain = ReferencePlain(frame, pattern, t, direction);
+      const Found point = ReferencePoints(frame, points.anchor, points.points, direction);
+      for (const PixelView& view : {ViewOf(frame), surface.view}) {
+        Found f;
+        f.found = SearchPrepared(view, plainOnce, direction, f.x, f.y) == 1;
+        ASSERT_EQ(f, plain) << "plain form, round " << round << ", look " << look << ", " << view.pixelBytes;
+        f = {};
+        f.found = SearchPrepared(view, pointsOnce, direction, f.x, f.y) == 1;
+        ASSERT_EQ(f, point) << "point form, round " << round << ", look " << look << ", " << view.pixelBytes;
+      }
+      found += plain.found;
+    }
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_LT(found, 600);
+}
+
 // Frames wide enough for whole vector blocks and their skipping, widths
 // that are no multiple of any vector width, and templates wide enough to be
 // compared a row piece at a time, found anywhere up to the right and bottom

@@ -21,6 +21,8 @@ const Editor kEditors[] = {
     {"keyboard", KeyboardEditorLayout(), kKeyboardEditorDesign},
     {"delay", DelayEditorLayout(), kDelayEditorDesign},
     {"find image", FindImageEditorLayout(), kFindImageEditorDesign},
+    {"find colour", FindColourEditorLayout(), kFindColourEditorDesign},
+    {"flow", FlowEditorLayout(), kFlowEditorDesign},
     {"recorder", RecorderWindowLayout(), kRecorderWindowDesign},
 };
 
@@ -87,9 +89,12 @@ TEST(EditorLayouts, NoTwoControlsOverlapExceptInsideTheirGroupBox) {
 // the group is flagged too, so the system keeps the groups apart.
 TEST(EditorLayouts, RadioGroupsAreDelimited) {
   const std::span<const int> groups[] = {MouseActionRadios(), KeyboardKindRadios(), DelayUnitRadios(),
-                                         ClickWordRadios(), DirectionRadios()};
-  const std::span<const LayoutRow> tables[] = {MouseEditorLayout(), KeyboardEditorLayout(), DelayEditorLayout(),
-                                               FindImageEditorLayout(), FindImageEditorLayout()};
+                                         ClickWordRadios(),   DirectionRadios(),    ColourClickRadios(),
+                                         FlowKindRadios()};
+  const std::span<const LayoutRow> tables[] = {MouseEditorLayout(),     KeyboardEditorLayout(),
+                                               DelayEditorLayout(),     FindImageEditorLayout(),
+                                               FindImageEditorLayout(), FindColourEditorLayout(),
+                                               FlowEditorLayout()};
   for (size_t g = 0; g < std::size(groups); ++g) {
     const auto rows = tables[g];
     int first = rows.size(), last = -1;
@@ -132,7 +137,7 @@ TEST(EditorLayouts, ChoicesListTheRadioButtonsInTheOrderTheyAreTested) {
     EXPECT_EQ(name(DelayEditorLayout(), DelayAmountEdits()[i]), amounts[i]);
     EXPECT_EQ(name(FindImageEditorLayout(), DirectionRadios()[i]), "单选框_方向" + std::to_string(i));
   }
-  EXPECT_EQ(name(FindImageEditorLayout(), ClickWordRadios()[3]), "单选框_暂停任务");
+  EXPECT_EQ(name(FindImageEditorLayout(), ClickWordRadios()[3]), "单选框_不点击");
 }
 
 TEST(EditorLayouts, PlacesAndTextsAsDesigned) {

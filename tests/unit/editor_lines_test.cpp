@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/line_format.h"
 #include "script/script_action.h"
 
 namespace vorrel {
@@ -204,6 +205,17 @@ TEST(DelayEditorLine, EachUnitWritesItsWordAndAWholeAmountWithinTheLongestWait) 
       {DelayUnit::kMilliseconds, "2147483648", ""},
       {DelayUnit::kHours, "597", ""},
       {DelayUnit::kMinutes, "35792", ""},
+      // A random delay: a range, smallest first, either tilde.
+      {DelayUnit::kMilliseconds, "300~800", "延时,300~800,毫秒\r\n"},
+      {DelayUnit::kSeconds, " 2 ～ 5 ", "延时,2~5,秒钟\r\n"},
+      {DelayUnit::kMilliseconds, "800~300", "延时,300~800,毫秒\r\n"},
+      {DelayUnit::kMilliseconds, "7~7", "延时,7,毫秒\r\n"},
+      {DelayUnit::kHours, "0~596", "延时,0~596,小时\r\n"},
+      {DelayUnit::kHours, "0~597", ""},
+      {DelayUnit::kMilliseconds, "~800", ""},
+      {DelayUnit::kMilliseconds, "300~", ""},
+      {DelayUnit::kMilliseconds, "1~2~3", ""},
+      {DelayUnit::kMilliseconds, "-1~5", ""},
   };
   for (const auto& c : cases) {
     const EditorOutcome outcome = BuildDelayLine(c.unit, c.amount);
@@ -214,6 +226,7 @@ TEST(DelayEditorLine, EachUnitWritesItsWordAndAWholeAmountWithinTheLongestWait) 
     }
   }
   EXPECT_EQ(BuildDelayLine(DelayUnit::kHours, "x").note, "延时要写成 0 到 596 之间的整数");
+  EXPECT_EQ(BuildDelayLine(DelayUnit::kHours, "1~x").note, "随机延时的两个数都要是 0 到 596 之间的整数，例如 300~800");
 }
 
 TEST(KeyboardEditorLine, KeyNamesCountsCombinationsAndTextAreCheckedNextToTheirBox) {
@@ -261,7 +274,8 @@ TEST(KeyboardEditorLine, KeyNamesCountsCombinationsAndTextAreCheckedNextToTheirB
 
 TEST(FindImageEditorLine, ClickWordAndDirectionDigitWithATrailingComma) {
   EXPECT_EQ(BuildFindImageLine("C:\\t\\a.bmp", 0, 0).line, "找图,C:\\t\\a.bmp,左键单击,0,\r\n");
-  EXPECT_EQ(BuildFindImageLine("D:\\图\\ok.bmp", 3, 3).line, "找图,D:\\图\\ok.bmp,暂停任务,3,\r\n");
+  // The last choice looks without clicking, in the word the run reads so.
+  EXPECT_EQ(BuildFindImageLine("D:\\图\\ok.bmp", 3, 3).line, "找图,D:\\图\\ok.bmp,不点击,3,\r\n");
   for (int click = 0; click < 4; ++click) {
     for (int direction = 0; direction < 4; ++direction) {
       const std::string line = BuildFindImageLine("x.bmp", click, direction).line;
@@ -305,6 +319,165 @@ TEST(EditorRadios, TheFirstCheckedInOrderWins) {
   const bool second[] = {false, true, true};
   EXPECT_EQ(FirstChecked(none), -1);
   EXPECT_EQ(FirstChecked(second), 1);
+}
+
+
+std::string Body(const std::string& line) { return line.substr(0, line.size() - 2); }
+
+TEST(FindImageEditorLine, TheWaitAndLabelsEndTheLineOnlyWhenGiven) {
+  const struct {
+    FindThenFields then;
+    std::string_view line;
+  } cases[] = {
+      {{}, "找图,D:\\img\\ok.bmp,左键单击,0,\r\n"},
+      {{" ", "", ""}, "找图,D:\\img\\ok.bmp,左键单击,0,\r\n"},
+      {{"0", "", ""}, "找图,D:\\img\\ok.bmp,左键单击,0,\r\n"},
+      {{"5000", "", ""}, "找图,D:\\img\\ok.bmp,左键单击,0,5000\r\n"},
+      {{"5000", "登录", "重来"}, "找图,D:\\img\\ok.bmp,左键单击,0,5000,登录,重来\r\n"},
+      {{"", "", "重来"}, "找图,D:\\img\\ok.bmp,左键单击,0,,,重来\r\n"},
+      {{"", " a b ", ""}, "找图,D:\\img\\ok.bmp,左键单击,0,, a b \r\n"},  // names as written
+  };
+  for (const auto& c : cases) {
+    const EditorOutcome outcome = BuildFindImageLine("D:\\img\\ok.bmp", 0, 0, c.then);
+    EXPECT_EQ(outcome.line, c.line) << c.line;
+    const ParsedAction read = ParseActionLine(Body(outcome.line));
+    ASSERT_TRUE(read.IsAction()) << c.line;
+    EXPECT_EQ(read.As<FindImageAction>().then, FindThenOf(c.then)) << c.line;
+  }
+  const struct {
+    FindThenFields then;
+    EditorBox box;
+  } refused[] = {
+      {{"abc", "", ""}, EditorBox::kWait},
+      {{"-1", "", ""}, EditorBox::kWait},
+      {{"2147483648", "", ""}, EditorBox::kWait},
+      {{"", "a,b", ""}, EditorBox::kFoundLabel},
+      {{"", "", "x\r\ny"}, EditorBox::kNotFoundLabel},
+  };
+  for (const auto& c : refused) {
+    const EditorOutcome outcome = BuildFindImageLine("ok.bmp", 0, 0, c.then);
+    EXPECT_EQ(outcome.line, "");
+    EXPECT_EQ(outcome.box, c.box);
+    EXPECT_FALSE(outcome.note.empty());
+  }
+  EXPECT_EQ(BuildFindImageLine("ok.bmp", 0, 0, {"", "a,b", ""}).note, LabelNameProblem("a,b"));
+}
+
+TEST(FindColourEditorLine, PointsBecomeAPatternOfOffsetsFromTheFirst) {
+  FindColourFields f;
+  f.area = "10,20,300,400";
+  f.points = {{{500, 300}, {0xC8, 0x1E, 0x1E}, {}},
+              {{501, 300}, {0xFA, 0xFA, 0xFA}, {}},
+              {{500, 301}, {0x0A, 0x0A, 0x0A}, {8, 8, 8}},
+              {{497, 298}, {0x01, 0x02, 0x03}, {0x10, 0, 0xFF}}};
+  f.click = 0;
+  f.then = {"2000", "", "没找到"};
+  const EditorOutcome outcome = BuildFindColourLine(f);
+  ASSERT_TRUE(outcome.Ok()) << outcome.note << outcome.message;
+  EXPECT_EQ(outcome.line,
+            "找色,10,20,300,400,C81E1E|1:0:FAFAFA|0:1:0A0A0A-080808|-3:-2:010203-1000FF,左键单击,2000,,没找到\r\n");
+  const ParsedAction read = ParseActionLine(Body(outcome.line));
+  ASSERT_TRUE(read.IsAction());
+  EXPECT_EQ(read.As<FindColourAction>().area, (Rect{10, 20, 300, 400}));
+  EXPECT_EQ(PointRowTexts(f.points, 0), (std::array<std::string, 3>{"0,0", "C81E1E", "精确"}));
+  EXPECT_EQ(PointRowTexts(f.points, 3), (std::array<std::string, 3>{"-3,-2", "010203", "1000FF"}));
+
+  f.points = {f.points[0]};
+  f.click = 3;
+  f.then = {};
+  EXPECT_EQ(BuildFindColourLine(f).line, "找色,10,20,300,400,C81E1E,不点击\r\n");
+}
+
+TEST(FindColourEditorLine, AreaPointsAndLabelsAreCheckedWhereTheyAreTyped) {
+  const PickedPoint red{{5, 5}, {255, 0, 0}, {}};
+  const struct {
+    std::string area;
+    std::vector<PickedPoint> points;
+    FindThenFields then;
+    EditorBox box;  // kNone with an empty `message` expected: accepted
+    std::string_view message;
+  } cases[] = {
+      {"0,0,9999,9999", {red}, {}, EditorBox::kNone, ""},
+      {" 1 , 2 , 3 , 4 ", {red}, {}, EditorBox::kNone, ""},
+      {"0,0,9999", {red}, {}, EditorBox::kArea, ""},
+      {"0,0,9999,9999,1", {red}, {}, EditorBox::kArea, ""},
+      {"10,0,9,5", {red}, {}, EditorBox::kArea, ""},
+      {"0,10,5,9", {red}, {}, EditorBox::kArea, ""},
+      {"-1,0,5,5", {red}, {}, EditorBox::kArea, ""},
+      {"0,0,100000,5", {red}, {}, EditorBox::kArea, ""},
+      {"0,0,9999,9999", {}, {}, EditorBox::kNone, kNoPointsMessage},
+      {"0,0,9999,9999", {red, red}, {}, EditorBox::kPoints, ""},  // one place twice
+      {"0,0,9999,9999", std::vector<PickedPoint>(kMaxColourPoints + 1, red), {}, EditorBox::kPoints, ""},
+      {"0,0,9999,9999", {red}, {"x", "", ""}, EditorBox::kWait, ""},
+      {"0,0,9999,9999", {red}, {"", "", "a,b"}, EditorBox::kNotFoundLabel, ""},
+  };
+  for (const auto& c : cases) {
+    const EditorOutcome outcome = BuildFindColourLine({c.area, c.points, 0, c.then});
+    EXPECT_EQ(outcome.box, c.box) << c.area;
+    EXPECT_EQ(outcome.message, c.message) << c.area;
+    EXPECT_EQ(outcome.Ok(), c.box == EditorBox::kNone && c.message.empty()) << c.area << " " << outcome.note;
+  }
+}
+
+TEST(FindColourEditorLine, TolerancesAndDraggedAreasReadAsTheLineWritesThem) {
+  Rgb tolerance{1, 1, 1};
+  EXPECT_TRUE(ReadTolerance("10a0Ff", tolerance));
+  EXPECT_EQ(tolerance, (Rgb{0x10, 0xA0, 0xFF}));
+  EXPECT_EQ(ToleranceText(tolerance), "10A0FF");
+  EXPECT_TRUE(ReadTolerance(" ", tolerance));
+  EXPECT_EQ(tolerance, Rgb{});
+  EXPECT_EQ(ToleranceText(tolerance), "");
+  for (std::string_view bad : {"10", "1010101", "GG0000", "-101010", "10 10 10"}) {
+    EXPECT_FALSE(ReadTolerance(bad, tolerance)) << bad;
+  }
+  // Right and bottom exclusive on the screen, inclusive in the line; cut at
+  // the client area's top left.
+  EXPECT_EQ(AreaTextOf({110, 220, 151, 261}, {100, 200}), "10,20,50,60");
+  EXPECT_EQ(AreaTextOf({90, 190, 151, 261}, {100, 200}), "0,0,50,60");
+}
+
+TEST(FlowEditorLine, LabelsAndJumpsWithTheirChecks) {
+  const std::vector<std::string> existing = {"开始", "重来"};
+  EXPECT_EQ(BuildLabelLine("等", existing).line, "标签,等\r\n");
+  EXPECT_EQ(BuildLabelLine(" 开始", existing).line, "标签, 开始\r\n") << "compared as written";
+  const struct {
+    std::string_view name;
+    std::string_view note;
+  } refusedLabels[] = {
+      {"", "标签名不能为空"},
+      {"a,b", "标签名中不能有英文逗号“,”（脚本用它分隔各项）"},
+      {"重来", "脚本中已经有标签“重来”：同名的标签只能有一个"},
+  };
+  for (const auto& c : refusedLabels) {
+    const EditorOutcome outcome = BuildLabelLine(c.name, existing);
+    EXPECT_EQ(outcome.line, "");
+    EXPECT_EQ(outcome.box, EditorBox::kLabelName);
+    EXPECT_EQ(outcome.note, c.note);
+  }
+  const struct {
+    std::string_view label, times, line;
+    EditorBox box;
+  } jumps[] = {
+      {"开始", "", "跳转,开始\r\n", EditorBox::kNone},
+      {"开始", " 3 ", "跳转,开始,3\r\n", EditorBox::kNone},
+      {"开始", "0", "跳转,开始,0\r\n", EditorBox::kNone},
+      {"以后才有", "", "跳转,以后才有\r\n", EditorBox::kNone},
+      {"", "", "", EditorBox::kJumpLabel},
+      {"a,b", "", "", EditorBox::kJumpLabel},
+      {"开始", "-1", "", EditorBox::kJumpTimes},
+      {"开始", "x", "", EditorBox::kJumpTimes},
+      {"开始", "2147483648", "", EditorBox::kJumpTimes},
+  };
+  for (const auto& c : jumps) {
+    const EditorOutcome outcome = BuildJumpLine(c.label, c.times);
+    EXPECT_EQ(outcome.line, c.line) << c.label << c.times;
+    EXPECT_EQ(outcome.box, c.box) << c.label << c.times;
+    if (!c.line.empty()) {
+      const ParsedAction read = ParseActionLine(Body(outcome.line));
+      ASSERT_TRUE(read.IsAction());
+      EXPECT_EQ(read.As<JumpAction>().target.label, c.label);
+    }
+  }
 }
 
 }  // namespace

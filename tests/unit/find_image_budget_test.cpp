@@ -1,6 +1,6 @@
-// Find-image calls of automation objects as they meet the process's
-// capture budget: a stopped call waiting there ends at once, and no call
-// shows a message while it holds capture memory.
+// Find-image and find-colour calls of automation objects as they meet the
+// process's capture budget: a stopped call waiting there ends at once, and
+// no call shows a message while it holds capture memory.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +15,9 @@
 
 #include "automation/image/bitmap_file.h"
 #include "automation/image/capture_budget.h"
+#include "automation/image/colour_pattern.h"
+#include "automation/image/colour_search.h"
+#include "automation/image/find_colour.h"
 #include "automation/image/find_image.h"
 #include "automation_rig.h"
 #include "eventually.h"
@@ -85,6 +88,19 @@ FindImageCall WholeWindow(const std::string& paths) {
   return call;
 }
 
+// A find-colour call of the whole window for a colour the frame never
+// shows (its bytes are multiples of 7 modulo 251, never 250).
+int FindAbsentColour(AutomationObject& object, GraphicsPort& graphics, CancelToken cancel,
+                     std::function<void(std::string_view)> report) {
+  std::string error;
+  const PreparedColourPattern pattern = PrepareColourPattern(ParseColourPattern("FAFAFA", error).value());
+  FindColourCall call;
+  call.area = {0, 0, kWidth - 1, kHeight - 1};
+  call.pattern = &pattern;
+  call.cancel = cancel;
+  return FindColour(object, graphics, call, std::move(report));
+}
+
 // What the process's capture budget is set to for one test, and back.
 struct Budgets {
   Budgets(std::size_t kept, std::size_t whole) {
@@ -102,44 +118,49 @@ struct Budgets {
 // capture still in progress, and the call returns without a message and
 // without capturing.
 TEST(FindImageBudget, AStopReachesACaptureWaitingForTheBudget) {
-  GatedGraphics graphics;
-  graphics.holdFirstCopy = true;
-  const std::string piece = WritePiece(graphics, "gated.bmp");
-  const std::size_t before = CaptureBytesHeld();
-  const Budgets budgets(KeptCaptureBytes(), before + kCapture + kCapture / 2);  // room for one capture
-  AutomationRig holding, waiting;
-  holding.BindTop();
-  waiting.BindTop();
+  for (const bool colour : {false, true}) {
+    const char* what = colour ? "a find-colour call waiting" : "a find-image call waiting";
+    GatedGraphics graphics;
+    graphics.holdFirstCopy = true;
+    const std::string piece = WritePiece(graphics, "gated.bmp");
+    const std::size_t before = CaptureBytesHeld();
+    const Budgets budgets(KeptCaptureBytes(), before + kCapture + kCapture / 2);  // room for one capture
+    AutomationRig holding, waiting;
+    holding.BindTop();
+    waiting.BindTop();
 
-  std::future<int> first = std::async(std::launch::async, [&] {
-    FindImageCall call = WholeWindow(piece);
-    return FindImage(holding.object, graphics, call);
-  });
-  CancelSource stop;
-  std::vector<std::string> said;
-  std::future<int> second;
-  // However the test goes, the first capture ends before anything it and
-  // the second call use goes.
-  struct OpenGate {
-    GatedGraphics& g;
-    ~OpenGate() { g.gate.set_value(); }
-  } openAtEnd{graphics};
-  ASSERT_TRUE(Eventually([&] { return graphics.inFirstCopy.load(); }));
+    std::future<int> first = std::async(std::launch::async, [&] {
+      FindImageCall call = WholeWindow(piece);
+      return FindImage(holding.object, graphics, call);
+    });
+    CancelSource stop;
+    std::vector<std::string> said;
+    std::future<int> second;
+    // However the test goes, the first capture ends before anything it and
+    // the second call use goes.
+    struct OpenGate {
+      GatedGraphics& g;
+      ~OpenGate() { g.gate.set_value(); }
+    } openAtEnd{graphics};
+    ASSERT_TRUE(Eventually([&] { return graphics.inFirstCopy.load(); })) << what;
 
-  second = std::async(std::launch::async, [&] {
-    FindImageCall call = WholeWindow(piece);
-    call.cancel = stop.Token();
-    return FindImage(waiting.object, graphics, call, [&](std::string_view text) { said.emplace_back(text); });
-  });
-  ASSERT_TRUE(Eventually([&] { return ProcessCaptureLedger().Waiting() == 1; }));
-  stop.Raise();
-  ASSERT_EQ(second.wait_for(kPatience), std::future_status::ready) << "the stop did not reach the waiting capture";
-  EXPECT_TRUE(graphics.inFirstCopy.load());
-  EXPECT_EQ(second.get(), 0);
-  EXPECT_EQ(said, std::vector<std::string>{});
-  EXPECT_EQ(graphics.copies.load(), 1) << "the stopped call captured nothing";
-  EXPECT_EQ(CaptureBytesHeld(), before + kCapture) << "the stopped call holds nothing";
-  std::filesystem::remove(piece);
+    second = std::async(std::launch::async, [&] {
+      const auto report = [&](std::string_view text) { said.emplace_back(text); };
+      if (colour) return FindAbsentColour(waiting.object, graphics, stop.Token(), report);
+      FindImageCall call = WholeWindow(piece);
+      call.cancel = stop.Token();
+      return FindImage(waiting.object, graphics, call, report);
+    });
+    ASSERT_TRUE(Eventually([&] { return ProcessCaptureLedger().Waiting() == 1; })) << what;
+    stop.Raise();
+    ASSERT_EQ(second.wait_for(kPatience), std::future_status::ready) << what << ": the stop did not reach it";
+    EXPECT_TRUE(graphics.inFirstCopy.load()) << what;
+    EXPECT_EQ(second.get(), 0) << what;
+    EXPECT_EQ(said, std::vector<std::string>{}) << what;
+    EXPECT_EQ(graphics.copies.load(), 1) << what << ": the stopped call captured nothing";
+    EXPECT_EQ(CaptureBytesHeld(), before + kCapture) << what << ": the stopped call holds nothing";
+    std::filesystem::remove(piece);
+  }
 }
 
 // A call says what went wrong only after it gave back the capture memory
@@ -154,11 +175,13 @@ TEST(FindImageBudget, MessagesComeAfterTheCallGaveItsCaptureMemoryBack) {
     bool decodingRunsOutOfMemory;
     std::string paths;
     const char* message;
+    bool colour = false;  // a find-colour call instead
   } cases[] = {
       {"a template file that is missing", false, false, "/nonexistent/vorrel.bmp", "无法读取图片文件"},
       {"a capture that fails", true, false, "", "无法截取窗口画面"},
       {"memory running out while decoding", false, true, WriteTemp("budget.png", std::vector<std::uint8_t>(40, 0x89)),
        "内存不足"},
+      {"a find-colour capture that fails", true, false, "", "找色失败：无法截取窗口画面", true},
   };
   for (const auto& c : cases) {
     GatedGraphics graphics;
@@ -170,10 +193,15 @@ TEST(FindImageBudget, MessagesComeAfterTheCallGaveItsCaptureMemoryBack) {
     FindImageCall call = WholeWindow(c.paths.empty() ? piece : c.paths + "|" + piece);
     std::vector<std::size_t> heldWhenSaid;
     std::vector<std::string> said;
-    FindImage(rig.object, graphics, call, [&](std::string_view text) {
+    const auto report = [&](std::string_view text) {
       said.emplace_back(text);
       heldWhenSaid.push_back(CaptureBytesHeld() - KeptCaptureBytes());
-    });
+    };
+    if (c.colour) {
+      FindAbsentColour(rig.object, graphics, {}, report);
+    } else {
+      FindImage(rig.object, graphics, call, report);
+    }
     ASSERT_EQ(said.size(), 1u) << c.what;
     EXPECT_NE(said[0].find(c.message), std::string::npos) << c.what << ": " << said[0];
     EXPECT_EQ(heldWhenSaid, std::vector<std::size_t>{0}) << c.what << ": held by the call while it spoke";

@@ -103,18 +103,20 @@ struct Expected {
 
 // The places and first texts the program is designed with.
 const Expected kExpected[] = {
-    {"高级选择夹1", ControlKind::kTab, "", {2, 5, 542, 495}, ""},
-    {"分组框_动作列表区", ControlKind::kGroup, "主窗口", {225, 34, 228, 336}, "动作列表(右键保存脚本)"},
-    {"编辑框_动作区", ControlKind::kMemo, "分组框_动作列表区", {7, 16, 212, 312}, ""},
-    {"按钮_打开脚本", ControlKind::kButton, "主窗口", {463, 71, 64, 24}, "打开脚本"},
-    {"按钮_保存脚本", ControlKind::kButton, "主窗口", {463, 119, 64, 24}, "保存脚本"},
-    {"按钮_清空脚本", ControlKind::kButton, "主窗口", {463, 167, 64, 24}, "清空脚本"},
-    {"标签5", ControlKind::kLabel, "主窗口", {464, 207, 66, 24}, "数量：0"},
+    {"高级选择夹1", ControlKind::kTab, "", {2, 5, 722, 495}, ""},
+    {"分组框_动作列表区", ControlKind::kGroup, "主窗口", {225, 34, 408, 336}, "动作列表(右键保存脚本)"},
+    {"编辑框_动作区", ControlKind::kMemo, "分组框_动作列表区", {7, 16, 392, 312}, ""},
+    {"按钮_打开脚本", ControlKind::kButton, "主窗口", {643, 71, 64, 24}, "打开脚本"},
+    {"按钮_保存脚本", ControlKind::kButton, "主窗口", {643, 119, 64, 24}, "保存脚本"},
+    {"按钮_清空脚本", ControlKind::kButton, "主窗口", {643, 167, 64, 24}, "清空脚本"},
+    {"标签5", ControlKind::kLabel, "主窗口", {644, 207, 66, 24}, "数量：0"},
     {"分组框_动作面板", ControlKind::kGroup, "主窗口", {17, 34, 200, 200}, "动作面板"},
     {"鼠标动作", ControlKind::kButton, "分组框_动作面板", {8, 22, 183, 25}, "加入鼠标动作"},
     {"键盘动作", ControlKind::kButton, "分组框_动作面板", {8, 57, 183, 25}, "加入键盘动作"},
-    {"找图动作", ControlKind::kButton, "分组框_动作面板", {8, 92, 183, 25}, "加入找图动作"},
-    {"延时动作", ControlKind::kButton, "分组框_动作面板", {8, 129, 183, 25}, "加入延时动作"},
+    {"找图动作", ControlKind::kButton, "分组框_动作面板", {8, 92, 89, 25}, "加入找图动作"},
+    {"找色动作", ControlKind::kButton, "分组框_动作面板", {102, 92, 89, 25}, "加入找色动作"},
+    {"延时动作", ControlKind::kButton, "分组框_动作面板", {8, 129, 89, 25}, "加入延时动作"},
+    {"流程动作", ControlKind::kButton, "分组框_动作面板", {102, 129, 89, 25}, "加入流程动作"},
     {"标签_循环次数", ControlKind::kLabel, "分组框_动作面板", {8, 167, 48, 20}, "循环次数"},
     {"编辑框_循环次数", ControlKind::kEdit, "分组框_动作面板", {62, 167, 53, 20}, "1"},
     {"选择框1", ControlKind::kCheckBox, "分组框_动作面板", {122, 166, 70, 24}, "无限次数"},
@@ -128,14 +130,16 @@ const Expected kExpected[] = {
     {"热键框_恢复", ControlKind::kHotkeyBox, "分组框_热键设置", {53, 72, 101, 20}, ""},
     {"热键框_退出", ControlKind::kHotkeyBox, "分组框_热键设置", {53, 99, 101, 20}, ""},
     {"按钮_定时执行", ControlKind::kButton, "分组框_热键设置", {161, 16, 30, 25}, "定"},
-    {"分组框_运行日志", ControlKind::kGroup, "主窗口", {17, 373, 511, 118}, "运行日志(双击清空)"},
-    {"超级列表框_日志", ControlKind::kReport, "分组框_运行日志", {8, 16, 495, 95}, ""},
-    {"按钮_清空日志", ControlKind::kButton, "主窗口", {463, 340, 64, 24}, "清空日志"},
-    {"标签_倒计时", ControlKind::kLabel, "主窗口", {464, 285, 64, 21}, ""},
-    {"超级列表框_多窗口句柄", ControlKind::kReport, "多线程窗口", {8, 34, 284, 419}, ""},
+    {"分组框_运行日志", ControlKind::kGroup, "主窗口", {17, 373, 691, 118}, "运行日志(双击清空)"},
+    {"超级列表框_日志", ControlKind::kReport, "分组框_运行日志", {8, 16, 540, 95}, ""},
+    {"按钮_清空日志", ControlKind::kButton, "主窗口", {643, 340, 64, 24}, "清空日志"},
+    {"标签_倒计时", ControlKind::kLabel, "主窗口", {644, 285, 64, 21}, ""},
+    {"标签_日志窗口", ControlKind::kLabel, "分组框_运行日志", {556, 16, 127, 20}, "只看窗口："},
+    {"组合框_日志窗口", ControlKind::kComboList, "分组框_运行日志", {556, 38, 127, 24}, ""},
+    {"超级列表框_多窗口句柄", ControlKind::kReport, "多线程窗口", {8, 34, 464, 419}, ""},
     {"按钮_同步操作", ControlKind::kButton, "多线程窗口", {8, 459, 96, 30}, "同步操作"},
     {"选择框_按比例点击", ControlKind::kCheckBox, "多线程窗口", {114, 462, 120, 24}, "按比例点击"},
-    {"分组框1", ControlKind::kGroup, "多线程窗口", {301, 34, 230, 455}, "获取窗口标识符"},
+    {"分组框1", ControlKind::kGroup, "多线程窗口", {481, 34, 230, 455}, "获取窗口标识符"},
     {"标签1", ControlKind::kLabel, "分组框1", {10, 37, 72, 24}, "窗口关键字："},
     {"编辑框_窗口关键字", ControlKind::kEdit, "分组框1", {83, 37, 135, 24}, ""},
     {"按钮_查找窗口", ControlKind::kButton, "分组框1", {8, 87, 212, 32}, "根据关键字查找窗口标识符"},
@@ -223,14 +227,19 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
     if (c.list == kLogList) log.emplace_back(c.title, c.width);
     if (c.list == kTargetList) targets.emplace_back(c.title, c.width);
   }
-  EXPECT_EQ(log, (std::vector<std::pair<std::string_view, int>>{{"时间", 180}, {"日志", 278}}));
+  EXPECT_EQ(log, (std::vector<std::pair<std::string_view, int>>{{"时间", 180}, {"日志", 339}}));
+  // As designed, the two fill the log list beside its scroll bar.
+  const LayoutRow* logList = FindRow(Table(), kLogList);
+  ASSERT_NE(logList, nullptr);
+  EXPECT_EQ(180 + 339, logList->place.width - 2 * 2 - 17);
   std::vector<std::string_view> targetTitles;
   int targetWidths = 0;
   for (const auto& [title, width] : targets) {
     targetTitles.push_back(title);
     targetWidths += width;
   }
-  EXPECT_EQ(targetTitles, (std::vector<std::string_view>{"ID", "窗口标题", "窗口标识符", "参数"}));
+  EXPECT_EQ(targetTitles,
+            (std::vector<std::string_view>{"ID", "窗口标题", "窗口标识符", "参数", "状态", "次数", "当前行"}));
   // As designed, the columns fill the target list beside its scroll bar (17
   // pixels at 96 DPI) inside its 2-pixel edges, and none begins beyond it.
   const LayoutRow* targetList = FindRow(Table(), kTargetList);
@@ -258,7 +267,7 @@ TEST(MainWindowLayout, PagesShareTheTabOriginAndGroupsAddTheirPlace) {
   const LayoutRow* area = FindRow(Table(), "编辑框_动作区");
   ASSERT_NE(area, nullptr);
   // tab 2,5 + group 225,34 + 7,16
-  EXPECT_EQ(PlaceInWindow(Table(), *area), (Place{234, 55, 212, 312}));
+  EXPECT_EQ(PlaceInWindow(Table(), *area), (Place{234, 55, 392, 312}));
   const LayoutRow* strip = FindRow(Table(), "选择框2");
   EXPECT_EQ(PlaceInWindow(Table(), *strip), (Place{20, 513, 84, 24}));
 }

@@ -12,6 +12,8 @@ using testcases::Found;
 using testcases::Plain;
 using testcases::Points;
 
+TEST(PixelSearch, APreparedTemplateServesEveryFrame) { testcases::ExpectAPreparedTemplateServesEveryFrame(); }
+
 TEST(PixelSearch, FastSearchesReturnWhatTheReferenceReturns) { testcases::ExpectSearchesAgreeWithReference(); }
 
 TEST(PixelSearch, WideFramesAndTemplatesReturnWhatTheReferenceReturns) {

@@ -31,13 +31,17 @@ TEST(ReleaseNumber, CaptionAndRunnerHelpNameIt) {
 }
 
 TEST(ReleaseNumber, GuideNamesTheZipsOfThisRelease) {
-  std::ifstream file(std::string(VORREL_SOURCE_ROOT) + "/docs/guide.md");
-  const std::string guide((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  for (const char* arch : {"win64", "win32"}) {
-    const std::string zip = std::string("vorrel-") + VORREL_VERSION + "-" + arch + ".zip";
-    EXPECT_NE(guide.find(zip), std::string::npos) << zip;
+  for (const char* name : {"guide.md", "guide.en.md"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(std::string(VORREL_SOURCE_ROOT) + "/docs/" + name);
+    const std::string guide((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(guide.empty());
+    for (const char* arch : {"win64", "win32"}) {
+      const std::string zip = std::string("vorrel-") + VORREL_VERSION + "-" + arch + ".zip";
+      EXPECT_NE(guide.find(zip), std::string::npos) << zip;
+    }
+    EXPECT_NE(guide.find(std::string("V") + VORREL_VERSION + "版"), std::string::npos);
   }
-  EXPECT_NE(guide.find(std::string("V") + VORREL_VERSION + "版"), std::string::npos);
 }
 
 }  // namespace

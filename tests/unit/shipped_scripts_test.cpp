@@ -48,16 +48,23 @@ TEST(ShippedScripts, EverySampleIsASavedScriptThatCheckAccepts) {
   EXPECT_GE(samples, 2);
 }
 
-// The indented block under the guide's heading "### Every kind of line".
-std::vector<std::string> GuideExampleLines() {
-  std::istringstream guide(FileBytes(kRoot / "docs" / "guide.md"));
+// Each guide, and the heading of its section on every kind of line.
+struct GuideSection {
+  const char* file;
+  const char* heading;
+};
+constexpr GuideSection kKindSections[] = {{"guide.md", "### 每种动作行"}, {"guide.en.md", "### Every kind of line"}};
+
+// The indented block under that heading.
+std::vector<std::string> GuideExampleLines(const GuideSection& section) {
+  std::istringstream guide(FileBytes(kRoot / "docs" / section.file));
   std::vector<std::string> lines;
   std::string line;
   bool inSection = false;
   while (std::getline(guide, line)) {
     if (line.starts_with("#")) {
       if (inSection) break;
-      inSection = line == "### Every kind of line";
+      inSection = line == section.heading;
     } else if (inSection && line.starts_with("    ")) {
       lines.push_back(line.substr(4));
     } else if (inSection && !lines.empty() && !line.empty()) {
@@ -67,9 +74,10 @@ std::vector<std::string> GuideExampleLines() {
   return lines;
 }
 
-TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
-  const std::vector<std::string> lines = GuideExampleLines();
-  ASSERT_FALSE(lines.empty()) << "no example block under \"### Every kind of line\"";
+void ExpectEveryKindAsACleanAction(const GuideSection& section) {
+  SCOPED_TRACE(section.file);
+  const std::vector<std::string> lines = GuideExampleLines(section);
+  ASSERT_FALSE(lines.empty()) << "no example block under \"" << section.heading << "\"";
   // The block is one script: its jumps go to its labels.
   std::string script;
   for (const std::string& line : lines) script += line + "\r\n";
@@ -95,6 +103,10 @@ TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
   }
   EXPECT_EQ(kinds.size(), 23u) << "a line of every kind";
   EXPECT_EQ(kinds.count(ActionKind::kNone), 0u);
+}
+
+TEST(ShippedScripts, GuideShowsEveryKindAsACleanAction) {
+  for (const GuideSection& section : kKindSections) ExpectEveryKindAsACleanAction(section);
 }
 
 }  // namespace

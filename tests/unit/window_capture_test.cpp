@@ -227,5 +227,150 @@ TEST(WindowCapture, ACaptureThroughTheMemoDrawsACoveredWindow) {
   EXPECT_FALSE(unused.valid);
 }
 
+// A covered window the system did not draw is copied as it shows at once
+// for kUndrawnMemoMs, then the system is asked again; what it did not draw
+// of one window says nothing about another, and without a memo it is
+// asked every time.
+TEST(WindowCapture, AWindowTheSystemDidNotDrawIsCopiedAsItShowsForAWhile) {
+  FakeGraphics graphics;
+  graphics.view.covered = true;
+  graphics.renderWorks = false;
+  CoverMemo memo;
+  SurfaceSlot surface;
+  PixelView view;
+  const struct {
+    std::int64_t nowMs;
+    WindowHandle window;
+    bool renderWorks;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {1000, 1, false, {"render", "copy"}},
+      {1001, 1, false, {"copy"}},
+      {1000 + kUndrawnMemoMs - 1, 1, false, {"copy"}},
+      {1000 + kUndrawnMemoMs, 1, true, {"render"}},
+      {1001 + kUndrawnMemoMs, 1, true, {"render"}},
+      {1002 + kUndrawnMemoMs, 2, false, {"render", "copy"}},
+      {1003 + kUndrawnMemoMs, 2, false, {"copy"}},
+      {1004 + kUndrawnMemoMs, 1, false, {"render", "copy"}},
+      {900, 1, true, {"render"}},
+  };
+  for (const auto& step : steps) {
+    graphics.calls.clear();
+    graphics.renderWorks = step.renderWorks;
+    Rect rect{0, 0, 99, 79};
+    ASSERT_EQ(CaptureWindowInPlace(graphics, step.window, rect, surface, view, &memo, step.nowMs), kCaptured)
+        << step.nowMs;
+    EXPECT_EQ(graphics.calls, step.calls) << step.nowMs << ", window " << step.window;
+  }
+  // Nothing copied as it shows works either: the system is asked after all.
+  graphics.calls.clear();
+  graphics.renderWorks = false;
+  Rect rect{0, 0, 99, 79};
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5000), kCaptured);
+  graphics.calls.clear();
+  graphics.copyWorks = graphics.screenWorks = false;
+  graphics.renderWorks = true;
+  ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view, &memo, 5001), kCaptured);
+  EXPECT_EQ(graphics.calls, (std::vector<std::string>{"copy", "screen", "render"}));
+  graphics.calls.clear();
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(CaptureWindowInPlace(graphics, 1, rect, surface, view), kCaptured);
+  EXPECT_EQ(graphics.calls, (std::vector<std::string>{"render", "render"}));
+}
+
+}  // namespace
+}  // namespace vorrel
+
+namespace vorrel {
+namespace {
+
+// Top-level windows at places of their own, listed front to back (counted),
+// and the look at one window's windows above (counted).
+class DesktopGraphics : public FakeGraphics {
+ public:
+  struct Placed {
+    WindowHandle window;
+    bool shown;
+    Rect rect;
+  };
+  std::vector<Placed> desktop;
+  bool lists = true;
+  int lists_taken = 0;
+  int looksAbove = 0;
+  bool DescribePlace(WindowHandle window, ClientView& v, Rect& onScreen, bool& lookedAbove) override {
+    v = view;
+    v.topLevel = true;
+    lookedAbove = false;
+    onScreen = {5000, 5000, 5100, 5100};  // a window the list does not hold lies apart
+    for (const Placed& p : desktop)
+      if (p.window == window) onScreen = p.rect;
+    return true;
+  }
+  bool SomethingAbove(WindowHandle, const Rect&) override {
+    ++looksAbove;
+    return false;
+  }
+  bool ListTopLevel(std::vector<TopLevelWindow>& windows) override {
+    ++lists_taken;
+    for (const Placed& p : desktop) windows.push_back({p.window, p.shown, p.rect});
+    return lists;
+  }
+};
+
+// What lies above a top-level window is read from one list of the
+// top-level windows that every capture through the port shares, taken
+// anew once it is kCoverMemoMs old: many windows cost one look a quarter
+// second, not one each. A window is covered by a window before it in the
+// list that is shown and overlaps its client area; one the list does not
+// hold is looked at on its own, and that answer remembered.
+TEST(WindowCapture, OneListOfTheTopLevelWindowsServesEveryCaptureThroughThePort) {
+  DesktopGraphics graphics;
+  graphics.desktop = {
+      {1, true, {0, 0, 100, 100}},                                    // in front
+      {2, false, {200, 0, 300, 100}},                                 // hidden or minimised
+      {3, true, {300, 0, 400, 100}},  {4, true, {100, 0, 200, 100}},  // touches 1 and 3 at their sides
+      {5, true, {200, 50, 300, 150}},                                 // under 2 alone
+      {6, true, {50, 50, 150, 150}},                                  // under 1 and 4
+  };
+  const struct {
+    WindowHandle window;
+    bool covered;
+  } windows[] = {{1, false}, {3, false}, {4, false}, {5, false}, {6, true}};
+  std::vector<CoverMemo> memos(std::size(windows));
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+      ClientView view;
+      ASSERT_TRUE(DescribeRemembering(graphics, windows[i].window, view, memos[i], 1000 + round * 100 + i));
+      EXPECT_EQ(view.covered, windows[i].covered) << "window " << windows[i].window;
+    }
+  }
+  EXPECT_EQ(graphics.lists_taken, 1);
+  EXPECT_EQ(graphics.looksAbove, 0);
+
+  // Once the list is too old, a window that came in front is seen.
+  graphics.desktop.insert(graphics.desktop.begin(), {7, true, {90, 0, 110, 10}});
+  ClientView view;
+  ASSERT_TRUE(DescribeRemembering(graphics, 1, view, memos[0], 1000 + kCoverMemoMs - 1));
+  EXPECT_FALSE(view.covered);
+  ASSERT_TRUE(DescribeRemembering(graphics, 1, view, memos[0], 1000 + kCoverMemoMs));
+  EXPECT_TRUE(view.covered);
+  EXPECT_EQ(graphics.lists_taken, 2);
+
+  // Not in the list: a new list, then its own look, remembered.
+  CoverMemo unlisted;
+  ASSERT_TRUE(DescribeRemembering(graphics, 99, view, unlisted, 1300));
+  ASSERT_TRUE(DescribeRemembering(graphics, 99, view, unlisted, 1301));
+  EXPECT_EQ(graphics.lists_taken, 3);
+  EXPECT_EQ(graphics.looksAbove, 1);
+
+  // A port that cannot list: each window looked at on its own.
+  DesktopGraphics unlisting;
+  unlisting.desktop = graphics.desktop;
+  unlisting.lists = false;
+  CoverMemo a, b;
+  ASSERT_TRUE(DescribeRemembering(unlisting, 1, view, a, 1000));
+  ASSERT_TRUE(DescribeRemembering(unlisting, 6, view, b, 1001));
+  EXPECT_EQ(unlisting.looksAbove, 2);
+}
+
 }  // namespace
 }  // namespace vorrel

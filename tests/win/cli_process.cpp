@@ -51,16 +51,8 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
 
-  std::wstring cmd = L"\"" + ExeDir() + L"\\vorrel-cli.exe\" " + arguments;
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = outWrite;
-  si.hStdError = errWrite;
   PROCESS_INFORMATION pi{};
-  const BOOL started =
-      CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+  const bool started = StartCli(arguments, outWrite, errWrite, pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
@@ -81,11 +73,7 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs) {
   return result;
 }
 
-BackgroundCli::BackgroundCli(const std::wstring& arguments)
-    : outPath_(TempFilePath(L"cli-out")), errPath_(TempFilePath(L"cli-err")) {
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE out = CreateFileW(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-  HANDLE err = CreateFileW(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+bool StartCli(const std::wstring& arguments, HANDLE out, HANDLE err, PROCESS_INFORMATION& pi) {
   std::wstring cmd = L"\"" + ExeDir() + L"\\vorrel-cli.exe\" " + arguments;
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -93,8 +81,17 @@ BackgroundCli::BackgroundCli(const std::wstring& arguments)
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = out;
   si.hStdError = err;
-  started_ = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                            &pi_) != FALSE;
+  pi = {};
+  return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) !=
+         FALSE;
+}
+
+BackgroundCli::BackgroundCli(const std::wstring& arguments)
+    : outPath_(TempFilePath(L"cli-out")), errPath_(TempFilePath(L"cli-err")) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE out = CreateFileW(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  HANDLE err = CreateFileW(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  started_ = StartCli(arguments, out, err, pi_);
   CloseHandle(out);
   CloseHandle(err);
 }

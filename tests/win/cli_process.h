@@ -16,6 +16,11 @@ struct CliResult {
 
 CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs = 60000);
 
+// Starts vorrel-cli.exe with `arguments`, no window, the caller's standard
+// input and `out` and `err` (inheritable handles) as its output; false when
+// it did not start.
+bool StartCli(const std::wstring& arguments, HANDLE out, HANDLE err, PROCESS_INFORMATION& pi);
+
 // vorrel-cli.exe running in the background while the test goes on, its
 // output in files; ended at the latest with the object.
 class BackgroundCli {

@@ -14,6 +14,7 @@
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "cli_process.h"
+#include "editor_rig.h"
 #include "engine/run_log.h"
 #include "probe_process.h"
 #include "probe_picture.h"
@@ -25,38 +26,10 @@
 namespace vorrel::testing {
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+void Pump() { PumpEditors(); }
 
-class Editors : public ::testing::Test {
+class Editors : public EditorRig {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(main_.Create());
-    EditorHooks& hooks = main_.Editors().Hooks();
-    hooks.showPrompt = [this](HWND, const std::string& text) { prompts_.push_back(text); };
-    hooks.askTemplatePath = [this](HWND, const std::string& folder, std::string& path) {
-      folders_.push_back(folder);
-      if (savePath_.empty()) return false;
-      path = savePath_;
-      return true;
-    };
-  }
-  void TearDown() override { DestroyWindow(main_.Handle()); }
-
-  void Press(int mainButton) {
-    SendMessageW(main_.Handle(), WM_COMMAND, MAKEWPARAM(mainButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(main_.Control(mainButton)));
-    Pump();
-  }
-  static void Click(const EditorWindow& editor, int id) {
-    SendMessageW(editor.Control(id), BM_CLICK, 0, 0);
-    Pump();
-  }
   // The find-image editor moved out of the probe's way, its overlay open on
   // the frozen screen; null when the editor did not open.
   FindImageEditor* StartCapture() {
@@ -79,15 +52,6 @@ class Editors : public ::testing::Test {
     }
     Pump();
   }
-  static void Type(const EditorWindow& editor, int id, const std::string& text) {
-    SetWindowTextUtf8(editor.Control(id), text);
-  }
-
-  RunLog log_;
-  MainWindow main_{log_};
-  std::vector<std::string> prompts_;
-  std::vector<std::string> folders_;
-  std::string savePath_;
 };
 
 TEST_F(Editors, MouseEditorAppendsTheLineOfTheCheckedButtonAndRefusesAnEmptyPoint) {
@@ -478,7 +442,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   const std::vector<std::uint8_t> expected = WriteBitmap24(CutProbePicture(11, 11, 48, 33));
   EXPECT_EQ(editor->TemplateFile(), expected);
 
-  Click(*editor, kFindPause);
+  Click(*editor, kFindNoClick);
   Click(*editor, kFindDirection3);
   savePath_ = Narrow(TempFilePath(L"template")) + ".bmp";
   Click(*editor, kFindSaveButton);
@@ -487,7 +451,7 @@ TEST_F(Editors, OverlayCapturesTheFrozenScreenAndTheSavedFileIsTheExactBitmap) {
   std::string bytes, error;
   ASSERT_TRUE(ReadWholeFile(savePath_, bytes, error)) << error;
   EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
-  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ",暂停任务,3,\r\n");
+  EXPECT_EQ(main_.Script().ActionText(), "找图," + savePath_ + ",不点击,3,\r\n");
   EXPECT_EQ(main_.Editors().FindImage(), nullptr);
   DeleteFileW(Widen(savePath_).c_str());
 }

@@ -129,7 +129,8 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
 
   // The two parts of the description tell the same; a capture left in its
   // surface, through a memo taken before the cover came, sees the cover
-  // once the memo is too old, and then draws the window.
+  // once the memo (and the list of top-level windows, which answers for a
+  // top-level window) is too old, and then draws the window.
   Rect place;
   bool lookedAbove = true;
   ASSERT_TRUE(graphics.DescribePlace(reinterpret_cast<WindowHandle>(window), view, place, lookedAbove));
@@ -143,10 +144,10 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
                                  1000 + kCoverMemoMs),
             kCaptured);
-  EXPECT_TRUE(memo.above);
   ASSERT_EQ(pixels.width, 200);
   ASSERT_EQ(pixels.pixelBytes, 4);
   EXPECT_EQ(At(pixels, 160, 30), kRight);
+  EXPECT_EQ(At(pixels, 100, 30), kRight) << "the cover's left half, not the window's own right half";
   EXPECT_EQ(At(pixels, 10, 50), kLeft);
 
   DestroyWindow(cover);
@@ -159,8 +160,8 @@ TEST(GraphicsWindows, CoveredWindowsAreToldAndDrawnBySystem) {
   EXPECT_EQ(CaptureWindowInPlace(graphics, reinterpret_cast<WindowHandle>(window), rect, surface, pixels, &memo,
                                  2000 + kCoverMemoMs),
             kCaptured);
-  EXPECT_FALSE(memo.above);
   ASSERT_EQ(pixels.width, 200);
+  EXPECT_EQ(At(pixels, 100, 30), kRight);
   EXPECT_EQ(At(pixels, 190, 50), kRight);
   EXPECT_EQ(At(pixels, 10, 50), kLeft);
   DestroyWindow(window);
@@ -255,6 +256,39 @@ TEST(GraphicsWindows, KeptSurfaceServesTheNextCaptureOfTheSameSize) {
   EXPECT_EQ(At(image, 10, 5), kLeft);
   swapped = false;
   DestroyWindow(window);
+}
+
+// Copies from one thread keep the DC of the window copied last for the
+// next copy: each copy still shows the window asked for, as it is now,
+// whichever window came before, and a window that closed is no longer
+// copied while the next one is. Left of the bottom-right corner.
+TEST(GraphicsWindows, EachCopyShowsItsOwnWindowAsItIsNow) {
+  HWND first = MakeWindow(700, 900, 100, 60);
+  HWND second = MakeWindow(820, 900, 100, 60);
+  Pump();
+  GraphicsPort& graphics = SystemGraphics();
+  for (int round = 0; round < 3; ++round) {
+    for (HWND window : {first, first, second, first}) {
+      Image image;
+      ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(window), {0, 0, 100, 60}, image));
+      EXPECT_EQ(At(image, 10, 30), window == second && round == 1 ? kRight : kLeft) << round;
+    }
+    // Between rounds the second window's picture changes and back.
+    swapped = round == 0;
+    InvalidateRect(second, nullptr, TRUE);
+    UpdateWindow(second);
+    Pump();
+  }
+  swapped = false;
+  Image image;
+  ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(first), {0, 0, 100, 60}, image));
+  DestroyWindow(first);
+  Pump();
+  EXPECT_FALSE(graphics.CopyShown(reinterpret_cast<WindowHandle>(first), {0, 0, 100, 60}, image));
+  ASSERT_TRUE(graphics.CopyShown(reinterpret_cast<WindowHandle>(second), {0, 0, 100, 60}, image));
+  EXPECT_EQ(At(image, 90, 30), kRight);
+  DestroyWindow(second);
+  ReleaseThreadCaptureResources();
 }
 
 // A covered window that the system cannot draw is taken as it shows: its

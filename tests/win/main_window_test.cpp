@@ -128,6 +128,7 @@ const wchar_t* ExpectedClass(ControlKind kind) {
     case ControlKind::kEdit:
     case ControlKind::kMemo:
     case ControlKind::kHotkeyBox: return L"Edit";
+    case ControlKind::kComboList: return WC_COMBOBOXW;
     default: return L"Button";
   }
 }
@@ -160,7 +161,7 @@ TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
     EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), ExpectedClass(row.kind)), 0) << row.name;
     // Hotkey boxes show what the settings file gives them (main_window_hotkeys_test.cpp).
     if (row.kind != ControlKind::kTab && row.kind != ControlKind::kReport && row.kind != ControlKind::kPicture &&
-        row.kind != ControlKind::kHotkeyBox) {
+        row.kind != ControlKind::kHotkeyBox && row.kind != ControlKind::kComboList) {
       EXPECT_EQ(WindowText(control), row.text) << row.name;
     }
   }
@@ -173,7 +174,9 @@ TEST_F(MainWindowTest, EveryControlHasItsClassIdTextAndPlace) {
   // Two tabs; "测试" is not offered.
   EXPECT_EQ(TabCtrl_GetItemCount(C(kTabs)), 2);
   // Columns and menus.
-  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kTargetList))), 4);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kTargetList))), 7);
+  // The log shows every window's rows until another choice is made.
+  EXPECT_EQ(WindowText(C(kLogFilterBox)), "全部");
   EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(C(kLogList))), 2);
   HMENU bar = GetMenu(window->Handle());
   ASSERT_EQ(GetMenuItemCount(bar), 4);
@@ -249,7 +252,7 @@ TEST_F(MainWindowTest, ADpiChangeLaysEveryControlOutAgain) {
   const int timeWidth = ListView_GetColumnWidth(C(kLogList), 0);
   EXPECT_GE(timeWidth, 270);
   EXPECT_GE(timeWidth, ListView_GetStringWidth(C(kLogList), L"2026年12月28日22时58分58秒"));
-  EXPECT_EQ(timeWidth + ListView_GetColumnWidth(C(kLogList), 1), Scale(180 + 278, 144));
+  EXPECT_EQ(timeWidth + ListView_GetColumnWidth(C(kLogList), 1), Scale(180 + 339, 144));
 }
 
 // The side of the cursor a picture box shows; 0 for none.

@@ -8,6 +8,8 @@
 namespace vorrel {
 namespace {
 
+TEST(PixelSearchWindows, APreparedTemplateServesEveryFrame) { testcases::ExpectAPreparedTemplateServesEveryFrame(); }
+
 TEST(PixelSearchWindows, VectorFormsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(); }
 
 TEST(PixelSearchWindows, VectorFormsOfFourBytePixelsAgreeWithTheScalarForm) { testcases::ExpectRowMatchersAgree(4); }

@@ -109,6 +109,21 @@ std::vector<ProbeRecord> ProbeProcess::Records() const {
   return records;
 }
 
+std::vector<ProbeMarkShown> ProbeProcess::MarksShown() const {
+  std::vector<ProbeMarkShown> shown;
+  for (const std::string& line : Lines()) {
+    char name[64];
+    ProbeMarkShown m;
+    if (std::sscanf(line.c_str(), "shown %63s %lld", name, &m.microseconds) == 2) {
+      m.window = name;
+      shown.push_back(m);
+    }
+  }
+  return shown;
+}
+
+void ProbeProcess::ShowMark(const std::string& top) const { PostMessageW(Hwnd(top), probe::kShowMark, 0, 0); }
+
 std::vector<PictureChange> ProbeProcess::PictureChanges() const {
   std::vector<PictureChange> changes;
   for (const std::string& line : Lines()) {

@@ -20,6 +20,12 @@ struct ProbeRecord {
   bool sent = false;  // sent (SendMessage family) rather than posted
 };
 
+// A mark the probe showed (--mark, probe::kShowMark): whose, and when.
+struct ProbeMarkShown {
+  std::string window;  // "mark", "mark#3"
+  long long microseconds = 0;
+};
+
 // A picture child's picture coming or going (--picture-after,
 // --popup-every, kShowPicture), once painted.
 struct PictureChange {
@@ -57,6 +63,9 @@ class ProbeProcess {
   DWORD ProcessId() const { return pi_.dwProcessId; }
 
   std::vector<ProbeRecord> Records() const;
+  // The marks shown so far, in order; and showing the mark of `top`.
+  std::vector<ProbeMarkShown> MarksShown() const;
+  void ShowMark(const std::string& top = "top") const;
   std::vector<PictureChange> PictureChanges() const;
   // Shows or hides the picture of top-level window `top`.
   void ShowPicture(bool shown, const std::string& top = "top") const;

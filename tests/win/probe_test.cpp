@@ -69,5 +69,48 @@ TEST(Probe, TypedCharactersReachItsEdit) {
   EXPECT_EQ(probe.EditText(), "ok中");
 }
 
+// Side by side, each window's mark hidden until it is asked for; shown, it
+// lies above the other children with its picture, says when, and a click
+// hides it again.
+TEST(Probe, ShowsAMarkWhenAskedAndHidesItAtAClick) {
+  ProbeProcess probe(L"Probe mark", 2, 20000, L"--client 120x100 --grid --mark");
+  ASSERT_TRUE(probe.Ready());
+  EXPECT_EQ(probe.Window("top#1").clientOrigin.x, 0);
+  EXPECT_EQ(probe.Window("top#2").clientOrigin.x, 120 + probe::kGridGap);
+  EXPECT_EQ(probe.Window("top#2").clientOrigin.y, 0);
+  const HWND mark = probe.Hwnd("mark#2");
+  ASSERT_TRUE(IsWindow(mark));
+  EXPECT_EQ(GetParent(mark), probe.Hwnd("top#2"));
+  EXPECT_FALSE(IsWindowVisible(mark));
+  EXPECT_TRUE(probe.MarksShown().empty());
+
+  probe.ShowMark("top#2");
+  const DWORD deadline = GetTickCount() + 10000;
+  while (probe.MarksShown().empty() && GetTickCount() < deadline) Sleep(10);
+  const std::vector<ProbeMarkShown> shown = probe.MarksShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].window, "mark#2");
+  EXPECT_TRUE(IsWindowVisible(mark));
+  EXPECT_FALSE(IsWindowVisible(probe.Hwnd("mark#1")));
+  // Its picture shows on the screen at its place, over the other children.
+  const POINT origin = probe.Window("mark#2").clientOrigin;
+  const HDC screen = GetDC(nullptr);
+  int right = 0;
+  for (int y = 0; y < probe::kMarkSize; y += 3)
+    for (int x = 0; x < probe::kMarkSize; x += 3)
+      right += GetPixel(screen, origin.x + x, origin.y + y) == probe::MarkColour(x, y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(right, 64);
+
+  PostMessageW(mark, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  const auto records = Only(probe.WaitForCount(1), WM_LBUTTONDOWN, WM_LBUTTONDOWN);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].window, "mark#2");
+  EXPECT_LE(shown[0].microseconds, records[0].microseconds);
+  const DWORD hidden = GetTickCount() + 10000;
+  while (IsWindowVisible(mark) && GetTickCount() < hidden) Sleep(10);
+  EXPECT_FALSE(IsWindowVisible(mark));
+}
+
 }  // namespace
 }  // namespace vorrel::testing

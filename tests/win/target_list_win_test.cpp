@@ -61,7 +61,7 @@ class TargetList : public ::testing::Test {
     window = std::make_unique<MainWindow>(log, hooks);
     ASSERT_TRUE(window->Create());
     // Right of the probe windows, which cascade from the screen's corner.
-    SetWindowPos(window->Handle(), nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(window->Handle(), nullptr, 540, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     window->ShowPage(kPageTargets);
     SetForegroundWindow(window->Handle());
@@ -120,7 +120,7 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
     EXPECT_TRUE(GetWindowLongPtrW(List(), GWL_STYLE) & WS_VSCROLL);
     EXPECT_FALSE(GetWindowLongPtrW(List(), GWL_STYLE) & WS_HSCROLL) << "the list scrolls sideways";
     int total = 0;
-    for (int column = kColumnId; column <= kColumnValues; ++column) {
+    for (int column = kColumnId; column <= kColumnLine; ++column) {
       const int width = ListView_GetColumnWidth(List(), column);
       total += width;
       // Each title, and the texts of the number and handle columns (a title
@@ -140,6 +140,7 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
     }
     EXPECT_LE(total, inside.right);
     EXPECT_LE(Cell(0, kColumnValues).right, inside.right) << "the values column reaches past the list";
+    EXPECT_LE(Cell(0, kColumnLine).right, inside.right) << "the last column reaches past the list";
   }
 
   // The editor opens in the cell double-clicked...
@@ -177,7 +178,7 @@ TEST_F(TargetList, TheColumnsFitTheListAndTheValuesEditorOpensInTheCellItEdits) 
 
   // ...also when the user widened the columns before it: the list scrolls
   // sideways to the cell.
-  ListView_SetColumnWidth(List(), kColumnTitle, ListView_GetColumnWidth(List(), kColumnTitle) + 300);
+  ListView_SetColumnWidth(List(), kColumnTitle, ListView_GetColumnWidth(List(), kColumnTitle) + 700);
   RECT inside{};
   GetClientRect(List(), &inside);
   ASSERT_GT(Cell(1, kColumnValues).left, inside.right) << "the widened column did not push the cell out";

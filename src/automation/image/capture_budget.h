@@ -25,11 +25,17 @@
 
 namespace vorrel {
 
-constexpr std::size_t kCaptureBudget = std::size_t{128} << 20;
+// With about 95 MB for 88 workers, and what the capture threads' copies
+// leave in the host's allocator under Wine (10 to 30 MB), the runner stays
+// under 256 MB: with 128 MB it peaked at 248 MB as 88 workers started on
+// two processors, for about 6 % more find-images a second.
+constexpr std::size_t kCaptureBudget = std::size_t{96} << 20;
 // Of that, what the objects keep between calls, at most; past it, an object
 // lets its capture memory go after each call, as if it kept none. The rest
-// is always there for calls in progress.
-constexpr std::size_t kKeptCaptureBudget = std::size_t{64} << 20;
+// is always there for calls in progress. 32 MB keep the surfaces of 88
+// small windows, or of 6 of 1280 x 1024: with 64 MB, 12 of those kept
+// theirs, for 6 % more find-images a second and 35 MB more at the peak.
+constexpr std::size_t kKeptCaptureBudget = std::size_t{32} << 20;
 
 // What one object counts against a ledger.
 struct CaptureShare {

@@ -25,6 +25,7 @@ PreparedColourPattern PrepareColourPattern(const ColourPattern& pattern) {
     const ColourPoint& p = pattern.points[i];
     prepared.points.push_back({p.dx, p.dy, RangeOf(p)});
   }
+  prepared.search = PreparePointPattern(prepared.anchor, prepared.points);
   return prepared;
 }
 
@@ -46,7 +47,7 @@ std::optional<Point> FindColourPattern(const PixelView& frame, const Rect& rect,
   inside.width = area->right - area->left + 1;
   inside.height = area->bottom - area->top + 1;
   int x = 0, y = 0;
-  if (PointSearch(inside, pattern.anchor, pattern.points, 0, x, y) != 1) return std::nullopt;
+  if (SearchPrepared(inside, pattern.search, 0, x, y) != 1) return std::nullopt;
   return Point{area->left + x, area->top + y};
 }
 

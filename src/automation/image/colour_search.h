@@ -40,6 +40,7 @@ namespace vorrel {
 struct PreparedColourPattern {
   ChannelRange anchor;
   std::vector<SearchPoint> points;
+  SearchPattern search;  // the same, ready for the search of every frame
 };
 
 PreparedColourPattern PrepareColourPattern(const ColourPattern& pattern);

@@ -23,7 +23,8 @@ bool Fits(ImageSize size, ImageSize largest) { return size.width <= largest.widt
 // A template is decoded for the first capture of the call: one larger than
 // that capture can never match it and is not decoded at all.
 std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const std::string& path, std::size_t index,
-                                                   const FindImageCall& call, ImageSize frame, Notes& notes) {
+                                                   const FindImageCall& call, Tolerances tolerances, ImageSize frame,
+                                                   Notes& notes) {
   auto loaded = std::make_shared<LoadedTemplate>();
   loaded->decodedWithin = frame;
   {
@@ -39,8 +40,14 @@ std::shared_ptr<const LoadedTemplate> ReadTemplate(FindImageHost& host, const st
         frame);
   }
   if (!loaded->image.Empty()) loaded->size = {loaded->image.width, loaded->image.height};
+  // Prepared for the search once, here: every capture of the call, and of
+  // later calls while the cache keeps it, is searched with it.
   loaded->prepared = PrepareTemplate(loaded->image, call.colour, call.similarity, call.direction);
-  if (loaded->prepared.pointForm) loaded->image = Image{};
+  PreparedTemplate& prepared = loaded->prepared;
+  loaded->pattern = prepared.pointForm ? PreparePointPattern(prepared.anchor, prepared.points)
+                                       : PreparePlainPattern(loaded->image, tolerances);
+  loaded->image = Image{};
+  prepared.points = {};
   return loaded;
 }
 
@@ -59,23 +66,20 @@ void LoadTemplate(FindImageHost& host, const std::string& path, std::size_t inde
   } else if (cache) {
     cache->Forget(path);
   }
-  t.read = ReadTemplate(host, path, index, call, frame, notes);
+  t.read = ReadTemplate(host, path, index, call, tolerances, frame, notes);
   if (stamped && t.read) cache->Store(key, stamp, t.read);
 }
 
 // Searches one prepared template in the capture; the position is the
 // template's top-left corner in the capture.
-std::optional<Point> Search(const PixelView& frame, const LoadedTemplate& t, Tolerances tolerances, int direction) {
+std::optional<Point> Search(const PixelView& frame, const LoadedTemplate& t, int direction) {
   // Kept from a larger capture: as when it is read for this one, a
   // template larger than the capture is never found.
   if (!Fits(t.size, {frame.width, frame.height})) return std::nullopt;
   int x = -1, y = -1;
-  if (!t.prepared.pointForm) {
-    if (PlainSearch(frame, t.image, tolerances, direction, x, y) == 1) return Point{x, y};
-  } else if (PointSearch(frame, t.prepared.anchor, t.prepared.points, direction, x, y) == 1) {
-    return Point{x - t.prepared.anchorX, y - t.prepared.anchorY};
-  }
-  return std::nullopt;
+  if (SearchPrepared(frame, t.pattern, direction, x, y) != 1) return std::nullopt;
+  if (!t.prepared.pointForm) return Point{x, y};
+  return Point{x - t.prepared.anchorX, y - t.prepared.anchorY};
 }
 
 }  // namespace
@@ -123,7 +127,7 @@ int FindImageOrThrow(FindImageHost& host, FindImageCall& call, std::string& curr
       currentIndex = i;
       if (!t.loaded) LoadTemplate(host, paths[i], i, call, tolerances, {frame.width, frame.height}, t, notes);
       if (!t.read) continue;
-      const std::optional<Point> at = Search(frame, *t.read, tolerances, call.direction);
+      const std::optional<Point> at = Search(frame, *t.read, call.direction);
       if (!at) continue;
       call.foundX = at->x + rect.left;
       call.foundY = at->y + rect.top;

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "automation/image/image.h"
 #include "automation/window_system.h"
@@ -23,6 +25,27 @@ struct ClientView {
   // Part of the client area is hidden: another window lies above it, or it
   // reaches beyond the screen.
   bool covered = false;
+  // A top-level window, no child of another, where the port says so.
+  bool topLevel = false;
+};
+
+// A top-level window as the system lists them, front to back.
+struct TopLevelWindow {
+  WindowHandle window = 0;
+  bool shown = false;  // visible and not minimised
+  Rect rect{};         // on the screen, right and bottom exclusive; only where shown
+};
+
+// What a port listed of the top-level windows lately, for every caller of
+// the port to share (window_capture.h). A copy of a port lists anew.
+struct TopLevelList {
+  TopLevelList() = default;
+  TopLevelList(const TopLevelList&) {}
+  TopLevelList& operator=(const TopLevelList&) { return *this; }
+  std::mutex lock;
+  std::vector<TopLevelWindow> windows;
+  std::int64_t atMs = 0;
+  bool valid = false;
 };
 
 // The system's drawing surface a caller keeps between captures (a DIB
@@ -64,6 +87,10 @@ class GraphicsPort {
   // The second: whether anything shown lies above the window within
   // `onScreen` (as DescribePlace gave it).
   virtual bool SomethingAbove(WindowHandle /*window*/, const Rect& /*onScreen*/) { return false; }
+  // The top-level windows, front to back: for a top-level window one list
+  // answers what lies above it, and one list serves every window (see
+  // TopLevels). False where the port cannot list them.
+  virtual bool ListTopLevel(std::vector<TopLevelWindow>& /*windows*/) { return false; }
   // `area`: client coordinates, right and bottom exclusive, inside the client
   // area. Copies what is shown there, read from the window's top-level
   // window at the window's place in it: exact and fast, but only right for
@@ -93,9 +120,18 @@ class GraphicsPort {
   // and also for a picture larger than `largest`, which is then never
   // decoded.
   virtual std::optional<Image> Decode(std::span<const std::uint8_t> bytes, ImageSize largest) = 0;
+
+  // ListTopLevel's last answer, kept for all who capture through this port.
+  TopLevelList& TopLevels() { return topLevels_; }
+
+ private:
+  TopLevelList topLevels_;
 };
 
 // The real one (Windows build only).
 GraphicsPort& SystemGraphics();
+// What the real one keeps for the calling thread's next copy, given back:
+// a thread that captured calls it before it ends.
+void ReleaseThreadCaptureResources();
 
 }  // namespace vorrel

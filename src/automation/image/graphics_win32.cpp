@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "automation/image/graphics_port.h"
 #include "automation/image/pixel_rows.h"
@@ -78,6 +80,24 @@ BOOL CALLBACK LookAtTopLevel(HWND hwnd, LPARAM param) {
   if (ShownOver(hwnd, *search->area)) {
     search->above = true;
     return FALSE;
+  }
+  return TRUE;
+}
+
+// EnumWindows' callback of ListTopLevel: one window, its style asked once
+// and its rectangle only where it is shown.
+BOOL CALLBACK ListOne(HWND hwnd, LPARAM param) {
+  auto& windows = *reinterpret_cast<std::vector<TopLevelWindow>*>(param);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  TopLevelWindow w;
+  w.window = reinterpret_cast<WindowHandle>(hwnd);
+  RECT r;
+  w.shown = (style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0 && GetWindowRect(hwnd, &r);
+  if (w.shown) w.rect = {r.left, r.top, r.right, r.bottom};
+  try {
+    windows.push_back(w);
+  } catch (const std::bad_alloc&) {
+    return FALSE;  // no list, and no exception through the system's code
   }
   return TRUE;
 }
@@ -218,20 +238,40 @@ class BufferFor {
   PixelBuffer* buffer_ = nullptr;
 };
 
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
+// The DC of the window this thread copied from last, kept for its next
+// copy: asking for the DC of another process's window and giving it back
+// are seven round trips to Wine's server, most of what the copy of a small
+// window costs. Given back on this thread, as the system wants, when the
+// thread copies from another window, when a copy through it fails, and
+// when the thread ends (ReleaseThreadCaptureResources). Plain values with
+// no destructor, as the clock's timer (clock_win32.cpp).
+struct KeptWindowDc {
+  HWND window = nullptr;
+  HDC dc = nullptr;
 };
+thread_local KeptWindowDc keptDc;
+
+// Whether the kept DC is still the window's: the system takes the DC of a
+// window of this process back when the window is destroyed, and may hand
+// it to another caller after that. A question the system answers without
+// a round trip to Wine's server.
+bool KeptDcServes() {
+  if (!keptDc.dc) return false;
+  const HWND owner = WindowFromDC(keptDc.dc);
+  return owner == (keptDc.window ? keptDc.window : GetDesktopWindow());
+}
+
+void LetGoOfKeptDc() {
+  if (KeptDcServes()) ReleaseDC(keptDc.window, keptDc.dc);
+  keptDc = {};
+}
+
+HDC KeptDcOf(HWND window) {
+  if (keptDc.dc && keptDc.window == window && KeptDcServes()) return keptDc.dc;
+  LetGoOfKeptDc();
+  keptDc = {window, GetDC(window)};
+  return keptDc.dc;
+}
 
 template <class T>
 class ComPtr {
@@ -274,14 +314,18 @@ class SystemGraphicsPort final : public GraphicsPort {
     return true;
   }
 
+  // Few questions, each a round trip to Wine's server for another
+  // process's window: of a top-level window its style tells whether it is
+  // shown and minimised, and it has no ancestors to clip it.
   bool DescribePlace(WindowHandle window, ClientView& view, Rect& place, bool& lookedAbove) override {
     lookedAbove = false;
     const HWND hwnd = ToHwnd(window);
-    if (!IsWindow(hwnd)) return false;
-    view = {};
-    view.minimised = IsIconic(GetAncestor(hwnd, GA_ROOT)) != FALSE;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     RECT client;
-    if (!GetClientRect(hwnd, &client)) return false;
+    if (!GetClientRect(hwnd, &client)) return false;  // not a window
+    view = {};
+    view.topLevel = (style & WS_CHILD) == 0;
+    view.minimised = view.topLevel ? (style & WS_MINIMIZE) != 0 : IsIconic(GetAncestor(hwnd, GA_ROOT)) != FALSE;
     view.width = client.right;
     view.height = client.bottom;
     POINT origin{0, 0};
@@ -290,8 +334,9 @@ class SystemGraphicsPort final : public GraphicsPort {
     const RECT screen = VirtualScreen();
     RECT shown;
     IntersectRect(&shown, &onScreen, &screen);
-    ClipToAncestors(hwnd, shown);
-    view.covered = !IsWindowVisible(hwnd) || !EqualRect(&shown, &onScreen);
+    if (!view.topLevel) ClipToAncestors(hwnd, shown);
+    const bool visible = view.topLevel ? (style & WS_VISIBLE) != 0 : IsWindowVisible(hwnd) != FALSE;
+    view.covered = !visible || !EqualRect(&shown, &onScreen);
     place = {onScreen.left, onScreen.top, onScreen.right, onScreen.bottom};
     return true;
   }
@@ -299,6 +344,10 @@ class SystemGraphicsPort final : public GraphicsPort {
   bool SomethingAbove(WindowHandle window, const Rect& place) override {
     const RECT area{place.left, place.top, place.right, place.bottom};
     return AnythingShownAbove(ToHwnd(window), area);
+  }
+
+  bool ListTopLevel(std::vector<TopLevelWindow>& windows) override {
+    return EnumWindows(ListOne, reinterpret_cast<LPARAM>(&windows)) != FALSE;
   }
 
   bool CopyShown(WindowHandle window, const Rect& area, Image& image, SurfaceSlot* surface) override {
@@ -373,8 +422,15 @@ class SystemGraphicsPort final : public GraphicsPort {
   static bool ShownSource(WindowHandle window, const Rect& area, HWND& source, POINT& from) {
     const HWND hwnd = ToHwnd(window);
     from = {area.left, area.top};
-    // No window: the screen itself (the capture overlay freezes it).
-    source = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    // No window: the screen itself (the capture overlay freezes it). A
+    // top-level window is its own (asking for the ancestor is a round trip
+    // to Wine's server, its style is not for a window of this process),
+    // and so is one whose own DC this thread keeps: it was top-level when
+    // the DC was got, and should it have become a child since, the copy
+    // through that DC reads it or fails and lets the DC go.
+    const bool kept = keptDc.dc && keptDc.window == hwnd && KeptDcServes();
+    const bool child = hwnd && !kept && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    source = child ? GetAncestor(hwnd, GA_ROOT) : hwnd;
     if (hwnd && !source) return false;
     if (source != hwnd) {
       SetLastError(0);
@@ -389,9 +445,14 @@ class SystemGraphicsPort final : public GraphicsPort {
   // null), starting at `from` in that DC.
   static bool Copy(HWND source, POINT from, const PixelBuffer& buffer) {
     if (!buffer.Ok()) return false;
-    const WindowDc dc(source);
-    return dc.Get() &&
-           BitBlt(buffer.Dc(), 0, 0, buffer.Width(), buffer.Height(), dc.Get(), from.x, from.y, SRCCOPY) != FALSE;
+    // A kept DC that no longer serves (its window went, the system took it
+    // back) is asked for anew once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const HDC dc = KeptDcOf(source);
+      if (dc && BitBlt(buffer.Dc(), 0, 0, buffer.Width(), buffer.Height(), dc, from.x, from.y, SRCCOPY)) return true;
+      LetGoOfKeptDc();
+    }
+    return false;
   }
 
   static bool ClientFits(WindowHandle window, const Rect& area, RECT& client) {
@@ -453,6 +514,8 @@ class SystemGraphicsPort final : public GraphicsPort {
 };
 
 }  // namespace
+
+void ReleaseThreadCaptureResources() { LetGoOfKeptDc(); }
 
 GraphicsPort& SystemGraphics() {
   static SystemGraphicsPort graphics;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "automation/image/pixel_census.h"
@@ -173,13 +174,16 @@ bool PixelsInside(const std::uint8_t* candidate, const std::vector<CheckedPixel>
   return true;
 }
 
-// The lattice filter, where the template has a compared block large enough
-// for it to pay: its lattice pixels are few, and each rules out many
-// candidates.
-std::optional<LatticeFilter> RuleOutByLattice(const PixelView& frame, const std::vector<ComparedPixel>& pixels,
-                                              const Palette& palette, const Extent& extent, bool wholeBox,
-                                              std::int64_t xFirst, std::int64_t xLast, std::int64_t yFirst,
-                                              std::int64_t yLast) {
+// The block of the lattice filter and its colours, where the template has a
+// compared block large enough for it to pay: its lattice pixels are few,
+// and each rules out many candidates. They depend on the template alone.
+struct LatticeOfTemplate {
+  ComparedBlock block;
+  ColourCells colours;
+};
+
+std::optional<LatticeOfTemplate> PrepareLattice(const std::vector<ComparedPixel>& pixels, const Palette& palette,
+                                                const Extent& extent, bool wholeBox) {
   constexpr int kMinBlock = 24;
   // A whole box is the block unless some pixel of it takes any colour.
   bool anyColour = false;
@@ -187,15 +191,17 @@ std::optional<LatticeFilter> RuleOutByLattice(const PixelView& frame, const std:
   if (palette.Overflowed())
     for (const ComparedPixel& p : pixels) anyColour = anyColour || (p.colour == Palette::kNone && AnyColour(p));
   const bool boxIsBlock = wholeBox && !anyColour;
-  const ComparedBlock block =
-      boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1, extent.maxDy - extent.minDy + 1}
-                 : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
+  LatticeOfTemplate lattice;
+  ComparedBlock& block = lattice.block;
+  block = boxIsBlock ? ComparedBlock{extent.minDx, extent.minDy, extent.maxDx - extent.minDx + 1,
+                                     extent.maxDy - extent.minDy + 1}
+                     : LargestComparedBlock(pixels, extent.minDx, extent.maxDx, extent.minDy, extent.maxDy);
   if (static_cast<std::int64_t>(block.width) * block.height < kMinBlock) return std::nullopt;
   // The colours of the block's pixels. Of a box, every palette colour but
   // "any colour" is taken instead: never fewer than the block's, and the
   // few it may add (of pixels outside the block) cost less than sorting out
   // the block's own.
-  ColourCells colours;
+  ColourCells& colours = lattice.colours;
   const bool allColours = wholeBox && !palette.Overflowed();
   std::array<bool, Palette::kMaxColours> inBlock{};
   if (!allColours) {
@@ -216,8 +222,7 @@ std::optional<LatticeFilter> RuleOutByLattice(const PixelView& frame, const std:
   for (std::size_t i = 0; i < palette.Size(); ++i)
     if (allColours ? !AnyColour(palette.Colour(i)) : inBlock[i])
       colours.Add(palette.Colour(i).low, palette.Colour(i).span);
-  return std::optional<LatticeFilter>(std::in_place, frame, block, colours, static_cast<int>(xFirst),
-                                      static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
+  return lattice;
 }
 
 // A lattice of the template's rarest pixels alone: where the template shows
@@ -252,16 +257,41 @@ std::optional<LatticeFilter> RuleOutByRarePixels(const PixelView& frame, const s
                                       static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
 }
 
+}  // namespace
+
+// What a template is for the search, whatever the frame: its compared
+// pixels, every position of their bounding box once row by row where
+// `wholeBox` (see IsWholeBox), with their palette colours; and its lattice.
+struct SearchPattern::Prepared {
+  std::vector<ComparedPixel> pixels;
+  Extent extent;
+  bool wholeBox = false;
+  Palette palette;
+  std::optional<LatticeOfTemplate> lattice;
+};
+
+namespace {
+
+std::shared_ptr<const SearchPattern::Prepared> Prepare(std::vector<ComparedPixel> pixels, const Extent& extent,
+                                                       bool wholeBox) {
+  auto prepared = std::make_shared<SearchPattern::Prepared>();
+  prepared->pixels = std::move(pixels);
+  prepared->extent = extent;
+  prepared->wholeBox = wholeBox;
+  prepared->palette.Assign(prepared->pixels);
+  prepared->lattice = PrepareLattice(prepared->pixels, prepared->palette, extent, wholeBox);
+  return prepared;
+}
+
 // The search itself. The two rarest compared pixels go to the vector row
 // matcher, which tests them at every candidate of a row; the few candidates
 // it lets through are checked against all compared pixels, rarest first.
-// `wholeBox`: the pixels are every position of their bounding box once, row
-// by row (see IsWholeBox).
-int FindPattern(const PixelView& frame, std::vector<ComparedPixel>& pixels, const Extent& extent, bool wholeBox,
-                int direction, int& outX, int& outY) {
-  if (!frame.Whole() || pixels.empty() || direction < 0 || direction > 3) return 0;
+int FindPattern(const PixelView& frame, const SearchPattern::Prepared& prepared, int direction, int& outX, int& outY) {
+  if (!frame.Whole() || prepared.pixels.empty() || direction < 0 || direction > 3) return 0;
   // Offsets inside the frame are kept in 32 bits; no screen comes near.
   if (frame.Span() > static_cast<std::size_t>(INT32_MAX)) return 0;
+  const Extent& extent = prepared.extent;
+  const bool wholeBox = prepared.wholeBox;
   const int minDx = extent.minDx, maxDx = extent.maxDx, minDy = extent.minDy, maxDy = extent.maxDy;
   // Candidate positions with every compared pixel inside the frame; 64-bit
   // so that offsets from a hostile point list cannot overflow.
@@ -271,12 +301,14 @@ int FindPattern(const PixelView& frame, std::vector<ComparedPixel>& pixels, cons
 
   const std::ptrdiff_t stride = frame.stride;
   const int size = frame.pixelBytes;  // bytes a pixel
-  Palette palette;
-  palette.Assign(pixels);
-  std::optional<LatticeFilter> lattice =
-      RuleOutByLattice(frame, pixels, palette, extent, wholeBox, xFirst, xLast, yFirst, yLast);
+  std::optional<LatticeFilter> lattice;
+  if (prepared.lattice)
+    lattice.emplace(frame, prepared.lattice->block, prepared.lattice->colours, static_cast<int>(xFirst),
+                    static_cast<int>(xLast), static_cast<int>(yFirst), static_cast<int>(yLast));
   if (lattice && !lattice->AnyLeft()) return 0;
-  EstimateRarity(frame, palette, pixels);
+  // How rare each pixel's colour is belongs to this frame: ranked in a copy.
+  std::vector<ComparedPixel> pixels = prepared.pixels;
+  EstimateRarity(frame, prepared.palette, pixels);
   // Much left: a lattice of the rarest pixels may rule out more.
   constexpr double kManyLeft = 0.25;
   if (!lattice || lattice->ShareLeft() > kManyLeft) {
@@ -447,9 +479,9 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
   return PointSearch(ViewOf(frame), anchor, points, direction, x, y);
 }
 
-int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
-  if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return 0;
-  if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
+SearchPattern PreparePlainPattern(const Image& pattern, Tolerances tolerances) {
+  SearchPattern prepared;
+  if (!pattern.Whole() || tolerances.red < 0 || tolerances.green < 0 || tolerances.blue < 0) return prepared;
   const int tolerance[3] = {std::min(tolerances.blue, 255), std::min(tolerances.green, 255),
                            std::min(tolerances.red, 255)};
   // The range of every byte value per channel, as RangeAround gives it:
@@ -473,13 +505,13 @@ int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances toleran
         p->span[c] = spanOf[c][value[c]];
       }
     }
-  const Extent extent{0, pattern.width - 1, 0, pattern.height - 1};
-  return FindPattern(frame, pixels, extent, true, direction, x, y);
+  prepared.prepared_ = Prepare(std::move(pixels), {0, pattern.width - 1, 0, pattern.height - 1}, true);
+  return prepared;
 }
 
-int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points,
-                int direction, int& x, int& y) {
-  if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
+SearchPattern PreparePointPattern(const ChannelRange& anchor, std::span<const SearchPoint> points) {
+  SearchPattern prepared;
+  if (IsEmptyRange(anchor)) return prepared;
   // In locals, not in `extent`: kept in memory, each pass of the loop
   // waited on the last one's store.
   int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
@@ -500,12 +532,8 @@ int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<co
     lastDx = p.dx;
     lastDy = p.dy;
   }
-  if (empty) return 0;
+  if (empty) return prepared;
   const Extent extent{minDx, maxDx, minDy, maxDy};
-  // Nothing to copy when no candidate fits (a hostile list's far points).
-  if (std::int64_t{extent.maxDx} - extent.minDx >= frame.width ||
-      std::int64_t{extent.maxDy} - extent.minDy >= frame.height)
-    return 0;
   const std::int64_t width = std::int64_t{extent.maxDx} - extent.minDx + 1;
   const std::int64_t area = width * (std::int64_t{extent.maxDy} - extent.minDy + 1);
   if (area <= 2 * (static_cast<std::int64_t>(points.size()) + 1)) {
@@ -513,14 +541,48 @@ int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<co
     // the whole box, its uncompared pixels taking any colour, is prepared
     // and searched as quickly as a plain template.
     std::vector<ComparedPixel> box(static_cast<std::size_t>(area));
-    if (!FillBox(anchor, points, extent, rowByRow, box)) return 0;
-    return FindPattern(frame, box, extent, true, direction, x, y);
+    if (!FillBox(anchor, points, extent, rowByRow, box)) return prepared;
+    prepared.prepared_ = Prepare(std::move(box), extent, true);
+    return prepared;
   }
   std::vector<ComparedPixel> pixels(points.size() + 1);
   pixels[0] = ToComparedPixel(0, 0, anchor);
   for (std::size_t i = 0; i < points.size(); ++i)
     pixels[i + 1] = ToComparedPixel(points[i].dx, points[i].dy, points[i].range);
-  return FindPattern(frame, pixels, extent, IsWholeBox(pixels, extent), direction, x, y);
+  const bool wholeBox = IsWholeBox(pixels, extent);
+  prepared.prepared_ = Prepare(std::move(pixels), extent, wholeBox);
+  return prepared;
+}
+
+std::size_t SearchPattern::Bytes() const {
+  if (!prepared_) return 0;
+  return sizeof(Prepared) + prepared_->pixels.capacity() * sizeof(ComparedPixel) +
+         prepared_->palette.Size() * sizeof(ComparedPixel);
+}
+
+int SearchPrepared(const PixelView& frame, const SearchPattern& pattern, int direction, int& x, int& y) {
+  if (pattern.Never()) return 0;
+  return FindPattern(frame, *pattern.prepared_, direction, x, y);
+}
+
+int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y) {
+  if (pattern.width > frame.width || pattern.height > frame.height || !frame.Whole()) return 0;
+  return SearchPrepared(frame, PreparePlainPattern(pattern, tolerances), direction, x, y);
+}
+
+int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points, int direction,
+                int& x, int& y) {
+  if (IsEmptyRange(anchor) || !frame.Whole()) return 0;
+  // Nothing to prepare when no candidate fits (a hostile list's far points).
+  std::int64_t minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+  for (const SearchPoint& p : points) {
+    minDx = std::min<std::int64_t>(minDx, p.dx);
+    maxDx = std::max<std::int64_t>(maxDx, p.dx);
+    minDy = std::min<std::int64_t>(minDy, p.dy);
+    maxDy = std::max<std::int64_t>(maxDy, p.dy);
+  }
+  if (maxDx - minDx >= frame.width || maxDy - minDy >= frame.height) return 0;
+  return SearchPrepared(frame, PreparePointPattern(anchor, points), direction, x, y);
 }
 
 }  // namespace vorrel

@@ -19,7 +19,9 @@
 // reported position never depends on the processor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -69,5 +71,35 @@ int PointSearch(const Image& frame, const ChannelRange& anchor, std::span<const 
 int PlainSearch(const PixelView& frame, const Image& pattern, Tolerances tolerances, int direction, int& x, int& y);
 int PointSearch(const PixelView& frame, const ChannelRange& anchor, std::span<const SearchPoint> points,
                 int direction, int& x, int& y);
+
+// A template made ready for the searches above once, for every frame it is
+// then searched in: its compared pixels with their ranges, its distinct
+// colours and the block and colours of its lattice. The searches above
+// make one for each call; a caller that searches one template in frame
+// after frame (a find-image's time-out, a line run again) makes it once.
+// Copies share what they hold.
+class SearchPattern {
+ public:
+  // Nothing is ever found: an empty template, a negative tolerance, ranges
+  // that nothing lies in or that exclude each other.
+  bool Never() const { return prepared_ == nullptr; }
+  // The memory it holds.
+  std::size_t Bytes() const;
+
+  struct Prepared;
+
+ private:
+  friend SearchPattern PreparePlainPattern(const Image& pattern, Tolerances tolerances);
+  friend SearchPattern PreparePointPattern(const ChannelRange& anchor, std::span<const SearchPoint> points);
+  friend int SearchPrepared(const PixelView& frame, const SearchPattern& pattern, int direction, int& x, int& y);
+  std::shared_ptr<const Prepared> prepared_;
+};
+
+SearchPattern PreparePlainPattern(const Image& pattern, Tolerances tolerances);
+SearchPattern PreparePointPattern(const ChannelRange& anchor, std::span<const SearchPoint> points);
+
+// The search of PlainSearch or PointSearch, whichever prepared `pattern`,
+// with the same results for the same frame.
+int SearchPrepared(const PixelView& frame, const SearchPattern& pattern, int direction, int& x, int& y);
 
 }  // namespace vorrel

@@ -6,7 +6,7 @@
 namespace vorrel {
 
 std::size_t LoadedTemplate::Bytes() const {
-  return image.pixels.capacity() + prepared.points.capacity() * sizeof(SearchPoint);
+  return image.pixels.capacity() + prepared.points.capacity() * sizeof(SearchPoint) + pattern.Bytes();
 }
 
 TemplateCache::TemplateCache(std::size_t maxEntries, std::size_t maxBytes)

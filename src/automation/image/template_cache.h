@@ -26,8 +26,9 @@ struct LoadedTemplate {
   // `size` stay empty, as they do for bytes that hold no picture.
   ImageSize decodedWithin;
   ImageSize size;               // the decoded picture's size
-  Image image;                  // plain form only: the point form needs its points alone
-  PreparedTemplate prepared;
+  Image image;                  // plain form only, until `pattern` holds it
+  PreparedTemplate prepared;    // its form and anchor; the points only until `pattern` holds them
+  SearchPattern pattern;        // ready for the search of every capture
 
   // The heap memory it holds.
   std::size_t Bytes() const;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "automation/image/bitmap_file.h"
 #include "automation/image/graphics_port.h"
 #include "ui/editors/capture_overlay_win32.h"
@@ -34,7 +36,10 @@ bool RegisterEdgeClass() {
 
 CaptureOverlay::~CaptureOverlay() { Close(); }
 
-std::wstring CaptureOverlay::HintText() { return L"按住左键拖出要找的图片　·　右键或 Esc 取消"; }
+std::wstring CaptureOverlay::HintText() const {
+  return picking_ ? L"单击要找的点（第一个点是点击的位置）　·　拖出找色范围　·　右键或 Esc 结束"
+                  : L"按住左键拖出要找的图片　·　右键或 Esc 取消";
+}
 
 bool CaptureOverlay::Open(ResultSink onResult, HWND hidden) {
   if (Handle()) {
@@ -42,6 +47,24 @@ bool CaptureOverlay::Open(ResultSink onResult, HWND hidden) {
     return true;
   }
   onResult_ = std::move(onResult);
+  picking_ = false;
+  return OpenFrozen(hidden);
+}
+
+bool CaptureOverlay::OpenForPicking(PointSink onPoint, AreaSink onArea, HWND hidden) {
+  if (Handle()) {
+    if (ready_) SetForegroundWindow(Handle());
+    return true;
+  }
+  onPoint_ = std::move(onPoint);
+  onArea_ = std::move(onArea);
+  picking_ = true;
+  marks_.clear();
+  areaFrame_.reset();
+  return OpenFrozen(hidden);
+}
+
+bool CaptureOverlay::OpenFrozen(HWND hidden) {
   screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
   screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
   selection_ = {};
@@ -115,6 +138,7 @@ void CaptureOverlay::OnPaint() {
     const auto* info = reinterpret_cast<const BITMAPINFO*>(frozenFile_.data() + 14);
     SetDIBitsToDevice(dc, 0, 0, frozen_.width, frozen_.height, 0, 0, 0, frozen_.height, frozenFile_.data() + 54,
                       info, DIB_RGB_COLORS);
+    PaintMarks(dc);
     PaintHint(dc);
   }
   EndPaint(Handle(), &ps);
@@ -137,6 +161,23 @@ void CaptureOverlay::PlaceHint(bool atBottom) {
   const int top = atBottom ? screenHeight_ - margin - height : margin;
   hintPlace_ = {left, top, left + width, top + height};
   hintAtBottom_ = atBottom;
+}
+
+// Each picked point in a red ring with a white one inside, the pixel itself
+// left to be seen; drawn over the picture, never into what is read.
+void CaptureOverlay::PaintMarks(HDC dc) {
+  const int dpi = WindowDpi(Handle());
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  for (const Point& p : marks_) {
+    for (int ring = 1; ring <= 2; ++ring) {
+      const int r = Scale(ring + 1, dpi);
+      const RECT box{p.x - r, p.y - r, p.x + r + 1, p.y + r + 1};
+      FrameRect(dc, &box, ring == 1 ? white : red);
+    }
+  }
+  DeleteObject(red);
+  DeleteObject(white);
 }
 
 void CaptureOverlay::PaintHint(HDC dc) {
@@ -185,15 +226,15 @@ void CaptureOverlay::MoveEdgesWhereTheyBelong() {
 
 void CaptureOverlay::OnPress(POINT at) {
   ClientToScreen(Handle(), &at);
+  // While picking every press starts afresh: a click inside the area is a
+  // point, not a collision with its frame.
+  if (picking_) selection_ = {};
   if (selection_.Press({at.x, at.y}) == CaptureSelection::PressResult::kCollision) {
     SetWindowTextW(Handle(), L"碰撞!");
     ShowEdges(false);
     return;
   }
-  for (int i = 0; i < 4; ++i) {
-    const Place& p = selection_.Edges()[i];
-    SetWindowPos(edges_[i], nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  MoveEdgesTo(selection_.Edges());
   SetCapture(Handle());
   timer_.Start(Handle(), kTimerId, kTimerPeriodMs);
 }
@@ -210,6 +251,10 @@ void CaptureOverlay::OnRelease(POINT at) {
   if (GetCapture() == Handle()) ReleaseCapture();
   const CaptureSelection::ReleaseResult released = selection_.Release({at.x, at.y});
   if (released.ignored) return;
+  if (picking_) {
+    OnPickRelease(at, released);
+    return;
+  }
   if (released.collision) {
     SetWindowTextW(Handle(), L"碰撞!");
     return;
@@ -224,6 +269,70 @@ void CaptureOverlay::OnRelease(POINT at) {
   ResultSink sink = std::move(onResult_);
   Close();
   if (sink) sink(std::move(picture));
+}
+
+namespace {
+
+struct WindowSearch {
+  POINT at;
+  HWND overlay;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK TakeWindowUnder(HWND window, LPARAM param) {
+  auto& s = *reinterpret_cast<WindowSearch*>(param);
+  RECT r;
+  if (window == s.overlay || !IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r) ||
+      !PtInRect(&r, s.at)) {
+    return TRUE;
+  }
+  s.found = window;
+  return FALSE;
+}
+
+// The top-level window shown under `at`, the overlay and hidden windows
+// skipped (EnumWindows goes from the top of the Z order down): what the
+// screen showed there when it was frozen.
+HWND TopLevelWindowUnder(Point at, HWND overlay) {
+  WindowSearch search{{at.x, at.y}, overlay};
+  EnumWindows(TakeWindowUnder, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+void CaptureOverlay::MoveEdgesTo(const std::array<Place, 4>& places) {
+  for (int i = 0; i < 4; ++i) {
+    SetWindowPos(edges_[i], nullptr, places[i].left, places[i].top, places[i].width, places[i].height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CaptureOverlay::OnPickRelease(POINT at, const CaptureSelection::ReleaseResult& released) {
+  const std::optional<Rect> inside = ClampToScreen(released.capture, frozen_.width, frozen_.height);
+  if (inside) {
+    // A drag: the area, its frame left where the drag left it.
+    areaFrame_ = selection_.Frame();
+    ShowEdges(true);
+    if (onArea_) onArea_(*inside, TopLevelWindowUnder({inside->left, inside->top}, Handle()));
+    return;
+  }
+  // A click: the frame goes back to the area (or away), the point is marked.
+  if (areaFrame_) {
+    MoveEdgesTo(FrameEdges(*areaFrame_));
+    ShowEdges(true);
+  } else {
+    ShowEdges(false);
+  }
+  if (at.x < 0 || at.y < 0 || at.x >= frozen_.width || at.y >= frozen_.height) return;
+  // One place is one point of a pattern.
+  if (std::find(marks_.begin(), marks_.end(), Point{at.x, at.y}) != marks_.end()) return;
+  const std::uint8_t* bgr = frozen_.At(at.x, at.y);
+  marks_.push_back({at.x, at.y});
+  const int r = Scale(4, WindowDpi(Handle()));
+  const RECT around{at.x - r, at.y - r, at.x + r + 1, at.y + r + 1};
+  InvalidateRect(Handle(), &around, FALSE);
+  if (onPoint_) onPoint_({at.x, at.y}, Rgb{bgr[2], bgr[1], bgr[0]});
 }
 
 LRESULT CaptureOverlay::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/image/colour_pattern.h"
 #include "automation/image/image.h"
 #include "ui/editors/capture_selection.h"
 #include "ui/kit/dpi_win32.h"
@@ -28,6 +29,14 @@ class CaptureOverlay : public Window {
   // took no pixel. A right click or Escape closes without a result.
   using ResultSink = std::function<void(std::optional<Image>)>;
 
+  // For picking: a click on the frozen screen, its point (screen pixels)
+  // and the colour the frozen screen has there.
+  using PointSink = std::function<void(Point screen, Rgb colour)>;
+  // A frame dragged while picking: the screen pixels inside it (right and
+  // bottom exclusive) and the top-level window under its first corner (null
+  // for none).
+  using AreaSink = std::function<void(Rect screen, HWND under)>;
+
   CaptureOverlay() = default;
   ~CaptureOverlay() override;
 
@@ -36,6 +45,13 @@ class CaptureOverlay : public Window {
   // and shows the overlay over it. `hidden` comes back when the overlay
   // closes, whichever way.
   bool Open(ResultSink onResult, HWND hidden = nullptr);
+  // The same freeze for a find-colour pattern: every click is a point,
+  // marked on the picture, and every drag the area to search, whose frame
+  // stays; it stays open until a right click or Escape.
+  bool OpenForPicking(PointSink onPoint, AreaSink onArea, HWND hidden = nullptr);
+  bool Picking() const { return picking_; }
+  // The points clicked while picking, in screen pixels.
+  const std::vector<Point>& Marks() const { return marks_; }
   bool IsOpen() const { return Handle() != nullptr; }
   // The screen is frozen and the overlay shown: drags count from now on.
   bool Ready() const { return ready_; }
@@ -49,12 +65,16 @@ class CaptureOverlay : public Window {
   // screen pixels; it moves to the other end of the screen when the
   // pointer comes onto it.
   RECT HintPlace() const { return hintPlace_; }
-  static std::wstring HintText();
+  std::wstring HintText() const;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  bool OpenFrozen(HWND hidden);
+  void OnPickRelease(POINT at, const CaptureSelection::ReleaseResult& released);
+  void PaintMarks(HDC dc);
+  void MoveEdgesTo(const std::array<Place, 4>& places);
   void OnCreate();
   void OnDestroyed() override;
   void Freeze();
@@ -69,6 +89,11 @@ class CaptureOverlay : public Window {
   void MoveEdgesWhereTheyBelong();
 
   ResultSink onResult_;
+  PointSink onPoint_;
+  AreaSink onArea_;
+  bool picking_ = false;
+  std::vector<Point> marks_;
+  std::optional<Rect> areaFrame_;  // the frame of the area dragged while picking
   Image frozen_;
   std::vector<std::uint8_t> frozenFile_;  // the same as a bitmap file, to paint from
   int screenWidth_ = 0;

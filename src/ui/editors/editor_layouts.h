@@ -1,4 +1,4 @@
-// The controls of the four action editors as data, one table per window
+// The controls of the action editors as data, one table per window
 // (mouse_editor_layout.cpp and its neighbours). Places are at 96 DPI.
 #pragma once
 
@@ -85,7 +85,7 @@ enum FindImageEditorId : int {
   kFindLeftClick,  // the four click words, in order
   kFindLeftDouble,
   kFindRightClick,
-  kFindPause,
+  kFindNoClick,
   kFindDirectionGroup,
   kFindDirection0,  // the four directions, in order
   kFindDirection1,
@@ -93,17 +93,75 @@ enum FindImageEditorId : int {
   kFindDirection3,
   kFindSaveButton,
   kFindHint,
+  kFindWaitCaption,
+  kFindWaitEdit,
+  kFindWaitNote,
+  kFindFoundCaption,
+  kFindFoundEdit,
+  kFindFoundMenu,
+  kFindNotFoundCaption,
+  kFindNotFoundEdit,
+  kFindNotFoundMenu,
+};
+
+enum FindColourEditorId : int {
+  kColourPickButton = 3401,
+  kColourPointList,
+  kColourRemoveButton,
+  kColourToleranceCaption,
+  kColourToleranceEdit,
+  kColourToleranceButton,
+  kColourToleranceNote,
+  kColourAreaCaption,
+  kColourAreaEdit,
+  kColourAreaNote,
+  kColourClickGroup,
+  kColourLeftClick,  // the four click words, in order
+  kColourLeftDouble,
+  kColourRightClick,
+  kColourNoClick,
+  kColourWaitCaption,
+  kColourWaitEdit,
+  kColourWaitNote,
+  kColourFoundCaption,
+  kColourFoundEdit,
+  kColourFoundMenu,
+  kColourNotFoundCaption,
+  kColourNotFoundEdit,
+  kColourNotFoundMenu,
+  kColourHint,
+  kColourOk,
+  kColourCancel,
+};
+
+enum FlowEditorId : int {
+  kFlowHint = 3501,
+  kFlowLabelRadio,
+  kFlowLabelEdit,
+  kFlowJumpRadio,
+  kFlowJumpEdit,
+  kFlowJumpMenu,
+  kFlowTimesCaption,
+  kFlowTimesEdit,
+  kFlowTimesNote,
+  kFlowOk,
+  kFlowCancel,
 };
 
 inline constexpr EditorWindowDesign kMouseEditorDesign{"编辑鼠标动作", 285, 414};
 inline constexpr EditorWindowDesign kKeyboardEditorDesign{"编辑键盘动作", 450, 326};
 inline constexpr EditorWindowDesign kDelayEditorDesign{"编辑延时动作", 285, 290};
-inline constexpr EditorWindowDesign kFindImageEditorDesign{"编辑找图动作", 495, 357};
+inline constexpr EditorWindowDesign kFindImageEditorDesign{"编辑找图动作", 495, 417};
+inline constexpr EditorWindowDesign kFindColourEditorDesign{"编辑找色动作", 495, 514};
+inline constexpr EditorWindowDesign kFlowEditorDesign{"编辑流程动作", 380, 236};
 
 std::span<const LayoutRow> MouseEditorLayout();
 std::span<const LayoutRow> KeyboardEditorLayout();
 std::span<const LayoutRow> DelayEditorLayout();
 std::span<const LayoutRow> FindImageEditorLayout();
+std::span<const LayoutRow> FindColourEditorLayout();
+std::span<const LayoutColumn> FindColourEditorColumns();  // the points' list
+std::span<const LayoutRow> FlowEditorLayout();
 
 // The radio buttons of each choice, in the order they are tested.
 std::span<const int> MouseActionRadios();
@@ -113,5 +171,7 @@ std::span<const int> DelayUnitRadios();     // in DelayUnit order
 std::span<const int> DelayAmountEdits();    // in DelayUnit order
 std::span<const int> ClickWordRadios();
 std::span<const int> DirectionRadios();
+std::span<const int> ColourClickRadios();  // in kClickWords order
+std::span<const int> FlowKindRadios();     // label, jump
 
 }  // namespace vorrel

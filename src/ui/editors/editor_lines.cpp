@@ -1,10 +1,13 @@
 #include "ui/editors/editor_lines.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <limits>
 
 #include "script/action_line.h"
 #include "script/key_names.h"
+#include "script/line_format.h"
 
 namespace vorrel {
 namespace {
@@ -193,11 +196,16 @@ EditorOutcome BuildDelayLine(DelayUnit unit, std::string_view amount) {
   constexpr int64_t kLongestMs = std::numeric_limits<int32_t>::max();
   const int64_t perUnit = MillisecondsPerUnit(DelayUnitWord(unit));
   const int64_t most = perUnit > 0 ? kLongestMs / perUnit : 0;
-  int64_t value = 0;
-  if (!ReadWholeNumber(amount, false, 0, most, value)) {
-    return Note(EditorBox::kAmount, "延时要写成 0 到 " + std::to_string(most) + " 之间的整数");
+  std::string_view lowText = amount, highText = amount;
+  const bool range = SplitDelayRange(amount, lowText, highText);
+  int64_t low = 0, high = 0;
+  if (!ReadWholeNumber(lowText, false, 0, most, low) || !ReadWholeNumber(highText, false, 0, most, high)) {
+    const std::string bounds = "0 到 " + std::to_string(most);
+    return Note(EditorBox::kAmount, range ? "随机延时的两个数都要是 " + bounds + " 之间的整数，例如 300~800"
+                                          : "延时要写成 " + bounds + " 之间的整数");
   }
-  return Accept(Line("延时", {std::to_string(value), DelayUnitWord(unit)}));
+  if (low > high) std::swap(low, high);
+  return Accept(DelayLine(low, high, DelayUnitWord(unit)) + std::string(kLineEnd));
 }
 
 std::string TemplateWriteFailedMessage(std::string_view path, std::string_view reason) {
@@ -219,15 +227,139 @@ std::string WithBitmapExtension(std::string_view path) {
   return out;
 }
 
-EditorOutcome BuildFindImageLine(std::string_view path, int click, int direction) {
+EditorOutcome FindThenProblem(const FindThenFields& then) {
+  int64_t wait = 0;
+  if (!TrimBlanks(then.wait).empty() &&
+      !ReadWholeNumber(then.wait, false, 0, std::numeric_limits<int32_t>::max(), wait)) {
+    return Note(EditorBox::kWait, "等待要写成 0 到 2147483647 之间的整数（毫秒），空着就只找一次");
+  }
+  const std::pair<EditorBox, const std::string*> labels[] = {{EditorBox::kFoundLabel, &then.found},
+                                                             {EditorBox::kNotFoundLabel, &then.notFound}};
+  for (const auto& [box, label] : labels) {
+    if (label->empty()) continue;
+    if (std::string problem = LabelNameProblem(*label); !problem.empty()) return Note(box, std::move(problem));
+  }
+  return {};
+}
+
+FindThen FindThenOf(const FindThenFields& fields) {
+  FindThen then;
+  int64_t wait = 0;
+  if (ReadWholeNumber(fields.wait, false, 0, std::numeric_limits<int32_t>::max(), wait)) then.waitMs = wait;
+  then.found.label = fields.found;
+  then.notFound.label = fields.notFound;
+  return then;
+}
+
+EditorOutcome BuildFindImageLine(std::string_view path, int click, int direction, const FindThenFields& then) {
   if (path.find(',') != std::string_view::npos) return Refuse(kCommaInPathMessage);
   if (click < 0 || click >= static_cast<int>(kClickWords.size()) || direction < 0 ||
       direction >= static_cast<int>(kDirectionCaptions.size())) {
     return {};
   }
-  // The empty last field leaves the line ending in a comma.
-  const std::string digit(1, static_cast<char>('0' + direction));
-  return {Line("找图", {path, kClickWords[click], digit, ""}), ""};
+  if (EditorOutcome refusal = FindThenProblem(then); !refusal.note.empty()) return refusal;
+  return Accept(FindImageLine(path, FoundClickFromWord(kClickWords[click]), direction, FindThenOf(then)) +
+                std::string(kLineEnd));
+}
+
+ColourPattern PatternOfPoints(std::span<const PickedPoint> points) {
+  ColourPattern pattern;
+  for (const PickedPoint& p : points) {
+    pattern.points.push_back({p.screen.x - points[0].screen.x, p.screen.y - points[0].screen.y, p.colour, p.tolerance});
+  }
+  return pattern;
+}
+
+namespace {
+
+std::string HexOf(const Rgb& c) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::uint8_t channel : {c.red, c.green, c.blue}) {
+    text += kDigits[channel >> 4];
+    text += kDigits[channel & 15];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ToleranceText(const Rgb& tolerance) { return tolerance == Rgb{} ? "" : HexOf(tolerance); }
+
+std::array<std::string, 3> PointRowTexts(std::span<const PickedPoint> points, size_t index) {
+  const PickedPoint& p = points[index];
+  const std::string tolerance = ToleranceText(p.tolerance);
+  return {std::to_string(p.screen.x - points[0].screen.x) + "," + std::to_string(p.screen.y - points[0].screen.y),
+          HexOf(p.colour), tolerance.empty() ? "精确" : tolerance};
+}
+
+bool ReadTolerance(std::string_view text, Rgb& tolerance) {
+  text = TrimBlanks(text);
+  if (text.empty()) {
+    tolerance = {};
+    return true;
+  }
+  // The pattern's own reader: a tolerance after a colour.
+  std::string error;
+  const std::optional<ColourPattern> read = ParseColourPattern("000000-" + std::string(text), error);
+  if (!read) return false;
+  tolerance = read->points[0].tolerance;
+  return true;
+}
+
+std::string AreaTextOf(const Rect& screen, Point clientOrigin) {
+  const int left = std::max(0, screen.left - clientOrigin.x), top = std::max(0, screen.top - clientOrigin.y);
+  const int right = std::max(left, screen.right - 1 - clientOrigin.x);
+  const int bottom = std::max(top, screen.bottom - 1 - clientOrigin.y);
+  return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," + std::to_string(bottom);
+}
+
+EditorOutcome BuildFindColourLine(const FindColourFields& f) {
+  constexpr std::string_view kAreaNote =
+      "找色范围要写成四个 0 到 99999 之间的整数：左,上,右,下（右不小于左，下不小于上），例如 0,0,9999,9999";
+  int64_t sides[4] = {};
+  std::string_view rest = f.area;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? rest.find(',') : rest.size();
+    if (comma == std::string_view::npos || !ReadWholeNumber(rest.substr(0, comma), false, 0, 99999, sides[i])) {
+      return Note(EditorBox::kArea, std::string(kAreaNote));
+    }
+    rest = i < 3 ? rest.substr(comma + 1) : std::string_view();
+  }
+  if (sides[0] > sides[2] || sides[1] > sides[3]) return Note(EditorBox::kArea, std::string(kAreaNote));
+  if (f.points.empty()) return Refuse(kNoPointsMessage);
+  if (f.points.size() > static_cast<size_t>(kMaxColourPoints)) {
+    return Note(EditorBox::kPoints, "最多 " + std::to_string(kMaxColourPoints) + " 个点：请删去一些");
+  }
+  if (f.click < 0 || f.click >= static_cast<int>(kClickWords.size())) return {};
+  if (EditorOutcome refusal = FindThenProblem(f.then); !refusal.note.empty()) return refusal;
+  const ColourPattern pattern = PatternOfPoints(f.points);
+  std::string error;
+  // What the run reads back: the pattern's own checks (distinct offsets).
+  if (!ParseColourPattern(FormatColourPattern(pattern), error)) return Note(EditorBox::kPoints, error);
+  const Rect area{static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+                  static_cast<int>(sides[3])};
+  return Accept(
+      FindColourLine(area, FormatColourPattern(pattern), FoundClickFromWord(kClickWords[f.click]), FindThenOf(f.then)) +
+      std::string(kLineEnd));
+}
+
+EditorOutcome BuildLabelLine(std::string_view name, std::span<const std::string> existing) {
+  if (std::string problem = LabelNameProblem(name); !problem.empty()) return Note(EditorBox::kLabelName, problem);
+  for (const std::string& label : existing) {
+    if (label == name) return Note(EditorBox::kLabelName, "脚本中已经有标签“" + label + "”：同名的标签只能有一个");
+  }
+  return Accept(LabelLine(name) + std::string(kLineEnd));
+}
+
+EditorOutcome BuildJumpLine(std::string_view label, std::string_view times) {
+  if (std::string problem = LabelNameProblem(label); !problem.empty()) return Note(EditorBox::kJumpLabel, problem);
+  if (TrimBlanks(times).empty()) return Accept(JumpLine(label) + std::string(kLineEnd));
+  int64_t count = 0;
+  if (!ReadWholeNumber(times, false, 0, std::numeric_limits<int32_t>::max(), count)) {
+    return Note(EditorBox::kJumpTimes, "次数要写成 0 到 2147483647 之间的整数，空着就每次都跳");
+  }
+  return Accept(JumpLine(label, static_cast<int32_t>(count)) + std::string(kLineEnd));
 }
 
 }  // namespace vorrel

@@ -49,8 +49,9 @@ int SystemMenuChoice(HWND owner, POINT screen, std::span<const std::string_view>
 
 }  // namespace
 
-EditorSet::EditorSet(std::function<void(std::string_view)> appendLine) {
+EditorSet::EditorSet(std::function<void(std::string_view)> appendLine, std::function<std::string()> scriptText) {
   hooks_.appendLine = std::move(appendLine);
+  hooks_.scriptText = std::move(scriptText);
   hooks_.showPrompt = SystemPrompt;
   hooks_.askTemplatePath = SystemTemplateDialog;
   hooks_.chooseFromMenu = SystemMenuChoice;

@@ -1,4 +1,4 @@
-// The four action editors of the main window: each opened on request, at
+// The action editors of the main window: each opened on request, at
 // most one of each; asking for an open one brings it to the front.
 #pragma once
 
@@ -6,7 +6,9 @@
 
 #include "ui/editors/delay_editor_win32.h"
 #include "ui/editors/editor_window_win32.h"
+#include "ui/editors/find_colour_editor_win32.h"
 #include "ui/editors/find_image_editor_win32.h"
+#include "ui/editors/flow_editor_win32.h"
 #include "ui/editors/keyboard_editor_win32.h"
 #include "ui/editors/mouse_editor_win32.h"
 
@@ -14,21 +16,26 @@ namespace vorrel {
 
 class EditorSet {
  public:
-  // `appendLine` receives every line an editor writes. The prompt and the
-  // save dialog are the system's unless a test puts its own in Hooks().
-  explicit EditorSet(std::function<void(std::string_view)> appendLine);
+  // `appendLine` receives every line an editor writes; `scriptText` gives
+  // the action area's text, whose labels the editors offer. The prompt and
+  // the save dialog are the system's unless a test puts its own in Hooks().
+  EditorSet(std::function<void(std::string_view)> appendLine, std::function<std::string()> scriptText);
   EditorHooks& Hooks() { return hooks_; }
 
   MouseEditor& OpenMouse() { return Open(mouse_); }
   KeyboardEditor& OpenKeyboard() { return Open(keyboard_); }
   DelayEditor& OpenDelay() { return Open(delay_); }
   FindImageEditor& OpenFindImage() { return Open(findImage_); }
+  FindColourEditor& OpenFindColour() { return Open(findColour_); }
+  FlowEditor& OpenFlow() { return Open(flow_); }
 
   // The editor when it is open, else null.
   MouseEditor* Mouse() const { return OpenOrNull(mouse_); }
   KeyboardEditor* Keyboard() const { return OpenOrNull(keyboard_); }
   DelayEditor* Delay() const { return OpenOrNull(delay_); }
   FindImageEditor* FindImage() const { return OpenOrNull(findImage_); }
+  FindColourEditor* FindColour() const { return OpenOrNull(findColour_); }
+  FlowEditor* Flow() const { return OpenOrNull(flow_); }
 
  private:
   template <class T>
@@ -49,6 +56,8 @@ class EditorSet {
   std::unique_ptr<KeyboardEditor> keyboard_;
   std::unique_ptr<DelayEditor> delay_;
   std::unique_ptr<FindImageEditor> findImage_;
+  std::unique_ptr<FindColourEditor> findColour_;
+  std::unique_ptr<FlowEditor> flow_;
 };
 
 }  // namespace vorrel

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "base/wide_win32.h"
+#include "script/parsed_script.h"
 #include "ui/editors/editor_lines.h"
 #include "ui/editors/editor_window_win32.h"
 
@@ -61,7 +62,7 @@ void EditorWindow::LayOut(int dpi) {
 LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
-      controls_.Create(Handle(), table_, {});
+      controls_.Create(Handle(), table_, columns_);
       LayOut(WindowDpi(Handle()));
       controls_.ShowPage(0);
       // Escape closes the editor from whichever control has the focus.
@@ -160,6 +161,28 @@ int EditorWindow::FirstCheckedOf(std::span<const int> radios) const {
 }
 
 std::string EditorWindow::TextOf(int id) const { return WindowText(controls_[id]); }
+
+std::vector<std::string> EditorWindow::ScriptLabelsNow() const {
+  return hooks_.scriptText ? ScriptLabels(hooks_.scriptText()) : std::vector<std::string>();
+}
+
+void EditorWindow::OfferLabels(int button, int edit) {
+  const std::vector<std::string> labels = ScriptLabelsNow();
+  if (labels.empty()) {
+    Prompt(kNoLabelsMessage);
+    return;
+  }
+  std::vector<std::string_view> items(labels.begin(), labels.end());
+  RECT place;
+  GetWindowRect(controls_[button], &place);
+  const int chosen = hooks_.chooseFromMenu(Handle(), {place.left, place.bottom}, items);
+  if (chosen < 0 || chosen >= static_cast<int>(labels.size())) return;
+  SetWindowTextUtf8(controls_[edit], labels[chosen]);
+}
+
+FindThenFields EditorWindow::ThenFields(int waitEdit, int foundEdit, int notFoundEdit) const {
+  return {TextOf(waitEdit), TextOf(foundEdit), TextOf(notFoundEdit)};
+}
 
 void EditorWindow::Prompt(std::string_view text) { hooks_.showPrompt(Handle(), std::string(text)); }
 

@@ -1,4 +1,4 @@
-// What the four action editors share: a top-level window made from its
+// What the action editors share: a top-level window made from its
 // layout table, laid out for its DPI, opened non-modal and only once (asking
 // again brings it to the front), closed by destroying its window.
 #pragma once
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/kit/control_set_win32.h"
 #include "ui/kit/dpi_win32.h"
@@ -30,12 +31,16 @@ struct EditorHooks {
   std::function<bool(HWND owner, const std::string& initialDir, std::string& path)> askTemplatePath;
   // A pop-up menu of `items` at `screen`: the index chosen, or -1.
   std::function<int(HWND owner, POINT screen, std::span<const std::string_view> items)> chooseFromMenu;
+  // The action area's text as it is now: the labels it has are offered
+  // wherever a line names one.
+  std::function<std::string()> scriptText;
 };
 
 class EditorWindow : public Window {
  public:
-  EditorWindow(const EditorWindowDesign& design, LayoutTable table, EditorHooks& hooks)
-      : design_(design), table_(table), hooks_(hooks) {}
+  EditorWindow(const EditorWindowDesign& design, LayoutTable table, EditorHooks& hooks,
+               std::span<const LayoutColumn> columns = {})
+      : design_(design), table_(table), columns_(columns), hooks_(hooks) {}
 
   // Creates and shows the window, or brings the open one to the front,
   // restored first when minimised.
@@ -70,6 +75,13 @@ class EditorWindow : public Window {
   void ShowNote(int id, const std::string& text);
   void HideNote();
   void AppendLine(std::string_view line) { hooks_.appendLine(line); }
+  // The labels the script has now, in line order.
+  std::vector<std::string> ScriptLabelsNow() const;
+  // The menu of the script's labels below `button`; the one chosen goes
+  // into the box `edit`. A script without labels says so in the prompt.
+  void OfferLabels(int button, int edit);
+  // The wait and label boxes of a find editor, as typed.
+  FindThenFields ThenFields(int waitEdit, int foundEdit, int notFoundEdit) const;
   EditorHooks& Hooks() { return hooks_; }
 
  private:
@@ -80,6 +92,7 @@ class EditorWindow : public Window {
 
   EditorWindowDesign design_;
   LayoutTable table_;
+  std::span<const LayoutColumn> columns_;
   EditorHooks& hooks_;
   ControlSet controls_;
   FontCache fonts_;

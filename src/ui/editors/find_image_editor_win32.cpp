@@ -36,6 +36,17 @@ void FindImageEditor::OnCommand(int id, int code) {
   if (code != BN_CLICKED) return;
   if (id == kFindCaptureButton) StartCapture();
   if (id == kFindSaveButton) SaveTemplate();
+  if (id == kFindFoundMenu) OfferLabels(kFindFoundMenu, kFindFoundEdit);
+  if (id == kFindNotFoundMenu) OfferLabels(kFindNotFoundMenu, kFindNotFoundEdit);
+}
+
+int FindImageEditor::ControlOfBox(EditorBox box) const {
+  switch (box) {
+    case EditorBox::kWait: return kFindWaitEdit;
+    case EditorBox::kFoundLabel: return kFindFoundEdit;
+    case EditorBox::kNotFoundLabel: return kFindNotFoundEdit;
+    default: return 0;
+  }
 }
 
 void FindImageEditor::StartCapture() {
@@ -56,14 +67,20 @@ void FindImageEditor::SaveTemplate() {
     Prompt(lastCaptureEmpty_ ? kTemplateTooSmallMessage : kNoTemplateMessage);
     return;
   }
+  // The boxes first: no file is asked for while the line could not be made.
+  const FindThenFields then = ThenFields(kFindWaitEdit, kFindFoundEdit, kFindNotFoundEdit);
+  if (const EditorOutcome problem = FindThenProblem(then); !problem.note.empty()) {
+    Refused(problem);
+    return;
+  }
   std::string path;
   if (!Hooks().askTemplatePath(Handle(), ExeFolder(), path)) {
     Close();
     return;
   }
   path = WithBitmapExtension(path);
-  const EditorOutcome outcome =
-      BuildFindImageLine(path, std::max(0, FirstCheckedOf(ClickWordRadios())), std::max(0, FirstCheckedOf(DirectionRadios())));
+  const EditorOutcome outcome = BuildFindImageLine(path, std::max(0, FirstCheckedOf(ClickWordRadios())),
+                                                   std::max(0, FirstCheckedOf(DirectionRadios())), then);
   if (!outcome.message.empty()) {
     Prompt(outcome.message);
     return;

@@ -30,6 +30,7 @@ class FindImageEditor : public EditorWindow {
  protected:
   void OnCreated() override;
   void OnCommand(int id, int code) override;
+  int ControlOfBox(EditorBox box) const override;
 
  private:
   static LRESULT CALLBACK PictureProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);

@@ -59,11 +59,14 @@ ClassAndStyle WindowClassOf(const LayoutRow& row) {
       return {L"BUTTON", base | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
     case ControlKind::kTextView:
       return {L"EDIT", base | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
+    case ControlKind::kComboList: return {WC_COMBOBOXW, base | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
     case ControlKind::kPage:
       break;
   }
   return {L"STATIC", base, 0};
 }
+
+constexpr int kComboDropRows = 10;
 
 bool SitsBelowOthers(const LayoutRow& row) {
   return row.kind == ControlKind::kTab || row.kind == ControlKind::kGroup;
@@ -150,7 +153,10 @@ void ControlSet::ApplyLayout(int dpi, HFONT font) {
   for (const LayoutRow& row : table_) {
     HWND control = (*this)[row.id];
     if (!control) continue;
-    const Place place = Scale(PlaceInWindow(table_, row), dpi);
+    Place place = Scale(PlaceInWindow(table_, row), dpi);
+    // A drop-down list's window reaches below its closed box over the rows
+    // it drops; the system sizes the box itself to the font.
+    if (row.kind == ControlKind::kComboList) place.height *= kComboDropRows;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (batch) {
       batch = DeferWindowPos(batch, control, nullptr, place.left, place.top, place.width, place.height, flags);
@@ -160,10 +166,33 @@ void ControlSet::ApplyLayout(int dpi, HFONT font) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (batch) EndDeferWindowPos(batch);
+  SizeComboBoxes(dpi);
   SizeColumns(dpi);
   TakePageColour();
   for (const LayoutRow& row : table_) {
     if ((*this)[row.id]) InvalidateRect((*this)[row.id], nullptr, TRUE);
+  }
+}
+
+void ControlSet::SizeComboBoxes(int dpi) {
+  for (const LayoutRow& row : table_) {
+    HWND combo = (*this)[row.id];
+    if (row.kind != ControlKind::kComboList || !combo) continue;
+    // The closed box is as high as its font makes it; its field's height
+    // is set so that the box is as high as its place, whatever the font.
+    const int want = Scale(PlaceInWindow(table_, row), dpi).height;
+    // The height asked and the height given differ by what the system
+    // adds (Wine adds to what it is asked), so it is asked again by the
+    // difference, a few times at most.
+    LRESULT asked = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3 && asked != CB_ERR; ++attempt) {
+      RECT box{};
+      GetWindowRect(combo, &box);
+      const int off = want - (box.bottom - box.top);
+      if (off == 0 || asked + off <= 0) break;
+      asked += off;
+      SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+    }
   }
 }
 

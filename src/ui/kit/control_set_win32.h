@@ -50,6 +50,7 @@ class ControlSet {
 
   // Column widths for `dpi`, each at least as wide as its widest text.
   void SizeColumns(int dpi);
+  void SizeComboBoxes(int dpi);
   void TakePageColour();
   static LRESULT CALLBACK GroupProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };

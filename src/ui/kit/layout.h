@@ -33,6 +33,7 @@ enum class ControlKind {
   kRadio,      // radio button; a group runs from a kGroupStart row to the next
   kTextView,   // read-only multi-line edit box whose lines wrap, with a
                // vertical scroll bar: a text to read
+  kComboList,  // drop-down list to choose from; its place is the closed box
 };
 
 // Style wishes beyond what the kind implies.

@@ -28,6 +28,8 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kKeyboardEditorButton,  CommandEvent::kChosen,  [](W& w) { w.editors_.OpenKeyboard(); }},
     {kFindImageEditorButton, CommandEvent::kChosen,  [](W& w) { w.editors_.OpenFindImage(); }},
     {kDelayEditorButton,     CommandEvent::kChosen,  [](W& w) { w.editors_.OpenDelay(); }},
+    {kFindColourEditorButton, CommandEvent::kChosen, [](W& w) { w.editors_.OpenFindColour(); }},
+    {kFlowEditorButton,      CommandEvent::kChosen,  [](W& w) { w.editors_.OpenFlow(); }},
     {kRecordItem,            CommandEvent::kChosen,  [](W& w) { w.recorder_.Open(); }},
     // The run, the schedule and the way out.
     {kStartButton,           CommandEvent::kChosen,  [](W& w) { if (w.MayStartRun()) w.run_.StartRun(); }},
@@ -39,8 +41,10 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kExitButton,            CommandEvent::kChosen,  [](W& w) { w.RequestClose(); }},
     {kTrayExitItem,          CommandEvent::kChosen,  [](W& w) { w.RequestClose(); }},
     {kMinimiseToTrayItem,    CommandEvent::kChosen,  [](W& w) { w.tray_.MinimiseToTray(); }},
-    // The run log.
+    // The run log and whose rows it shows.
     {kClearLogButton,        CommandEvent::kChosen,  [](W& w) { w.logView_.Clear(); }},
+    {kLogFilterBox,          CommandEvent::kDropping, [](W& w) { w.logView_.OfferWindows(w.targets_.Rows()); }},
+    {kLogFilterBox,          CommandEvent::kPicked,  [](W& w) { w.logView_.OnFilterPicked(); }},
     // The target list.
     {kFindWindowsButton,     CommandEvent::kChosen,  [](W& w) { w.targets_.FindWindowsByKeyword(); }},
     {kClearTargetsButton,    CommandEvent::kChosen,  [](W& w) { w.targets_.ClearList(); }},
@@ -57,6 +61,11 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kEditValuesItem,        CommandEvent::kChosen,  [](W& w) { w.targets_.EditSelectedRowValues(); }},
     {kImportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ImportValues(); }},
     {kExportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ExportValues(); }},
+    // The run of the selected rows only (the list's right-click menu).
+    {kPauseRowsItem,         CommandEvent::kChosen,  [](W& w) { w.run_.PauseRows(w.targets_.SelectedRowNumbers()); }},
+    {kResumeRowsItem,        CommandEvent::kChosen,  [](W& w) { w.run_.ResumeRows(w.targets_.SelectedRowNumbers()); }},
+    {kStopRowsItem,          CommandEvent::kChosen,  [](W& w) { w.run_.StopRows(w.targets_.SelectedRowNumbers()); }},
+    {kRestartRowsItem,       CommandEvent::kChosen,  [](W& w) { w.run_.RestartRows(w.targets_.SelectedRowNumbers()); }},
     // The menus "帮助" and "联系".
     {kInstructionsItem,      CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kInstructions); }},
     {kVideoTutorialItem,     CommandEvent::kChosen,  [](W& w) { w.OnHelpMenu(HelpMenuItem::kVideoTutorial); }},
@@ -71,13 +80,19 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
   // its way must start nothing and open nothing.
   if (closing_) return;
   // A button or check box clicked, or a menu item or accelerator (no
-  // control); an edit box's text changed. Other notifications do nothing.
-  const bool chosen = code == BN_CLICKED || control == nullptr;
-  const bool changed = code == EN_CHANGE;
+  // control); an edit box's text changed; a drop-down list dropping down or
+  // another item picked. Other notifications do nothing.
+  const auto happened = [&](CommandEvent event) {
+    switch (event) {
+      case CommandEvent::kChosen: return code == BN_CLICKED || control == nullptr;
+      case CommandEvent::kChanged: return code == EN_CHANGE;
+      case CommandEvent::kDropping: return control != nullptr && code == CBN_DROPDOWN;
+      case CommandEvent::kPicked: return control != nullptr && code == CBN_SELCHANGE;
+    }
+    return false;
+  };
   for (const Command& command : kCommands) {
-    if (command.id != id) continue;
-    if (command.event == CommandEvent::kChosen ? chosen : changed) command.run(*this);
-    return;
+    if (command.id == id && happened(command.event)) command.run(*this);
   }
 }
 

@@ -9,26 +9,30 @@ namespace {
 
 using K = ControlKind;
 
+// Aligned by hand, one control a row, as a table reads.
 // clang-format off
 constexpr LayoutRow kRows[] = {
     // id                      name                       kind           parent            place                   text                         flags
-    {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 542, 495},       ""},
-    {kPageMain,                "主窗口",                  K::kPage,      kTabs,            {0, 0, 542, 495},       "主窗口"},
-    {kPageTargets,             "多线程窗口",              K::kPage,      kTabs,            {0, 0, 542, 495},       "多线程窗口"},
-    {kPageTest,                "测试",                    K::kPage,      kTabs,            {0, 0, 542, 495},       "测试",  kNeverShown},
+    {kTabs,                    "高级选择夹1",             K::kTab,       0,                {2, 5, 722, 495},       ""},
+    {kPageMain,                "主窗口",                  K::kPage,      kTabs,            {0, 0, 722, 495},       "主窗口"},
+    {kPageTargets,             "多线程窗口",              K::kPage,      kTabs,            {0, 0, 722, 495},       "多线程窗口"},
+    {kPageTest,                "测试",                    K::kPage,      kTabs,            {0, 0, 722, 495},       "测试",  kNeverShown},
 
-    {kScriptGroup,             "分组框_动作列表区",       K::kGroup,     kPageMain,        {225, 34, 228, 336},    "动作列表(右键保存脚本)"},
-    {kActionArea,              "编辑框_动作区",           K::kMemo,      kScriptGroup,     {7, 16, 212, 312},      ""},
-    {kOpenScriptButton,        "按钮_打开脚本",           K::kButton,    kPageMain,        {463, 71, 64, 24},      "打开脚本"},
-    {kSaveScriptButton,        "按钮_保存脚本",           K::kButton,    kPageMain,        {463, 119, 64, 24},     "保存脚本"},
-    {kClearScriptButton,       "按钮_清空脚本",           K::kButton,    kPageMain,        {463, 167, 64, 24},     "清空脚本"},
-    {kActionCountLabel,        "标签5",                   K::kLabel,     kPageMain,        {464, 207, 66, 24},     "数量：0"},
+    {kScriptGroup,             "分组框_动作列表区",       K::kGroup,     kPageMain,        {225, 34, 408, 336},    "动作列表(右键保存脚本)"},
+    {kActionArea,              "编辑框_动作区",           K::kMemo,      kScriptGroup,     {7, 16, 392, 312},      ""},
+    {kOpenScriptButton,        "按钮_打开脚本",           K::kButton,    kPageMain,        {643, 71, 64, 24},      "打开脚本"},
+    {kSaveScriptButton,        "按钮_保存脚本",           K::kButton,    kPageMain,        {643, 119, 64, 24},     "保存脚本"},
+    {kClearScriptButton,       "按钮_清空脚本",           K::kButton,    kPageMain,        {643, 167, 64, 24},     "清空脚本"},
+    {kActionCountLabel,        "标签5",                   K::kLabel,     kPageMain,        {644, 207, 66, 24},     "数量：0"},
 
     {kActionPanel,             "分组框_动作面板",         K::kGroup,     kPageMain,        {17, 34, 200, 200},     "动作面板"},
     {kMouseEditorButton,       "鼠标动作",                K::kButton,    kActionPanel,     {8, 22, 183, 25},       "加入鼠标动作"},
     {kKeyboardEditorButton,    "键盘动作",                K::kButton,    kActionPanel,     {8, 57, 183, 25},       "加入键盘动作"},
-    {kFindImageEditorButton,   "找图动作",                K::kButton,    kActionPanel,     {8, 92, 183, 25},       "加入找图动作"},
-    {kDelayEditorButton,       "延时动作",                K::kButton,    kActionPanel,     {8, 129, 183, 25},      "加入延时动作"},
+    // Two to a row: each finder beside the other, the delay beside the flow.
+    {kFindImageEditorButton,   "找图动作",                K::kButton,    kActionPanel,     {8, 92, 89, 25},        "加入找图动作"},
+    {kFindColourEditorButton,  "找色动作",                K::kButton,    kActionPanel,     {102, 92, 89, 25},      "加入找色动作"},
+    {kDelayEditorButton,       "延时动作",                K::kButton,    kActionPanel,     {8, 129, 89, 25},       "加入延时动作"},
+    {kFlowEditorButton,        "流程动作",                K::kButton,    kActionPanel,     {102, 129, 89, 25},     "加入流程动作"},
     {kLoopCountLabel,          "标签_循环次数",           K::kLabel,     kActionPanel,     {8, 167, 48, 20},       "循环次数",  kLevel},
     {kLoopCountEdit,           "编辑框_循环次数",         K::kEdit,      kActionPanel,     {62, 167, 53, 20},      "1"},
     {kEndlessCheck,            "选择框1",                 K::kCheckBox,  kActionPanel,     {122, 166, 70, 24},     "无限次数"},
@@ -44,16 +48,19 @@ constexpr LayoutRow kRows[] = {
     {kExitHotkeyBox,           "热键框_退出",             K::kHotkeyBox, kHotkeyGroup,     {53, 99, 101, 20},      ""},
     {kScheduleButton,          "按钮_定时执行",           K::kButton,    kHotkeyGroup,     {161, 16, 30, 25},      "定"},
 
-    {kLogGroup,                "分组框_运行日志",         K::kGroup,     kPageMain,        {17, 373, 511, 118},    "运行日志(双击清空)"},
-    {kLogList,                 "超级列表框_日志",         K::kReport,    kLogGroup,        {8, 16, 495, 95},       "",  kVirtualList | kFullRowSelect},
-    {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {463, 340, 64, 24},     "清空日志"},
-    {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {464, 285, 64, 21},     ""},
+    {kLogGroup,                "分组框_运行日志",         K::kGroup,     kPageMain,        {17, 373, 691, 118},    "运行日志(双击清空)"},
+    {kLogList,                 "超级列表框_日志",         K::kReport,    kLogGroup,        {8, 16, 540, 95},       "",  kVirtualList | kFullRowSelect},
+    {kClearLogButton,          "按钮_清空日志",           K::kButton,    kPageMain,        {643, 340, 64, 24},     "清空日志"},
+    {kCountdownLabel,          "标签_倒计时",             K::kLabel,     kPageMain,        {644, 285, 64, 21},     ""},
+    // Beside the log: whose rows it shows, every window's ("全部") or one's.
+    {kLogFilterLabel,          "标签_日志窗口",           K::kLabel,     kLogGroup,        {556, 16, 127, 20},     "只看窗口："},
+    {kLogFilterBox,            "组合框_日志窗口",         K::kComboList, kLogGroup,        {556, 38, 127, 24},     ""},
 
-    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 284, 419},      "",  kFullRowSelect | kManyRows},
+    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 464, 419},      "",  kFullRowSelect | kManyRows},
     // Below the list it acts on: the selected row leads, the others follow.
     {kSyncButton,              "按钮_同步操作",           K::kButton,    kPageTargets,     {8, 459, 96, 30},       "同步操作"},
     {kProportionalCheck,       "选择框_按比例点击",       K::kCheckBox,  kPageTargets,     {114, 462, 120, 24},    "按比例点击"},
-    {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {301, 34, 230, 455},    "获取窗口标识符"},
+    {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {481, 34, 230, 455},    "获取窗口标识符"},
     {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
     {kFindWindowsButton,       "按钮_查找窗口",           K::kButton,    kTargetGroup,     {8, 87, 212, 32},       "根据关键字查找窗口标识符"},
@@ -101,17 +108,22 @@ constexpr LayoutRow kRows[] = {
 
 constexpr LayoutColumn kColumns[] = {
     // The time column is 20 pixels wider than designed, so a full time
-    // is not cut off; the message column gives them up and the two still
-    // fill the list as before.
+    // is not cut off; the message column gives them up and the two fill
+    // the list beside its scroll bar.
     {kLogList, "时间", 180, "2026年12月28日22时58分58秒"},
-    {kLogList, "日志", 278, {}, true},
-    // Together the 263 pixels inside the list beside its scroll bar; the
-    // title gives way when a font needs more for the others. The handle
-    // column holds any handle of a 32-bit system's range.
+    {kLogList, "日志", 339, {}, true},
+    // Together the 443 pixels inside the list beside its scroll bar; the
+    // values and then the title give way when a font needs more for the
+    // others. The handle column holds any handle of a 32-bit system's
+    // range; what each window of a run is doing follows, the line column
+    // wide enough for the longest kind word.
     {kTargetList, "ID", 28, "88"},
-    {kTargetList, "窗口标题", 92, {}, true},
+    {kTargetList, "窗口标题", 88, {}, true},
     {kTargetList, "窗口标识符", 79, "4294967295"},
-    {kTargetList, "参数", 64},
+    {kTargetList, "参数", 38, {}, true},
+    {kTargetList, "状态", 50, "运行中"},
+    {kTargetList, "次数", 56, "99/100"},
+    {kTargetList, "当前行", 104, "88 鼠标左键单击"},
 };
 
 constexpr MenuRow kMenus[] = {

@@ -30,6 +30,8 @@ enum MainId : int {
   kKeyboardEditorButton,
   kFindImageEditorButton,
   kDelayEditorButton,
+  kFindColourEditorButton,
+  kFlowEditorButton,
   kLoopCountLabel,
   kLoopCountEdit,
   kEndlessCheck,
@@ -92,6 +94,10 @@ enum MainId : int {
   kSecondLabel,
   kScheduleCountdownLabel,
 
+  // Beside the run log: the window whose rows it shows.
+  kLogFilterLabel,
+  kLogFilterBox,
+
   kMainControlEnd,
 
   // Menus and their items.
@@ -116,6 +122,11 @@ enum MainId : int {
   // The tray icon's menu.
   kTrayMenu,
   kTrayExitItem,
+  // The target list's right-click menu: the run of the selected rows.
+  kPauseRowsItem,
+  kResumeRowsItem,
+  kStopRowsItem,
+  kRestartRowsItem,
   kSyncItem,  // "同步操作" in the tray menu
 };
 
@@ -123,6 +134,7 @@ enum MainId : int {
 enum MainTimerId : int {
   kScheduleTimer = 2,     // the schedule strip's countdown
   kLogTimer = 3,          // the run log's next showing
+  kRowStatesTimer = 4,    // the target list's next read of the rows' state
   kKeepTimer = 20,        // the kept files' next write
   kKeptNoticeTimer = 21,  // a note about the kept files, once the window shows
 };
@@ -130,11 +142,13 @@ enum MainTimerId : int {
 // The caption names the release (the file VERSION).
 inline constexpr std::string_view kMainCaption = "Vorrel【多线程】点击器 V" VORREL_VERSION "版";
 // The window as designed, outer size at 96 DPI, and its place on the screen.
-inline constexpr Place kMainWindowPlace{50, 50, 552, 552};
+// Wide enough for the target list to show what every window of a run is
+// doing beside its title, handle and values.
+inline constexpr Place kMainWindowPlace{50, 50, 732, 552};
 // The client area the design assumes inside that frame: the tab control ends
 // at 500 and the schedule strip, from 512 on, stays below the fold until the
 // window is enlarged by the height difference of the design (592 - 552).
-inline constexpr int kMainClientWidth = 544;
+inline constexpr int kMainClientWidth = 724;
 inline constexpr int kMainClientHeight = 508;
 inline constexpr int kScheduleStripHeight = 40;
 

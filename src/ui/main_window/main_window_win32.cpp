@@ -129,7 +129,8 @@ void MainWindow::OnCreate() {
   controls_.Create(Handle(), MainLayout(), MainColumns());
   script_.Attach(Handle());
   targets_.Attach(Handle());
-  logView_.Attach(Handle(), controls_[kLogList]);
+  logView_.Attach(Handle(), controls_[kLogList], controls_[kLogFilterBox]);
+  targets_.WatchStates(run_.States());
   hotkeys_.SetUp(Handle(), log_);
   const ScheduleStripControls strip{controls_[kScheduleCheck], controls_[kStartHourEdit], controls_[kStartMinuteEdit],
                                     controls_[kStartSecondEdit], controls_[kScheduleCountdownLabel]};
@@ -238,7 +239,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (closing_) return 0;
       if (wParam == kScheduleTimer) {
         if (schedule_) schedule_->OnTimer();
-      } else if (!logView_.OnTimer(wParam)) {
+      } else if (!logView_.OnTimer(wParam) && !targets_.OnTimer(wParam)) {
         script_.OnTimer(wParam);
       }
       return 0;
@@ -289,7 +290,11 @@ void MainWindow::OnDestroyed() {
 
 void MainWindow::TakeNotifications() {
   const uint32_t topics = notifier_.Take();
-  if (topics & kTopicRunLog) logView_.RequestRows();
+  if (topics & kTopicRunLog) {
+    logView_.RequestRows();
+    // Every start and end of a window's worker writes a row.
+    targets_.RequestStates();
+  }
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
   if (topics & kTopicSyncEnded) sync_.OnEndedByItself();
   if (topics & kTopicRunNotice) {

@@ -84,7 +84,7 @@ class MainWindow : public Window, private RunMessages {
   MainTray& Tray() { return tray_; }
   HotkeyPanel& Hotkeys() { return hotkeys_; }
   SyncPanel& Sync() { return sync_; }
-  // Where the four editors open; each brings its editor up.
+  // Where the editors open; each brings its editor up.
   EditorSet& Editors() { return editors_; }
   RecorderWindow& Recorder() { return recorder_; }
   // The help window that "操作说明" opens.
@@ -132,8 +132,9 @@ class MainWindow : public Window, private RunMessages {
 
  private:
   // A row of the commands table: what the control or menu item `id` does
-  // when it is chosen (a click, a menu item) or its text changed.
-  enum class CommandEvent { kChosen, kChanged };
+  // when it is chosen (a click, a menu item), its text changed, or (a
+  // drop-down list) it drops down or another of its items is picked.
+  enum class CommandEvent { kChosen, kChanged, kDropping, kPicked };
   struct Command {
     int id;
     CommandEvent event;
@@ -208,7 +209,8 @@ class MainWindow : public Window, private RunMessages {
   InfoDocument startDocument_;
   HelpWindow help_;
   // Last: the editors append to the action area, so they go first.
-  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); }};
+  EditorSet editors_{[this](std::string_view line) { script_.AppendActionLine(line); },
+                     [this] { return script_.ActionText(); }};
   RecorderWindow recorder_{editors_.Hooks()};
 };
 

@@ -17,6 +17,24 @@ namespace {
 
 constexpr const char* kNoticeCaption = "友情提示";
 
+// The list's right-click menu items that act on the run of the selected
+// rows, each with its key (with Ctrl, while the list has the focus).
+struct RowRunItem {
+  int id;
+  const char* text;
+  UINT key;
+};
+constexpr RowRunItem kRowRunItems[] = {
+    {kPauseRowsItem, kPauseRowsCommand, 'P'},
+    {kResumeRowsItem, kResumeRowsCommand, 'R'},
+    {kStopRowsItem, kStopRowsCommand, 'T'},
+    {kRestartRowsItem, kRestartRowsCommand, 'N'},
+};
+
+std::wstring MenuText(const RowRunItem& item) {
+  return Widen(std::string(item.text) + "\tCtrl+" + static_cast<char>(item.key));
+}
+
 }  // namespace
 
 TargetListView::TargetListView(const ControlSet& controls, const MainWindowHooks& hooks, const MainWindowPorts& ports)
@@ -55,9 +73,53 @@ void TargetListView::ShowRows() {
       }
     }
   }
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    SetStateCells(static_cast<int>(i), cells_.Cells(RowWindow(static_cast<int>(i))),
+                  RowCellsReader::kStateCell | RowCellsReader::kPassesCell | RowCellsReader::kLineCell);
+  }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
   SetWindowTextUtf8(controls_[kTargetCountLabel], RowCountText(rows_.size()));
+}
+
+void TargetListView::SetStateCells(int row, const RowCells& cells, unsigned which) {
+  HWND list = controls_[kTargetList];
+  const std::pair<unsigned, const std::string*> columns[] = {{RowCellsReader::kStateCell, &cells.state},
+                                                             {RowCellsReader::kPassesCell, &cells.passes},
+                                                             {RowCellsReader::kLineCell, &cells.line}};
+  int column = kColumnState;
+  for (const auto& [bit, text] : columns) {
+    if (which & bit) {
+      std::wstring wide = Widen(*text);
+      ListView_SetItemText(list, row, column, wide.data());
+    }
+    ++column;
+  }
+}
+
+void TargetListView::RequestStates() {
+  if (!states_ || statesTimer_.Running() || !window_) return;
+  if (ShowStates()) statesTimer_.Start(window_, kRowStatesTimer, kRowCellsRefreshMs);
+}
+
+bool TargetListView::OnTimer(UINT_PTR id) {
+  if (id != kRowStatesTimer) return false;
+  if (!ShowStates()) statesTimer_.Stop();
+  return true;
+}
+
+bool TargetListView::ShowStates() {
+  const std::vector<RowCellsReader::Change> changes = cells_.Read(*states_);
+  // A window may be listed in more than one row; each shows its cells.
+  for (const RowCellsReader::Change& change : changes) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (RowWindow(static_cast<int>(i)) == change.window)
+        SetStateCells(static_cast<int>(i), change.cells, change.changed);
+    }
+  }
+  bool live = false;
+  for (int i = 0; i < RowStates::kRecords && !live; ++i) live = IsLive(states_->At(i).Phase());
+  return live || !changes.empty();
 }
 
 std::vector<int> TargetListView::SelectedRows() const {
@@ -68,6 +130,12 @@ std::vector<int> TargetListView::SelectedRows() const {
     selected.push_back(row);
   }
   return selected;
+}
+
+std::vector<int> TargetListView::SelectedRowNumbers() const {
+  std::vector<int> numbers = SelectedRows();
+  for (int& row : numbers) ++row;
+  return numbers;
 }
 
 int TargetListView::SelectedRow() const {
@@ -212,16 +280,27 @@ bool TargetListView::OnNotify(const NMHDR& header) {
       }
       return true;
     }
-    case LVN_KEYDOWN:
-      if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_F2) {
+    case LVN_KEYDOWN: {
+      const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
+      if (key == VK_F2) {
         EditSelectedRowValues();
         return true;
       }
+      if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+      for (const RowRunItem& item : kRowRunItems) {
+        // Through the window's commands, as the menu item goes (not while
+        // the program is ending).
+        if (item.key == key) {
+          SendMessageW(window_, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+          return true;
+        }
+      }
       return false;
+    }
     case NM_RCLICK: {
       POINT at;
       GetCursorPos(&at);
-      PopUpMenu(at);
+      PopUpMenu(at, true);
       return true;
     }
     case LVN_BEGINSCROLL:
@@ -232,12 +311,17 @@ bool TargetListView::OnNotify(const NMHDR& header) {
   }
 }
 
-void TargetListView::PopUpMenu(POINT screen) {
+void TargetListView::PopUpMenu(POINT screen, bool withRunItems) {
   HMENU menu = CreatePopupMenu();
   const UINT editFlags = MF_STRING | (SelectedRow() >= 0 ? 0 : MF_GRAYED);
   AppendMenuW(menu, editFlags, kEditValuesItem, L"编辑参数\tF2");
   AppendMenuW(menu, MF_STRING, kImportValuesItem, L"导入参数");
   AppendMenuW(menu, MF_STRING, kExportValuesItem, L"导出参数");
+  if (withRunItems) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const UINT rowFlags = MF_STRING | (SelectedRows().empty() ? MF_GRAYED : 0);
+    for (const RowRunItem& item : kRowRunItems) AppendMenuW(menu, rowFlags, item.id, MenuText(item).c_str());
+  }
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
   DestroyMenu(menu);
 }
@@ -245,7 +329,7 @@ void TargetListView::PopUpMenu(POINT screen) {
 void TargetListView::PopUpValuesMenuBelowButton() {
   RECT button;
   GetWindowRect(controls_[kValuesButton], &button);
-  PopUpMenu({button.left, button.bottom});
+  PopUpMenu({button.left, button.bottom}, false);
 }
 
 void TargetListView::EditRowValues(int row) {

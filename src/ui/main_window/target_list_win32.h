@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "engine/automation_port.h"
+#include "engine/row_state.h"
+#include "engine/row_words.h"
 #include "engine/run_control.h"
 #include "targets/hidden_windows.h"
 #include "targets/target_rows.h"
 #include "ui/kit/control_set_win32.h"
 #include "ui/kit/crosshair_win32.h"
+#include "ui/kit/owned_win32.h"
 #include "ui/main_window/locate_frames_win32.h"
 #include "ui/main_window/main_window_hooks_win32.h"
 #include "ui/main_window/main_window_ports_win32.h"
@@ -39,6 +42,9 @@ class TargetListView : public TargetList {
   // The rows selected in the list (Shift and Ctrl select several), 0-based
   // and ascending: what every command on selected rows acts on.
   std::vector<int> SelectedRows() const;
+  // The same as the run numbers rows, from 1: what the per-row run
+  // commands ("暂停所选"...) act on.
+  std::vector<int> SelectedRowNumbers() const;
   // The one row a command for a single row acts on: of the selected rows
   // the one last clicked or moved to; -1 when none is selected.
   int SelectedRow() const;
@@ -70,7 +76,8 @@ class TargetListView : public TargetList {
   void EditSelectedRowValues() { EditRowValues(SelectedRow()); }
   void ImportValues();
   void ExportValues();
-  // "参数…": the list's right-click menu, below the button.
+  // "参数…": the values' items of the list's right-click menu, below the
+  // button.
   void PopUpValuesMenuBelowButton();
   // The in-place editor of a row's values, while it is open.
   HWND ValuesEditor() const { return valuesEditor_.Editor(); }
@@ -78,6 +85,17 @@ class TargetListView : public TargetList {
   // The notifications of the list and of its header; false for those of
   // other controls.
   bool OnNotify(const NMHDR& header);
+
+  // What each window of a run is doing, in the columns "状态", "次数" and
+  // "当前行": read from `states` (which the run's workers write) on this
+  // thread, at most every kRowCellsRefreshMs, only the cells that changed
+  // redrawn. Reading goes on while any row's worker is live and stops at
+  // the first read after that finds nothing changed; RequestStates starts
+  // it again (the run log's rows, which every start and end writes, ask).
+  void WatchStates(const RowStates& states) { states_ = &states; }
+  void RequestStates();
+  // False for another timer.
+  bool OnTimer(UINT_PTR id);
 
   // TargetList, read by the run on this thread.
   int RowCount() const override { return static_cast<int>(rows_.size()); }
@@ -89,9 +107,15 @@ class TargetListView : public TargetList {
 
  private:
   void ShowRows();
+  // Reads the records once and shows what changed; whether reading must go
+  // on (a live row, or something changed).
+  bool ShowStates();
+  void SetStateCells(int row, const RowCells& cells, unsigned which);
   int64_t RowWindow(int row) const;
   void LocateWindows(const std::vector<int>& rows);
-  void PopUpMenu(POINT screen);
+  // The values' items; with `withRunItems` (the list's own right click)
+  // also the run commands of the selected rows.
+  void PopUpMenu(POINT screen, bool withRunItems);
   void ShowMessage(const std::string& text, UINT icon) const;
   void KeepValues(int row, const std::string& handle, const WindowValues& values);
   static LRESULT CALLBACK KeywordEditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -110,6 +134,10 @@ class TargetListView : public TargetList {
   LocateFrames locateFrames_;
   ValuesCellEditor valuesEditor_;
   std::string lastValuesName_;  // the file dialog's name for the next time
+
+  const RowStates* states_ = nullptr;
+  RowCellsReader cells_;
+  OwnedTimer statesTimer_;
 };
 
 }  // namespace vorrel
