@@ -17,6 +17,7 @@ set(VORREL_LAYERS
     script
     targets
     recorder
+    sync
     engine
     shell
     ui/kit
@@ -30,6 +31,8 @@ set(VORREL_LAYER_USES_script automation)
 set(VORREL_LAYER_USES_automation base)
 set(VORREL_LAYER_USES_targets script)
 set(VORREL_LAYER_USES_recorder targets)
+# Synchronising reads the recorder's hooks and drives windows as runs do.
+set(VORREL_LAYER_USES_sync recorder)
 set(VORREL_LAYER_USES_engine recorder)
 set(VORREL_LAYER_USES_shell engine)
 # The window kit uses nothing else of ui/; the editors never use the main
@@ -39,11 +42,11 @@ set(VORREL_LAYER_USES_ui/editors ui/kit)
 set(VORREL_LAYER_USES_ui/hotkeys ui/kit)
 set(VORREL_LAYER_USES_ui/help ui/kit)
 set(VORREL_LAYER_USES_ui/recorder ui/editors)
-set(VORREL_LAYER_USES_ui/main_window ui/recorder ui/hotkeys ui/help)
+set(VORREL_LAYER_USES_ui/main_window ui/recorder ui/hotkeys ui/help sync)
 # The program's entry owns the main window. The runner is a console
 # program: it uses no window code.
 set(VORREL_LAYER_USES_app ui/main_window)
-set(VORREL_LAYER_USES_cli shell)
+set(VORREL_LAYER_USES_cli shell sync)
 
 # The layer of `path` (relative to src/) into `out`; empty when none holds it.
 function(vorrel_layer_of path out)

@@ -104,6 +104,18 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
+# Synchronising from a leading Notepad into two others. Not inside the
+# virtual desktop: there Wine gives the X keyboard focus to any window whose
+# thread sets the focus, so a click passed on to a follower's edit box takes
+# the user's typing away from the leader (an unmanaged window's SetFocus).
+# Before the virtual desktop's test: a virtual desktop that ended leaves the
+# display's keyboard focus on no window, and typing then reaches no program.
+add_test(NAME WinePrograms.SyncTypingIntoNotepadReachesTwoOtherNotepads
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/detached_output_test.sh ${CMAKE_BINARY_DIR}
+                 ${INTERRUPT_TEST_LOADER} SyncNotepad.DISABLED_TypingIntoALeadingNotepadAppearsInTwoOthers)
+set_tests_properties(WinePrograms.SyncTypingIntoNotepadReachesTwoOtherNotepads PROPERTIES SKIP_RETURN_CODE 77
+                     TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
 # The program's recorder inside Wine's virtual desktop, which is how users
 # get title bars and a taskbar under Wine: typing reaches Notepad and WordPad
 # there too while it is recorded.
@@ -112,6 +124,7 @@ add_test(NAME VirtualDesktop.RecorderTypingReachesNotepadAndWordPad
                  ${CLI_TEST_LOADER} RecorderWindowTest.DISABLED_TypingIntoNotepadAndWordPad*)
 set_tests_properties(VirtualDesktop.RecorderTypingReachesNotepadAndWordPad PROPERTIES SKIP_RETURN_CODE 77
                      TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
 
 # The settings file on a system whose code page is not 936: the same test
 # binary under an English locale (Wine takes the code page from it).
@@ -152,6 +165,8 @@ add_wine_benchmark(reaction reaction_main_win32.cpp)
 add_wine_benchmark(run-memory run_memory_main_win32.cpp)
 # The time the recorder's low-level hook procedures take per input.
 add_wine_benchmark(hook-time hook_time_main_win32.cpp)
+# Synchronising: from the hook's call to the post in the last of 88 followers.
+add_wine_benchmark(sync-latency sync_latency_main_win32.cpp)
 
 # The soak (./x soak): a target program of many windows, each on a thread of
 # its own, and the driver that runs the program or the runner against it for

@@ -10,7 +10,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/clock.h"
-#include "forwarding_window_system.h"
+#include "automation/forwarding_window_system.h"
 #include "probe_process.h"
 
 namespace {
@@ -46,7 +46,7 @@ class MeasuringClock final : public vorrel::Clock {
 // The real window system, noting when each posted mouse message was handed
 // over: the gaps as we made them, whatever the probe's own scheduling adds
 // before it takes a message from its queue.
-class StampingWindows final : public vorrel::testing::ForwardingWindowSystem {
+class StampingWindows final : public vorrel::ForwardingWindowSystem {
  public:
   struct Stamp {
     unsigned message;

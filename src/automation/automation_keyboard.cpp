@@ -229,6 +229,25 @@ void AutomationObject::PostCharacterMessages(char32_t character) {
   }
 }
 
+void AutomationObject::SendCharacter(char32_t character) {
+  if (!Ready()) return;
+  const InputPacer::Operation operation(pacer_);
+  if (keyboardMode != 0) {
+    PostCharacterMessages(character);
+    return;
+  }
+  InjectCharacter(character);
+}
+
+void AutomationObject::InjectCharacter(char32_t character) {
+  for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
+    pacer_.BeforeMessage();
+    windows_.InjectKey({0, unit, false, false, false, true});
+    pacer_.BeforeMessage();
+    windows_.InjectKey({0, unit, true, false, false, true});
+  }
+}
+
 void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
   const TypedKey key = UsLayoutKey(character);
   if (key.virtualKey == 0 && keyboardMode != 0) {
@@ -237,13 +256,7 @@ void AutomationObject::TypeCharacterPaced(char32_t character, int interval) {
     // character as a message.
     PostCharacterMessages(character);
   } else if (key.virtualKey == 0) {
-    // Characters without a key: their UTF-16 units as typed characters.
-    for (char16_t unit : Utf8ToUtf16(Utf8Of(character))) {
-      pacer_.BeforeMessage();
-      windows_.InjectKey({0, unit, false, false, false, true});
-      pacer_.BeforeMessage();
-      windows_.InjectKey({0, unit, true, false, false, true});
-    }
+    InjectCharacter(character);
   } else if (key.shift) {
     KeyPressWithModifiers(key.virtualKey, 4);
   } else {

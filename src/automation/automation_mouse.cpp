@@ -49,14 +49,16 @@ unsigned AutomationObject::ButtonStateFlags(bool excludeLeft, bool excludeRight,
 
 void AutomationObject::SendMouseAction(WindowHandle window, int x, int y, int button, int kind) {
   const std::intptr_t point = PackPoint(x, y);
-  const PrivateMessages messages = RegisterPrivateMessages(windows_);
-  SendInputWaiting(targetWindow, messages.command, static_cast<std::uintptr_t>(kNcHitTestPlugin),
-                   static_cast<std::intptr_t>(window), kDefaultSendTimeoutMs);
-  if (pluginAttached == 1) {
-    SendInputWaiting(window, messages.command, static_cast<std::uintptr_t>(kind == kMouseMove ? -1 : -2), point,
-                     kDefaultSendTimeoutMs);
-  } else {
-    SendInputWaiting(window, msg::kNcHitTest, 0, point, kDefaultSendTimeoutMs);
+  if (askHitTest != 0) {
+    const PrivateMessages messages = RegisterPrivateMessages(windows_);
+    SendInputWaiting(targetWindow, messages.command, static_cast<std::uintptr_t>(kNcHitTestPlugin),
+                     static_cast<std::intptr_t>(window), kDefaultSendTimeoutMs);
+    if (pluginAttached == 1) {
+      SendInputWaiting(window, messages.command, static_cast<std::uintptr_t>(kind == kMouseMove ? -1 : -2), point,
+                       kDefaultSendTimeoutMs);
+    } else {
+      SendInputWaiting(window, msg::kNcHitTest, 0, point, kDefaultSendTimeoutMs);
+    }
   }
 
   const auto deliver = [&](unsigned message, unsigned wParam, int waitMs = kWaitedMessageTimeoutMs) {
@@ -88,6 +90,9 @@ void AutomationObject::SendMouseAction(WindowHandle window, int x, int y, int bu
       pause();
       deliver(msg::kLButtonUp, all);
       break;
+    case kButtonLeft * 10 + kMouseDoubleDown: deliver(msg::kLButtonDblClk, noLeft | msg::kMkLButton); break;
+    case kButtonRight * 10 + kMouseDoubleDown: deliver(msg::kRButtonDblClk, noRight | msg::kMkRButton); break;
+    case kButtonMiddle * 10 + kMouseDoubleDown: deliver(msg::kMButtonDblClk, msg::kMkMButton); break;
     case kButtonLeft * 10 + kMouseDoubleClick:
       deliver(msg::kMouseMove, noLeft, kDefaultSendTimeoutMs);
       pause();
@@ -186,6 +191,7 @@ void AutomationObject::RealMouseAction(int button, int kind) {
   if (button < kButtonLeft || button > kButtonMiddle) return;
   switch (kind) {
     case kMouseDown:
+    case kMouseDoubleDown:  // the system makes the double click of real presses
       inject(kRealDown[button]);
       break;
     case kMouseUp:
@@ -216,7 +222,7 @@ void AutomationObject::ActAtPointer(int button, int kind) {
     if (!ReceiverAtPointer(receiver, client)) return;
     // A click in a field is where the user's typing would go next; a
     // release (the end of a drag) or a wheel turn moves no focus.
-    if (kind == kMouseDown || kind == kMouseClick || kind == kMouseDoubleClick) {
+    if (kind == kMouseDown || kind == kMouseClick || kind == kMouseDoubleClick || kind == kMouseDoubleDown) {
       keyboard_.NotePress(targetWindow, receiver);
     }
     SendMouseAction(receiver, client.x, client.y, button, kind);
@@ -275,6 +281,13 @@ void AutomationObject::RightDown() { PressAtPointer(vk::kRButton, 0x80, kButtonR
 void AutomationObject::RightUp() { PressAtPointer(vk::kRButton, 0, kButtonRight, kMouseUp); }
 void AutomationObject::RightClick() { PressAtPointer(vk::kRButton, 0, kButtonRight, kMouseClick); }
 void AutomationObject::RightDoubleClick() { PressAtPointer(vk::kRButton, 0, kButtonRight, kMouseDoubleClick); }
+void AutomationObject::MiddleDown() { PressAtPointer(vk::kMButton, 0x80, kButtonMiddle, kMouseDown); }
+void AutomationObject::MiddleUp() { PressAtPointer(vk::kMButton, 0, kButtonMiddle, kMouseUp); }
+void AutomationObject::DoubleClickDown(int button) {
+  static constexpr int kStateKeys[] = {vk::kLButton, vk::kRButton, vk::kMButton};
+  if (button < kButtonLeft || button > kButtonMiddle) return;
+  PressAtPointer(kStateKeys[button], 0x80, button, kMouseDoubleDown);
+}
 void AutomationObject::MiddleClick() { PressAtPointer(vk::kMButton, 0, kButtonMiddle, kMouseClick); }
 void AutomationObject::WheelUp() { PressAtPointer(0, 0, kButtonMiddle, kMouseWheelUp); }
 void AutomationObject::WheelDown() { PressAtPointer(0, 0, kButtonMiddle, kMouseWheelDown); }

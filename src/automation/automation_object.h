@@ -41,6 +41,10 @@ enum MouseKind : int {
   kMouseWheelUp = 4,
   kMouseWheelDown = 5,
   kMouseDoubleClick = 6,
+  // The second press of a double click alone: the double-click message in
+  // place of the down, as the system makes it for a window whose class
+  // takes double clicks.
+  kMouseDoubleDown = 7,
 };
 
 // Key press types of SendKeys.
@@ -82,6 +86,12 @@ class AutomationObject {
   void LeftUp();
   void RightDown();
   void RightUp();
+  void MiddleDown();
+  void MiddleUp();
+  // The second press of a double click (the first was a press and a release
+  // at the same place); the button stays down until its up. `button` is a
+  // MouseButton.
+  void DoubleClickDown(int button);
   void MiddleClick();
   void WheelUp();
   void WheelDown();
@@ -95,6 +105,11 @@ class AutomationObject {
   void KeyPressWithModifiers(int code, int mask);
   // `text` is UTF-8; interval <= 0 means 25 ms.
   void TypeCharacters(std::string_view text, int interval = 25);
+  // One character as the typed-character messages (one per UTF-16 unit) to
+  // where keys go, at once: no pause, and Caps Lock left as it is (the
+  // character is the one to type, whatever the lock). For live
+  // synchronising, which passes on what the user typed as it comes.
+  void SendCharacter(char32_t character);
   // Hands the UTF-8 text to the plug-in library; window 0 = the bound window.
   // Returns the library's result (1 = success).
   int SendText(std::string_view text, int optionA, WindowHandle window = 0, int optionB = 0);
@@ -148,6 +163,11 @@ class AutomationObject {
   int buttonPressDelay = 25;
   int randomExtraDelay = 8;
   int waitForProcessing = 0;
+  // 1 = before each mouse message the plug-in's notice and the window's
+  // hit-test question are sent and waited for, as a run makes them; 0 = the
+  // mouse messages alone. Live synchronising posts each event to many
+  // windows at once and must not wait on any one of them.
+  int askHitTest = 1;
   int pluginAttached = 0;
   int silent = 0;
   int smoothMove = 0;
@@ -195,6 +215,9 @@ class AutomationObject {
   void TypeCharacterPaced(char32_t character, int interval);
   // Posted WM_CHAR messages, one per UTF-16 unit, to where keys go.
   void PostCharacterMessages(char32_t character);
+  // Real input of the character's UTF-16 units as typed characters, for
+  // characters without a key.
+  void InjectCharacter(char32_t character);
 
   WindowSystem& windows_;
   Clock& clock_;

@@ -13,6 +13,8 @@ int ReleaseHeldInput(AutomationObject& object) {
       object.LeftUp();
     } else if (code == vk::kRButton) {
       object.RightUp();
+    } else if (code == vk::kMButton) {
+      object.MiddleUp();
     } else {
       object.KeyUp(code);
     }

@@ -15,8 +15,9 @@ InputPacer::Operation::~Operation() {
 }
 
 void InputPacer::PauseFor(int ms) {
+  if (ms <= 0) return;
   const std::int64_t from = pending_ ? dueUs_ : lastMessageUs_;
-  dueUs_ = from + static_cast<std::int64_t>(std::max(ms, 0)) * 1000;
+  dueUs_ = from + static_cast<std::int64_t>(ms) * 1000;
   pending_ = true;
 }
 

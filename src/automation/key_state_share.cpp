@@ -107,7 +107,7 @@ void KeyStateShare::Release() {
     } else {
       // Out of reach from here: this object still lets go, so the last
       // other holder's release clears what nobody holds any more.
-      ThreadRecord& record = RecordFor(windows_, targetThread_);
+      ThreadRecord& record = RecordFor(windows_.Underlying(), targetThread_);
       std::lock_guard threadLock(record.mutex);
       for (int i = 0; i < kSidedCount; ++i) {
         if (applied_ & (1u << i)) --record.holders[i];
@@ -154,7 +154,7 @@ void KeyStateShare::Apply(unsigned want) {
 }
 
 void KeyStateShare::ChangeShared(unsigned want, bool justJoined) {
-  ThreadRecord& record = RecordFor(windows_, targetThread_);
+  ThreadRecord& record = RecordFor(windows_.Underlying(), targetThread_);
   std::lock_guard threadLock(record.mutex);
   bool sidedBefore[kSidedCount];
   for (int i = 0; i < kSidedCount; ++i) sidedBefore[i] = record.holders[i] > 0;

@@ -21,6 +21,7 @@ constexpr unsigned kRButtonUp = 0x0205;
 constexpr unsigned kRButtonDblClk = 0x0206;
 constexpr unsigned kMButtonDown = 0x0207;
 constexpr unsigned kMButtonUp = 0x0208;
+constexpr unsigned kMButtonDblClk = 0x0209;
 constexpr unsigned kMouseWheel = 0x020A;
 
 // Mouse-key flags (wParam of mouse messages).

@@ -111,6 +111,8 @@ class WindowSystem {
   virtual WindowHandle FocusOfThread(std::uint32_t threadId) = 0;
   virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
   virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
+  // The width and height of the window's client area; false when it is gone.
+  virtual bool ClientSize(WindowHandle window, Point& size) = 0;
 
   virtual Point CursorPosition() = 0;
   virtual Point PrimaryScreenSize() = 0;
@@ -146,6 +148,13 @@ class WindowSystem {
   // The window's thread has stopped taking its messages, as the system
   // judges it for a hung window; asking sends the window nothing.
   virtual bool IsHung(WindowHandle window) = 0;
+
+  // The system whose windows and threads these are. A window system that
+  // answers some questions itself and hands the rest on (a decorator)
+  // returns the one it hands them to, so that what is kept per target
+  // thread (key_state_share.h) is one record per thread, whichever
+  // decorator an object goes through.
+  virtual WindowSystem& Underlying() { return *this; }
 
   // A blocking information box owned by the calling thread's active
   // top-level window, captioned with the program's file name. UTF-8 text.

@@ -104,6 +104,13 @@ class Win32WindowSystem final : public WindowSystem {
     return true;
   }
 
+  bool ClientSize(WindowHandle window, Point& size) override {
+    RECT r;
+    if (!GetClientRect(Hwnd(window), &r)) return false;
+    size = {r.right - r.left, r.bottom - r.top};
+    return true;
+  }
+
   Point CursorPosition() override {
     POINT p{};
     RunOnDriverCallThread([&p] {
@@ -121,8 +128,19 @@ class Win32WindowSystem final : public WindowSystem {
   }
 
   int MapVirtualKeyToScan(int virtualKey) override {
+    // Asked once per key for the process, as CharacterScanCode below: the
+    // driver-call thread's layout never changes, and many workers (or
+    // windows kept in step) sending one key at once would otherwise queue
+    // at that one thread. 0 is "not asked yet", else the scan code plus one.
+    static std::atomic<std::uint32_t> known[256];
+    std::atomic<std::uint32_t>* slot = virtualKey >= 0 && virtualKey < 256 ? &known[virtualKey] : nullptr;
+    if (slot) {
+      if (const std::uint32_t kept = slot->load(std::memory_order_relaxed); kept != 0)
+        return static_cast<int>(kept - 1);
+    }
     UINT scan = 0;
     RunOnDriverCallThread([&] { scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC); });
+    if (slot) slot->store(scan + 1, std::memory_order_relaxed);
     return static_cast<int>(scan);
   }
 

@@ -17,6 +17,7 @@
 #include "cli/record_command.h"
 #include "cli/run_command.h"
 #include "cli/runner_texts.h"
+#include "cli/sync_command.h"
 #include "cli/usage.h"
 #include "engine/run_worker.h"
 
@@ -54,6 +55,7 @@ int Dispatch(const std::vector<std::string>& args) {
   }
   if (command == "run") return vorrel::RunRunCommand(rest, std::cout, std::cerr);
   if (command == "record") return vorrel::RunRecordCommand(rest, std::cout, std::cerr);
+  if (command == "sync") return vorrel::RunSyncCommand(rest, std::cout, std::cerr);
   if (command == "find") return vorrel::RunFindCommand(rest, std::cout, std::cerr);
   if (command == "findimage") return vorrel::FindImageMain(rest, Usage);
   if (command == "findcolor") return vorrel::FindColourMain(rest, Usage);

@@ -21,14 +21,6 @@ std::wstring LowerClassName(HWND window) {
   return lower;
 }
 
-// The recorded window, a window inside it, one it is inside, or a menu its
-// thread shows.
-bool InTarget(HWND target, HWND window) {
-  if (window == target || IsChild(target, window) || IsChild(window, target)) return true;
-  return LowerClassName(window) == L"#32768" &&
-         GetWindowThreadProcessId(window, nullptr) == GetWindowThreadProcessId(target, nullptr);
-}
-
 Answer EditHidesTyping(HWND window) {
   if (GetWindowLongW(window, GWL_STYLE) & ES_PASSWORD) return Answer::kYes;
   DWORD_PTR character = 0;
@@ -64,6 +56,12 @@ Answer AccessibleAsProtected(HWND window, LONG objectId, LONG childId) {
 }
 
 }  // namespace
+
+bool InTarget(HWND target, HWND window) {
+  if (window == target || IsChild(target, window) || IsChild(window, target)) return true;
+  return LowerClassName(window) == L"#32768" &&
+         GetWindowThreadProcessId(window, nullptr) == GetWindowThreadProcessId(target, nullptr);
+}
 
 FocusPlace PlaceOfFocus(HWND target, HWND window, LONG objectId, LONG childId, bool askAccessibility) {
   FocusPlace place;

@@ -9,6 +9,11 @@
 
 namespace vorrel {
 
+// Whether keys that go to `window` (the keyboard focus) go into `target`:
+// it is the target, a window inside it, one it is inside, or a menu the
+// target's thread shows.
+bool InTarget(HWND target, HWND window);
+
 // Password boxes are recognised as: an edit control (any class whose name
 // holds "edit", rich edits included) with ES_PASSWORD or answering
 // EM_GETPASSWORDCHAR with a character; and, when `askAccessibility`, any

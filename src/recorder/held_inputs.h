@@ -24,6 +24,10 @@ struct SystemHeld {
   std::array<bool, 3> buttons{};
 };
 
+// What the system holds down now: the modifiers by side, and the logical
+// buttons (Windows build only).
+SystemHeld ReadSystemHeld();
+
 class HeldInputs {
  public:
   // A new batch of the hooks' input begins.

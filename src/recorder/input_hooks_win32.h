@@ -22,6 +22,15 @@ namespace vorrel {
 
 using HookRecords = std::vector<HookRecord, WipingAllocator<HookRecord>>;
 
+struct HookOptions {
+  // Pointer moves are queued too (synchronising follows them; a recording
+  // needs none, and they come by the hundred).
+  bool pointerMoves = false;
+  // Each queued input wakes a reader waiting in WaitForInput, so it can pass
+  // the input on at once instead of at its next look.
+  bool wakeReader = false;
+};
+
 class InputHooks {
  public:
   using Ring = EventRing<HookRecord, 8192>;
@@ -35,7 +44,7 @@ class InputHooks {
   // Starts the hook thread and returns once every hook is in place; false
   // with `error` set when they could not be installed (or another recording
   // of this process runs).
-  bool Start(std::string& error);
+  bool Start(std::string& error, HookOptions options = {});
   // Removes the mouse and keyboard hooks at once; the focus events and the
   // heartbeat go on until Stop.
   void StopInput();
@@ -52,6 +61,10 @@ class InputHooks {
   // many records were lost because the ring was full.
   uint64_t Drain(HookRecords& out);
 
+  // With wakeReader: waits until an input has been queued since the count
+  // `seen` (what the call before returned), at most `ms`; the count now.
+  uint32_t WaitForInput(uint32_t seen, DWORD ms);
+
   // Ticks of the last heartbeat, and of the last call of an input hook
   // (pointer moves included); both start with the tick of Start.
   uint32_t LastHeartbeat() const;
@@ -67,6 +80,9 @@ class InputHooks {
   // call, the system's passing on to the next hook included, to `whole`
   // (the hook thread alone writes).
   static void MeasureInto(std::vector<int64_t>* own, std::vector<int64_t>* whole);
+  // For the benchmark: while set, every call of an input hook procedure for
+  // a button, the wheel or a key adds the performance counter at its start.
+  static void MeasureArrivalsInto(std::vector<int64_t>* arrivals);
 
   // What the hook thread and the hook procedures share. On the heap: a
   // thread that never ends keeps it.
@@ -74,6 +90,8 @@ class InputHooks {
     Ring ring;
     std::atomic<uint32_t> lastHeartbeat{0};
     std::atomic<uint32_t> lastInputCall{0};
+    std::atomic<uint32_t> queuedInputs{0};  // counted with wakeReader
+    HookOptions options;
     std::atomic<HHOOK> mouse{nullptr}, keyboard{nullptr};
     HANDLE ready = nullptr;
     bool installed = false;

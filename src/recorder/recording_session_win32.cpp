@@ -9,45 +9,11 @@ namespace {
 
 // How often the worker takes the queue.
 constexpr DWORD kCycleMs = 20;
-// Silence of the hook thread, or input the hooks were not asked about, for
-// this long means the hooks no longer work.
-constexpr int32_t kSilentMs = 700;
-// How often the worker asks which desktop takes the input.
-constexpr int32_t kDesktopCheckMs = 250;
-
 int32_t Since(uint32_t from, uint32_t to) { return static_cast<int32_t>(to - from); }
 
 bool IsInside(HWND target, HWND window) { return window && (window == target || IsChild(target, window)); }
 bool IsDown(uint32_t message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 HWND WindowOf(uint64_t handle) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)); }
-
-// What the system holds down now: the modifiers by side, and the logical
-// buttons (the system answers for the physical ones).
-SystemHeld ReadSystemHeld() {
-  SystemHeld held;
-  for (size_t i = 0; i < kHeldKeys.size(); ++i) held.keys[i] = (GetAsyncKeyState(kHeldKeys[i]) & 0x8000) != 0;
-  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-  held.buttons[static_cast<size_t>(PressedButton::kLeft)] =
-      (GetAsyncKeyState(swapped ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
-  held.buttons[static_cast<size_t>(PressedButton::kRight)] =
-      (GetAsyncKeyState(swapped ? VK_LBUTTON : VK_RBUTTON) & 0x8000) != 0;
-  held.buttons[static_cast<size_t>(PressedButton::kMiddle)] = (GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0;
-  return held;
-}
-
-// Whether the desktop that takes the input is this thread's: not when the
-// workstation is locked or a secure desktop (a UAC prompt) is up.
-bool InputOnOurDesktop() {
-  HDESK input = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
-  if (!input) return false;
-  wchar_t inputName[64] = {}, ourName[64] = {};
-  DWORD needed = 0;
-  const bool named =
-      GetUserObjectInformationW(input, UOI_NAME, inputName, sizeof inputName, &needed) &&
-      GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, ourName, sizeof ourName, &needed);
-  CloseDesktop(input);
-  return named && lstrcmpiW(inputName, ourName) == 0;
-}
 
 }  // namespace
 
@@ -134,9 +100,8 @@ DWORD WINAPI RecordingSession::WorkerMain(void* self) {
 void RecordingSession::Work() {
   // For the accessible objects of focus windows.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  // A desktop check that fails from the start cannot tell a lock.
-  checkDesktop_ = InputOnOurDesktop();
-  lastCheck_ = lastDesktopCheck_ = lastLook_ = GetTickCount();
+  watch_.Begin();
+  lastLook_ = GetTickCount();
   // Modifiers and buttons already held when the recording started.
   records_.clear();
   Take(records_, 0, ReadSystemHeld());
@@ -148,7 +113,7 @@ void RecordingSession::Work() {
       end = RecordingEnd::kTargetGone;
       break;
     }
-    if (const RecordingEnd broken = CheckHooks(); broken != RecordingEnd::kNone) {
+    if (const RecordingEnd broken = watch_.Check(); broken != RecordingEnd::kNone) {
       end = broken;
       break;
     }
@@ -167,7 +132,7 @@ void RecordingSession::Cycle() {
 }
 
 void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHeld& system) {
-  layout_ = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
+  characters_.BeginBatch();
   held_.BeginBatch();
   for (const HookRecord& r : records) {
     switch (r.kind) {
@@ -185,7 +150,7 @@ void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHel
         InputEvent e;
         if (!ToEvent(r, e)) break;
         held_.Saw(e);
-        NoteKeyState(e);
+        characters_.Note(e.kind, e.virtualKey, e.fromSystemState);
         placer_.AddInput(r.stamp, e);
         WipeObject(e);
         break;
@@ -197,7 +162,7 @@ void RecordingSession::Take(HookRecords& records, uint64_t lost, const SystemHel
   events_.clear();
   held_.Reconcile(system, GetTickCount(), events_);
   for (const InputEvent& e : events_) {
-    NoteKeyState(e);
+    characters_.Note(e.kind, e.virtualKey, e.fromSystemState);
     placer_.AddInput(e.timeMs, e);
   }
   WipeVector(events_);
@@ -252,7 +217,7 @@ bool RecordingSession::ToEvent(const HookRecord& r, InputEvent& e) {
       e.virtualKey = static_cast<int>(r.data & 0xFF);
       if (e.kind == InputKind::kKeyDown) {
         e.inputMethod = e.virtualKey == VK_PROCESSKEY || e.virtualKey == VK_PACKET;
-        e.character = CharacterOf(r);
+        e.character = characters_.Of(e.virtualKey, r.scanCode);
       }
       // Where the key went is the placer's to decide.
       return true;
@@ -270,74 +235,6 @@ bool RecordingSession::ToEvent(const HookRecord& r, InputEvent& e) {
   e.x = p.x;
   e.y = p.y;
   return true;
-}
-
-void RecordingSession::NoteKeyState(const InputEvent& e) {
-  if (e.kind != InputKind::kKeyDown && e.kind != InputKind::kKeyUp) return;
-  const int vk = e.virtualKey;
-  if (vk == VK_SHIFT || vk == VK_LSHIFT || vk == VK_RSHIFT) {
-    const BYTE state = e.kind == InputKind::kKeyDown ? 0x80 : 0;
-    if (vk == VK_SHIFT) {
-      keys_[VK_LSHIFT] = keys_[VK_RSHIFT] = state;
-    } else {
-      keys_[vk] = state;
-    }
-    keys_[VK_SHIFT] = keys_[VK_LSHIFT] | keys_[VK_RSHIFT];
-  }
-  if (vk == VK_CAPITAL && e.kind == InputKind::kKeyDown && !e.fromSystemState) keys_[VK_CAPITAL] ^= 1;
-}
-
-// The character the foreground window's keyboard layout gives for the key
-// with Shift and Caps Lock as they are; Ctrl and Alt are left out, they make
-// a combination line anyway. Asked on this thread, which owns no windows
-// and so no input context of the window system, without touching the
-// layout's dead-key state (flag 4): the user's own typing is not disturbed.
-char32_t RecordingSession::CharacterOf(const HookRecord& r) {
-  if (!capsKnown_) {
-    keys_[VK_CAPITAL] = (GetKeyState(VK_CAPITAL) & 1) ? 1 : 0;
-    capsKnown_ = true;
-  }
-  wchar_t buffer[8] = {};
-  const int n = ToUnicodeEx(r.data & 0xFF, r.scanCode, keys_, buffer, 8, 4, layout_);
-  char32_t c = 0;
-  if (n == 2 && buffer[0] >= 0xD800 && buffer[0] < 0xDC00 && buffer[1] >= 0xDC00 && buffer[1] < 0xE000) {
-    c = 0x10000 + ((static_cast<char32_t>(buffer[0]) - 0xD800) << 10) + (buffer[1] - 0xDC00);
-  } else if (n == 1) {
-    c = buffer[0];
-  }
-  WipeBytes(buffer, sizeof buffer);
-  return c;
-}
-
-RecordingEnd RecordingSession::CheckHooks() {
-  const uint32_t now = GetTickCount();
-  // Only a worker that itself ran on time can tell that the hook thread
-  // did not (a machine that stalled both is no sign).
-  const bool onTime = Since(lastCheck_, now) < 200;
-  lastCheck_ = now;
-  if (!onTime) return RecordingEnd::kNone;
-  if (Since(hooks_.LastHeartbeat(), now) > kSilentMs) return RecordingEnd::kHookThreadHung;
-  // The system counts input only after the hooks have seen it: several
-  // inputs it counted, the last long after the hooks were last called,
-  // passed them by. (One alone may be a program moving the pointer, which
-  // no hook is asked about.)
-  const uint32_t hookCall = hooks_.LastInputCall();
-  if (hookCall != seenHookCall_) {
-    seenHookCall_ = hookCall;
-    inputsPassedBy_ = 0;
-  }
-  LASTINPUTINFO last{};
-  last.cbSize = sizeof last;
-  if (GetLastInputInfo(&last) && last.dwTime != seenLastInput_) {
-    seenLastInput_ = last.dwTime;
-    if (Since(hookCall, last.dwTime) > 0) ++inputsPassedBy_;
-  }
-  if (inputsPassedBy_ >= 3 && Since(hookCall, seenLastInput_) > kSilentMs) return RecordingEnd::kHooksRemoved;
-  if (checkDesktop_ && Since(lastDesktopCheck_, now) >= kDesktopCheckMs) {
-    lastDesktopCheck_ = now;
-    if (!InputOnOurDesktop()) return RecordingEnd::kDesktopLocked;
-  }
-  return RecordingEnd::kNone;
 }
 
 void RecordingSession::Finish(RecordingEnd end) {
@@ -371,8 +268,7 @@ void RecordingSession::Finish(RecordingEnd end) {
   WipeVector(records_);
   placer_.Wipe();
   held_ = HeldInputs();
-  WipeBytes(keys_, sizeof keys_);
-  capsKnown_ = false;
+  characters_.Wipe();
 }
 
 }  // namespace vorrel

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "recorder/held_inputs.h"
+#include "recorder/hook_watch_win32.h"
 #include "recorder/input_hooks_win32.h"
 #include "recorder/key_placement.h"
 #include "recorder/recording_end.h"
 #include "recorder/recording_translator.h"
+#include "recorder/typed_characters_win32.h"
 
 namespace vorrel {
 
@@ -70,10 +72,7 @@ class RecordingSession {
   void Cycle();
   void Take(HookRecords& records, uint64_t lost, const SystemHeld& system);
   bool ToEvent(const HookRecord& record, InputEvent& event);
-  char32_t CharacterOf(const HookRecord& record);
-  void NoteKeyState(const InputEvent& event);
   void LookAtFocus();
-  RecordingEnd CheckHooks();
   void Finish(RecordingEnd end);
 
   HWND target_;
@@ -82,15 +81,8 @@ class RecordingSession {
   HeldInputs held_;
   HookRecords records_;
   InputEvents events_;
-  BYTE keys_[256] = {};  // Shift and Caps Lock as the input has shown them
-  bool capsKnown_ = false;
-  HKL layout_ = nullptr;
-  bool checkDesktop_ = false;
-  uint32_t lastCheck_ = 0;
-  uint32_t lastDesktopCheck_ = 0;
-  uint32_t seenHookCall_ = 0;   // the hooks' last call, as last looked at
-  uint32_t seenLastInput_ = 0;  // the system's last input, as last looked at
-  int inputsPassedBy_ = 0;      // inputs the system counted since the hooks' last call
+  TypedCharacters characters_;
+  HookWatch watch_{hooks_};
   uint32_t lastLook_ = 0;       // when the focus was last looked at
   HWND focusSeen_ = nullptr;    // the focus window the changes so far end with
 

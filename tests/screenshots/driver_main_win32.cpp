@@ -4,7 +4,7 @@
 // safely are used (characters, clicks, keys, WM_COMMAND).
 //   screenshot-driver DESKTOP fill | page2 | tray | schedule | mouse | keyboard | delay | find |
 //                     delaynote | hotkeynote | capture | help | helplink | recorder | recording |
-//                     findwait | colour | flow
+//                     findwait | colour | flow | sync | syncoff
 //                     maximise | check
 // DESKTOP names the Wine virtual desktop the program runs on.
 #include <windows.h>
@@ -303,6 +303,23 @@ int wmain(int argc, wchar_t** argv) {
     if (!check) return 1;
     Place(check, 130, 110);
     Sleep(3000);
+  } else if (what == L"sync") {
+    // The first listed window chosen as the leader (a click on its row),
+    // then "同步操作".
+    HWND tabs = GetDlgItem(main, vorrel::kTabs);
+    SendMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(tabs, WM_KEYUP, VK_RIGHT, 0);
+    Sleep(500);
+    ClickAt(ScreenPoint(GetDlgItem(main, vorrel::kTargetList), 60, 32));
+    Press(main, vorrel::kSyncButton);
+    Sleep(1500);
+  } else if (what == L"syncoff") {
+    // Off again, and the log on the first page says when and into how many.
+    Press(main, vorrel::kSyncButton);
+    HWND tabs = GetDlgItem(main, vorrel::kTabs);
+    SendMessageW(tabs, WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageW(tabs, WM_KEYUP, VK_LEFT, 0);
+    Sleep(1000);
   } else if (what == L"delaynote") {
     // A value the line cannot carry: the editor says so next to its box.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(vorrel::kDelayEditorButton, BN_CLICKED),

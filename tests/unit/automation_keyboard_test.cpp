@@ -183,6 +183,28 @@ TEST(AutomationKeyboard, CapsLockIsTurnedOffFirstThenPausedForTheInterval) {
   EXPECT_LE(sleeps[1], 48);
 }
 
+// One character at once, to where keys go: no pause even after a letter,
+// and Caps Lock left alone (the character is already the one to type).
+TEST(AutomationKeyboard, SendCharacterPostsItsUnitsAtOnce) {
+  struct Case {
+    const char* name;
+    char32_t character;
+    Steps expected;
+  } cases[] = {
+      {"a letter", U'a', {"P char 97 @top"}},
+      {"a Chinese character", U'中', {"P char 20013 @top"}},
+      {"a character outside the basic plane", U'😀', {"P char 55357 @top", "P char 56832 @top"}},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.fake.capsLock = true;
+    rig.BindTop();
+    rig.Take();
+    rig.object.SendCharacter(c.character);
+    EXPECT_EQ(rig.Take(), c.expected) << c.name;
+  }
+}
+
 TEST(AutomationKeyboard, RealKeyInputInKeyboardModeZero) {
   AutomationRig rig;
   rig.object.BindWindow(static_cast<std::intptr_t>(rig.top), 3, 2, 0);

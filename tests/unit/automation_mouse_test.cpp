@@ -37,13 +37,17 @@ TEST(AutomationMouse, EveryOperationSendsItsSequenceWithPausesOfTheButtonDelay) 
       {"RightDown", [](auto& o) { o.RightDown(); }, Notified({"P rdown 2 @button"})},
       {"RightUp", [](auto& o) { o.RightUp(); }, Notified({"P rup 0 @button"})},
       {"MiddleClick", [](auto& o) { o.MiddleClick(); }, Notified({"P mdown 16 @button", "pause", "P mup 0 @button"})},
+      {"MiddleDown", [](auto& o) { o.MiddleDown(); }, Notified({"P mdown 16 @button"})},
+      {"MiddleUp", [](auto& o) { o.MiddleUp(); }, Notified({"P mup 0 @button"})},
+      {"DoubleClickDown left", [](auto& o) { o.DoubleClickDown(kButtonLeft); }, Notified({"P ldbl 1 @button"})},
+      {"DoubleClickDown right", [](auto& o) { o.DoubleClickDown(kButtonRight); }, Notified({"P rdbl 2 @button"})},
+      {"DoubleClickDown middle", [](auto& o) { o.DoubleClickDown(kButtonMiddle); }, Notified({"P mdbl 16 @button"})},
       {"WheelUp", [](auto& o) { o.WheelUp(); }, Notified({"P wheel " + std::to_string(120 << 16) + " @button"})},
       // The high word -120 in a WPARAM: zero-extended in the 64-bit program,
       // its top bit the sign bit of the trace's pointer-wide number in the
       // 32-bit one.
       {"WheelDown", [](auto& o) { o.WheelDown(); },
-       Notified({"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) +
-                 " @button"})},
+       Notified({"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) + " @button"})},
       {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, Notified({"P move 0 @button"})},
   };
   for (const Case& c : cases) {
@@ -65,6 +69,38 @@ TEST(AutomationMouse, EveryOperationSendsItsSequenceWithPausesOfTheButtonDelay) 
         EXPECT_EQ(e.lParam, PackedPoint(10, 20)) << c.name;
       }
     }
+  }
+}
+
+// Without the hit-test questions each operation is its posted messages
+// alone, still to the child under the pointer in its own coordinates.
+TEST(AutomationMouse, WithoutHitTestQuestionsOnlyTheMessagesGoOut) {
+  struct Case {
+    const char* name;
+    std::function<void(AutomationObject&)> act;
+    Steps expected;
+  } cases[] = {
+      {"MoveTo", [](auto& o) { o.MoveTo(20, 30); }, {"P move 0 @button"}},
+      {"LeftDown then LeftUp",
+       [](auto& o) {
+         o.LeftDown();
+         o.LeftUp();
+       },
+       {"P ldown 1 @button", "P lup 0 @button"}},
+      {"DoubleClickDown", [](auto& o) { o.DoubleClickDown(kButtonLeft); }, {"P ldbl 1 @button"}},
+      {"WheelDown",
+       [](auto& o) { o.WheelDown(); },
+       {"P wheel " + std::to_string(static_cast<std::intptr_t>(std::uintptr_t{0xFF88} << 16)) + " @button"}},
+      {"MoveTo the nested child", [](auto& o) { o.MoveTo(40, 40); }, {"P move 0 @inner"}},
+  };
+  for (const Case& c : cases) {
+    AutomationRig rig;
+    rig.BindTop();
+    rig.object.askHitTest = 0;
+    rig.object.MoveTo(20, 30);
+    rig.Take();
+    c.act(rig.object);
+    EXPECT_EQ(rig.Take(), c.expected) << c.name;
   }
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 std::string MessageName(unsigned message) {
   static const std::map<unsigned, std::string> names = {
-      {0x0000, "null"},   {0x0084, "hittest"}, {0x0100, "keydown"}, {0x0101, "keyup"}, {0x0102, "char"},
-      {0x0104, "syskeydown"}, {0x0105, "syskeyup"},
-      {0x0200, "move"},   {0x0201, "ldown"},   {0x0202, "lup"},     {0x0203, "ldbl"},  {0x0204, "rdown"},
-      {0x0205, "rup"},    {0x0206, "rdbl"},    {0x0207, "mdown"},   {0x0208, "mup"},   {0x020A, "wheel"},
+      {0x0000, "null"},       {0x0084, "hittest"},  {0x0100, "keydown"}, {0x0101, "keyup"}, {0x0102, "char"},
+      {0x0104, "syskeydown"}, {0x0105, "syskeyup"}, {0x0200, "move"},    {0x0201, "ldown"}, {0x0202, "lup"},
+      {0x0203, "ldbl"},       {0x0204, "rdown"},    {0x0205, "rup"},     {0x0206, "rdbl"},  {0x0207, "mdown"},
+      {0x0208, "mup"},        {0x0209, "mdbl"},     {0x020A, "wheel"},
   };
   const PrivateMessages privateMessages = CurrentPrivateMessages();
   if (message == privateMessages.command) return "cmd";

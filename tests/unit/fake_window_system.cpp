@@ -4,7 +4,7 @@
 
 namespace vorrel::testing {
 
-FakeSystem::FakeSystem() { windows_[kDesktop] = FakeWindow{0, {}, {0, 0, 1280, 1024}, {0, 0}}; }
+FakeSystem::FakeSystem() { windows_[kDesktop] = FakeWindow{0, {}, {0, 0, 1280, 1024}, {0, 0}, {1280, 1024}}; }
 
 WindowHandle FakeSystem::AddWindow(WindowHandle parent, Rect outer, int border) {
   const WindowHandle handle = next_;
@@ -13,6 +13,7 @@ WindowHandle FakeSystem::AddWindow(WindowHandle parent, Rect outer, int border) 
   w.parent = parent;
   w.outer = outer;
   w.clientOrigin = {outer.left + border, outer.top + border};
+  w.clientSize = {outer.right - outer.left - 2 * border, outer.bottom - outer.top - 2 * border};
   windows_[handle] = w;
   if (parent != 0) windows_.at(parent).children.push_back(handle);
   return handle;
@@ -103,6 +104,12 @@ bool FakeSystem::ScreenToClient(WindowHandle window, Point& point) {
   if (!Alive(window)) return false;
   point.x = Wrapped(std::int64_t{point.x} - windows_.at(window).clientOrigin.x);
   point.y = Wrapped(std::int64_t{point.y} - windows_.at(window).clientOrigin.y);
+  return true;
+}
+
+bool FakeSystem::ClientSize(WindowHandle window, Point& size) {
+  if (!Alive(window)) return false;
+  size = windows_.at(window).clientSize;
   return true;
 }
 

@@ -18,6 +18,7 @@ struct FakeWindow {
   std::vector<WindowHandle> children;
   Rect outer;         // screen coordinates
   Point clientOrigin;  // screen position of the client area's top-left
+  Point clientSize;    // the client area's width and height
   bool visible = true;
   bool enabled = true;
   bool alive = true;
@@ -85,6 +86,7 @@ class FakeSystem final : public WindowSystem, public Clock {
   WindowHandle FocusOfThread(std::uint32_t threadId) override;
   bool ClientToScreen(WindowHandle window, Point& point) override;
   bool ScreenToClient(WindowHandle window, Point& point) override;
+  bool ClientSize(WindowHandle window, Point& size) override;
   Point CursorPosition() override { return cursor; }
   Point PrimaryScreenSize() override { return {1281, 1025}; }
   unsigned RegisterMessage(std::string_view name) override;

@@ -31,14 +31,33 @@ TEST(HeldInput, EveryHeldKeyAndButtonGetsItsUpOnce) {
       {"a key", [](auto& o) { o.KeyDown(0x41); }, {"P keyup 65 @top"}, 1},
       {"Shift once, though it marks both its sides", [](auto& o) { o.KeyDown(0x10); }, {"P keyup 16 @top"}, 1},
       {"a left Ctrl alone", [](auto& o) { o.KeyDown(0xA2); }, {"P keyup 162 @top"}, 1},
-      {"a released key stays up", [](auto& o) { o.KeyDown(0x41); o.KeyUp(0x41); }, {}, 0},
+      {"a released key stays up",
+       [](auto& o) {
+         o.KeyDown(0x41);
+         o.KeyUp(0x41);
+       },
+       {},
+       0},
+      {"the middle button", [](auto& o) { o.MiddleDown(); }, {"P mup 0 @button"}, 1},
+      {"a double click's second press", [](auto& o) { o.DoubleClickDown(kButtonLeft); }, {"P lup 0 @button"}, 1},
       {"left button, at the pointer, with the held Ctrl still shown",
-       [](auto& o) { o.KeyDown(0x11); o.LeftDown(); }, {"P lup 8 @button", "P keyup 17 @top"}, 2},
+       [](auto& o) {
+         o.KeyDown(0x11);
+         o.LeftDown();
+       },
+       {"P lup 8 @button", "P keyup 17 @top"},
+       2},
       // Each key goes up where it went down: Z before the click in the
       // button, Enter after it.
       {"both buttons and two keys, in code order",
-       [](auto& o) { o.KeyDown(0x5A); o.RightDown(); o.KeyDown(0x0D); o.LeftDown(); },
-       {"P lup 2 @button", "P rup 0 @button", "P keyup 13 @button", "P keyup 90 @top"}, 4},
+       [](auto& o) {
+         o.KeyDown(0x5A);
+         o.RightDown();
+         o.KeyDown(0x0D);
+         o.LeftDown();
+       },
+       {"P lup 2 @button", "P rup 0 @button", "P keyup 13 @button", "P keyup 90 @top"},
+       4},
   };
   for (const Case& c : cases) {
     AutomationRig rig;

@@ -136,7 +136,9 @@ const Expected kExpected[] = {
     {"标签_倒计时", ControlKind::kLabel, "主窗口", {644, 285, 64, 21}, ""},
     {"标签_日志窗口", ControlKind::kLabel, "分组框_运行日志", {556, 16, 127, 20}, "只看窗口："},
     {"组合框_日志窗口", ControlKind::kComboList, "分组框_运行日志", {556, 38, 127, 24}, ""},
-    {"超级列表框_多窗口句柄", ControlKind::kReport, "多线程窗口", {8, 34, 464, 455}, ""},
+    {"超级列表框_多窗口句柄", ControlKind::kReport, "多线程窗口", {8, 34, 464, 419}, ""},
+    {"按钮_同步操作", ControlKind::kButton, "多线程窗口", {8, 459, 96, 30}, "同步操作"},
+    {"选择框_按比例点击", ControlKind::kCheckBox, "多线程窗口", {114, 462, 120, 24}, "按比例点击"},
     {"分组框1", ControlKind::kGroup, "多线程窗口", {481, 34, 230, 455}, "获取窗口标识符"},
     {"标签1", ControlKind::kLabel, "分组框1", {10, 37, 72, 24}, "窗口关键字："},
     {"编辑框_窗口关键字", ControlKind::kEdit, "分组框1", {83, 37, 135, 24}, ""},
@@ -257,7 +259,7 @@ TEST(MainWindowLayout, ListColumnsAndMenus) {
                                              "联系|联系方式|更新记录|免责声明", "最小化|最小化到右下角"}));
   std::vector<std::string> tray;
   for (const MenuRow& item : TrayMenu()) tray.emplace_back(item.text);
-  EXPECT_EQ(tray, (std::vector<std::string>{"停止运行", "退出"}));
+  EXPECT_EQ(tray, (std::vector<std::string>{"停止运行", "同步操作", "退出"}));
   EXPECT_EQ(kMainCaption, "Vorrel【多线程】点击器 V" VORREL_VERSION "版");
 }
 

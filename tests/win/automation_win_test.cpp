@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/automation_object.h"
-#include "forwarding_window_system.h"
+#include "automation/forwarding_window_system.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {

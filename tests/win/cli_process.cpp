@@ -1,8 +1,12 @@
 #include "cli_process.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "base/text_codec.h"
+#include "message_pump.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
@@ -28,6 +32,13 @@ void Drain(HANDLE pipe, HANDLE process, std::string& into) {
     if (ended) return;
     Sleep(5);
   }
+}
+
+std::string ReadAll(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace
@@ -77,5 +88,39 @@ bool StartCli(const std::wstring& arguments, HANDLE out, HANDLE err, PROCESS_INF
   return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) !=
          FALSE;
 }
+
+BackgroundCli::BackgroundCli(const std::wstring& arguments)
+    : outPath_(TempFilePath(L"cli-out")), errPath_(TempFilePath(L"cli-err")) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE out = CreateFileW(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  HANDLE err = CreateFileW(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  started_ = StartCli(arguments, out, err, pi_);
+  CloseHandle(out);
+  CloseHandle(err);
+}
+
+BackgroundCli::~BackgroundCli() {
+  if (!started_) return;
+  if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
+  CloseHandle(pi_.hProcess);
+  CloseHandle(pi_.hThread);
+  DeleteFileW(outPath_.c_str());
+  DeleteFileW(errPath_.c_str());
+}
+
+bool BackgroundCli::WaitForErr(const std::string& text, DWORD limitMs) const {
+  return started_ && PumpUntil([&] { return Err().find(text) != std::string::npos; }, limitMs);
+}
+
+DWORD BackgroundCli::Finish(DWORD limitMs) {
+  PumpUntil([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, limitMs);
+  DWORD code = 99;
+  if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
+  return code;
+}
+
+std::string BackgroundCli::Out() const { return ReadAll(outPath_); }
+// Standard error as a user's editor reads the file: code page 936.
+std::string BackgroundCli::Err() const { return Cp936ToUtf8(ReadAll(errPath_)); }
 
 }  // namespace vorrel::testing

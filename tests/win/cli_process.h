@@ -26,4 +26,27 @@ CliResult RunCli(const std::wstring& arguments, DWORD timeoutMs = 60000);
 // it did not start.
 bool StartCli(const std::wstring& arguments, HANDLE out, HANDLE err, PROCESS_INFORMATION& pi);
 
+// vorrel-cli.exe running in the background while the test goes on, its
+// output in files; ended at the latest with the object.
+class BackgroundCli {
+ public:
+  explicit BackgroundCli(const std::wstring& arguments);
+  ~BackgroundCli();
+  BackgroundCli(const BackgroundCli&) = delete;
+  BackgroundCli& operator=(const BackgroundCli&) = delete;
+
+  // Until standard error holds `text` (serving this thread's windows).
+  bool WaitForErr(const std::string& text, DWORD limitMs = 20000) const;
+  // Until the runner has ended; its exit code, or 99 when it did not end.
+  DWORD Finish(DWORD limitMs = 20000);
+  std::string Out() const;
+  std::string Err() const;
+  const std::wstring& OutPath() const { return outPath_; }
+
+ private:
+  std::wstring outPath_, errPath_;
+  PROCESS_INFORMATION pi_{};
+  bool started_ = false;
+};
+
 }  // namespace vorrel::testing

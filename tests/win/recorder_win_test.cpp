@@ -31,62 +31,12 @@ void MoveAside(const ProbeProcess& probe) {
   PumpFor(200);
 }
 
-std::string ReadAll(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// `vorrel-cli record` running in the background, its output in files.
-class Recorder {
+// `vorrel-cli record` running in the background.
+class Recorder : public BackgroundCli {
  public:
-  explicit Recorder(const std::wstring& arguments)
-      : outPath_(TempFilePath(L"rec-out")), errPath_(TempFilePath(L"rec-err")) {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileW(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    HANDLE err = CreateFileW(errPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    std::wstring cmd = L"\"" + ExeDir() + L"\\vorrel-cli.exe\" record " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = out;
-    si.hStdError = err;
-    started_ = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                              &pi_) != FALSE;
-    CloseHandle(out);
-    CloseHandle(err);
-  }
-  ~Recorder() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
-    CloseHandle(pi_.hProcess);
-    CloseHandle(pi_.hThread);
-    DeleteFileW(outPath_.c_str());
-    DeleteFileW(errPath_.c_str());
-  }
-
+  explicit Recorder(const std::wstring& arguments) : BackgroundCli(L"record " + arguments) {}
   // Until the hooks are in place (the runner then says what it records into).
-  bool WaitUntilRecording() {
-    return started_ && PumpUntil([&] { return Err().find("正在录制窗口【") != std::string::npos; }, 20000);
-  }
-  // Until the runner has ended; its exit code, or 99 when it did not end.
-  DWORD Finish(DWORD limitMs = 20000) {
-    PumpUntil([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, limitMs);
-    DWORD code = 99;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
-    return code;
-  }
-  std::string Out() const { return ReadAll(outPath_); }
-  // Standard error as a user's editor reads the file: code page 936.
-  std::string Err() const { return Cp936ToUtf8(ReadAll(errPath_)); }
-  const std::wstring& OutPath() const { return outPath_; }
-
- private:
-  std::wstring outPath_, errPath_;
-  PROCESS_INFORMATION pi_{};
-  bool started_ = false;
+  bool WaitUntilRecording() { return WaitForErr("正在录制窗口【"); }
 };
 
 // The lines of a script file (code page 936, CR LF), delays left out.

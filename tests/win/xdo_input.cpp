@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/wide_win32.h"
 #include "message_pump.h"
 
 namespace vorrel::testing {
 namespace {
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+// The arguments are UTF-8 (text to type may be Chinese): Wine hands the
+// command line on to the Linux side as UTF-8 again.
+std::wstring Wide(const std::string& s) { return Widen(s); }
 
 }  // namespace
 

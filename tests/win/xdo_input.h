@@ -11,7 +11,7 @@
 
 namespace vorrel::testing {
 
-// Runs `xdotool ARGS` and serves this thread's windows meanwhile; fails the
+// Runs `xdotool ARGS` (UTF-8) and serves this thread's windows meanwhile; fails the
 // test when xdotool cannot be run. With `dialog`, the messages pass
 // through IsDialogMessage for it first, as in the program's message loop.
 void Xdo(const std::string& args, HWND dialog = nullptr);

@@ -14,6 +14,7 @@ enum NotifyTopic : uint32_t {
   kTopicRunLog = 1u << 0,
   kTopicCountdown = 1u << 1,
   kTopicRunNotice = 1u << 2,
+  kTopicSyncEnded = 1u << 3,
 };
 
 class Notifier {

@@ -32,7 +32,7 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kFlowEditorButton,      CommandEvent::kChosen,  [](W& w) { w.editors_.OpenFlow(); }},
     {kRecordItem,            CommandEvent::kChosen,  [](W& w) { w.recorder_.Open(); }},
     // The run, the schedule and the way out.
-    {kStartButton,           CommandEvent::kChosen,  [](W& w) { w.run_.StartRun(); }},
+    {kStartButton,           CommandEvent::kChosen,  [](W& w) { if (w.MayStartRun()) w.run_.StartRun(); }},
     {kPauseButton,           CommandEvent::kChosen,  [](W& w) { w.run_.PauseRun(kPausedText); }},
     {kResumeButton,          CommandEvent::kChosen,  [](W& w) { w.run_.ResumeRun(kResumedByButtonText); }},
     {kStopRunItem,           CommandEvent::kChosen,  [](W& w) { w.StopRun(); }},
@@ -56,6 +56,9 @@ const MainWindow::Command MainWindow::kCommands[] = {
     {kHideAllButton,         CommandEvent::kChosen,  [](W& w) { w.targets_.HideAllWindows(); }},
     {kShowAllButton,         CommandEvent::kChosen,  [](W& w) { w.targets_.ShowAllWindows(); }},
     {kLocateButton,          CommandEvent::kChosen,  [](W& w) { w.targets_.LocateSelectedWindows(); }},
+    {kSyncButton,            CommandEvent::kChosen,  [](W& w) { w.ToggleSync(); }},
+    {kSyncItem,              CommandEvent::kChosen,  [](W& w) { w.ToggleSync(); }},
+    {kProportionalCheck,     CommandEvent::kChosen,  [](W& w) { w.sync_.OnProportionalChanged(); }},
     {kValuesButton,          CommandEvent::kChosen,  [](W& w) { w.targets_.PopUpValuesMenuBelowButton(); }},
     {kEditValuesItem,        CommandEvent::kChosen,  [](W& w) { w.targets_.EditSelectedRowValues(); }},
     {kImportValuesItem,      CommandEvent::kChosen,  [](W& w) { w.targets_.ImportValues(); }},

@@ -73,7 +73,11 @@ constexpr LayoutRow kRows[] = {
     {kLogFilterLabel,          "标签_日志窗口",           K::kLabel,     kLogGroup,        {556, 16, 127, 20},     "只看窗口：",  kNoFlags, kAtRight},
     {kLogFilterBox,            "组合框_日志窗口",         K::kComboList, kLogGroup,        {556, 38, 127, 24},     "",  kNoFlags, kAtRight},
 
-    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 464, 455},      "",  kFullRowSelect | kManyRows, kFill},
+    {kTargetList,              "超级列表框_多窗口句柄",   K::kReport,    kPageTargets,     {8, 34, 464, 419},      "",  kFullRowSelect | kManyRows, kFill},
+    // Below the list it acts on: the selected row leads, the others follow;
+    // they keep to the bottom as the list grows.
+    {kSyncButton,              "按钮_同步操作",           K::kButton,    kPageTargets,     {8, 459, 96, 30},       "同步操作",  kNoFlags, kAtBottom},
+    {kProportionalCheck,       "选择框_按比例点击",       K::kCheckBox,  kPageTargets,     {114, 462, 120, 24},    "按比例点击",  kNoFlags, kAtBottom},
     {kTargetGroup,             "分组框1",                 K::kGroup,     kPageTargets,     {481, 34, 230, 455},    "获取窗口标识符",  kNoFlags, kAtRightFullHeight},
     {kKeywordLabel,            "标签1",                   K::kLabel,     kTargetGroup,     {10, 37, 72, 24},       "窗口关键字：",  kLevel},
     {kKeywordEdit,             "编辑框_窗口关键字",       K::kEdit,      kTargetGroup,     {83, 37, 135, 24},      ""},
@@ -164,6 +168,7 @@ constexpr MenuRow kLogMenuRows[] = {
 
 constexpr MenuRow kTrayMenuRows[] = {
     {kStopRunItem, kTrayMenu, "停止运行"},
+    {kSyncItem, kTrayMenu, "同步操作"},
     {kTrayExitItem, kTrayMenu, "退出"},
 };
 

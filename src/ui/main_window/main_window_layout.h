@@ -69,6 +69,8 @@ enum MainId : int {
   kPickerLabel,
   kValuesButton,
   kLocateButton,
+  kSyncButton,
+  kProportionalCheck,
 
   // Page "测试", never shown.
   kClassNameLabel,
@@ -130,6 +132,7 @@ enum MainId : int {
   kResumeRowsItem,
   kStopRowsItem,
   kRestartRowsItem,
+  kSyncItem,  // "同步操作" in the tray menu
 };
 
 // The main window's timers, one id each, whichever part starts them.

@@ -2,7 +2,9 @@
 // hotkeys, the schedule's start, and the window's part of the program's end.
 #include "ui/main_window/main_window_win32.h"
 
+#include "ui/hotkeys/hotkey_boxes.h"
 #include "ui/main_window/main_window_layout.h"
+#include "ui/main_window/sync_choice.h"
 
 namespace vorrel {
 namespace {
@@ -19,10 +21,35 @@ void MainWindow::OnLoopControlsChanged() {
 void MainWindow::OnHotkey(int id) {
   // A hotkey pressed just before the program began to end may still arrive.
   if (closing_ || !hotkeys_.IsOurs(id)) return;
+  if (id == hotkeys_.Ids().start && !MayStartRun()) return;
   run_.ReceiveHotkey(id, hotkeys_.Ids(), [this] { RequestClose(); });
 }
 
+bool MainWindow::MayStartRun() {
+  if (!sync_.IsOn()) return true;
+  if (!hooks_.askYesNo(std::string(kRunWhileSyncQuestion), std::string(kSyncTitle))) return false;
+  sync_.Stop();
+  return true;
+}
+
+void MainWindow::ToggleSync() {
+  // The program's own hotkeys stay its own in the leading window too.
+  std::vector<SyncHotkey> hotkeys;
+  for (HotkeyBox box : {HotkeyBox::kStart, HotkeyBox::kPause, HotkeyBox::kResume, HotkeyBox::kExit}) {
+    if (const auto& record = hotkeys_.Boxes().Record(box); record && record->keyCode != 0) {
+      hotkeys.push_back({record->keyCode, static_cast<unsigned>(record->modifiers)});
+    }
+  }
+  sync_.Toggle(
+      threads_.AnyRunning(), [this] { run_.StopRun(); }, hotkeys);
+}
+
 void MainWindow::StartScheduledRun() {
+  // Nobody may be there to answer: synchronising goes on, the run does not.
+  if (sync_.IsOn()) {
+    log_.Append(std::string(kScheduleWhileSyncText));
+    return;
+  }
   // The schedule starts the workers as they are: no tidying of the script.
   if (script_.ActionText().empty()) {
     log_.Append(ScheduleNotStartedText(TextOf(RunMessage::kEmptyScript).text));
@@ -66,6 +93,8 @@ int MainWindow::StopForExit() {
   // Hidden first: while the workers are waited for, this thread serves its
   // messages, and a click on "开始" must not find the window.
   ShowWindow(Handle(), SW_HIDE);
+  // Synchronising lets go of what it holds in every window first.
+  sync_.Stop();
   // The process ends without destroying the window, so the icon would stay
   // in the notification area until the mouse passes over it.
   tray_.Remove();

@@ -320,6 +320,7 @@ void MainWindow::TakeNotifications() {
     targets_.RequestStates();
   }
   if (topics & kTopicCountdown) SetWindowTextUtf8(controls_[kCountdownLabel], snapshot_.Countdown());
+  if (topics & kTopicSyncEnded) sync_.OnEndedByItself();
   if (topics & kTopicRunNotice) {
     std::string notice = notices_.Take();
     // The fault's own notice came first: the way to see why goes with it.

@@ -36,6 +36,7 @@
 #include "ui/main_window/main_window_hooks_win32.h"
 #include "ui/main_window/main_window_ports_win32.h"
 #include "ui/main_window/schedule_strip_win32.h"
+#include "ui/main_window/sync_panel_win32.h"
 #include "ui/main_window/target_list_win32.h"
 #include "ui/recorder/recorder_window_win32.h"
 
@@ -88,6 +89,7 @@ class MainWindow : public Window, private RunMessages {
   LogView& Log() { return logView_; }
   MainTray& Tray() { return tray_; }
   HotkeyPanel& Hotkeys() { return hotkeys_; }
+  SyncPanel& Sync() { return sync_; }
   // Where the editors open; each brings its editor up.
   EditorSet& Editors() { return editors_; }
   RecorderWindow& Recorder() { return recorder_; }
@@ -185,6 +187,11 @@ class MainWindow : public Window, private RunMessages {
   // The run's controls and commands.
   void OnLoopControlsChanged();
   void OnHotkey(int id);
+  // A run may start: synchronising is off, or the user turned it off when
+  // asked.
+  bool MayStartRun();
+  // "同步操作" (the button, the tray menu).
+  void ToggleSync();
   // Every way out of the window (close box, "退出", the exit hotkey, the
   // end of the session): the program's one way out.
   void RequestClose();
@@ -213,6 +220,7 @@ class MainWindow : public Window, private RunMessages {
   LogView logView_;
   MainTray tray_;
   HotkeyPanel hotkeys_;
+  SyncPanel sync_{controls_, hooks_, targets_, log_, notifier_};
   std::unique_ptr<ScheduleStrip> schedule_;
 
   WorkerThreadTable threads_;

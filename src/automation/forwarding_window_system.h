@@ -1,11 +1,11 @@
-// A window system that hands every call on to another one, for tests and
-// benchmarks that change or watch one call of the real system and keep the
-// rest as it is.
+// A window system that hands every call on to another one: the base of a
+// decorator that answers or watches some calls and keeps the rest as they
+// are (window_snapshot.h, tests and benchmarks that watch the real system).
 #pragma once
 
 #include "automation/window_system.h"
 
-namespace vorrel::testing {
+namespace vorrel {
 
 class ForwardingWindowSystem : public WindowSystem {
  public:
@@ -30,6 +30,7 @@ class ForwardingWindowSystem : public WindowSystem {
   WindowHandle FocusOfThread(std::uint32_t t) override { return real_.FocusOfThread(t); }
   bool ClientToScreen(WindowHandle w, Point& p) override { return real_.ClientToScreen(w, p); }
   bool ScreenToClient(WindowHandle w, Point& p) override { return real_.ScreenToClient(w, p); }
+  bool ClientSize(WindowHandle w, Point& s) override { return real_.ClientSize(w, s); }
   Point CursorPosition() override { return real_.CursorPosition(); }
   Point PrimaryScreenSize() override { return real_.PrimaryScreenSize(); }
   unsigned RegisterMessage(std::string_view name) override { return real_.RegisterMessage(name); }
@@ -45,9 +46,13 @@ class ForwardingWindowSystem : public WindowSystem {
   bool ChangeKeyState(std::span<const KeyStateChange> c) override { return real_.ChangeKeyState(c); }
   bool IsHung(WindowHandle w) override { return real_.IsHung(w); }
   void ShowInformation(std::string_view text) override { real_.ShowInformation(text); }
+  WindowSystem& Underlying() override { return real_.Underlying(); }
+
+ protected:
+  WindowSystem& Real() { return real_; }
 
  private:
   WindowSystem& real_;
 };
 
-}  // namespace vorrel::testing
+}  // namespace vorrel
