@@ -112,7 +112,7 @@ endif()
 # display's keyboard focus on no window, and typing then reaches no program.
 add_test(NAME WinePrograms.SyncTypingIntoNotepadReachesTwoOtherNotepads
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/win/detached_output_test.sh ${CMAKE_BINARY_DIR}
-                 ${INTERRUPT_TEST_LOADER} SyncNotepad.DISABLED_TypingIntoALeadingNotepadAppearsInTwoOthers)
+                 ${CLI_TEST_LOADER} SyncNotepad.DISABLED_TypingIntoALeadingNotepadAppearsInTwoOthers)
 set_tests_properties(WinePrograms.SyncTypingIntoNotepadReachesTwoOtherNotepads PROPERTIES SKIP_RETURN_CODE 77
                      TIMEOUT 300 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 

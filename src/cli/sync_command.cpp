@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cli/option_values.h"
+#include "cli/runner_texts.h"
 #include "targets/window_utility.h"
 
 namespace vorrel {
@@ -27,7 +28,7 @@ bool ParseSyncArguments(const std::vector<std::string>& args, SyncArguments& opt
     const std::string& a = args[i];
     const bool takesValue = a == "--leader" || a == "--hwnd" || a == "--keyword" || a == "--seconds";
     if (takesValue && i + 1 >= args.size()) {
-      error = a + " 后面缺少值";
+      error = NeedsValueText(a);
       return false;
     }
     const bool given = a == "--leader"    ? options.leader != 0
@@ -61,16 +62,16 @@ bool ParseSyncArguments(const std::vector<std::string>& args, SyncArguments& opt
     } else if (a == "--proportional") {
       options.proportional = true;
     } else {
-      error = "不认识的选项“" + a + "”";
+      error = UnknownOptionText(a);
       return false;
     }
   }
   if (options.leader == 0) {
-    error = "要用 --leader N 指定主窗口（在它里面操作）";
+    error = "要用 --leader 句柄 指定主窗口（在它里面操作）";
     return false;
   }
   if (options.followers.empty() == !options.byKeyword) {
-    error = "要指定同步到哪些窗口：--hwnd N（可以写多个）或 --keyword TEXT（二者选一）";
+    error = "要指定同步到哪些窗口：--hwnd 句柄（可以写多个）或 --keyword 关键字（二者选一）";
     return false;
   }
   return true;

@@ -27,10 +27,10 @@ namespace {
 // modifier names, encodings, line ends, picture formats, the list's "ID",
 // the placeholders <Tab>, RRGGBB and a colour pattern's dx:dy and -DDDDDD,
 // as a script writes them) and its own name.
-const std::set<std::string> kKeptWords = {"check", "run",    "record", "find",  "findimage", "findcolor", "diagnose",
-                                          "help",  "Vorrel", "Ctrl",   "Shift", "Alt",       "UTF",       "BOM",
-                                          "GBK",   "CR",     "LF",     "BMP",   "PNG",       "JPEG",      "ID",
-                                          "Tab",   "RRGGBB", "dx",     "dy",    "DDDDDD"};
+const std::set<std::string> kKeptWords = {"check", "run",  "record", "find", "findimage", "findcolor", "diagnose",
+                                          "sync",  "help", "Vorrel", "Ctrl", "Shift",     "Alt",       "UTF",
+                                          "BOM",   "GBK",  "CR",     "LF",   "BMP",       "PNG",       "JPEG",
+                                          "ID",    "Tab",  "RRGGBB", "dx",   "dy",        "DDDDDD"};
 
 // The English words left in `text` once the option names, the two programs'
 // file names, the finds' answer for scripts ("not found") and the texts the
@@ -101,6 +101,11 @@ TEST(CliWords, NoMessageOfTheRunnerIsInEnglish) {
       {L"diagnose --help", 0, "--script 脚本文件"},
       {L"findimage --help", 0, "--similarity 相似度"},
       {L"findcolor --help", 0, "--colour 颜色"},
+      {L"sync --help", 0, "--leader 句柄"},
+      {L"sync", 2, "--leader 句柄"},
+      {L"sync --leader 1", 2, "同步到哪些窗口"},
+      {L"sync --leader 1 --hwnd 2 --seconds 零", 2, "秒数"},
+      {L"sync --leader 1 --hwnd 2 --fast", 2, "未知的选项"},
       {L"--trace", 2, "跟踪文件"},
       {L"", 2, "没有给出命令"},
       {L"frobnicate", 2, "没有这个命令"},

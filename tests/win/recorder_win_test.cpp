@@ -18,6 +18,7 @@
 #include "base/text_codec.h"
 #include "cli_process.h"
 #include "message_pump.h"
+#include "press_record.h"
 #include "probe_process.h"
 #include "script/action_line.h"
 #include "xdo_input.h"
@@ -47,18 +48,6 @@ std::vector<std::string> ActionLines(const std::string& fileBytes) {
     if (KindFromWord(SplitFields(line).at(0)) != ActionKind::kDelay) lines.emplace_back(line);
   }
   return lines;
-}
-
-struct Press {
-  std::string window;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Press&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Press& p) {
-  return os << p.window << " " << std::hex << p.msg << " " << p.wParam << " " << p.lParam << std::dec;
 }
 
 // The button messages a probe received (moves and hit tests left out), and

@@ -15,6 +15,7 @@
 #include "base/wide_win32.h"
 #include "cli_process.h"
 #include "message_pump.h"
+#include "press_record.h"
 #include "probe_process.h"
 #include "program_process.h"
 #include "sync/sync_session_win32.h"
@@ -23,18 +24,6 @@
 
 namespace vorrel::testing {
 namespace {
-
-struct Press {
-  std::string window;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Press&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Press& p) {
-  return os << p.window << " " << std::hex << p.msg << " " << p.wParam << " " << p.lParam << std::dec;
-}
 
 // The button messages a probe received (moves and hit tests left out); the
 // wheel's turns are counted apart: real input turns it where the focus is.

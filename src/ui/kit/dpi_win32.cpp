@@ -30,6 +30,13 @@ int DpiOverride() {
   return value;
 }
 
+bool TakeSuggestedPlace(HWND window, LPARAM lParam) {
+  if (DpiOverride()) return false;
+  const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 int WindowDpi(HWND window) {
   if (const int forced = DpiOverride()) return forced;
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

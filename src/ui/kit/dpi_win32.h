@@ -18,6 +18,11 @@ int DpiOverride();
 // The DPI to lay `window` out at: the override, else the window's monitor.
 int WindowDpi(HWND window);
 
+// WM_DPICHANGED for a window that lays itself out afterwards: moves
+// `window` to the place the system suggests (`lParam`) and says whether to
+// lay it out at the new DPI; a forced DPI stays, and nothing moves.
+bool TakeSuggestedPlace(HWND window, LPARAM lParam);
+
 // The outer rectangle of a window whose client area is `width` x `height`.
 SIZE FrameSizeForClient(int width, int height, DWORD style, DWORD exStyle, bool hasMenu, int dpi);
 

@@ -162,13 +162,9 @@ LRESULT DiagnosisWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Kept for the next check, with the findings it shows.
       Close();
       return 0;
-    case WM_DPICHANGED: {
-      if (DpiOverride()) return 0;  // the forced scale stays
-      const RECT& r = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      LayOut(HIWORD(wParam));
+    case WM_DPICHANGED:
+      if (TakeSuggestedPlace(Handle(), lParam)) LayOut(HIWORD(wParam));
       return 0;
-    }
     default: return Window::HandleMessage(msg, wParam, lParam);
   }
 }
