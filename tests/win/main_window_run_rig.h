@@ -141,6 +141,19 @@ class MainWindowRun : public ::testing::Test {
 
   HWND C(int id) const { return window->Control(id); }
   void Click(int id) { SendMessageW(C(id), BM_CLICK, 0, 0); }
+  // "无限次数" ticked, as a user ticks it: clicked only while it shows
+  // unticked, since the program may have brought it back ticked from the
+  // last session's kept settings, where a click would untick it.
+  // Unticked again at a test's end, so the kept settings carry no endless
+  // run into the next test.
+  void Untick(int id) {
+    if (SendMessageW(C(id), BM_GETCHECK, 0, 0) == BST_CHECKED) Click(id);
+  }
+  void TickEndless() {
+    for (int i = 0; i < 3 && SendMessageW(C(kEndlessCheck), BM_GETCHECK, 0, 0) != BST_CHECKED; ++i)
+      Click(kEndlessCheck);
+    ASSERT_EQ(SendMessageW(C(kEndlessCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+  }
 
   void Search(const wchar_t* keyword) {
     SetWindowTextW(C(kKeywordEdit), keyword);

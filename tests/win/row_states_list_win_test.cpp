@@ -81,6 +81,7 @@ TEST_F(RowStatesList, ACountedRunShowsEveryRowGoingAndThenDone) {
   ASSERT_EQ(ListRows(kTargetList), 2);
   for (int row : {0, 1}) EXPECT_EQ(Shown(row), Cells{}) << "empty before the first run";
   window->Script().SetActionText("鼠标左键单击,50,50\r\n延时,300,毫秒");
+  Untick(kEndlessCheck);  // a counted run, whatever the kept settings brought back
   SetLoops(3);
   Click(kStartButton);
   // While it goes: the pass of three in hand, the line being done.
@@ -121,7 +122,7 @@ TEST_F(RowStatesList, TheMenuAndItsKeysPauseResumeStopAndRestartTheSelectedRowOn
   // The first probe's row is the one acted on, the other goes on.
   const int one = RowOf(first.Hwnd("top")), two = RowOf(second.Hwnd("top"));
   window->Script().SetActionText("鼠标左键单击,50,50\r\n键盘按键按住,Shift键\r\n延时,300,毫秒\r\n键盘按键松开,Shift键");
-  Click(kEndlessCheck);
+  TickEndless();
   Click(kStartButton);
   ASSERT_TRUE(Until(one, [](const Cells& c) { return c.passes == "1"; }));
   ShowTargetPage();
@@ -184,7 +185,7 @@ TEST_F(RowStatesList, TheMenuAndItsKeysPauseResumeStopAndRestartTheSelectedRowOn
   EXPECT_EQ(Count(lines, StartLine(first.Hwnd("top"))), 2u);
   EXPECT_EQ(Count(lines, StartLine(second.Hwnd("top"))), 1u);
   EXPECT_TRUE(OurMessageBoxes().empty());
-  Click(kEndlessCheck);
+  Untick(kEndlessCheck);
   window->StopRun();
 }
 
@@ -199,7 +200,7 @@ TEST_F(RowStatesList, AClosedWindowIsShownAndToldOnceAndAHungOneShowsUntilItAnsw
   const int gone = RowOf(closing.Hwnd("top")), hung = RowOf(hanging.Hwnd("top")), goes = RowOf(steady.Hwnd("top"));
   const std::string title = ListCell(kTargetList, gone, kColumnTitle);
   window->Script().SetActionText("鼠标左键单击,50,50\r\n延时,100,毫秒");
-  Click(kEndlessCheck);
+  TickEndless();
   Click(kStartButton);
   for (int row : {gone, hung, goes}) ASSERT_TRUE(Until(row, [](const Cells& c) { return c.passes == "1"; }));
 
@@ -221,7 +222,7 @@ TEST_F(RowStatesList, AClosedWindowIsShownAndToldOnceAndAHungOneShowsUntilItAnsw
   EXPECT_EQ(Count(LogShown(), closed), 1u);
   EXPECT_TRUE(OurMessageBoxes().empty()) << "never a box";
   EXPECT_TRUE(shown.empty());
-  Click(kEndlessCheck);
+  Untick(kEndlessCheck);
   window->StopRun();
 }
 
@@ -234,7 +235,7 @@ TEST_F(RowStatesList, TheLogShowsOneWindowsRowsWhenItIsChosen) {
   ASSERT_EQ(ListRows(kTargetList), 2);
   const HWND h2 = reinterpret_cast<HWND>(std::stoll(ListCell(kTargetList, 1, kColumnHandle)));
   window->Script().SetActionText("鼠标左键单击,50,50\r\n延时,200,毫秒");
-  Click(kEndlessCheck);
+  TickEndless();
   Click(kStartButton);
   ASSERT_TRUE(Until(1, [](const Cells& c) { return c.passes == "1"; }));
 
@@ -293,7 +294,7 @@ TEST_F(RowStatesList, TheLogShowsOneWindowsRowsWhenItIsChosen) {
   EXPECT_EQ(window->Log().ShownWindow(), 0);
   EXPECT_EQ(WindowText(filter), "全部");
   EXPECT_TRUE(PumpUntil([&] { return shownRows() == rowsOf(0); }, 3000));
-  Click(kEndlessCheck);
+  Untick(kEndlessCheck);
   window->StopRun();
 }
 
