@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "recorder/input_hooks_win32.h"
+#include "synthetic_input.h"
 
 namespace {
+
+using vorrel::bench::Key;
+using vorrel::bench::Mouse;
+using vorrel::bench::Percentile;
 
 constexpr int kRounds = 500;
 
@@ -26,26 +31,6 @@ void Send(INPUT input) {
   Pump();
 }
 
-INPUT Mouse(DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  return in;
-}
-
-INPUT Key(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 }  // namespace
 

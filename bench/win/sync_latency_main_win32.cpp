@@ -19,9 +19,14 @@
 #include "automation/forwarding_window_system.h"
 #include "probe_process.h"
 #include "recorder/input_hooks_win32.h"
+#include "synthetic_input.h"
 #include "sync/sync_session_win32.h"
 
 namespace {
+
+using vorrel::bench::Key;
+using vorrel::bench::Mouse;
+using vorrel::bench::Percentile;
 
 using namespace vorrel;
 
@@ -60,26 +65,6 @@ void Pump() {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
-INPUT Mouse(DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  return in;
-}
-
-INPUT Key(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 void Report(const char* what, const std::vector<double>& v, const char* unit) {
   std::printf("%s: %zu inputs, p50 %.2f %s, p99 %.2f %s, max %.2f %s\n", what, v.size(), Percentile(v, 0.50), unit,
