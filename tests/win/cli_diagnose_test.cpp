@@ -14,39 +14,19 @@
 #include "base/wide_win32.h"
 #include "cli_process.h"
 #include "probe_picture.h"
+#include "diagnosis_output.h"
 #include "probe_process.h"
 
 namespace vorrel::testing {
 namespace {
 
 std::wstring Handle(HWND window) { return std::to_wstring(reinterpret_cast<std::uintptr_t>(window)); }
-std::string HandleText(HWND window) { return std::to_string(reinterpret_cast<std::uintptr_t>(window)); }
 
 std::string WriteScript(const std::string& text) {
   const std::string path = Narrow(TempFilePath(L"vorrel-diagnose-script"));
   std::string error;
   EXPECT_TRUE(WriteWholeFile(path, text, error)) << error;
   return path;
-}
-
-// The block of window `window` in the output, up to the empty line after it.
-std::string BlockOf(const std::string& out, HWND window) {
-  const std::size_t start = out.find("窗口【" + HandleText(window) + "】");
-  if (start == std::string::npos) return "";
-  const std::size_t end = out.find("\n\n", start);
-  return out.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-}
-
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// Waits until `done` holds, at most `timeoutMs`.
-template <class Done>
-bool WaitUntil(Done done, int timeoutMs = 5000) {
-  for (int waited = 0; waited < timeoutMs; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
 }
 
 TEST(CliDiagnose, AWindowThatWillWorkExitsZero) {
@@ -80,7 +60,7 @@ TEST(CliDiagnose, EachLineAgainstTheWindowAndItsChildren) {
       "键盘输入文本,你好\r\n");    // 9
   const CliResult r = RunCli(L"diagnose --script \"" + Widen(script) + L"\" --hwnd " + Handle(top));
   EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
-  const std::string block = BlockOf(r.out, top);
+  const std::string block = BlockOf(r.out, top, "\n");
   const std::string expected[] = {
       "窗口【" + HandleText(top) + "】 Diagnose lines probe\n",
       "  【提示】第1行 点击处：点 (35, 35) 的鼠标消息会送到 VorrelProbeChild\n",
@@ -123,12 +103,12 @@ TEST(CliDiagnose, HungMinimisedHiddenAndClosedWindows) {
                              Handle(hidden.Hwnd("top")) + L" --hwnd " + Handle(closedTop));
   EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
 
-  const std::string hungBlock = BlockOf(r.out, hung.Hwnd("top"));
+  const std::string hungBlock = BlockOf(r.out, hung.Hwnd("top"), "\n");
   EXPECT_TRUE(Holds(hungBlock, "  【妨碍】未响应：窗口 2 秒内没有回应")) << hungBlock;
   EXPECT_FALSE(Holds(hungBlock, "按键去向：")) << hungBlock;  // its controls are not asked
   EXPECT_FALSE(Holds(hungBlock, "找得到")) << hungBlock;      // nor is it captured
 
-  const std::string minimisedBlock = BlockOf(r.out, minimised.Hwnd("top"));
+  const std::string minimisedBlock = BlockOf(r.out, minimised.Hwnd("top"), "\n");
   EXPECT_TRUE(Holds(minimisedBlock, "  【妨碍】最小化：窗口已最小化：消息照常送达，但截不到它的画面，找图行找不到任何图片\n"))
       << minimisedBlock;
   // Its points are measured against the client area it comes back with,
@@ -140,13 +120,14 @@ TEST(CliDiagnose, HungMinimisedHiddenAndClosedWindows) {
     EXPECT_TRUE(Holds(minimisedBlock, "  【妨碍】第2行 窗口外：点 (420, 20) 不在窗口的客户区（400×300）里")) << minimisedBlock;
   }
 
-  const std::string hiddenBlock = BlockOf(r.out, hidden.Hwnd("top"));
+  const std::string hiddenBlock = BlockOf(r.out, hidden.Hwnd("top"), "\n");
   EXPECT_TRUE(Holds(hiddenBlock, "  【提示】已隐藏：窗口已隐藏：")) << hiddenBlock;
   EXPECT_TRUE(Holds(hiddenBlock, "  【妨碍】第1行 无处接收：点 (20, 20) 处没有看得见、可用的窗口：这一行的鼠标消息不会送出\n"))
       << hiddenBlock;
 
-  EXPECT_EQ(BlockOf(r.out, closedTop), "窗口【" + HandleText(closedTop) + "】\n"
-                                       "  【妨碍】不存在：没有这个窗口：它已经关闭，或者句柄不对\n");
+  EXPECT_EQ(BlockOf(r.out, closedTop, "\n"), "窗口【" + HandleText(closedTop) +
+                                                 "】\n"
+                                                 "  【妨碍】不存在：没有这个窗口：它已经关闭，或者句柄不对\n");
   EXPECT_TRUE(Holds(r.out, "共检查了 4 个窗口，其中 4 个有妨碍运行的问题\n")) << r.out;
   for (const std::string& path : {script, gradient}) DeleteFileW(Widen(path).c_str());
 }

@@ -16,6 +16,7 @@
 #include "base/text_codec.h"
 #include "base/wide_win32.h"
 #include "message_pump.h"
+#include "diagnosis_output.h"
 #include "probe_process.h"
 #include "program_process.h"
 #include "ui/hotkeys/settings_file_win32.h"
@@ -29,7 +30,6 @@ namespace {
 
 namespace dw = diagnosis_window;
 
-std::string HandleText(HWND window) { return std::to_string(reinterpret_cast<std::uintptr_t>(window)); }
 
 RECT PlaceOf(HWND control) {
   RECT r;
@@ -347,25 +347,6 @@ std::string Findings(MainWindow& window) {
   return WindowText(window.Diagnosis().Control(dw::kFindingsBox));
 }
 
-// The block of `window` in the findings, up to the empty line after it.
-std::string BlockOf(const std::string& text, HWND window) {
-  const size_t start = text.find("窗口【" + HandleText(window) + "】");
-  if (start == std::string::npos) return "";
-  const size_t end = text.find("\r\n\r\n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
-}
-
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-template <class Done>
-bool WaitUntil(Done done, int timeoutMs = 5000) {
-  for (int waited = 0; waited < timeoutMs; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
-
 TEST_F(MainWindowRoom, CheckWindowsShowsEachLineAgainstTheWindowAndItsChildren) {
   ProbeProcess probe(L"Room lines probe");
   ASSERT_TRUE(probe.Ready());
@@ -387,7 +368,7 @@ TEST_F(MainWindowRoom, CheckWindowsShowsEachLineAgainstTheWindowAndItsChildren) 
   EXPECT_EQ(WindowText(shownWindow), dw::kCaption);
   const std::string text = Findings(*window);
   EXPECT_EQ(text.rfind("按动作区的脚本逐行检查（行号是动作区里的行号）。\r\n\r\n", 0), 0u) << text;
-  const std::string block = BlockOf(text, top);
+  const std::string block = BlockOf(text, top, "\r\n");
   const std::string expected[] = {
       "窗口【" + HandleText(top) + "】 Room lines probe\r\n",
       "  【提示】第1行 点击处：点 (35, 35) 的鼠标消息会送到 VorrelProbeChild\r\n",
@@ -455,17 +436,17 @@ TEST_F(MainWindowRoom, CheckWindowsOfTheSelectedRowsOrAllHungMinimisedHiddenAndC
     order = at;
   }
   EXPECT_GT(text.find("窗口【" + HandleText(closedTop) + "】"), order) << text;
-  EXPECT_TRUE(
-      Holds(BlockOf(text, fine.Hwnd("top")), "  【妨碍】第2行 窗口外：点 (420, 20) 不在窗口的客户区（400×300）里"))
+  EXPECT_TRUE(Holds(BlockOf(text, fine.Hwnd("top"), "\r\n"),
+                    "  【妨碍】第2行 窗口外：点 (420, 20) 不在窗口的客户区（400×300）里"))
       << text;
-  const std::string hungBlock = BlockOf(text, hung.Hwnd("top"));
+  const std::string hungBlock = BlockOf(text, hung.Hwnd("top"), "\r\n");
   EXPECT_TRUE(Holds(hungBlock, "  【妨碍】未响应：窗口 2 秒内没有回应")) << hungBlock;
   EXPECT_FALSE(Holds(hungBlock, "按键去向：")) << hungBlock;
-  EXPECT_TRUE(Holds(BlockOf(text, minimised.Hwnd("top")),
+  EXPECT_TRUE(Holds(BlockOf(text, minimised.Hwnd("top"), "\r\n"),
                     "  【提示】最小化：窗口已最小化：消息照常送达，但截不到它的画面，找图行找不到任何图片\r\n"))
       << text;
-  EXPECT_TRUE(Holds(BlockOf(text, hidden.Hwnd("top")), "  【提示】已隐藏：窗口已隐藏：按键照常送达")) << text;
-  EXPECT_EQ(BlockOf(text, closedTop),
+  EXPECT_TRUE(Holds(BlockOf(text, hidden.Hwnd("top"), "\r\n"), "  【提示】已隐藏：窗口已隐藏：按键照常送达")) << text;
+  EXPECT_EQ(BlockOf(text, closedTop, "\r\n"),
             "窗口【" + HandleText(closedTop) +
                 "】 Room closed probe\r\n  【妨碍】不存在：没有这个窗口：它已经关闭，或者句柄不对\r\n");
   EXPECT_EQ(WindowText(window->Diagnosis().Control(dw::kSummaryLabel)), "共检查了 5 个窗口，其中 5 个有妨碍运行的问题");
